@@ -1,0 +1,26 @@
+# Unit tests (one GoogleTest binary) and script tests (one CTest case per script or argument file).
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+file(GLOB_RECURSE XK_UNIT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
+if(XK_UNIT_SOURCES)
+  add_executable(xk_unit_tests ${XK_UNIT_SOURCES})
+  target_link_libraries(xk_unit_tests PRIVATE xkengine GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(xk_unit_tests PRIVATE XK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(xk_unit_tests DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "XK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endif()
+
+# Script tests: tests/scripts/<area>/<name>.xks run as `xk -nw <file>`; command-line tests:
+# tests/cli/<name>.args hold one argument per line. Beside each: <name>.out (expected standard
+# output), optional <name>.err (one pattern per standard-error line) and <name>.exit (exit code).
+file(GLOB_RECURSE XK_SCRIPT_TESTS CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/tests/scripts/*.xks ${CMAKE_SOURCE_DIR}/tests/cli/*.args)
+foreach(test_file ${XK_SCRIPT_TESTS})
+  file(RELATIVE_PATH test_name ${CMAKE_SOURCE_DIR}/tests ${test_file})
+  string(REGEX REPLACE "\\.(xks|args)$" "" test_name ${test_name})
+  add_test(NAME script/${test_name}
+    COMMAND ${CMAKE_COMMAND} -DXK=$<TARGET_FILE:xk> -DTEST_FILE=${test_file}
+            -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/RunScriptTest.cmake
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
+endforeach()
