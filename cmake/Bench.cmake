@@ -1,6 +1,9 @@
-# Benchmarks: every bench/*.cpp goes into one Google Benchmark binary.
+# Benchmarks: every bench/*.cpp goes into one Google Benchmark binary, linked with the peers
+# (pixman, cairo) that the benchmarks compare with.
 find_package(benchmark REQUIRED)
+pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 file(GLOB_RECURSE XK_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
 add_executable(xk_bench ${XK_BENCH_SOURCES})
 target_link_libraries(xk_bench PRIVATE xkengine benchmark::benchmark benchmark::benchmark_main
-  ${XK_BENCH_PEER_LIBRARIES})
+  PkgConfig::PIXMAN PkgConfig::CAIRO)

@@ -1,0 +1,2 @@
+// Program entry of xk.
+int main() { return 0; }
