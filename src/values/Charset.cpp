@@ -1,0 +1,50 @@
+// Windows-1252 to UTF-16 tables and the conversions built on them.
+#include "values/Charset.h"
+
+#include <cstring>
+
+namespace {
+// U+0080..U+009F of Windows-1252; bytes without a character keep their own code.
+constexpr uint16_t kHighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+}  // namespace
+
+uint16_t windows1252ToUnicode(uint8_t byte) {
+  return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
+}
+
+uint8_t unicodeToWindows1252(uint16_t character) {
+  if (character < 0x80 || (character >= 0xA0 && character <= 0xFF)) {
+    return static_cast<uint8_t>(character);
+  }
+  for (int i = 0; i < 32; ++i) {
+    if (kHighControls[i] == character) return static_cast<uint8_t>(0x80 + i);
+  }
+  return '?';
+}
+
+uint32_t convertToTwoByte(const uint8_t* source, uint32_t length, uint8_t* destination) {
+  if (destination) {
+    for (uint32_t i = 0; i < length; ++i) {
+      uint16_t unit = windows1252ToUnicode(source[i]);
+      std::memcpy(destination + 2 * i, &unit, 2);
+    }
+  }
+  return length * 2;
+}
+
+uint32_t convertFromTwoByte(const uint8_t* source, uint32_t length, uint8_t* destination) {
+  uint32_t count = length / 2;
+  if (destination) {
+    for (uint32_t i = 0; i < count; ++i) {
+      uint16_t unit;
+      std::memcpy(&unit, source + 2 * i, 2);
+      destination[i] = unicodeToWindows1252(unit);
+    }
+  }
+  return count;
+}

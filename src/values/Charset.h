@@ -1,0 +1,17 @@
+// Conversion between the host's single-byte character set (Windows-1252) and two-byte text.
+#pragma once
+#include <cstdint>
+
+// Two-byte text is UTF-16 in host byte order; lengths are in bytes.
+
+// The Unicode character of a Windows-1252 byte (the five unassigned bytes map to U+0081,
+// U+008D, U+008F, U+0090 and U+009D, so every byte round-trips).
+uint16_t windows1252ToUnicode(uint8_t byte);
+// The Windows-1252 byte of a Unicode character, or '?' when the set has none.
+uint8_t unicodeToWindows1252(uint16_t character);
+
+// Converts single-byte text to two-byte text. With a null destination only the size in bytes
+// is answered; otherwise the destination (of that size) is filled and the size answered.
+uint32_t convertToTwoByte(const uint8_t* source, uint32_t length, uint8_t* destination);
+// Converts two-byte text to single-byte text (a trailing odd byte is dropped); same protocol.
+uint32_t convertFromTwoByte(const uint8_t* source, uint32_t length, uint8_t* destination);

@@ -1,0 +1,84 @@
+// The lasting value kept in variables, array elements, parameters and custom properties.
+#pragma once
+#include <cstdint>
+
+#include "values/StringRef.h"
+#include "values/ValueKind.h"
+
+class ArrayValue;
+class ScriptValue;
+
+// A tagged value: empty, text, number, text and number, or a keyed array whose elements are
+// again Variants. A text is either owned (`ownedBytes`, `ownedSize`) or borrowed (`text` points
+// elsewhere and `ownedBytes` is null). In the array state the keyed array takes the place of
+// the owned bytes; it is always present in that state.
+//
+// Every store copies its source before the old contents are released, so storing a value into
+// the Variant it came from, or into one of that Variant's own elements, is safe. Allocation
+// failures follow the allocator; a text that cannot be copied leaves the Variant empty and a
+// failed deep copy of an array leaves it without an array (empty).
+class Variant {
+ public:
+  Variant() {}
+  // Deep copy: arrays are copied element by element.
+  Variant(const Variant& other);
+  Variant& operator=(const Variant&) = delete;
+  ~Variant() { release(); }
+
+  // Releases the contents (the array with its elements, or the owned bytes) and leaves the
+  // Variant empty, so that a released Variant can be reused or destroyed safely.
+  void release();
+  // The same: state 0, no owned bytes.
+  void clear() { release(); }
+  // Copies another Variant deeply into this one (a Variant assigned to itself is unchanged).
+  // Answers false when memory ran out.
+  bool assign(const Variant& other);
+  // Copies a source into this Variant, which must hold nothing yet. Answers false when memory
+  // ran out (this Variant is then empty).
+  bool deepCopy(const Variant& source);
+  // Borrows a view as the text (nothing owned); state 1. The view must outlive the Variant's
+  // use of it.
+  void setTextRef(StringRef view);
+  // Takes a block from allocateMemory as the owned text; state 1.
+  void adoptBuffer(uint8_t* block, uint32_t length);
+  // A copy of the text, which may lie in this Variant's own storage; state 1.
+  bool setText(StringRef view);
+  // A copy of the text and the number; state 3.
+  bool setTextAndNumber(StringRef view, double value);
+  // Number only; state 2.
+  void setNumber(double value);
+  // Exchanges the complete contents of two Variants.
+  void swap(Variant& other);
+  // Makes this Variant an empty keyed array (releasing what it held). False when memory ran
+  // out (the Variant is then empty).
+  bool makeArray(uint32_t initialBuckets = 8);
+
+  bool isArray() const { return state == kValueArray; }
+  ArrayValue* getArray() const { return state == kValueArray ? array : nullptr; }
+
+  // Puts the contents into a value: empty gives the empty text with the number 0 (kind 3);
+  // a text is borrowed, or with copy moved into the value's own buffer; an array is borrowed,
+  // or with copy deep-copied into an array the value owns. When the value owns an array and
+  // this Variant may lie inside it, the contents are copied whatever `copy` says, so the value
+  // never holds a view into storage it is about to free. Answers 1.
+  int toScriptValue(ScriptValue& value, bool copy);
+  // Stores a value: empty clears, texts and numbers are copied, an array is deep-copied.
+  // Answers 1, or 0 when memory ran out.
+  int setFromScriptValue(const ScriptValue& value);
+  // The keys of an array, one per line, into the value; any other state clears the value.
+  void listKeysOrClear(ScriptValue& value) const;
+  // Combines every element of an array with an operand by an arithmetic operator code (see
+  // ArrayValue::applyArithmetic); on failure (answer 0) the array is unchanged. A Variant that
+  // holds no array becomes the empty text and the answer is 1.
+  int applyArrayArithmetic(const ScriptValue& operand, int operatorCode);
+
+  ValueKind state = kValueEmpty;
+  // The union's member in use follows the state: `array` in the array state, else `ownedBytes`.
+  union {
+    uint8_t* ownedBytes = nullptr;  // text states: the owned text buffer, or null
+    ArrayValue* array;              // array state: the keyed array (owned)
+  };
+  uint32_t ownedSize = 0;
+  StringRef text;
+  double number = 0;
+};
