@@ -1,2 +1,6 @@
 // Program entry of xk.
-int main() { return 0; }
+#include <unistd.h>
+
+#include "shell/Startup.h"
+
+int main(int argc, char** argv) { return runProgram(argc, argv, environ) & 0xFF; }

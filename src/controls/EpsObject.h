@@ -1,0 +1,11 @@
+// Embedded PostScript objects.
+#pragma once
+#include "objects/Control.h"
+
+// Waiting: only the default object exists yet (start-up makes the template with it).
+class EpsObject : public Control {
+ public:
+  EpsObject() = default;
+  ~EpsObject() override = default;
+  ObjectType getType() const override { return kEpsObjectType; }
+};

@@ -1,0 +1,45 @@
+// Lists of script errors: compile errors and run-time errors, one formatted line per error.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "values/StringRef.h"
+
+class BaseObject;
+
+// Accumulates error lines "code,line,column" (short form) or "code,line,column,source" (long form,
+// the source's first line only). Remembers the position of the first error recorded with a line.
+// A thrown value replaces the text and blocks further records until the list is cleared.
+class ErrorList {
+ public:
+  ErrorList();
+
+  // Appends one error line; the short form when the source is empty. Does nothing while errors
+  // are suppressed (gErrorSuppressDepth) or a thrown value is held.
+  void record(uint32_t code, uint16_t line, uint16_t column, StringRef source);
+  void recordRunError(uint32_t code, uint16_t line, uint16_t column) {
+    record(code, line, column, StringRef());
+  }
+  // The list with its view refreshed from the accumulated text (unless a thrown value is held).
+  ErrorList& getText();
+  // Replaces the text by a copy; with thrown set, the view shows it at once and records stop.
+  void setText(StringRef text, bool thrown);
+  // Empties the list; clearing gRuntimeErrors also forgets gFailedMessageObject.
+  void clear();
+  void getPosition(uint16_t& line, uint16_t& column) const {
+    line = firstLine;
+    column = firstColumn;
+  }
+  bool isEmpty() const { return accumulated.empty(); }
+
+  StringRef text;            // what readers get
+  std::string accumulated;   // one line per error, separated by line feeds
+  uint16_t firstLine = 0;
+  uint16_t firstColumn = 0;
+  uint8_t thrown = 0;
+};
+
+extern ErrorList* gCompileErrors;
+extern ErrorList* gRuntimeErrors;
+extern uint16_t gErrorSuppressDepth;
+extern BaseObject* gFailedMessageObject;

@@ -1,0 +1,48 @@
+// The command line: options, start-up mode keywords, the quit keyword and the version option.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+struct CommandLineOption {
+  std::string_view shortForm;
+  std::string_view longForm;
+  const char* valueName;  // null for options without a value
+  const char* help;
+};
+
+// Options 1-13, in the order they are tested; index = option number - 1.
+inline constexpr int kCommandLineOptionCount = 13;
+inline constexpr CommandLineOption kCommandLineOptions[kCommandLineOptionCount] = {
+    {"-d", "-display", "name", "X display to connect to"},
+    {"-r", "-nosys", nullptr, "restricted mode: no files, processes or system access"},
+    {"-g", "-geometry", "geometry", "place the first stack (WIDTHxHEIGHT+X+Y)"},
+    {"-b", "-depth", "bits", "colour depth, a number or a visual class such as TrueColor"},
+    {"-y", "-sync", nullptr, "synchronous window-system requests"},
+    {"-t", "-tracemsgs", nullptr, "switch on the engine flag read by globalFlag65"},
+    {"-m", "-noxshm", nullptr, "do not use shared-memory pictures"},
+    {"-l", "-lockmessages", nullptr, "switch on the engine flag read by globalFlag66"},
+    {"-p", "-privcmaps", nullptr, "use a private colour map"},
+    {"-i", "-iconised", nullptr, "start with stack windows iconified"},
+    {"-n", "-nw", nullptr, "no user interface: run headless, output to the standard streams"},
+    {"-w", "-windowid", "id", "embed the first stack in the window with this id"},
+    {"-k", "-keepopen", "n", "a non-zero n keeps running with no stack window open"},
+};
+
+// Start-up mode names indexed by mode (0 = none, 1-6 the keywords).
+inline constexpr int kStartupModeCount = 7;
+extern const char* const kStartupModeNames[kStartupModeCount];
+extern const std::string_view kQuitKeyword;
+extern const std::string_view kVersionOption;
+
+// Outcome of reading the command line.
+enum class CommandLineResult { Continue, Failed, QuitNow };
+
+// Reads words 1 .. count-1 by the option table: stores option values in their globals, sets the
+// start-up mode, and hands every other non-empty word to addArgumentVariable. The placement
+// text of option 3 is returned through `placement`. Failed means start-up must fail (a notice
+// naming the program path was printed: a missing or bad value, or the version line); QuitNow
+// means the quit keyword was read.
+CommandLineResult readCommandLineWords(int count, char** words, const char*& placement);
+
+// The usage notice: every option, keyword and what it does.
+void printUsage();

@@ -1,0 +1,75 @@
+// The main event loop.
+#include "shell/EventLoop.h"
+
+#include "net/Socket.h"
+#include "objects/BaseObject.h"
+#include "objects/Card.h"
+#include "objects/Stack.h"
+#include "objects/StackList.h"
+#include "objects/Tooltip.h"
+#include "platform/Platform.h"
+#include "shell/Allocator.h"
+#include "shell/ShellGlobals.h"
+
+namespace {
+double gDispatchTimeout = 0.0;
+
+// Waiting: engine message names move into the vocabulary table with the script front end.
+constexpr char kShutdownNotice[] = "shutdown";
+constexpr char kTraceDoneNotice[] = "traceDone";
+
+// Sends an engine message without parameters to an object, as the loop's own steps do.
+void sendNotice(BaseObject* object, const char* name, int callerHandles) {
+  if (!object) return;
+  object->sendMessage(StringRef::fromCString(name), nullptr, 1, callerHandles);
+}
+
+bool nothingKeepsRunning() {
+  return gKeepRunning == 0 && gIconifiedStackCount == 0 &&
+         (!gPlatform || gPlatform->ownWindowCount == 0) && (!gOpenStacks || gOpenStacks->isEmpty()) &&
+         gSocketCount == 0;
+}
+}  // namespace
+
+void runIdle(int) {}
+
+void finishLoopTurn() {}
+
+void setDispatchTimeout(double seconds) { gDispatchTimeout = seconds; }
+
+bool runLoopTurn() {
+  if (nothingKeepsRunning()) {
+    BaseObject* card = gDefaultStack ? gDefaultStack->getCard(0) : nullptr;
+    sendNotice(card, kShutdownNotice, 1);
+    gQuitFlag = 1;
+    return false;
+  }
+  gPlatform->wait(gMaxEventWait, 1, 1);
+  runIdle(1);
+  rearmMemoryReserves();
+  if (gPendingTraceDone) {
+    BaseObject* target = gPendingTraceDone;
+    gPendingTraceDone = nullptr;
+    sendNotice(target, kTraceDoneNotice, 0);
+  }
+  if ((gStacksToRelease && !gStacksToRelease->isEmpty()) || gDeferredDeletions) {
+    if (gTooltip) gTooltip->setText(nullptr);
+    while (gDeferredDeletions) {
+      ListNode* node = gDeferredDeletions;
+      node->removeFrom(gDeferredDeletions);
+      delete node;
+    }
+    if (gStacksToRelease) gStacksToRelease->releaseAll();
+  }
+  finishLoopTurn();
+  gPlatform->afterTurn();
+  gDefaultStack = gHomeStack;
+  setDispatchTimeout(0.0);
+  return true;
+}
+
+void runEventLoop() {
+  while (gQuitFlag == 0) {
+    if (!runLoopTurn()) return;
+  }
+}

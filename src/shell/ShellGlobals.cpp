@@ -1,0 +1,83 @@
+// Definitions of the shell's process-wide state.
+#include "shell/ShellGlobals.h"
+
+#include "platform/Platform.h"
+
+Platform* gPlatform = nullptr;
+
+const char* gVersionText = "xk " XK_VERSION_TEXT;
+char* gProgramPath = nullptr;
+void* gStackBase = nullptr;
+
+Variable* gGlobalVariables = nullptr;
+std::vector<StringRef> gStartupVariableNames;
+std::vector<const char*>* gArgumentTexts = nullptr;
+int32_t gStartupMode = 0;
+uint8_t gRestrictedMode = 0;
+uint8_t gNoUserInterface = 0;
+int32_t gKeepRunning = 0;
+int32_t gExitCode = 0;
+
+char* gCommandLineSetting1 = nullptr;
+int32_t gCommandLineSetting4 = 0;
+uint8_t gCommandLineSetting5 = 1;
+uint8_t gCommandLineSetting7 = 1;
+uint8_t gCommandLineSetting9 = 0;
+uint8_t gCommandLineSetting10 = 0;
+int32_t gCommandLineSetting12 = 0;
+uint8_t gGlobalFlag65 = 0;
+uint8_t gGlobalFlag66 = 0;
+
+Variable* gResultVariable = nullptr;
+Variable* gAuxiliaryVariable = nullptr;
+Variable* gDialogDataVariable = nullptr;
+Variable* gSortItemVariable = nullptr;
+Variable* gSortAuxVariable = nullptr;
+
+Stack* gTemplateStack = nullptr;
+AudioClip* gTemplateAudioClip = nullptr;
+VideoClip* gTemplateVideoClip = nullptr;
+Group* gTemplateGroup = nullptr;
+Card* gTemplateCard = nullptr;
+Button* gTemplateButton = nullptr;
+Graphic* gTemplateGraphic = nullptr;
+Scrollbar* gTemplateScrollbar = nullptr;
+Player* gTemplatePlayer = nullptr;
+Image* gTemplateImage = nullptr;
+Field* gTemplateField = nullptr;
+Type59Control* gTemplateType59 = nullptr;
+EpsObject* gTemplateEpsObject = nullptr;
+
+Tooltip* gTooltip = nullptr;
+Clipboard* gClipboard = nullptr;
+DragData* gDragData = nullptr;
+SelectionTransfer* gSelectionTransfer = nullptr;
+UndoRecorder* gUndoRecorder = nullptr;
+Selection* gObjectSelection = nullptr;
+StackList* gOpenStacks = nullptr;
+StackList* gStacksToRelease = nullptr;
+RecentCards* gRecentCards = nullptr;
+RecentCards* gPushedCards = nullptr;
+ImageCache* gImageCache = nullptr;
+Application* gApplication = nullptr;
+ThemeRenderer* gThemeRenderer = nullptr;
+uint16_t gLookCode = 0;
+PrintSettings* gPrintSettings = nullptr;
+
+uint8_t gPlatformFeature1 = 0;
+uint8_t gPlatformFeature2 = 0;
+uint8_t gPlatformFeature3 = 0;
+
+char* gGlobalText75 = nullptr;
+char* gStackFileTypeText = nullptr;
+char* gOtherFileTypeText = nullptr;
+char* gGlobalText142 = nullptr;
+
+int32_t gQuitFlag = 0;
+uint16_t gIconifiedStackCount = 0;
+ListNode* gDeferredDeletions = nullptr;
+BaseObject* gPendingTraceDone = nullptr;
+const double gMaxEventWait = 60.0 * 60.0 * 24.0;
+Stack* gHomeStack = nullptr;
+Stack* gDefaultStack = nullptr;
+uint8_t gMessagesLocked = 0;

@@ -1,0 +1,145 @@
+// Shutdown: everything is torn down in a fixed order, the window-system layer last.
+#include <cstdlib>
+
+#include "controls/Button.h"
+#include "controls/EpsObject.h"
+#include "controls/Graphic.h"
+#include "controls/Scrollbar.h"
+#include "controls/Type59Control.h"
+#include "images/Image.h"
+#include "images/ImageCache.h"
+#include "media/AudioClip.h"
+#include "media/Player.h"
+#include "media/VideoClip.h"
+#include "net/Socket.h"
+#include "objects/Card.h"
+#include "objects/Group.h"
+#include "objects/RecentCards.h"
+#include "objects/Selection.h"
+#include "objects/Stack.h"
+#include "objects/StackList.h"
+#include "objects/Tooltip.h"
+#include "objects/TransferData.h"
+#include "objects/UndoRecorder.h"
+#include "platform/Platform.h"
+#include "platform/ThemeRenderer.h"
+#include "print/PrintSettings.h"
+#include "script/ErrorList.h"
+#include "shell/Allocator.h"
+#include "shell/Application.h"
+#include "shell/EventLoop.h"
+#include "shell/ShellGlobals.h"
+#include "shell/Startup.h"
+#include "text/Field.h"
+#include "values/Variable.h"
+
+namespace {
+template <typename T>
+void deleteAndClear(T*& object) {
+  delete object;
+  object = nullptr;
+}
+
+void freeAndClear(char*& text) {
+  std::free(text);
+  text = nullptr;
+}
+
+void deleteVariable(Variable*& variable) {
+  if (variable) variable->destroy(1);
+  variable = nullptr;
+}
+}  // namespace
+
+int shutdownProgram() {
+  if (!gNoUserInterface && gPlatform) {
+    gPlatform->hideBackdrop(0);
+    gPlatform->hideBackdrop(1);
+  }
+
+  if (gOpenStacks) gOpenStacks->closeAll();
+  if (gObjectSelection) gObjectSelection->clear(0);
+  if (gPlatform) gPlatform->notify(PlatformNotice::Shutdown);
+
+  gMessagesLocked = 1;
+  if (gPlatform) gPlatform->beforeFinalDeletions();
+
+  while (gDeferredDeletions) {
+    ListNode* node = gDeferredDeletions;
+    node->removeFrom(gDeferredDeletions);
+    delete node;
+  }
+  deleteAndClear(gTooltip);
+
+  // Waiting: open files, processes and sockets are closed here once scripts can open them.
+  std::free(gSockets);
+  gSockets = nullptr;
+  gSocketCount = 0;
+  delete gArgumentTexts;
+  gArgumentTexts = nullptr;
+  gStartupVariableNames.clear();
+  gStartupVariableNames.shrink_to_fit();
+
+  gHomeStack = nullptr;
+  gDefaultStack = nullptr;
+  deleteAndClear(gApplication);
+
+  deleteAndClear(gTemplateStack);
+  deleteAndClear(gTemplateAudioClip);
+  deleteAndClear(gTemplateVideoClip);
+  deleteAndClear(gTemplateGroup);
+  deleteAndClear(gTemplateCard);
+  deleteAndClear(gTemplateButton);
+  deleteAndClear(gTemplateGraphic);
+  deleteAndClear(gTemplateEpsObject);
+  deleteAndClear(gTemplateScrollbar);
+  deleteAndClear(gTemplatePlayer);
+  deleteAndClear(gTemplateType59);
+  if (gPlatform) gPlatform->releaseResources(1);
+  deleteAndClear(gTemplateImage);
+  deleteAndClear(gTemplateField);
+
+  deleteAndClear(gObjectSelection);
+  deleteAndClear(gStacksToRelease);
+  deleteAndClear(gOpenStacks);
+  deleteAndClear(gPushedCards);
+  deleteAndClear(gRecentCards);
+  if (gImageCache) gImageCache->freeAll();
+  deleteAndClear(gImageCache);
+
+  deleteVariable(gResultVariable);
+  deleteVariable(gAuxiliaryVariable);
+  deleteVariable(gDialogDataVariable);
+
+  finishLoopTurn();
+  while (gGlobalVariables) {
+    Variable* next = gGlobalVariables->next;
+    gGlobalVariables->destroy(1);
+    gGlobalVariables = next;
+  }
+  gSortItemVariable = nullptr;
+  gSortAuxVariable = nullptr;
+
+  deleteAndClear(gCompileErrors);
+  deleteAndClear(gRuntimeErrors);
+  releaseMemoryReserves();
+
+  deleteAndClear(gClipboard);
+  deleteAndClear(gDragData);
+  deleteAndClear(gSelectionTransfer);
+  freeAndClear(gGlobalText75);
+  freeAndClear(gStackFileTypeText);
+  freeAndClear(gOtherFileTypeText);
+  freeAndClear(gGlobalText142);
+  freeAndClear(gCommandLineSetting1);
+
+  if (gPrintSettings) gPrintSettings->freeStrings();
+  deleteAndClear(gPrintSettings);
+
+  deleteAndClear(gUndoRecorder);
+  deleteAndClear(gThemeRenderer);
+
+  freeAndClear(gProgramPath);
+  deleteAndClear(gPlatform);
+  return gExitCode;
+}
