@@ -159,7 +159,9 @@ private:
     int dashSegment(PathVertex s, PathVertex e, const Direction& d) {
         const double dx = static_cast<double>(e.x) - s.x;
         const double dy = static_cast<double>(e.y) - s.y;
-        auto rest = static_cast<int64_t>(std::sqrt(dx * dx + dy * dy));
+        // Rounded, not truncated: truncation would shorten every piece by half a unit on
+        // average and shift the pattern further back along each piece of a long path.
+        auto rest = static_cast<int64_t>(std::llround(std::sqrt(dx * dx + dy * dy)));
         if (rest == 0) return 0;
         bool haveStartCap = false, haveEndCap = false;
         int64_t walked = 0;

@@ -11,11 +11,12 @@
 // sink type derives from this record and adds its own state. When row is set it receives whole
 // rows of coverage bytes and span is not called; otherwise span is required.
 struct SpanSink {
-    void (*begin)(SpanSink* sink, int32_t topRow);  // once, first
-    void (*advance)(SpanSink* sink, int32_t rows);  // before each reported row: rows moved down
-    void (*span)(SpanSink* sink, int32_t x0, int32_t x1, uint8_t alpha);  // x0 <= x1
-    void (*row)(SpanSink* sink, int32_t x0, int32_t x1, const uint8_t* coverage);
-    void (*end)(SpanSink* sink);  // once, last
+    void (*begin)(SpanSink* sink, int32_t topRow) = nullptr;  // once, first
+    // Before each reported row: the rows moved down since the previous one (or the top row).
+    void (*advance)(SpanSink* sink, int32_t rows) = nullptr;
+    void (*span)(SpanSink* sink, int32_t x0, int32_t x1, uint8_t alpha) = nullptr;  // x0 <= x1
+    void (*row)(SpanSink* sink, int32_t x0, int32_t x1, const uint8_t* coverage) = nullptr;
+    void (*end)(SpanSink* sink) = nullptr;  // once, last
 };
 
 // One pixel's share of the edges crossing it. Column and row are biased by 32768; area sums
