@@ -75,6 +75,95 @@ void shrinkCellBuffer() {
     }
 }
 
+// Scratch of the row sort: the cells of the clip's rows in sweep order, and a counter per row.
+// Both follow gCellBuffer's size policy.
+CellBuffer gSortedCells;
+uint32_t* gRowCounts = nullptr;
+uint32_t gRowCountsCapacity = 0;
+constexpr uint32_t kRowCountsKeptCapacity = 4096;
+
+void freeSortScratch() {
+    std::free(gSortedCells.cells);
+    gSortedCells = CellBuffer{};
+    std::free(gRowCounts);
+    gRowCounts = nullptr;
+    gRowCountsCapacity = 0;
+}
+
+void shrinkSortScratch() {
+    if (gSortedCells.capacity > kCellBufferStartCapacity) {
+        void* shrunk = std::realloc(gSortedCells.cells, kCellBufferStartCapacity * sizeof(Cell));
+        if (shrunk != nullptr) {
+            gSortedCells.cells = static_cast<Cell*>(shrunk);
+            gSortedCells.capacity = kCellBufferStartCapacity;
+        }
+    }
+    if (gRowCountsCapacity > kRowCountsKeptCapacity) {
+        std::free(gRowCounts);
+        gRowCounts = nullptr;
+        gRowCountsCapacity = 0;
+    }
+}
+
+template <typename T>
+bool ensureCapacity(T*& data, uint32_t& capacity, uint32_t wanted) {
+    if (capacity >= wanted) return true;
+    static const bool registered = std::atexit(freeSortScratch) == 0;
+    (void)registered;
+    void* grown = std::realloc(data, static_cast<size_t>(wanted) * sizeof(T));
+    if (grown == nullptr) return false;
+    data = static_cast<T*>(grown);
+    capacity = wanted;
+    return true;
+}
+
+// Puts the cells of rows top to bottom - 1 (biased) into gSortedCells ordered by row, by a
+// counting sort, then each row by column; the cells of other rows can never be drawn and are
+// left out. Returns false when the scratch memory could not be had.
+bool sortCellRows(const Cell* cells, uint32_t count, int32_t top, int32_t bottom) {
+    int32_t lowest = bottom, highest = top - 1;
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const int32_t row = cells[i].row;
+        if (row < top || row >= bottom) continue;
+        ++kept;
+        if (row < lowest) lowest = row;
+        if (row > highest) highest = row;
+    }
+    gSortedCells.used = 0;
+    if (kept == 0) return true;
+    const auto rows = static_cast<uint32_t>(highest - lowest + 1);
+    if (!ensureCapacity(gSortedCells.cells, gSortedCells.capacity, kept) ||
+        !ensureCapacity(gRowCounts, gRowCountsCapacity, rows + 1)) {
+        return false;
+    }
+    uint32_t* counts = gRowCounts;
+    std::memset(counts, 0, (rows + 1) * sizeof(uint32_t));
+    for (uint32_t i = 0; i < count; ++i) {
+        const int32_t row = cells[i].row;
+        if (row >= top && row < bottom) ++counts[row - lowest + 1];
+    }
+    for (uint32_t r = 1; r <= rows; ++r) counts[r] += counts[r - 1];
+    Cell* sorted = gSortedCells.cells;
+    for (uint32_t i = 0; i < count; ++i) {
+        const int32_t row = cells[i].row;
+        if (row >= top && row < bottom) sorted[counts[row - lowest]++] = cells[i];
+    }
+    // counts[r] is now the end of row r and so the start of row r + 1.
+    uint32_t start = 0;
+    for (uint32_t r = 0; r < rows; ++r) {
+        const uint32_t end = counts[r];
+        if (end - start <= 16) {
+            insertionSortCells(sorted + start, end - start);
+        } else {
+            sortCells(sorted + start, end - start);
+        }
+        start = end;
+    }
+    gSortedCells.used = kept;
+    return true;
+}
+
 // Turns polygon edges into cells in gCellBuffer. The current cell collects the pieces of
 // consecutive edges within one pixel until the walk leaves it; empty cells are not stored.
 class CellRenderer {
@@ -425,8 +514,6 @@ void rasterizePolygons(SpanSink* sink, const PathRect& clip, const PolygonSet& s
         shrinkCellBuffer();
         return;
     }
-    sortCells(gCellBuffer.cells, gCellBuffer.used);
-
     auto clamp = [](int32_t v) { return v < 0 ? 0 : v > kMaxBiased ? kMaxBiased : v; };
     SweepClip bounds;
     bounds.left = clamp(clip.x + kBias);
@@ -434,8 +521,16 @@ void rasterizePolygons(SpanSink* sink, const PathRect& clip, const PolygonSet& s
     bounds.top = clamp(clip.y + kBias);
     bounds.bottom = clamp(clip.y + kBias + clip.height);
 
-    const Cell* cell = gCellBuffer.cells;
-    const Cell* endCell = cell + gCellBuffer.used;
+    const Cell* cell;
+    const Cell* endCell;
+    if (sortCellRows(gCellBuffer.cells, gCellBuffer.used, bounds.top, bounds.bottom)) {
+        cell = gSortedCells.cells;
+        endCell = cell + gSortedCells.used;
+    } else {
+        sortCells(gCellBuffer.cells, gCellBuffer.used);
+        cell = gCellBuffer.cells;
+        endCell = cell + gCellBuffer.used;
+    }
     while (cell < endCell && cell->row < bounds.top) ++cell;
     sink->begin(sink, bounds.top - kBias);
     uint8_t* rowBuffer = nullptr;
@@ -455,6 +550,7 @@ void rasterizePolygons(SpanSink* sink, const PathRect& clip, const PolygonSet& s
     std::free(rowBuffer);
     sink->end(sink);
     shrinkCellBuffer();
+    shrinkSortScratch();
 }
 
 void renderFill(const uint8_t* commands, const int32_t* points, SpanSink* sink,
