@@ -215,6 +215,21 @@ TEST(RasterizerTest, EntriesDrawNothingForNullOrFailedOutlines) {
     }
 }
 
+TEST(RasterizerTest, ManyWindingsInOnePixelDoNotOverflowTheCell) {
+    // A triangle of 0.3175 square pixels inside pixel (5, 5), traced n times in one polygon:
+    // its pieces all add up in one cell. At 301 turns the area sum is far past 16 bits, which
+    // would wrap to an alpha of 110.
+    for (int turns : {1, 301}) {
+        std::vector<int32_t> loops;
+        for (int i = 0; i < turns; ++i) loops.insert(loops.end(), {1306, 1306, 1510, 1306, 1408, 1510});
+        loops.insert(loops.end(), {1306, 1306});
+        CoverageCanvas canvas(8, 8);
+        fillPolygons(canvas, {loops});
+        EXPECT_EQ(canvas.at(5, 5), turns == 1 ? 82 : 255) << turns;
+        EXPECT_EQ(canvas.at(4, 5), 0);
+    }
+}
+
 TEST(RasterizerTest, SortOrdersByRowThenColumn) {
     std::vector<Cell> cells;
     uint32_t seed = 12345;
