@@ -3,8 +3,8 @@
 // Each case draws one scene per iteration with xk's paths, strokers and rasterizer into a solid
 // source-over sink, and the same scene with cairo into its own image surface, timing both in the
 // same iteration. The reported time is xk's; the counters give cairo's time per iteration, the
-// ratio xk / cairo, and the mean and maximum difference of alpha between the two renders (the
-// mean taken over the pixels that either render touches).
+// ratio xk / cairo, and the mean and maximum difference of alpha between the two renders (dA_mean
+// over the pixels that either render touches, dA_mean_all over the whole target).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -82,7 +82,8 @@ struct Scene {
 };
 
 struct AlphaDifference {
-    double mean = 0;
+    double mean = 0;     // over the pixels that either render touches
+    double meanAll = 0;  // over the whole target
     int max = 0;
 };
 
@@ -111,6 +112,7 @@ AlphaDifference compareRenders(const Scene& scene) {
         if (d > diff.max) diff.max = d;
     }
     diff.mean = touched == 0 ? 0 : sum / touched;
+    diff.meanAll = sum / static_cast<double>(ours.size());
     return diff;
 }
 
@@ -151,6 +153,7 @@ void runCase(benchmark::State& state, const Scene& scene) {
     state.counters["xk/cairo"] = cairoSeconds > 0 ? xkSeconds / cairoSeconds : 0;
     state.counters["dA_mean"] = differences[&scene].mean;
     state.counters["dA_max"] = differences[&scene].max;
+    state.counters["dA_mean_all"] = differences[&scene].meanAll;
 }
 
 // Scene data -------------------------------------------------------------------------------

@@ -43,8 +43,10 @@ extern CellBuffer gCellBuffer;
 
 // Scan-converts the polygons (points in 1/256 pixel) within clip under the nonzero rule
 // (evenOdd 0) or the even-odd rule, calling the sink's begin, then advance and span or row for
-// each row that has cells, then end. Coordinates are limited to the 16-bit pixel range. When the
-// cell buffer cannot be allocated or grown, nothing is drawn and the sink is not called at all.
+// each row that has cells, then end. Coordinates beyond the 16-bit pixel range are held to it
+// (not wrapped). When the cell buffer cannot be allocated or grown, nothing is drawn and the sink
+// is not called at all; when a row sink's coverage buffer cannot be had, begin and end are called
+// with no row between.
 void rasterizePolygons(SpanSink* sink, const PathRect& clip, const PolygonSet& set, int evenOdd);
 
 // Flattens and fills a path; a null path, or one that cannot be flattened, draws nothing.
@@ -60,5 +62,7 @@ void renderPathStroke(const Path* path, SpanSink* sink, const PathRect& clip,
 void renderStroke(const uint8_t* commands, const int32_t* points, SpanSink* sink,
                   const PathRect& clip, const StrokeStyle& style);
 
-// Sorts cells by row, then column (in-place quicksort; insertion sort for short ranges).
+// Sorts cells by row, then column (in-place quicksort; insertion sort for short ranges). The
+// rasterizer sorts by row with a counting sort first and uses this within long rows, or for the
+// whole buffer when the counting sort's scratch memory cannot be had.
 void sortCells(Cell* cells, uint32_t count);
