@@ -1,5 +1,6 @@
 // Path blocks, their reference counting, the shared empty path and the shape builders.
 #include "graphics/Path.h"
+#include "shell/Allocator.h"
 
 #include <cmath>
 #include <cstddef>
@@ -117,7 +118,7 @@ void cosSinDegrees(int32_t degrees, double& cosine, double& sine) {
 Path* allocatePath(uint32_t commandCount, uint32_t pointCount) {
     const size_t commandBytes = commandAreaBytes(commandCount);
     const size_t pointBytes = static_cast<size_t>(pointCount) * 2 * sizeof(int32_t);
-    auto* path = static_cast<Path*>(std::malloc(sizeof(Path) + commandBytes + pointBytes));
+    auto* path = static_cast<Path*>(allocateMemory(static_cast<uint32_t>(sizeof(Path) + commandBytes + pointBytes)));
     if (path == nullptr) return nullptr;
     auto* base = reinterpret_cast<unsigned char*>(path) + sizeof(Path);
     path->referenceCount = 1;

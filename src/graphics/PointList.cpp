@@ -1,5 +1,6 @@
 // Growth, bulk appends and hand-over of PointList storage.
 #include "graphics/PointList.h"
+#include "shell/Allocator.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -9,7 +10,7 @@ PointList::~PointList() { std::free(data_); }
 int PointList::reset(uint32_t capacity) {
     count_ = 0;
     if (data_ != nullptr) return 0;
-    data_ = static_cast<int32_t*>(std::malloc(static_cast<size_t>(capacity) * sizeof(int32_t)));
+    data_ = static_cast<int32_t*>(allocateMemory(static_cast<uint32_t>(static_cast<size_t>(capacity) * sizeof(int32_t))));
     if (data_ == nullptr && capacity != 0) return 1;
     capacity_ = data_ == nullptr ? 0 : capacity;
     return 0;

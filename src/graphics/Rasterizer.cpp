@@ -1,5 +1,6 @@
 // Cell generation along polygon edges, cell sorting and the coverage sweep.
 #include "graphics/Rasterizer.h"
+#include "shell/Allocator.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -58,7 +59,7 @@ void freeCellBuffer() {
 
 bool ensureCellBuffer() {
     if (gCellBuffer.cells != nullptr) return true;
-    gCellBuffer.cells = static_cast<Cell*>(std::malloc(kCellBufferStartCapacity * sizeof(Cell)));
+    gCellBuffer.cells = static_cast<Cell*>(allocateMemory(static_cast<uint32_t>(kCellBufferStartCapacity * sizeof(Cell))));
     if (gCellBuffer.cells == nullptr) return false;
     gCellBuffer.capacity = kCellBufferStartCapacity;
     static const bool registered = std::atexit(freeCellBuffer) == 0;
@@ -537,7 +538,7 @@ void rasterizePolygons(SpanSink* sink, const PathRect& clip, const PolygonSet& s
     bool rowsWanted = true;
     if (sink->row != nullptr) {
         // One spare byte keeps the buffer valid for an empty clip.
-        rowBuffer = static_cast<uint8_t*>(std::malloc(bounds.right - bounds.left + 1));
+        rowBuffer = static_cast<uint8_t*>(allocateMemory(static_cast<uint32_t>(bounds.right - bounds.left + 1)));
         rowsWanted = rowBuffer != nullptr;
     }
     if (rowsWanted) {
