@@ -49,8 +49,16 @@ XK_KERNEL V16 div255Lanes(V16 x)
     return (x + (x >> 8)) >> 8;
 }
 
-// packDiv255 of a blue-red and a green-alpha lane vector.
-XK_KERNEL V32 pack(V16 br, V16 ga) { return (V32)div255Lanes(br) | ((V32)div255Lanes(ga) << 8); }
+// packDiv255 of a blue-red and a green-alpha lane vector: the quotients of the green-alpha lanes
+// are already in the high byte of each lane, so a mask places them.
+XK_KERNEL V32 pack(V16 br, V16 ga)
+{
+    br += 128;
+    br += br >> 8;
+    ga += 128;
+    ga += ga >> 8;
+    return (V32)(br >> 8) | ((V32)ga & 0xFF00FF00u);
+}
 
 // Lanes already within 0..255 back into pixels.
 XK_KERNEL V32 packBytes(V16 br, V16 ga) { return (V32)br | ((V32)ga << 8); }
@@ -86,6 +94,13 @@ XK_KERNEL VI32 maxWide(VI32 a, VI32 b) { return select(a > b, a, b); }
 XK_KERNEL VI32 quotient(VI32 dividend, VI32 divisor)
 {
     return __builtin_convertvector(__builtin_convertvector(dividend, VF) / __builtin_convertvector(divisor, VF), VI32);
+}
+
+// Per byte min(a + b, 255).
+XK_KERNEL V8 addSaturated(V8 a, V8 b)
+{
+    V8 room = ~b;
+    return (a < room ? a : room) + b;
 }
 
 // True when all four pixels have alpha 255.
@@ -126,6 +141,8 @@ struct KernelTraits {
     static constexpr bool kZeroSourceKeeps = false;   // R = D wherever the source word is 0
     static constexpr bool kOpaqueSourceKeeps = false; // R = D wherever the source alpha is 255
     static constexpr bool kOpaqueSourceForm = false;  // has opaqueSource(S, D, ctx) for all-opaque blocks
+    static constexpr bool kOpaqueSourceIgnoresDestination = false; // ... which does not look at D
+    static constexpr bool kIgnoresDestination = false; // apply() does not look at D (at opacity 255 D is not read)
     static constexpr bool kOwnOpacity = false;        // applies the opacity itself (no opacity step)
 };
 
@@ -157,11 +174,25 @@ XK_KERNEL void compositeBlock(uint32_t* d, const uint32_t* s, const Ctx& c)
             return;
     }
     V32 S = K::kReadsSource ? load4(s) : V32{};
-    V32 D = load4(d);
-    V32 R;
+    if constexpr (kFull && K::kIgnoresDestination) {
+        store4(d, K::apply(S, V32{}, c));
+        return;
+    }
+    V32 R, D;
     if constexpr (K::kOpaqueSourceForm) {
-        R = blockIsOpaque(s) ? K::opaqueSource(S, D, c) : K::apply(S, D, c);
+        if (blockIsOpaque(s)) {
+            if constexpr (kFull && K::kOpaqueSourceIgnoresDestination) {
+                store4(d, K::opaqueSource(S, V32{}, c));
+                return;
+            }
+            D = load4(d);
+            R = K::opaqueSource(S, D, c);
+        } else {
+            D = load4(d);
+            R = K::apply(S, D, c);
+        }
     } else {
+        D = load4(d);
         R = K::apply(S, D, c);
     }
     if constexpr (!kFull && !K::kOwnOpacity)
@@ -173,6 +204,16 @@ template <class K, bool kFull>
 XK_KERNEL void compositeRow(uint32_t* d, const uint32_t* s, uint32_t width, const Ctx& c)
 {
     uint32_t x = 0;
+    if constexpr (K::kZeroSourceKeeps) {
+        // Transparent stretches are passed over eight pixels at a time.
+        for (; x + 8 <= width; x += 8) {
+            if (blockIsZero(s + x) && blockIsZero(s + x + 4))
+                continue;
+            compositeBlock<K, kFull>(d + x, s + x, c);
+            compositeBlock<K, kFull>(d + x + 4, s + x + 4, c);
+        }
+    }
+#pragma GCC unroll 2
     for (; x + 4 <= width; x += 4)
         compositeBlock<K, kFull>(d + x, K::kReadsSource ? s + x : s, c);
     if (x < width) {

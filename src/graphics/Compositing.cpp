@@ -41,13 +41,7 @@ struct Average {
         return (V32)((a & b) + ((a ^ b) >> 1));
     }
 };
-struct AddPin {
-    XK_KERNEL static V32 f(V32 s, V32 d, const Ctx&)
-    {
-        V8 a = (V8)s, t = (V8)s + (V8)d;
-        return (V32)(t | (V8)(t < a));
-    }
-};
+struct AddPin { XK_KERNEL static V32 f(V32 s, V32 d, const Ctx&) { return (V32)addSaturated((V8)s, (V8)d); } };
 struct AddWrap { XK_KERNEL static V32 f(V32 s, V32 d, const Ctx&) { return (V32)((V8)s + (V8)d); } };
 struct SubPin {
     XK_KERNEL static V32 f(V32 s, V32 d, const Ctx&)
@@ -60,15 +54,15 @@ struct SubWrap { XK_KERNEL static V32 f(V32 s, V32 d, const Ctx&) { return (V32)
 struct Max {
     XK_KERNEL static V32 f(V32 s, V32 d, const Ctx&)
     {
-        V8 a = (V8)s, b = (V8)d, m = (V8)(a > b);
-        return (V32)((a & m) | (b & ~m));
+        V8 a = (V8)s, b = (V8)d;
+        return (V32)(a > b ? a : b);
     }
 };
 struct Min {
     XK_KERNEL static V32 f(V32 s, V32 d, const Ctx&)
     {
-        V8 a = (V8)s, b = (V8)d, m = (V8)(a < b);
-        return (V32)((a & m) | (b & ~m));
+        V8 a = (V8)s, b = (V8)d;
+        return (V32)(a < b ? a : b);
     }
 };
 // The whole unpremultiplied source word (alpha byte 255 when opaque, else 0) against the key.
@@ -115,6 +109,7 @@ struct SeparableOpaque : KernelTraits {
 struct SrcOver : KernelTraits {
     static constexpr bool kZeroSourceKeeps = true;
     static constexpr bool kOpaqueSourceForm = true;
+    static constexpr bool kOpaqueSourceIgnoresDestination = true;
     XK_KERNEL static V32 apply(V32 S, V32 D, const Ctx&) { return S + scale(D, factor(inverseAlphaOf(S))); }
     XK_KERNEL static V32 opaqueSource(V32 S, V32, const Ctx&) { return S; }
 };
@@ -136,6 +131,7 @@ struct Clear : KernelTraits {
 };
 
 struct Src : KernelTraits {
+    static constexpr bool kIgnoresDestination = true;
     XK_KERNEL static V32 apply(V32 S, V32, const Ctx&) { return S; }
 };
 
@@ -160,6 +156,7 @@ struct SrcOut : KernelTraits {
 struct DstOut : KernelTraits {
     static constexpr bool kZeroSourceKeeps = true;
     static constexpr bool kOpaqueSourceForm = true;
+    static constexpr bool kOpaqueSourceIgnoresDestination = true;
     XK_KERNEL static V32 apply(V32 S, V32 D, const Ctx&) { return scale(D, factor(inverseAlphaOf(S))); }
     XK_KERNEL static V32 opaqueSource(V32, V32, const Ctx&) { return V32{}; }
 };
@@ -187,14 +184,9 @@ struct Xor : KernelTraits {
     }
 };
 
-// Each of the four channels min(s + d, 255).
+// Each of the four channels min(s + d, 255). Cheaper than any test for a transparent source.
 struct Plus : KernelTraits {
-    static constexpr bool kZeroSourceKeeps = true;
-    XK_KERNEL static V32 apply(V32 S, V32 D, const Ctx&)
-    {
-        V8 a = (V8)S, t = (V8)S + (V8)D;
-        return (V32)(t | (V8)(t < a));
-    }
+    XK_KERNEL static V32 apply(V32 S, V32 D, const Ctx&) { return (V32)addSaturated((V8)S, (V8)D); }
 };
 
 // Runs f on every row of the destination rectangle.
@@ -261,18 +253,7 @@ void compositeClear(uint32_t* dst, uint32_t dstStride, const uint32_t*, uint32_t
         compositeRect<Clear>(dst, dstStride, nullptr, 0, width, height, opacity);
 }
 
-void compositeSrc(uint32_t* dst, uint32_t dstStride, const uint32_t* src, uint32_t srcStride, uint32_t width,
-                  uint32_t height, uint32_t opacity)
-{
-    if ((opacity & 0xFFu) != 255 || width == 0) {
-        compositeRect<Src>(dst, dstStride, src, srcStride, width, height, opacity);
-        return;
-    }
-    forEachRow(dst, dstStride, height, [&src, srcStride, width](uint32_t* row) {
-        std::memmove(row, src, size_t(width) * 4);
-        src = nextRow(src, srcStride);
-    });
-}
+XK_DEFINE_COMPOSITE(compositeSrc, Src)
 
 // R = D: the destination is left as it is at every opacity, and nothing is read.
 void compositeDst(uint32_t*, uint32_t, const uint32_t*, uint32_t, uint32_t, uint32_t, uint32_t) {}

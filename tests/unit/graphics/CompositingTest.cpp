@@ -115,17 +115,20 @@ TEST(Compositing, OpacityWithLowByteZeroLeavesTheDestination)
 
 TEST(Compositing, RowsAdvanceByTheStrideWithItsLowBitsCleared)
 {
-    const uint32_t width = 5, height = 3, pitch = width + 1; // one spare pixel per row
-    for (const auto& oc : allOperators()) {
-        std::vector<uint32_t> src(pitch * height), dst(pitch * height, 0x80402010);
-        for (uint32_t i = 0; i < src.size(); ++i)
-            src[i] = 0xC0000000 | (i * 0x050301);
-        std::vector<uint32_t> want = dst;
-        for (uint32_t y = 0; y < height; ++y)
-            for (uint32_t x = 0; x < width; ++x)
-                want[y * pitch + x] = referencePixel(oc, src[y * pitch + x], dst[y * pitch + x], 200, 0);
-        oc.op(dst.data(), pitch * 4 + 3, src.data(), pitch * 4 + 3, width, height, 200);
-        EXPECT_EQ(dst, want) << oc.name;
+    const uint32_t height = 3;
+    for (uint32_t width : {1u, 3u, 4u, 5u, 8u, 9u, 13u, 17u}) {
+        const uint32_t pitch = width + 1; // one spare pixel per row, which must stay untouched
+        for (const auto& oc : allOperators()) {
+            std::vector<uint32_t> src(pitch * height), dst(pitch * height, 0x80402010);
+            for (uint32_t i = 0; i < src.size(); ++i)
+                src[i] = i % 5 == 0 ? 0 : 0xC0000000 | ((i * 0x050301) & 0x7F7F7F);
+            std::vector<uint32_t> want = dst;
+            for (uint32_t y = 0; y < height; ++y)
+                for (uint32_t x = 0; x < width; ++x)
+                    want[y * pitch + x] = referencePixel(oc, src[y * pitch + x], dst[y * pitch + x], 200, 0);
+            oc.op(dst.data(), pitch * 4 + 3, src.data(), pitch * 4 + 3, width, height, 200);
+            EXPECT_EQ(dst, want) << oc.name << " width " << width;
+        }
     }
 }
 
