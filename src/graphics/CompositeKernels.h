@@ -112,8 +112,8 @@ XK_KERNEL bool allOpaque(V32 p)
 }
 
 // The unpremultiplied colour U(P) of four pixels: P itself where the alpha is 255, otherwise each
-// colour channel times 255 divided by the alpha (truncated, modulo 256) with alpha byte 0. Lanes of
-// alpha 0 give 0 (callers never use them).
+// colour channel times 255 divided by the alpha (truncated, modulo 256) with alpha byte 0, exactly as
+// unpremultiplyPixel for every input. Lanes of alpha 0 give 0 (callers never use them).
 XK_KERNEL V32 unpremultiply(V32 p)
 {
     if (allOpaque(p))

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "CompositeReference.h"
+#include "graphics/PixelMath.h"
 
 using namespace compositeref;
 
@@ -202,6 +203,28 @@ TEST(Compositing, TransparentKeyComparesTheWholeWord)
     // With an alpha byte of 0 the key matches translucent sources: U(0x80081018) is 0x000F1F2F.
     gTransparentKey = 0x000F1F2F;
     EXPECT_EQ(one(compositeTransparentOpaque, 0x80081018, 0xFF445566), 0xFF445566u);
+    gTransparentKey = 0;
+}
+
+// The transparent key is compared with the unpremultiplied source as a whole, so it shows the
+// unpremultiplied colour exactly: every valid colour of every alpha must match its own key.
+TEST(Compositing, UnpremultiplyingIsExactForEveryValidPixel)
+{
+    std::vector<uint32_t> src, dst, keys;
+    for (uint32_t a = 1; a < 256; ++a)
+        for (uint32_t c = 0; c <= a; ++c) {
+            uint32_t s = a << 24 | c << 16 | (a - c) << 8 | (c * 7 % (a + 1));
+            src.push_back(s);
+            keys.push_back(a == 255 ? s : unpremultiplyPixel(s, a));
+        }
+    for (size_t i = 0; i < src.size(); ++i) {
+        gTransparentKey = keys[i];
+        // Four copies, so that the vector path (not only the tail) sees the pixel.
+        uint32_t s4[4] = {src[i], src[i], src[i], src[i]}, d4[4] = {0xFF010203, 0xFF010203, 0xFF010203, 0xFF010203};
+        compositeTransparentOpaque(d4, 16, s4, 16, 4, 1, 255);
+        ASSERT_EQ(d4[0], 0xFF010203u) << std::hex << src[i];
+        ASSERT_EQ(d4[3], 0xFF010203u) << std::hex << src[i];
+    }
     gTransparentKey = 0;
 }
 
