@@ -485,17 +485,18 @@ void ScriptValue::expandLineEnds() {
   kind = kValueText;
 }
 
-void ScriptValue::toLowerCase() {
+void ScriptValue::mapCase(uint8_t (*map)(uint8_t)) {
   if (kind == kValueNumber) formatNumber();
   StringRef current = currentText();
   kind = kValueText;
   if (buffer && capacity >= current.length) {
     // The destination never lies after the source inside the buffer, so a forward copy is safe.
-    for (uint32_t i = 0; i < current.length; ++i) buffer[i] = foldCaseChar(current.pointer[i]);
+    for (uint32_t i = 0; i < current.length; ++i) buffer[i] = map(current.pointer[i]);
   } else if (current.length) {
     uint32_t size = grownCapacity(current.length);
     uint8_t* fresh = size ? static_cast<uint8_t*>(allocateMemory(size)) : nullptr;
-    if (fresh) copyFolded(fresh, current);
+    if (fresh)
+      for (uint32_t i = 0; i < current.length; ++i) fresh[i] = map(current.pointer[i]);
     freeMemory(buffer);
     buffer = fresh;
     capacity = fresh ? size : 0;
@@ -507,26 +508,9 @@ void ScriptValue::toLowerCase() {
   text = buffer ? StringRef(buffer, current.length) : gEmptyText;
 }
 
-void ScriptValue::toUpperCase() {
-  if (kind == kValueNumber) formatNumber();
-  StringRef current = currentText();
-  kind = kValueText;
-  if (buffer && capacity >= current.length) {
-    for (uint32_t i = 0; i < current.length; ++i) buffer[i] = upperCaseChar(current.pointer[i]);
-  } else if (current.length) {
-    uint32_t size = grownCapacity(current.length);
-    uint8_t* fresh = size ? static_cast<uint8_t*>(allocateMemory(size)) : nullptr;
-    if (fresh) copyUpperCase(fresh, current);
-    freeMemory(buffer);
-    buffer = fresh;
-    capacity = fresh ? size : 0;
-    if (!fresh) {
-      text = gEmptyText;
-      return;
-    }
-  }
-  text = buffer ? StringRef(buffer, current.length) : gEmptyText;
-}
+void ScriptValue::toLowerCase() { mapCase(foldCaseChar); }
+
+void ScriptValue::toUpperCase() { mapCase(upperCaseChar); }
 
 void ScriptValue::convertEncoding(int /*family*/, int direction) {
   if (kind == kValueNumber) formatNumber();

@@ -197,6 +197,8 @@ class ScriptValue {
  private:
   // The current text, or the empty text for the empty and array kinds.
   StringRef currentText() const;
+  // Rewrites the text through a byte map into the own buffer (the case conversions).
+  void mapCase(uint8_t (*map)(uint8_t));
   // Makes the text start at `buffer` with room for at least `room` bytes; answers false (the
   // value then holds the empty text) when memory runs out.
   bool moveTextToBuffer(uint64_t room);
