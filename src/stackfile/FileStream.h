@@ -1,0 +1,71 @@
+// Byte streams over files and memory: the stream that stack files, pickles and the file
+// commands read and write.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+// A stream over a file or over memory. A file stream may start at an offset within its file
+// (a stack stored inside the program file is read through a stream that starts where the
+// stack begins); positions and the size are then counted from that offset. A memory stream
+// either reads a borrowed buffer or writes into a buffer of its own that grows as needed.
+//
+// Operations answer 0 for success; reads answer 2 for a failed or short read, writes 4 for a
+// failed write (a full disk, a read-only target, a closed stream).
+class FileStream {
+ public:
+  enum SeekFrom { kFromStart, kFromCurrent, kFromEnd };
+
+  // Opens a file with a C mode text ("rb", "wb", "r+b"); the stream starts at `offset` bytes
+  // into the file. Null when the file cannot be opened or the offset lies past its end (errno
+  // tells why).
+  static FileStream* open(const char* path, const char* mode, uint32_t offset = 0);
+  // A stream reading `size` borrowed bytes (they must outlive the stream).
+  static FileStream* openMemory(const uint8_t* bytes, uint32_t size);
+  // An empty stream writing into memory of its own (read back with `bytes`).
+  static FileStream* openMemoryWriter();
+
+  FileStream(const FileStream&) = delete;
+  FileStream& operator=(const FileStream&) = delete;
+  // Closes the file (buffered data is written out first).
+  ~FileStream();
+
+  // Closes the file and answers 0, or 4 when writing out buffered data failed. Further
+  // operations on the stream fail.
+  int close();
+  // Reads up to `count` elements of `elementSize` bytes; `count` becomes the number read.
+  // Answers 0 when all were read, else 2.
+  int read(void* buffer, uint32_t elementSize, uint32_t& count);
+  // Writes `count` elements; 0, or 4 when not all could be written.
+  int write(const void* buffer, uint32_t elementSize, uint32_t count);
+  // Moves the position; false when it would leave the stream (before its start, or past the
+  // end of a read-only memory stream).
+  bool seek(int64_t distance, SeekFrom from);
+  uint64_t position() const { return position_; }
+  uint64_t size() const { return size_; }
+  // Bytes between the position and the end.
+  uint64_t remaining() const { return size_ > position_ ? size_ - position_ : 0; }
+  bool atEnd() const { return position() >= size(); }
+  // Writes out data buffered by the C library; 0 or 4.
+  int flushOut();
+  bool isMemory() const { return file_ == nullptr && memory_; }
+  // The bytes of a memory stream (the written bytes of a memory writer).
+  const uint8_t* bytes() const { return writable_ ? buffer_.data() : borrowed_; }
+  // Patches `count` bytes at a position already written, without moving the position.
+  // Answers 0, or 4 when the range was not written yet or the write failed.
+  int patch(uint64_t position, const void* bytes, uint32_t count);
+
+ private:
+  FileStream() = default;
+
+  FILE* file_ = nullptr;
+  uint64_t base_ = 0;  // file offset of position 0
+  bool memory_ = false;
+  bool writable_ = false;
+  const uint8_t* borrowed_ = nullptr;
+  std::vector<uint8_t> buffer_;
+  // Kept here rather than asked of the system, so reading a field costs no system call.
+  uint64_t position_ = 0;
+  uint64_t size_ = 0;
+  bool failed_ = false;    // a file write failed: later writes fail too
+};
