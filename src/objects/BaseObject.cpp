@@ -1,23 +1,464 @@
-// Construction, destruction and the waiting message operations of the base object.
+// Construction, copying, destruction, open and close, and the base behaviour of the virtual
+// operations of the base object.
 #include "objects/BaseObject.h"
 
-#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <new>
 
+#include "net/Socket.h"
+#include "objects/Card.h"
+#include "objects/Control.h"
+#include "objects/Group.h"
+#include "objects/Selection.h"
+#include "objects/Stack.h"
+#include "objects/UndoRecorder.h"
+#include "objects/Visitor.h"
 #include "platform/Platform.h"
+#include "script/ErrorList.h"
 #include "script/Parameter.h"
+#include "shell/Allocator.h"
+#include "shell/ShellGlobals.h"
+#include "values/ArrayValue.h"
+#include "values/Variable.h"
+
+uint8_t gFreeScriptsOnClose = 0;
+uint8_t gShowInvisibleObjects = 0;
+
+namespace {
+
+// Run-time errors of the base property operations for codes no class handles.
+constexpr uint32_t kUnknownGetProperty = 348;
+constexpr uint32_t kUnknownSetProperty = 361;
+
+char* duplicateBytes(StringRef text) {
+  char* copy = static_cast<char*>(allocateMemory(text.length + 1));
+  if (!copy) return nullptr;
+  copyBytes(copy, text.pointer, text.length);
+  copy[text.length] = '\0';
+  return copy;
+}
+
+// A deep copy of one property set: the name copied, the array copied element by element.
+Variable* copyPropertySet(const Variable& source) {
+  Variable* set = new (std::nothrow) Variable(StringRef());
+  if (!set) return nullptr;
+  if (source.name.length) {
+    char* nameCopy = duplicateBytes(source.name);
+    set->ownedName = reinterpret_cast<uint8_t*>(nameCopy);
+    set->name = nameCopy ? StringRef(nameCopy, source.name.length) : StringRef();
+  }
+  set->value.assign(source.value);
+  return set;
+}
+
+}  // namespace
+
+bool Visitor::visitControl(Control* control) { return visitObject(control); }
+bool Visitor::visitStack(Stack* stack) { return visitObject(stack); }
+bool Visitor::visitCard(Card* card) { return visitObject(card); }
+bool Visitor::visitGroup(Group* group) { return visitControl(group); }
 
 BaseObject::BaseObject() = default;
 
-BaseObject::~BaseObject() {
-  if (gPlatform) gPlatform->cancelMessages(this, StringRef());
-  std::free(name);
+BaseObject::BaseObject(const BaseObject& other)
+    : ListNode(),
+      owner(other.owner ? other.owner : static_cast<BaseObject*>(gDefaultStack)),
+      flags(other.flags),
+      rect(other.rect),
+      stateFlags(other.stateFlags & ~uint32_t{kSelected}),
+      fontIndex(other.fontIndex),
+      lineHeight(other.lineHeight),
+      slotMask(other.slotMask),
+      alternateId(other.alternateId),
+      lineWidth(other.lineWidth),
+      shadowDistance(other.shadowDistance),
+      ink(other.ink),
+      extraFlags(other.extraFlags),
+      blendLevel(other.blendLevel) {
+  name = duplicateCString(other.name);
+  script = duplicateCString(other.script);
+  hintText = duplicateCString(other.hintText);
+  if (other.colorCount) {
+    colors = static_cast<Color*>(allocateMemory(other.colorCount * sizeof(Color)));
+    colorNames = static_cast<char**>(allocateMemory(other.colorCount * sizeof(char*)));
+    if (colors && colorNames) {
+      colorCount = other.colorCount;
+      for (uint16_t i = 0; i < colorCount; ++i) {
+        colors[i] = other.colors[i];
+        colorNames[i] = duplicateCString(other.colorNames[i]);
+      }
+    }
+  }
+  if (other.patternCount) {
+    patternIds = static_cast<uint32_t*>(allocateMemory(other.patternCount * sizeof(uint32_t)));
+    patternImages = static_cast<PatternImageHandle*>(
+        allocateMemory(other.patternCount * sizeof(PatternImageHandle)));
+    if (patternIds && patternImages) {
+      patternCount = other.patternCount;
+      for (uint16_t i = 0; i < patternCount; ++i) {
+        patternIds[i] = other.patternIds[i];
+        patternImages[i] = nullptr;
+      }
+    }
+  }
+  if (colorCount != other.colorCount || patternCount != other.patternCount) {
+    // Memory ran out: keep the slot mask consistent with what was copied.
+    freeColorsAndPatterns();
+    slotMask = 0;
+  }
+  Variable** tail = &userPropertySets;
+  for (const Variable* set = other.userPropertySets; set; set = set->next) {
+    Variable* copy = copyPropertySet(*set);
+    if (!copy) break;
+    *tail = copy;
+    tail = &copy->next;
+  }
+  // Waiting: the shared-script use is copied once shared scripts exist.
 }
 
-Card* BaseObject::getCard(uint32_t) { return nullptr; }
+BaseObject::~BaseObject() {
+  while (openCount > 0) close();
+  // Waiting: the shared-script use and debugger breakpoints are released here once the
+  // script engine keeps them.
+  if (gFailedMessageObject == this) gFailedMessageObject = nullptr;
+  leaveSelection();
+  closeSocketsOfObject(this);
+  if (gPlatform) gPlatform->cancelMessages(this, StringRef());
+  if (gUndoRecorder) gUndoRecorder->forget(this);
+  freeMemory(name);
+  freeColorsAndPatterns();
+  freeMemory(script);
+  freePropertySets();
+  freeMemory(hintText);
+}
+
+void BaseObject::freeColorsAndPatterns() {
+  for (uint16_t i = 0; i < colorCount; ++i) freeMemory(colorNames ? colorNames[i] : nullptr);
+  freeMemory(colors);
+  freeMemory(colorNames);
+  freeMemory(patternIds);
+  freeMemory(patternImages);
+  colors = nullptr;
+  colorNames = nullptr;
+  patternIds = nullptr;
+  patternImages = nullptr;
+  colorCount = 0;
+  patternCount = 0;
+}
+
+void BaseObject::leaveSelection() {
+  if (!(stateFlags & kSelected)) return;
+  if (gObjectSelection) gObjectSelection->remove(this);
+  stateFlags &= ~uint32_t{kSelected};
+}
+
+void BaseObject::reportUnsupported(const char* operation) const {
+  std::fprintf(stderr, "%s: can't %s %s \"%s\" (id %u)\n", gProgramPath ? gProgramPath : "xk",
+               operation, getTypeName(), name ? name : "", static_cast<unsigned>(id));
+}
+
+bool BaseObject::acceptVisitor(int, Visitor& visitor) { return visitor.visitObject(this); }
+
+int BaseObject::save(FileStream*, uint32_t) {
+  // Waiting: every class that can be saved writes its own record; the classes still waiting
+  // for theirs land here, and the save fails rather than drop the object.
+  reportUnsupported("save");
+  return 4;
+}
+
+int BaseObject::load(FileStream*, const char*) {
+  reportUnsupported("load");
+  return 2;
+}
+
+void BaseObject::open() {
+  if (openCount++ != 0) return;
+  if (id == 0) {
+    Stack* stack = getStack();
+    if (stack && stack != static_cast<BaseObject*>(this)) id = stack->newObjectId();
+  }
+  if (gPlatform)
+    for (uint16_t i = 0; i < colorCount; ++i) gPlatform->allocColor(colors[i], 0);
+  // Waiting: pattern images come from the image cache once images exist; until then every
+  // pattern slot stays without its image.
+}
+
+void BaseObject::close() {
+  if (openCount == 0) return;
+  if (--openCount != 0) return;
+  endTracking(false, true);
+  // Waiting: colours are given back to the window-system layer and pattern images to the image
+  // cache once both keep them.
+  leaveSelection();
+  // Waiting: the compiled script is freed here under gFreeScriptsOnClose once scripts compile.
+}
+
+bool BaseObject::focusNext(bool) {
+  return (flags & kTakesFocus) && !(stateFlags & kHasFocus) &&
+         ((flags & kVisible) || gShowInvisibleObjects) && !(flags & kDisabled);
+}
+
+bool BaseObject::focusPrevious(bool fromEnd) { return focusNext(fromEnd); }
+
+bool BaseObject::keyDown(const char*, uint32_t) { return false; }
+bool BaseObject::keyUp(const char*, uint32_t) { return false; }
+
+// Waiting: popup-menu tracking passes pointer events to the menu while it runs.
+bool BaseObject::mouseMove(int16_t, int16_t) { return false; }
+bool BaseObject::mouseDown(uint16_t) { return false; }
+bool BaseObject::mouseUp(uint16_t) { return false; }
+
+void BaseObject::setChildUnderPointer(BaseObject* child) {
+  if (owner) owner->setChildUnderPointer(child);
+}
+
+bool BaseObject::isAreaClear(BaseObject* control, const Rect& area) {
+  return owner ? owner->isAreaClear(control, area) : true;
+}
+
+bool BaseObject::coversRect(const Rect&) {
+  reportUnsupported("test the area of");
+  return false;
+}
+
+void BaseObject::deliverTimedMessage(StringRef messageName, Parameter* parameters) {
+  sendMessage(messageName, parameters, 1, 0);
+  deleteParameterList(parameters);
+}
+
+// Waiting: the base properties come with the object property code; until then every code is
+// unknown to the base class.
+int BaseObject::getProperty(uint32_t, int, ScriptValue&, StringRef, bool) {
+  if (gRuntimeErrors) gRuntimeErrors->recordRunError(kUnknownGetProperty, 0, 0);
+  return 0;
+}
+
+int BaseObject::setProperty(uint32_t, int, ScriptValue&, StringRef, StringRef, bool) {
+  if (gRuntimeErrors) gRuntimeErrors->recordRunError(kUnknownSetProperty, 0, 0);
+  return 0;
+}
+
+bool BaseObject::deleteObject() {
+  reportUnsupported("delete");
+  return false;
+}
+
+void BaseObject::placePasted() { reportUnsupported("place"); }
+
+void BaseObject::applyUndo(UndoRecord*) { reportUnsupported("undo the change of"); }
+
+Stack* BaseObject::getStack() { return owner ? owner->getStack() : gDefaultStack; }
+
+// Waiting: the message path (own script, shared script, owners) comes with message sending.
+int BaseObject::handleMessage(int, StringRef, Parameter*, bool, bool) { return kSendNotHandled; }
 
 int BaseObject::sendMessage(StringRef, Parameter*, int, int) { return kSendNotHandled; }
 
-void BaseObject::deliverTimedMessage(StringRef name, Parameter* parameters) {
-  sendMessage(name, parameters, 1, 0);
-  deleteParameterList(parameters);
+// Waiting: shared scripts are bound once the script engine keeps them; an object without a
+// shared-script use has nothing to resolve.
+bool BaseObject::resolveSharedScript() { return true; }
+
+BaseObject* BaseObject::clone(bool, int) {
+  reportUnsupported("copy");
+  return nullptr;
+}
+
+BaseObject* BaseObject::findByNumber(int type, uint16_t& counter) {
+  if (type != getType() && !(type == kAnyControlType && getType() > kAnyControlType)) return nullptr;
+  if (counter == 0) return this;
+  --counter;
+  return nullptr;
+}
+
+BaseObject* BaseObject::findByName(int type, StringRef key) {
+  return (type == getType() || (type == kAnyControlType && getType() > kAnyControlType)) &&
+                 nameEquals(key)
+             ? this
+             : nullptr;
+}
+
+BaseObject* BaseObject::findById(int type, uint32_t key, bool alsoAlternate) {
+  if (type != getType() && !(type == kAnyControlType && getType() > kAnyControlType)) return nullptr;
+  return id == key || (alsoAlternate && alternateId != 0 && alternateId == key) ? this : nullptr;
+}
+
+bool BaseObject::countUpTo(int type, BaseObject* target, uint16_t& counter) {
+  if (type == getType() || (type == kAnyControlType && getType() > kAnyControlType)) ++counter;
+  return target == this;
+}
+
+bool BaseObject::hitTest(const Rect& area) {
+  if (!isVisibleThroughGroups() && !gShowInvisibleObjects) return false;
+  if (rect.isEmpty() || area.isEmpty()) return false;
+  return rect.x < area.x + area.width && area.x < rect.x + rect.width && rect.y < area.y + area.height &&
+         area.y < rect.y + rect.height;
+}
+
+uint32_t BaseObject::setFlags(bool on, uint32_t mask) {
+  if (on) flags |= mask;
+  else flags &= ~mask;
+  return on ? mask : 0;
+}
+
+uint32_t BaseObject::setFlags2(bool on, uint32_t mask) {
+  if (on) stateFlags |= mask;
+  else stateFlags &= ~mask;
+  return on ? mask : 0;
+}
+
+uint8_t BaseObject::setFlags3(bool on, uint8_t mask) {
+  if (on) extraFlags = static_cast<uint8_t>(extraFlags | mask);
+  else extraFlags = static_cast<uint8_t>(extraFlags & ~mask);
+  return on ? mask : 0;
+}
+
+Card* BaseObject::getCard(uint32_t cardId) {
+  Stack* stack = getStack();
+  if (!stack) return nullptr;
+  if (cardId == 0) return stack->currentCard;
+  Card* first = stack->cards;
+  if (!first) return nullptr;
+  Card* card = first;
+  do {
+    if (card->id == cardId) return card;
+    card = card->nextAs<Card>();
+  } while (card != first);
+  return nullptr;
+}
+
+bool BaseObject::isVisibleThroughGroups() {
+  for (BaseObject* object = this; object; object = object->owner) {
+    if (!(object->flags & kVisible)) return false;
+    if (!object->owner || object->owner->getType() != kGroupType) break;
+  }
+  return true;
+}
+
+bool BaseObject::isEditLocked(bool direct) {
+  if (direct) return !(extraFlags & kEditLocked);
+  for (BaseObject* object = this; object; object = object->owner) {
+    if (object->extraFlags & kEditLocked) return false;
+    if (object->getType() < 44) return true;
+  }
+  return true;
+}
+
+void BaseObject::placeRelativeTo(const Rect& other, int horizontal, int vertical) {
+  int32_t x = rect.x, y = rect.y;
+  switch (horizontal) {
+    case 1: x = other.x - rect.width; break;
+    case 2: x = other.x; break;
+    case 3: x = other.x - (rect.width - other.width) / 2; break;
+    case 4: x = other.x + other.width - rect.width; break;
+    case 5: x = other.x + other.width; break;
+    default: break;
+  }
+  switch (vertical) {
+    case 6: y = other.y - rect.height; break;
+    case 7: y = other.y; break;
+    case 8: y = other.y - (rect.height - other.height) / 2; break;
+    case 9: y = other.y + other.height - rect.height; break;
+    case 10: y = other.y + other.height; break;
+    default: break;
+  }
+  Rect moved = rect;
+  moved.x = static_cast<int16_t>(x);
+  moved.y = static_cast<int16_t>(y);
+  setRect(moved);
+}
+
+bool BaseObject::setName(StringRef text) {
+  char* copy = nullptr;
+  if (text.length) {
+    copy = duplicateBytes(text);
+    if (!copy) return false;
+    for (uint32_t i = 0; i < text.length; ++i)
+      if (copy[i] == '\n') copy[i] = '_';
+  }
+  freeMemory(name);
+  name = copy;
+  return true;
+}
+
+bool BaseObject::setScript(StringRef text) {
+  char* copy = nullptr;
+  if (text.length) {
+    bool addLineFeed = text.pointer[text.length - 1] != '\n';
+    copy = static_cast<char*>(allocateMemory(text.length + (addLineFeed ? 2 : 1)));
+    if (!copy) return false;
+    std::memcpy(copy, text.pointer, text.length);
+    if (addLineFeed) copy[text.length] = '\n';
+    copy[text.length + (addLineFeed ? 1 : 0)] = '\0';
+  }
+  adoptScript(copy);
+  return true;
+}
+
+void BaseObject::adoptScript(char* text) {
+  if (text != script) freeMemory(script);
+  script = text;
+  // Waiting: the compiled script is dropped here once scripts compile.
+  setFlags(script != nullptr, kHasScript);
+}
+
+bool BaseObject::nameEquals(StringRef key) const {
+  StringRef own = StringRef::fromCString(name);
+  return own.length == key.length && own.equalsNoCase(key);
+}
+
+Variable* BaseObject::obtainDefaultPropertySet() {
+  if (userPropertySets) return userPropertySets;
+  userPropertySets = new (std::nothrow) Variable(StringRef());
+  return userPropertySets;
+}
+
+Variable* BaseObject::obtainPropertySet(uint32_t number) {
+  if (number == 0 || !obtainDefaultPropertySet()) return nullptr;
+  Variable* set = userPropertySets;
+  for (uint32_t i = 1; i < number; ++i) {
+    if (!set->next) {
+      set->next = new (std::nothrow) Variable(StringRef());
+      if (!set->next) return nullptr;
+    }
+    set = set->next;
+  }
+  return set;
+}
+
+Variable* BaseObject::findPropertySet(StringRef setName) const {
+  for (Variable* set = userPropertySets; set; set = set->next)
+    if (set->name.length == setName.length && set->name.view() == setName.view()) return set;
+  return nullptr;
+}
+
+Variable* BaseObject::addPropertySet(StringRef setName) {
+  if (!obtainDefaultPropertySet()) return nullptr;
+  Variable* set = new (std::nothrow) Variable(StringRef());
+  if (!set) return nullptr;
+  if (setName.length) {
+    char* copy = duplicateBytes(setName);
+    set->ownedName = reinterpret_cast<uint8_t*>(copy);
+    set->name = copy ? StringRef(copy, setName.length) : StringRef();
+  }
+  Variable* last = userPropertySets;
+  while (last->next) last = last->next;
+  last->next = set;
+  return set;
+}
+
+void BaseObject::freePropertySets() {
+  while (userPropertySets) {
+    Variable* next = userPropertySets->next;
+    userPropertySets->destroy(1);
+    userPropertySets = next;
+  }
+}
+
+bool BaseObject::hasPropertyArrays() const {
+  for (Variable* set = userPropertySets; set; set = set->next) {
+    ArrayValue* array = set->value.getArray();
+    if (array && array->hasElements()) return true;
+  }
+  return false;
 }

@@ -1,42 +1,251 @@
-// The root class of every object of a document: ring place, id, owner, name, flags, rectangle.
+// The root class of every object of a document: ring place, id, owner, name, flags,
+// rectangle, colours and patterns, script, user property sets and the virtual operations
+// through which the shell, the cards and the script engine reach every object.
 #pragma once
 #include <cstdint>
 
 #include "objects/ListNode.h"
 #include "objects/ObjectType.h"
+#include "platform/Color.h"
 #include "platform/Geometry.h"
 #include "values/StringRef.h"
 
+class BlockReader;
+class BlockWriter;
 class Card;
+class DrawContext;
+class FileStream;
 class Parameter;
+class Script;
+class ScriptValue;
+class SharedScriptUse;
+class Stack;
+class UndoRecord;
+class Variable;
+class Visitor;
 
 // Message-send results.
 enum SendStatus : int { kSendError = 0, kSendHandled = 1, kSendPassed = 8, kSendNotHandled = 10 };
 
-// Waiting: the full record (colours, patterns, scripts, property sets), the virtual operations
-// and the message path come with the object model; this is the part start-up and the main loop
-// need now.
+// A pattern image of the window-system layer, borrowed from the image cache while the object
+// is open.
+using PatternImageHandle = void*;
+
+// Bits of the flags word that the base class uses.
+enum ObjectFlagBits : uint32_t {
+  kStyleMask = 0x7,
+  kHasOwnFont = 0x8,
+  kHasScript = 0x10,
+  kDrawsBorder = 0x20,
+  kFillsBackground = 0x40,
+  kShowsShadow = 0x80,
+  kBevelled = 0x100,
+  kAlignmentMask = 0x600,
+  kVisible = 0x800,
+  kDisabled = 0x1000,
+  kTakesFocus = 0x2000,
+  kPositionLocked = 0x8000000,
+};
+inline constexpr uint32_t kDefaultObjectFlags = kVisible | kBevelled | kFillsBackground | kDrawsBorder;
+
+// Bits of the state word (never saved).
+enum ObjectStateBits : uint32_t {
+  kNoMessages = 0x1,
+  kSelected = 0x8,
+  kHasFocus = 0x10,
+  kPressed = 0x20,
+  kMovingWithSelection = 0x80,
+  kEditHandlingMask = 0xF80,
+  kTrackingMenu = 0x80000000u,
+};
+
+// Bits of the extra flags byte (saved).
+enum ObjectExtraBits : uint8_t { kEditLocked = 0x1, kExtraKept = 0x2, kNoFocusBorder = 0x4 };
+
+inline constexpr uint8_t kColorSlots = 8;
+inline constexpr uint8_t kPatternSlots = 8;
+
 class BaseObject : public ListNode {
  public:
   BaseObject();
-  ~BaseObject() override;
-  BaseObject(const BaseObject&) = delete;
+  // A copy is a new object: a ring of one, id 0, owned by the source's owner (or the default
+  // stack), never selected, without compiled script; colours, patterns, script, property
+  // sets and hint text are copied.
+  BaseObject(const BaseObject& other);
   BaseObject& operator=(const BaseObject&) = delete;
+  // Closes the object until its open count is 0, drops every reference the engine keeps to
+  // it, frees what it owns and unlinks it from its ring.
+  ~BaseObject() override;
 
+  // --- Virtual operations, in the fixed order of their slots ---
   virtual ObjectType getType() const { return kNoObjectType; }
-  // The card with the id that this object is on or shows; 0 is the current card.
-  // Waiting: answers null until cards exist.
-  virtual Card* getCard(uint32_t cardId);
-  // Sends a message along the object's message path. Waiting: without the message path no
-  // handler can run, so every message is reported as not handled.
-  virtual int sendMessage(StringRef name, Parameter* parameters, int setTarget, int callerHandles);
+  // The class's word in object references.
+  virtual const char* getTypeName() const { return "object"; }
+  // Lets the visitor visit the object; answers the visit's answer (true goes on).
+  virtual bool acceptVisitor(int order, Visitor& visitor);
+  // Writes the object's record (tag, common record, class data, property sets). Answers 0 or
+  // the first stream error. The base class has no record of its own: it fails.
+  virtual int save(FileStream* stream, uint32_t options);
+  // Writes the class's part of the extended block; the base part holds the property sets and
+  // the shared-script reference.
+  virtual int saveExtendedData(BlockWriter& writer, bool dropIds);
+  // Reads the object's record after its tag. The base class has none: it fails.
+  virtual int load(FileStream* stream, const char* versionText);
+  virtual int loadExtendedData(BlockReader& reader, const char* versionText, uint32_t bytesLeft);
+  // The first open gives an object without id the next id of its stack and makes its colours
+  // and pattern images real; the last close gives them up.
+  virtual void open();
+  virtual void close();
+  virtual void receiveFocus() {}
+  virtual bool focusNext(bool fromStart);
+  virtual bool focusPrevious(bool fromEnd);
+  virtual void loseFocus() {}
+  virtual bool keyDown(const char* text, uint32_t keysym);
+  virtual bool keyUp(const char* text, uint32_t keysym);
+  virtual bool mouseMove(int16_t x, int16_t y);
+  virtual void setChildUnderPointer(BaseObject* child);
+  virtual void mouseLeave() {}
+  virtual bool dragDetected() { return false; }
+  virtual bool mouseDown(uint16_t button);
+  virtual bool mouseUp(uint16_t button);
+  virtual bool mouseDoubleDown(uint16_t) { return false; }
+  virtual bool mouseDoubleUp(uint16_t) { return false; }
+  virtual bool isAreaClear(BaseObject* control, const Rect& rect);
+  virtual bool coversRect(const Rect& rect);
+  virtual void redrawRect(const Rect&, bool) {}
   // Called by the window-system layer when a timed or posted message falls due; takes over
   // the parameters.
   virtual void deliverTimedMessage(StringRef name, Parameter* parameters);
+  virtual uint16_t getFocusBorderWidth() const { return 0; }
+  virtual void setRect(const Rect& newRect) { rect = newRect; }
+  // Reads and sets numbered properties: 1 success, 0 failure (an error recorded).
+  virtual int getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective);
+  virtual int setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef name,
+                          StringRef key, bool raw);
+  virtual void select() { stateFlags |= kSelected; }
+  virtual void deselect() { stateFlags &= ~uint32_t{kSelected}; }
+  virtual bool deleteObject();
+  virtual void placePasted();
+  virtual void applyUndo(UndoRecord* record);
+  // Writes the common record (see BaseObjectRecord.cpp). Answers 0 or the first stream error.
+  virtual int saveCommonRecord(FileStream* stream, bool dropIds, bool extended);
+  // The stack that holds the object: the owner's, or the default stack without owner.
+  virtual Stack* getStack();
+  virtual int handleMessage(int kind, StringRef name, Parameter* parameters, bool passUp,
+                            bool withBackgrounds);
+  virtual int endTracking(bool, bool) { return 0; }
+  virtual void afterEdits() {}
+  virtual bool resolveSharedScript();
+  virtual void draw(DrawContext*, const Rect&, bool) {}
+  virtual bool containsObject(BaseObject* object) { return object == this; }
+  virtual BaseObject* clone(bool sendNewMessage, int position);
+  virtual BaseObject* findByNumber(int type, uint16_t& counter);
+  virtual BaseObject* findByName(int type, StringRef key);
+  virtual BaseObject* findById(int type, uint32_t key, bool alsoAlternate);
+  virtual bool countUpTo(int type, BaseObject* target, uint16_t& counter);
+  virtual bool hitTest(const Rect& area);
+  virtual void stackBroadcastA(void*) {}
+  virtual void stackBroadcastB(void*) {}
+  virtual void* takeCardState(uint32_t, bool) { return nullptr; }
+  virtual void restoreCardState(void*, uint32_t) {}
+  virtual void groupForwardedOperation() {}
+  virtual void remapFontToStack(Stack*) {}
+  virtual int scrollHorizontallyBy(int32_t, bool) { return 1; }
+  virtual int scrollVerticallyBy(int32_t, bool) { return 1; }
 
-  uint32_t id = 0;
-  BaseObject* owner = nullptr;
-  char* name = nullptr;  // owned, zero-terminated; null when unnamed
-  uint32_t flags = 0x960;
+  // --- Messages ---
+  // Sends a message along the object's message path. Waiting: without the message path no
+  // handler can run, so every message is reported as not handled.
+  int sendMessage(StringRef name, Parameter* parameters, int setTarget, int callerHandles);
+
+  // --- Shared operations ---
+  // Set or clear bits of the flags, state or extra flags; answer the mask when set, else 0.
+  uint32_t setFlags(bool on, uint32_t mask);
+  uint32_t setFlags2(bool on, uint32_t mask);
+  uint8_t setFlags3(bool on, uint8_t mask);
+  void setMessagesEnabled(bool enabled) { setFlags2(!enabled, kNoMessages); }
+  // The card with the id in the object's stack; 0 is the stack's current card.
+  Card* getCard(uint32_t cardId);
+  // The native window of the object's stack when shown. Waiting: stack windows come later.
+  void* getStackWindow() { return nullptr; }
+  bool isVisibleThroughGroups();
+  // When the owner is a group, asks it to recompute its geometry. Waiting: groups come later.
+  bool updateOwningGroup() { return false; }
+  // With `direct`: whether the object itself is not edit-locked. Otherwise whether nothing
+  // from the object up to its stack is edit-locked.
+  bool isEditLocked(bool direct);
+  // Moves the rectangle relative to another: horizontal 1 left of, 2 left edges, 3 centred,
+  // 4 right edges, 5 right of; vertical 6 above, 7 tops, 8 centred, 9 bottoms, 10 below.
+  void placeRelativeTo(const Rect& other, int horizontal, int vertical);
+
+  // Replaces the name by a copy of the text (null or empty text: unnamed); line feeds become
+  // '_'. False when memory ran out (the name is then unchanged).
+  bool setName(StringRef text);
+  // Replaces the script by a copy of the text, ending it with a line feed (empty: no script);
+  // the compiled script is dropped. False when memory ran out.
+  bool setScript(StringRef text);
+  // Takes a buffer from allocateMemory as the script (null for none).
+  void adoptScript(char* text);
+  bool nameEquals(StringRef key) const;
+
+  // --- User property sets (writing and reading them is in BaseObjectRecord.cpp) ---
+  // The default (unnamed) set, made at the front when the object has no sets. Null when
+  // memory ran out.
+  Variable* obtainDefaultPropertySet();
+  // The n-th set (from 1), unnamed sets added until it exists. Null when memory ran out.
+  Variable* obtainPropertySet(uint32_t number);
+  Variable* findPropertySet(StringRef setName) const;
+  // Appends a new empty set with a copy of the name.
+  Variable* addPropertySet(StringRef setName);
+  void freePropertySets();
+  bool hasPropertyArrays() const;
+  int saveCustomPropertySets(FileStream* stream);
+  int loadCustomPropertySets(FileStream* stream);
+  int loadCommonRecord(FileStream* stream, const char* versionText);
+  int writeExtendedRecords(BlockWriter& writer, bool dropIds);
+  int readExtendedRecords(BlockReader& reader, uint32_t bytesLeft);
+
+  // --- Fields, in the order of the record ---
+  uint32_t id = 0;                // 0 = not given yet
+  BaseObject* owner = nullptr;    // the card, group or stack that holds the object
+  char* name = nullptr;           // owned, zero-terminated; null when unnamed
+  uint32_t flags = kDefaultObjectFlags;
   Rect rect;
+  Color* colors = nullptr;        // one record per colour slot set, in slot order
+  char** colorNames = nullptr;    // parallel: the name a colour was given by, or null
+  uint32_t* patternIds = nullptr;  // one id per pattern slot set, in slot order
+  PatternImageHandle* patternImages = nullptr;  // parallel; filled while the object is open
+  char* script = nullptr;         // owned; ends with a line feed when set
+  Script* compiledScript = nullptr;  // Waiting: compiled scripts come with the script engine
+  Variable* userPropertySets = nullptr;  // owned list; the first is the current set
+  uint32_t stateFlags = 0;
+  uint16_t fontIndex = 0;
+  uint16_t lineHeight = 0;
+  uint16_t slotMask = 0;          // bit n: colour slot n set; bit 8 + n: pattern slot n set
+  uint16_t colorCount = 0;
+  uint16_t patternCount = 0;
+  uint16_t alternateId = 0;
+  uint8_t messageCache = 0;
+  uint8_t openCount = 0;
+  uint8_t runningCount = 0;
+  uint8_t lineWidth = 2;
+  uint8_t shadowDistance = 4;
+  uint8_t ink = 3;
+  uint8_t extraFlags = 0;
+  uint8_t blendLevel = 100;
+  char* hintText = nullptr;
+  SharedScriptUse* sharedScriptUse = nullptr;  // Waiting: shared scripts come later
+
+ protected:
+  // Writes a one-line notice naming the object for an operation its class does not do.
+  void reportUnsupported(const char* operation) const;
+  // Takes the object out of the edit selection when it is selected.
+  void leaveSelection();
+  // Frees colours, colour names, pattern ids and images.
+  void freeColorsAndPatterns();
 };
+
+// Set when scripts are freed as their objects close and nothing of theirs runs.
+extern uint8_t gFreeScriptsOnClose;
+// Set while objects are shown whatever their visibility.
+extern uint8_t gShowInvisibleObjects;

@@ -1,6 +1,8 @@
 // The edit-mode selection of objects.
 #pragma once
 
+class BaseObject;
+
 // Waiting: selecting, moving and cutting objects come with the edit-mode selection code; with
 // nothing selectable yet, clearing has nothing to do.
 class Selection {
@@ -8,4 +10,6 @@ class Selection {
   Selection() = default;
   ~Selection() = default;
   int clear(int notify) { (void)notify; return 0; }
+  // Takes an object out of the selection.
+  void remove(BaseObject* object) { (void)object; }
 };

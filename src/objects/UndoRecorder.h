@@ -1,9 +1,13 @@
 // The record of the last undoable edit.
 #pragma once
 
-// Waiting: undo records come with the edit-mode selection code.
+class BaseObject;
+
+// Waiting: undo records come with the edit-mode selection code; with no records, forgetting an
+// object has nothing to drop.
 class UndoRecorder {
  public:
   UndoRecorder() = default;
   ~UndoRecorder() = default;
+  void forget(BaseObject* object) { (void)object; }
 };

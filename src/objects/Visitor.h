@@ -1,0 +1,19 @@
+// The base of object visitors: one visit per kind of object, each forwarding to a more general
+// one by default. A visit answers true to go on.
+#pragma once
+
+class BaseObject;
+class Card;
+class Control;
+class Group;
+class Stack;
+
+class Visitor {
+ public:
+  virtual ~Visitor() = default;
+  virtual bool visitObject(BaseObject*) { return true; }
+  virtual bool visitControl(Control* control);
+  virtual bool visitStack(Stack* stack);
+  virtual bool visitCard(Card* card);
+  virtual bool visitGroup(Group* group);
+};
