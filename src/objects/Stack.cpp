@@ -1,0 +1,491 @@
+// Stack construction, copy, destruction, deletion, substacks, the font table, externals and
+// the small registries other classes keep in the stack.
+#include "objects/Stack.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <new>
+#include <string>
+
+#include "media/AudioClip.h"
+#include "media/VideoClip.h"
+#include "objects/Card.h"
+#include "objects/Control.h"
+#include "objects/RecentCards.h"
+#include "objects/StackList.h"
+#include "platform/Platform.h"
+#include "script/ErrorList.h"
+#include "shell/Allocator.h"
+#include "shell/Application.h"
+#include "shell/ShellGlobals.h"
+
+Stack* gTopStack = nullptr;
+Stack* gActiveStack = nullptr;
+Stack* gPointerStack = nullptr;
+
+namespace {
+
+// Names of unnamed copies: the time in seconds, then a counter within the same second.
+constexpr char kTimeNameFormat[] = "Stack %lld";
+constexpr char kTimeCounterNameFormat[] = "Stack %lld %u";
+// Not a compile error: the notice when a stack's script cannot run yet.
+constexpr char kScriptNotRunNotice[] = "%s: can't run the script: scripts don't compile yet\n";
+
+long long gLastNamingSecond = -1;
+unsigned gNamingCounter = 1;
+
+template <class T>
+void deleteRing(T*& head) {
+  while (head) {
+    T* node = head;
+    node->removeFrom(head);
+    delete node;
+  }
+}
+
+char* copyText(const char* text) { return duplicateCString(text); }
+
+}  // namespace
+
+Stack::Stack() {
+  id = 1001;
+  flags = kDefaultStackFlags;
+  stateFlags = kStackUnlocked;
+  rect.width = rect.height = static_cast<uint16_t>(32 * kDefaultSizeUnit);
+}
+
+Stack::Stack(const Stack& other) : BaseObject(other) {
+  id = other.id;
+  if (!name) {
+    long long now = static_cast<long long>(std::time(nullptr));
+    char buffer[48];
+    if (now != gLastNamingSecond) {
+      gLastNamingSecond = now;
+      gNamingCounter = 1;
+      std::snprintf(buffer, sizeof buffer, kTimeNameFormat, now);
+    } else {
+      std::snprintf(buffer, sizeof buffer, kTimeCounterNameFormat, now, ++gNamingCounter);
+    }
+    setName(StringRef::fromCString(buffer));
+  }
+  title = copyText(other.title);
+  minWidth = other.minWidth;
+  minHeight = other.minHeight;
+  maxWidth = other.maxWidth;
+  maxHeight = other.maxHeight;
+  windowShapeId = other.windowShapeId;
+  externalFiles = copyText(other.externalFiles);
+  passwordSalt = copyText(other.passwordSalt);
+  passwordDigest = copyText(other.passwordDigest);
+  decorations = other.decorations;
+  menuItemOffset = other.menuItemOffset;
+  menuGroupName = copyText(other.menuGroupName);
+  isMenuStack = other.isMenuStack;
+  for (uint16_t i = 0; i < other.fontCount; ++i) {
+    const FontEntry& entry = other.fontTable[i];
+    uint16_t index = findOrAddFont(entry.name, entry.size, entry.style);
+    if (index < fontCount) fontTable[index].font = entry.font;
+  }
+  if (other.fileReferenceCount) {
+    fileReferences = static_cast<FileReference*>(
+        allocateMemory(other.fileReferenceCount * sizeof(FileReference)));
+    if (fileReferences) {
+      fileReferenceCount = other.fileReferenceCount;
+      for (uint16_t i = 0; i < fileReferenceCount; ++i) {
+        fileReferences[i].name = copyText(other.fileReferences[i].name);
+        fileReferences[i].path = copyText(other.fileReferences[i].path);
+      }
+    }
+  }
+  if (other.linkColors) {
+    linkColors = new (std::nothrow) LinkColors(*other.linkColors);
+    if (linkColors)
+      for (char*& colorName : linkColors->names) colorName = copyText(colorName);
+  }
+  appliedBlendLevel = other.blendLevel;
+
+  // Controls and clips are cloned with their ids. Waiting: controls, cards and clips clone
+  // themselves once their classes are built; a clone that fails is left out.
+  if (Control* first = other.controls) {
+    Control* control = first;
+    do {
+      BaseObject* copy = control->clone(false, 0);
+      if (copy) {
+        copy->id = control->id;
+        copy->owner = this;
+        static_cast<Control*>(copy)->appendTo(controls);
+      }
+      control = control->nextAs<Control>();
+    } while (control != first);
+  }
+  if (Card* first = other.cards) {
+    Card* card = first;
+    do {
+      BaseObject* copy = card->clone(false, 0);
+      if (copy) {
+        copy->id = card->id;
+        copy->owner = this;
+        static_cast<Card*>(copy)->appendTo(cards);
+      }
+      card = card->nextAs<Card>();
+    } while (card != first);
+  }
+  currentCard = cards;
+}
+
+Stack::~Stack() {
+  flags &= ~uint32_t{kStackReleaseWhenClosed};
+  stateFlags |= kStackBeingDeleted;
+  while (openCount > 0) close();
+  releaseShared();
+  // Waiting: menu clients are told their menu stack goes away once buttons keep menus.
+  freeMemory(menuClients);
+  menuClients = nullptr;
+  menuClientCount = 0;
+  bool hadSubstacks = substacks != nullptr;
+  deleteRing(substacks);
+  if (hadSubstacks) {
+    ++openCount;
+    BaseObject::close();
+  }
+  freeMemory(shortcutButtons);
+  freeMemory(passwordSalt);
+  freeMemory(passwordDigest);
+  freeMemory(title);
+  freeMemory(shownTitle);
+  // Waiting: stack windows are destroyed here once the stack has one.
+  deleteRing(controls);
+  deleteRing(audioClips);
+  deleteRing(videoClips);
+  if (gRecentCards) gRecentCards->removeStack(this);
+  if (gPushedCards) gPushedCards->removeStack(this);
+  deleteRing(cards);
+  currentCard = nullptr;
+  freeMemory(externalFiles);
+  freeFontTable();
+  if (gActiveStack == this) gActiveStack = nullptr;
+  if (gPointerStack == this) gPointerStack = nullptr;
+  if (gTopStack == this) gTopStack = nullptr;
+  if (gHomeStack == this) gHomeStack = gTopStack;
+  if (gDefaultStack == this) gDefaultStack = gHomeStack;
+  freeFileReferences();
+  freeLinkColors();
+  freeMemory(filePath);
+  freeMemory(menuGroupName);
+  unloadExternals();
+}
+
+void Stack::freeFontTable() {
+  for (uint16_t i = fontCount; i-- > 0;) freeMemory(fontTable[i].name);
+  freeMemory(fontTable);
+  fontTable = nullptr;
+  fontCount = 0;
+}
+
+void Stack::freeFileReferences() {
+  for (uint16_t i = fileReferenceCount; i-- > 0;) {
+    freeMemory(fileReferences[i].name);
+    freeMemory(fileReferences[i].path);
+  }
+  freeMemory(fileReferences);
+  fileReferences = nullptr;
+  fileReferenceCount = 0;
+}
+
+void Stack::freeLinkColors() {
+  if (!linkColors) return;
+  for (char* colorName : linkColors->names) freeMemory(colorName);
+  delete linkColors;
+  linkColors = nullptr;
+}
+
+bool Stack::isMainStack() const {
+  const BaseObject* holder = owner;
+  if (!holder || holder->getType() != kStackType) return true;
+  const Stack* first = static_cast<const Stack*>(holder)->substacks;
+  if (!first) return true;
+  const Stack* s = first;
+  do {
+    if (s == this) return false;
+    s = s->nextAs<Stack>();
+  } while (s != first);
+  return true;
+}
+
+Stack* Stack::getMainStack() { return isMainStack() ? this : static_cast<Stack*>(owner); }
+
+void Stack::addSubstack(Stack* substack) {
+  substack->owner = this;
+  substack->appendTo(substacks);
+}
+
+BaseObject* Stack::findByName(int type, StringRef key) {
+  if (type != kStackType) return nullptr;
+  if (nameEquals(key)) return this;
+  StringRef path = StringRef::fromCString(filePath);
+  return path.length && path.view() == key.view() ? this : nullptr;
+}
+
+BaseObject* Stack::findById(int type, uint32_t key, bool alsoAlternate) {
+  if (type != kStackType) return nullptr;
+  return id == key || (alsoAlternate && alternateId && alternateId == key) ? this : nullptr;
+}
+
+Stack* Stack::findStackByName(StringRef key) {
+  if (findByName(kStackType, key)) return this;
+  uint16_t number = 0;
+  bool isNumber = key.length > 0 && key.length <= 5;
+  for (uint32_t i = 0; isNumber && i < key.length; ++i) {
+    if (!isAsciiDigit(key.pointer[i])) isNumber = false;
+    else number = static_cast<uint16_t>(number * 10 + (key.pointer[i] - '0'));
+  }
+  Stack* searched = (isNumber && !isMainStack()) ? this : getMainStack();
+  if (!searched->substacks) return nullptr;
+  if (isNumber) {
+    if (number == 0) return nullptr;
+    Stack* s = searched->substacks;
+    for (uint16_t i = 1; i < number; ++i) {
+      s = s->nextAs<Stack>();
+      if (s == searched->substacks) return nullptr;
+    }
+    return s;
+  }
+  Stack* s = searched->substacks;
+  do {
+    if (s->findByName(kStackType, key)) return s;
+    s = s->nextAs<Stack>();
+  } while (s != searched->substacks);
+  return nullptr;
+}
+
+bool Stack::deleteObjectAllowed() const {
+  if (!owner || runningCount != 0) return false;
+  return !(gApplication && gApplication->stacks == this);
+}
+
+bool Stack::deleteObject() {
+  if (!deleteObjectAllowed()) return false;
+  if (openCount) {
+    flags |= kStackDestroyWindowOnClose;
+    close();
+  }
+  // Waiting: the stack-deleting message goes to the current card once messages can be sent.
+  if (isMainStack()) {
+    if (gApplication) gApplication->removeStack(this);
+  } else {
+    removeFrom(static_cast<Stack*>(owner)->substacks);
+  }
+  if (gHomeStack == this) gHomeStack = gTopStack;
+  if (gDefaultStack == this) gDefaultStack = gHomeStack;
+  return true;
+}
+
+void Stack::releaseIfUnused() {
+  Stack* main = getMainStack();
+  if (main->openCount || (gApplication && gApplication->stacks == main) ||
+      !(main->flags & kStackReleaseWhenClosed))
+    return;
+  if (Stack* first = main->substacks) {
+    Stack* s = first;
+    do {
+      if (s->openCount) return;
+      s = s->nextAs<Stack>();
+    } while (s != first);
+  }
+  if (gStacksToRelease) {
+    gStacksToRelease->remove(main);
+    gStacksToRelease->add(main);
+  }
+}
+
+void Stack::realizeShared() {
+  BaseObject::open();
+  if (linkColors && gPlatform)
+    for (Color& color : linkColors->colors) gPlatform->allocColor(color, 0);
+  --openCount;
+}
+
+void Stack::releaseShared() {
+  ++openCount;
+  BaseObject::close();
+  // Waiting: link colours are given back once the window-system layer keeps colours.
+}
+
+int Stack::setSubstacks(StringRef names) {
+  Stack* setAside = substacks;
+  substacks = nullptr;
+  const char* failed = nullptr;
+  uint32_t start = 0;
+  std::string failedName;
+  while (start < names.length) {
+    uint32_t end = start;
+    while (end < names.length && names.pointer[end] != '\n') ++end;
+    StringRef line(names.pointer + start, end - start);
+    start = end + 1;
+    if (!line.length) continue;
+    Stack* found = nullptr;
+    if (Stack* first = setAside) {
+      Stack* s = first;
+      do {
+        if (s->nameEquals(line)) {
+          found = s;
+          break;
+        }
+        s = s->nextAs<Stack>();
+      } while (s != first);
+    }
+    if (found) {
+      found->removeFrom(setAside);
+      addSubstack(found);
+    } else {
+      // Waiting: a named stack found elsewhere is copied in once stacks can be looked up and
+      // copied with their cards.
+      failedName.assign(line.chars(), line.length);
+      failed = failedName.c_str();
+    }
+  }
+  deleteRing(setAside);
+  if (failed) {
+    if (gRuntimeErrors) gRuntimeErrors->record(559, 0, 0, StringRef::fromCString(failed));
+    return 0;
+  }
+  return 1;
+}
+
+uint16_t Stack::findOrAddFont(const char* fontName, uint16_t size, uint16_t style) {
+  for (uint16_t i = 0; i < fontCount; ++i) {
+    const FontEntry& entry = fontTable[i];
+    bool sameName = (!entry.name && !fontName) ||
+                    (entry.name && fontName && std::strcmp(entry.name, fontName) == 0);
+    if (sameName && entry.size == size && entry.style == style) return i;
+  }
+  FontEntry* grown = static_cast<FontEntry*>(allocateMemory((fontCount + 1u) * sizeof(FontEntry)));
+  if (!grown || fontCount == 0xFFFF) {
+    freeMemory(grown);
+    return fontCount;
+  }
+  copyBytes(grown, fontTable, fontCount * sizeof(FontEntry));
+  grown[fontCount] = FontEntry{nullptr, copyText(fontName), size, style};
+  freeMemory(fontTable);
+  fontTable = grown;
+  return fontCount++;
+}
+
+void Stack::getFontSpec(uint16_t index, const char*& fontName, uint16_t& size, uint16_t& style) const {
+  static constexpr char kDefaultFace[] = "DejaVu Sans";
+  if (index < fontCount) {
+    fontName = fontTable[index].name;
+    size = fontTable[index].size;
+    style = fontTable[index].style;
+  } else {
+    fontName = kDefaultFace;
+    size = 14;
+    style = 85;
+  }
+}
+
+int Stack::loadExternals() {
+  if (!externalFiles || !externalFiles[0] || externals) return 1;
+  if (gRestrictedMode) {
+    // Loading native code is reaching the system: refused in restricted mode.
+    if (gRuntimeErrors) gRuntimeErrors->recordRunError(kRestrictedModeError, 0, 0);
+    return 0;
+  }
+  // Waiting: external libraries are loaded once the script engine can call them.
+  return 0;
+}
+
+void Stack::unloadExternals() {
+  // Waiting: loaded libraries are deleted here once they can be loaded.
+  freeMemory(externals);
+  externals = nullptr;
+  externalCount = 0;
+}
+
+int Stack::callExternals(StringRef, Parameter*, ScriptValue*, int) { return kSendNotHandled; }
+
+void Stack::setIdleCallback(IdleCallback callback) {
+  idleCallback = callback;
+  messageCache |= 0x01;
+  // Waiting: the idle tick is scheduled once engine message names are in the vocabulary.
+}
+
+void Stack::runIdleCallback() {
+  if (idleCallback) idleCallback(this);
+}
+
+void Stack::addShortcutButton(Button* button, uint8_t key) {
+  auto* grown = static_cast<ShortcutButton*>(allocateMemory((shortcutCount + 1u) * sizeof(ShortcutButton)));
+  if (!grown) return;
+  copyBytes(grown, shortcutButtons, shortcutCount * sizeof(ShortcutButton));
+  grown[shortcutCount] = ShortcutButton{foldCaseChar(key), button};
+  freeMemory(shortcutButtons);
+  shortcutButtons = grown;
+  ++shortcutCount;
+}
+
+void Stack::removeShortcutButton(Button* button) {
+  for (uint16_t i = 0; i < shortcutCount; ++i) {
+    if (shortcutButtons[i].button != button) continue;
+    moveBytes(shortcutButtons + i, shortcutButtons + i + 1, (shortcutCount - i - 1u) * sizeof(ShortcutButton));
+    --shortcutCount;
+    return;
+  }
+}
+
+Button* Stack::findShortcutButton(uint8_t key) const {
+  uint8_t folded = foldCaseChar(key);
+  for (uint16_t i = 0; i < shortcutCount; ++i)
+    if (shortcutButtons[i].key == folded) return shortcutButtons[i].button;
+  return nullptr;
+}
+
+void Stack::addMenuClient(Button* button) {
+  auto* grown = static_cast<Button**>(allocateMemory((menuClientCount + 1u) * sizeof(Button*)));
+  if (!grown) return;
+  copyBytes(grown, menuClients, menuClientCount * sizeof(Button*));
+  grown[menuClientCount] = button;
+  freeMemory(menuClients);
+  menuClients = grown;
+  ++menuClientCount;
+}
+
+void Stack::removeMenuClient(Button* button) {
+  for (uint16_t i = 0; i < menuClientCount; ++i) {
+    if (menuClients[i] != button) continue;
+    moveBytes(menuClients + i, menuClients + i + 1, (menuClientCount - i - 1u) * sizeof(Button*));
+    --menuClientCount;
+    return;
+  }
+}
+
+void Stack::afterEdits() {
+  if (currentCard) currentCard->afterEdits();
+}
+
+bool Stack::installScript(char* text) {
+  adoptScript(text);
+  // Waiting: compiling the script (and counting its handlers) comes with the script engine;
+  // until then a script file never runs, and that is said rather than pretended.
+  std::fprintf(stderr, kScriptNotRunNotice, gProgramPath ? gProgramPath : "xk");
+  return false;
+}
+
+bool Stack::applyPlacement(StringRef geometry) {
+  if (!gPlatform) return false;
+  Rect placed = rect;
+  if (!gPlatform->parseRectText(geometry, placed)) return false;
+  rect = placed;
+  stateFlags |= kStackPlacedExplicitly;
+  return true;
+}
+
+int Stack::requestSave(StringRef path) {
+  // Waiting: the save-request message is offered to the current card first once messages can
+  // be sent; no handler can take it yet.
+  if (gApplication) gApplication->saveStackFile(getMainStack(), path);
+  return 0;
+}
