@@ -1,4 +1,4 @@
-// The Application object: start-up road of the first stack.
+// The Application object: its list of stacks and the start-up message.
 #include "shell/Application.h"
 
 #include <unistd.h>
@@ -18,13 +18,6 @@
 #include "values/Variable.h"
 
 namespace {
-const char* programPath() { return gProgramPath ? gProgramPath : "xk"; }
-
-void setResult(const char* text) {
-  if (gResultVariable)
-    gResultVariable->value.setText(StringRef::fromCString(text));
-}
-
 // Waiting: engine message names move into the vocabulary table with the script front end.
 constexpr char kStartupNotice[] = "startup";
 constexpr char kInstanceCheckMessage[] = "instanceCheck";
@@ -37,29 +30,54 @@ Application::Application() {
 }
 
 Application::~Application() {
+  while (stacks) {
+    Stack* stack = stacks;
+    stack->removeFrom(stacks);
+    deleteStack(stack, false);
+  }
   std::free(baseFolder);
   std::free(programFolder);
 }
 
-const char* Application::getStartupModeName(int mode) {
-  return mode >= 0 && mode < kStartupModeCount ? kStartupModeNames[mode] : "";
+void Application::addStack(Stack* stack) { stack->appendTo(stacks); }
+
+void Application::removeStack(Stack* stack) {
+  if (isOpenStack(stack)) stack->removeFrom(stacks);
 }
 
-int Application::openStackFile(StringRef name, Stack*& stack) {
-  stack = nullptr;
-  char* path = name.toCString();
-  if (!path) return 2;
-  FILE* file = std::fopen(path, "rb");
-  std::free(path);
-  if (!file) {
-    setResult("can't open file");
-    return 2;
-  }
-  std::fclose(file);
-  // Waiting: reading stack files (and running a script file given in their place) comes with
-  // the stack-file code; until then no file loads.
-  setResult("can't read stack files yet");
-  return 2;
+bool Application::isOpenStack(const Stack* stack) const {
+  if (!stacks || !stack) return false;
+  const Stack* s = stacks;
+  do {
+    if (s == stack) return true;
+    s = s->nextAs<Stack>();
+  } while (s != stacks);
+  return false;
+}
+
+void Application::deleteStack(Stack* stack, bool unlink) {
+  if (!stack) return;
+  if (unlink) removeStack(stack);
+  if (gHomeStack == stack) gHomeStack = stacks;
+  if (gDefaultStack == stack) gDefaultStack = gHomeStack;
+  uint8_t locked = gMessagesLocked;
+  gMessagesLocked = 1;
+  delete stack;
+  gMessagesLocked = locked;
+}
+
+Stack* Application::findOpenStackByName(StringRef stackName) const {
+  if (!stacks) return nullptr;
+  Stack* s = stacks;
+  do {
+    if (s->nameEquals(stackName)) return s;
+    s = s->nextAs<Stack>();
+  } while (s != stacks);
+  return nullptr;
+}
+
+const char* Application::getStartupModeName(int mode) {
+  return mode >= 0 && mode < kStartupModeCount ? kStartupModeNames[mode] : "";
 }
 
 void Application::openStackWindow(Stack*) {}
@@ -82,34 +100,3 @@ void Application::sendStartupMessage(int check) {
   }
 }
 
-int Application::openStartupStack(const char* firstStackName, const char*) {
-  char folder[PATH_MAX];
-  baseFolder = duplicateCString(getcwd(folder, sizeof folder) ? folder : "");
-  const char* slash = gProgramPath ? std::strrchr(gProgramPath, '/') : nullptr;
-  programFolder = static_cast<char*>(std::malloc(slash ? static_cast<size_t>(slash - gProgramPath) + 1 : 1));
-  if (programFolder) {
-    size_t length = slash ? static_cast<size_t>(slash - gProgramPath) : 0;
-    if (length) std::memcpy(programFolder, gProgramPath, length);
-    programFolder[length] = '\0';
-  }
-
-  if (isStandaloneMode()) {
-    // Waiting: the stack stored in the program file is read by the stack-file code.
-    std::fprintf(stderr, "%s: can't read the stack stored in the program file yet\n", programPath());
-    return 2;
-  }
-  if (!firstStackName) return 2;
-  Stack* stack = nullptr;
-  if (openStackFile(StringRef::fromCString(firstStackName), stack) != 0 || !stack) {
-    std::fprintf(stderr, "%s: can't open stack file \"%s\"", programPath(), firstStackName);
-    if (gResultVariable && gResultVariable->value.text.length)
-      std::fprintf(stderr, ": %.*s", static_cast<int>(gResultVariable->value.text.length),
-                   reinterpret_cast<const char*>(gResultVariable->value.text.pointer));
-    std::fputc('\n', stderr);
-    return 2;
-  }
-  gHomeStack = stack;
-  gDefaultStack = stack;
-  sendStartupMessage(1);
-  return 0;
-}

@@ -1,0 +1,243 @@
+// The stack's record in a stack file and the layout of its contents (docs/stack-file.md).
+#include <cstring>
+#include <new>
+
+#include "media/AudioClip.h"
+#include "media/VideoClip.h"
+#include "objects/Card.h"
+#include "objects/Control.h"
+#include "objects/Stack.h"
+#include "shell/Allocator.h"
+#include "shell/ShellGlobals.h"
+#include "stackfile/Scrambler.h"
+#include "stackfile/StackFileHeader.h"
+#include "stackfile/StreamIO.h"
+#include "values/Variable.h"
+
+namespace {
+
+constexpr uint8_t kStackTag = 3;
+constexpr uint8_t kProtectedStackTag = 22;
+constexpr uint8_t kEndTag = 0;
+
+constexpr char kUnknownRecordText[] = "file is damaged: it holds a record of an unknown kind";
+// Waiting: cards, groups, controls and clips read their own records once their classes are
+// built; until then a file that holds them cannot be read (and is never written).
+constexpr char kObjectsWaitingText[] = "can't read cards, controls or clips yet";
+
+void setResult(const char* text) {
+  if (gResultVariable) gResultVariable->value.setText(StringRef::fromCString(text));
+}
+
+bool isObjectTag(uint8_t tag) {
+  switch (tag) {
+    case 4:   // card
+    case 5:   // group
+    case 8:   // button
+    case 10:  // field
+    case 14:  // image
+    case 15:  // scrollbar
+    case 16:  // magnifier
+    case 17:  // colour palette
+    case 18:  // graphic
+    case 19:  // EPS object
+    case 20:  // audio clip
+    case 21:  // video clip
+    case 23:  // player
+    case 25:  // the further control kind
+      return true;
+    default:
+      return false;
+  }
+}
+
+template <class T>
+int saveRing(T* head, FileStream* stream, uint32_t options) {
+  if (!head) return kStreamOk;
+  T* node = head;
+  do {
+    int r = node->save(stream, options);
+    if (r != kStreamOk) return r;
+    node = node->template nextAs<T>();
+  } while (node != head);
+  return kStreamOk;
+}
+
+}  // namespace
+
+int Stack::writeStackFields(FileStream* stream) {
+  int r = writeU16BigEndian(minWidth, stream);
+  if (r == kStreamOk) r = writeU16BigEndian(minHeight, stream);
+  if (r == kStreamOk) r = writeU16BigEndian(maxWidth, stream);
+  if (r == kStreamOk) r = writeU16BigEndian(maxHeight, stream);
+  if (r == kStreamOk) r = writeU16BigEndian(decorations, stream);
+  if (r == kStreamOk) r = writeU32BigEndian(windowShapeId, stream);
+  if (r == kStreamOk) r = writeU32BigEndian(iconImageId, stream);
+  if (r == kStreamOk) r = writeLengthPrefixedString(title, stream, 2);
+  if (r == kStreamOk) r = writeLengthPrefixedString(menuGroupName, stream, 2);
+  if (r == kStreamOk) r = writeLengthPrefixedString(externalFiles, stream, 4);
+  if (r == kStreamOk) r = writeU16BigEndian(fontCount, stream);
+  for (uint16_t i = 0; i < fontCount && r == kStreamOk; ++i) {
+    r = writeLengthPrefixedString(fontTable[i].name, stream, 2);
+    if (r == kStreamOk) r = writeU16BigEndian(fontTable[i].size, stream);
+    if (r == kStreamOk) r = writeU16BigEndian(fontTable[i].style, stream);
+  }
+  if (r == kStreamOk) r = writeU16BigEndian(fileReferenceCount, stream);
+  for (uint16_t i = 0; i < fileReferenceCount && r == kStreamOk; ++i) {
+    r = writeLengthPrefixedString(fileReferences[i].name, stream, 2);
+    if (r == kStreamOk) r = writeLengthPrefixedString(fileReferences[i].path, stream, 2);
+  }
+  if (r == kStreamOk) r = writeByte(linkColors ? 1 : 0, stream);
+  if (linkColors) {
+    for (int i = 0; i < 3 && r == kStreamOk; ++i) {
+      r = writeU16BigEndian(linkColors->colors[i].red, stream);
+      if (r == kStreamOk) r = writeU16BigEndian(linkColors->colors[i].green, stream);
+      if (r == kStreamOk) r = writeU16BigEndian(linkColors->colors[i].blue, stream);
+      if (r == kStreamOk) r = writeLengthPrefixedString(linkColors->names[i], stream, 2);
+    }
+    if (r == kStreamOk) r = writeByte(linkColors->underline, stream);
+  }
+  return r;
+}
+
+int Stack::readStackFields(FileStream* stream) {
+  int r = readU16BigEndian(minWidth, stream);
+  if (r == kStreamOk) r = readU16BigEndian(minHeight, stream);
+  if (r == kStreamOk) r = readU16BigEndian(maxWidth, stream);
+  if (r == kStreamOk) r = readU16BigEndian(maxHeight, stream);
+  if (r == kStreamOk) r = readU16BigEndian(decorations, stream);
+  if (r == kStreamOk) r = readU32BigEndian(windowShapeId, stream);
+  if (r == kStreamOk) r = readU32BigEndian(iconImageId, stream);
+  if (r == kStreamOk) r = readLengthPrefixedString(title, stream, 2);
+  if (r == kStreamOk) r = readLengthPrefixedString(menuGroupName, stream, 2);
+  if (r == kStreamOk) r = readLengthPrefixedString(externalFiles, stream, 4);
+  uint16_t count = 0;
+  if (r == kStreamOk) r = readU16BigEndian(count, stream);
+  if (r != kStreamOk) return r;
+  // A font entry takes at least 6 bytes, a file reference 4: counts are checked first.
+  if (count > stream->remaining() / 6) return kStreamReadFailed;
+  if (count) {
+    fontTable = static_cast<FontEntry*>(allocateMemory(count * sizeof(FontEntry)));
+    if (!fontTable) return kStreamReadFailed;
+    for (uint16_t i = 0; i < count; ++i) fontTable[i] = FontEntry();
+    fontCount = count;
+    for (uint16_t i = 0; i < count && r == kStreamOk; ++i) {
+      r = readLengthPrefixedString(fontTable[i].name, stream, 2);
+      if (r == kStreamOk) r = readU16BigEndian(fontTable[i].size, stream);
+      if (r == kStreamOk) r = readU16BigEndian(fontTable[i].style, stream);
+    }
+  }
+  if (r == kStreamOk) r = readU16BigEndian(count, stream);
+  if (r != kStreamOk) return r;
+  if (count > stream->remaining() / 4) return kStreamReadFailed;
+  if (count) {
+    fileReferences = static_cast<FileReference*>(allocateMemory(count * sizeof(FileReference)));
+    if (!fileReferences) return kStreamReadFailed;
+    for (uint16_t i = 0; i < count; ++i) fileReferences[i] = FileReference();
+    fileReferenceCount = count;
+    for (uint16_t i = 0; i < count && r == kStreamOk; ++i) {
+      r = readLengthPrefixedString(fileReferences[i].name, stream, 2);
+      if (r == kStreamOk) r = readLengthPrefixedString(fileReferences[i].path, stream, 2);
+    }
+  }
+  uint8_t hasLinks = 0;
+  if (r == kStreamOk) r = readByte(hasLinks, stream);
+  if (r != kStreamOk) return r;
+  if (hasLinks > 1) return kStreamReadFailed;
+  if (hasLinks) {
+    linkColors = new (std::nothrow) LinkColors();
+    if (!linkColors) return kStreamReadFailed;
+    for (int i = 0; i < 3 && r == kStreamOk; ++i) {
+      r = readU16BigEndian(linkColors->colors[i].red, stream);
+      if (r == kStreamOk) r = readU16BigEndian(linkColors->colors[i].green, stream);
+      if (r == kStreamOk) r = readU16BigEndian(linkColors->colors[i].blue, stream);
+      if (r == kStreamOk) r = readLengthPrefixedString(linkColors->names[i], stream, 2);
+    }
+    if (r == kStreamOk) r = readByte(linkColors->underline, stream);
+  }
+  return r;
+}
+
+int Stack::save(FileStream* stream, uint32_t options) {
+  // The salt and digest are written before this stack's transform starts (a substack's come
+  // after its main stack's records, whose key is still in force).
+  gStreamTransformKey = nullptr;
+  const bool protectedStack = passwordDigest && std::strlen(passwordDigest) == kScrambleKeyLength;
+  int r = writeByte(protectedStack ? kProtectedStackTag : kStackTag, stream);
+  if (r == kStreamOk) r = writeLengthPrefixedString(passwordSalt, stream, 2);
+  if (r == kStreamOk) r = writeLengthPrefixedString(protectedStack ? passwordDigest : nullptr, stream, 2);
+  if (r != kStreamOk) return r;
+  if (protectedStack) gStreamTransformKey = reinterpret_cast<const uint8_t*>(passwordDigest);
+  r = saveCommonRecord(stream, false, true);
+  if (r == kStreamOk) r = writeStackFields(stream);
+  if (r == kStreamOk) r = saveCustomPropertySets(stream);
+  if (r == kStreamOk) r = saveObjects(stream, options);
+  if (r == kStreamOk && isMainStack()) r = saveRing(substacks, stream, options);
+  gStreamTransformKey = nullptr;
+  return r;
+}
+
+int Stack::saveObjects(FileStream* stream, uint32_t options) {
+  int r = saveRing(controls, stream, options);
+  if (r == kStreamOk) r = saveRing(cards, stream, options);
+  if (r == kStreamOk) r = saveRing(audioClips, stream, options);
+  if (r == kStreamOk) r = saveRing(videoClips, stream, options);
+  return r;
+}
+
+int Stack::loadRecord(FileStream* stream, const char* versionText, uint8_t tag) {
+  if (tag != kStackTag && tag != kProtectedStackTag) return kStreamReadFailed;
+  gStreamTransformKey = nullptr;
+  freeMemory(passwordSalt);
+  freeMemory(passwordDigest);
+  passwordSalt = passwordDigest = nullptr;
+  int r = readLengthPrefixedString(passwordSalt, stream, 2);
+  if (r == kStreamOk) r = readLengthPrefixedString(passwordDigest, stream, 2);
+  if (r != kStreamOk) return r;
+  if (tag == kProtectedStackTag) {
+    if (!passwordDigest || std::strlen(passwordDigest) != kScrambleKeyLength) return kStreamReadFailed;
+    gStreamTransformKey = reinterpret_cast<const uint8_t*>(passwordDigest);
+    stateFlags &= ~uint32_t{kStackUnlocked};
+  } else if (passwordDigest) {
+    return kStreamReadFailed;
+  }
+  r = loadCommonRecord(stream, versionText);
+  if (r == kStreamOk) r = readStackFields(stream);
+  if (r == kStreamOk) r = loadCustomPropertySets(stream);
+  return r;
+}
+
+int Stack::loadObjects(FileStream* stream, const char*) {
+  for (;;) {
+    uint8_t tag;
+    int r = readByte(tag, stream);
+    if (r != kStreamOk) return r;
+    if (tag == kEndTag || tag == kStackTag || tag == kProtectedStackTag) {
+      stream->seek(-1, FileStream::kFromCurrent);
+      return kStreamOk;
+    }
+    setResult(isObjectTag(tag) ? kObjectsWaitingText : kUnknownRecordText);
+    return kStreamReadFailed;
+  }
+}
+
+int Stack::loadContents(FileStream* stream, const char* versionText, bool inProgramFile) {
+  int r = loadObjects(stream, versionText);
+  if (r != kStreamOk) return r;
+  for (;;) {
+    uint8_t tag;
+    if ((r = readByte(tag, stream)) != kStreamOk) return r;
+    if (tag != kStackTag && tag != kProtectedStackTag) {
+      stream->seek(-1, FileStream::kFromCurrent);
+      break;
+    }
+    Stack* substack = new (std::nothrow) Stack();
+    if (!substack) return kStreamReadFailed;
+    addSubstack(substack);
+    if (inProgramFile) substack->stackStateFlags |= kStackInProgramFile;
+    if ((r = substack->loadRecord(stream, versionText, tag)) != kStreamOk) return r;
+    if ((r = substack->loadObjects(stream, versionText)) != kStreamOk) return r;
+  }
+  gStreamTransformKey = nullptr;
+  return kStreamOk;
+}
