@@ -338,8 +338,8 @@ bool BaseObject::isVisibleThroughGroups() {
 bool BaseObject::isEditLocked(bool direct) {
   if (direct) return !(extraFlags & kEditLocked);
   for (BaseObject* object = this; object; object = object->owner) {
+    if (object != this && object->getType() < 44) return true;  // reached the stack
     if (object->extraFlags & kEditLocked) return false;
-    if (object->getType() < 44) return true;
   }
   return true;
 }
