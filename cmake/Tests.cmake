@@ -35,3 +35,9 @@ foreach(test_file ${XK_SCRIPT_TESTS})
             -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/RunScriptTest.cmake
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
 endforeach()
+
+# Standalone mode end to end: the attach tool, the attached program and the stack finder.
+add_test(NAME attach/standalone
+  COMMAND ${CMAKE_COMMAND} -DATTACH=$<TARGET_FILE:xk-attach> -DXK=$<TARGET_FILE:xk>
+          -DFINDER=$<TARGET_FILE:xk-find-stack> -DFIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures/stacks
+          -DWORK=${CMAKE_BINARY_DIR}/attach-test -P ${CMAKE_SOURCE_DIR}/cmake/RunAttachTest.cmake)

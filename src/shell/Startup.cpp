@@ -291,7 +291,7 @@ int initializeProgram(int count, char** words, char** environment) {
   if (gPrintSettings) gPrintSettings->reset();
 
   if (gApplication->openStartupStack(firstStack, placement) != 0) {
-    if (firstStack) gStartupNoticePrinted = true;
+    if (firstStack || isStandaloneMode()) gStartupNoticePrinted = true;
     return 0;
   }
 
