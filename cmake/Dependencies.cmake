@@ -2,3 +2,8 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 set(XK_DEPENDENCY_LIBRARIES Threads::Threads)
+
+# Fonts: faces found through fontconfig, measured and drawn with FreeType.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::FREETYPE PkgConfig::FONTCONFIG)

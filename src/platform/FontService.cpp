@@ -1,0 +1,244 @@
+// Font lookup through fontconfig, and FreeType measuring and anti-aliased drawing.
+#include "platform/FontService.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "values/Charset.h"
+
+namespace {
+
+// Light hinting, outlines only: fixed whatever fontconfig says, so widths are reproducible.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP;
+
+// fontconfig weights for the ten weight indices of the style word (5 regular, 7 bold).
+constexpr int kWeights[10] = {FC_WEIGHT_THIN,    FC_WEIGHT_EXTRALIGHT, FC_WEIGHT_LIGHT,
+                              FC_WEIGHT_DEMILIGHT, FC_WEIGHT_BOOK,     FC_WEIGHT_REGULAR,
+                              FC_WEIGHT_MEDIUM,  FC_WEIGHT_BOLD,       FC_WEIGHT_EXTRABOLD,
+                              FC_WEIGHT_BLACK};
+// fontconfig widths for the ten width indices (5 normal, 3 condensed, 7 expanded).
+constexpr int kWidths[10] = {FC_WIDTH_ULTRACONDENSED, FC_WIDTH_ULTRACONDENSED,
+                             FC_WIDTH_EXTRACONDENSED, FC_WIDTH_CONDENSED,
+                             FC_WIDTH_SEMICONDENSED,  FC_WIDTH_NORMAL,
+                             FC_WIDTH_SEMIEXPANDED,   FC_WIDTH_EXPANDED,
+                             FC_WIDTH_EXTRAEXPANDED,  FC_WIDTH_ULTRAEXPANDED};
+
+bool gFontconfigReady = false;
+
+std::string hostTextToUtf8(StringRef text) {
+  std::string out;
+  for (uint32_t i = 0; i < text.length; ++i) {
+    uint32_t c = windows1252ToUnicode(text.pointer[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The face file fontconfig chooses for the name and style, with its family name.
+bool matchFace(StringRef name, uint16_t pixelSize, uint16_t style, std::string& file, int& index,
+               std::string& family) {
+  if (!gFontconfigReady) {
+    gFontconfigReady = FcInit() == FcTrue;
+    // fontconfig keeps its configuration and caches for the life of the program; they go at exit.
+    if (gFontconfigReady) std::atexit(FcFini);
+  }
+  if (!gFontconfigReady) return false;
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return false;
+  std::string utf8 = hostTextToUtf8(name);
+  if (!utf8.empty())
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.c_str()));
+  FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
+  unsigned weight = style & 0xF, width = (style >> 4) & 0xF;
+  FcPatternAddInteger(pattern, FC_WEIGHT, kWeights[weight < 10 ? weight : 5]);
+  FcPatternAddInteger(pattern, FC_WIDTH, kWidths[width < 10 ? width : 5]);
+  FcPatternAddInteger(pattern, FC_SLANT,
+                      (style & kItalicStyle)    ? FC_SLANT_ITALIC
+                      : (style & kObliqueStyle) ? FC_SLANT_OBLIQUE
+                                                : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return false;
+  FcChar8* path = nullptr;
+  FcChar8* familyName = nullptr;
+  bool found = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path;
+  if (found) {
+    file = reinterpret_cast<const char*>(path);
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &familyName) == FcResultMatch && familyName)
+      family = reinterpret_cast<const char*>(familyName);
+  }
+  FcPatternDestroy(match);
+  return found;
+}
+
+int roundPixels(FT_Pos value) { return static_cast<int>((value + 32) >> 6); }
+
+// Per channel: source + destination * (255 - source alpha) / 255, rounded.
+uint32_t blendOver(uint32_t source, uint32_t destination) {
+  uint32_t inverse = 255 - (source >> 24);
+  uint32_t result = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    uint32_t d = ((destination >> shift) & 0xFF) * inverse + 128;
+    d = (d + (d >> 8)) >> 8;
+    uint32_t c = ((source >> shift) & 0xFF) + d;
+    result |= (c > 255 ? 255 : c) << shift;
+  }
+  return result;
+}
+
+// The premultiplied colour scaled by a coverage of 0-255.
+uint32_t scaleColor(uint32_t color, uint32_t coverage) {
+  uint32_t result = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    uint32_t c = ((color >> shift) & 0xFF) * coverage + 128;
+    result |= ((c + (c >> 8)) >> 8) << shift;
+  }
+  return result;
+}
+
+}  // namespace
+
+uint32_t hostCharacterCode(uint8_t byte) { return windows1252ToUnicode(byte); }
+
+FontService::FontService() {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) == 0) library_ = library;
+}
+
+FontService::~FontService() {
+  for (auto& font : fonts_)
+    if (font->face) FT_Done_Face(font->face);
+  fonts_.clear();
+  if (library_) FT_Done_FreeType(library_);
+}
+
+PlatformFont* FontService::openFont(StringRef name, uint16_t pixelSize, uint16_t style) {
+  if (pixelSize == 0 || !library_) return nullptr;
+  for (auto& font : fonts_) {
+    if (font->size == pixelSize && font->style == style &&
+        StringRef(font->name.data(), static_cast<uint32_t>(font->name.size())).equalsNoCase(name))
+      return font.get();
+  }
+  std::string file, family;
+  int index = 0;
+  if (!matchFace(name, pixelSize, style, file, index, family)) return nullptr;
+  FT_Face face = nullptr;
+  if (FT_New_Face(library_, file.c_str(), index, &face) != 0) return nullptr;
+  if (FT_Set_Pixel_Sizes(face, 0, pixelSize) != 0) {
+    FT_Done_Face(face);
+    return nullptr;
+  }
+  auto font = std::make_unique<PlatformFont>();
+  font->name.assign(name.pointer, name.pointer + name.length);
+  font->size = pixelSize;
+  font->style = style;
+  font->face = face;
+  font->ascent = static_cast<int16_t>((face->size->metrics.ascender + 63) >> 6);
+  font->descent = static_cast<int16_t>((-face->size->metrics.descender + 63) >> 6);
+  font->familyName.assign(family.begin(), family.end());
+  font->familyName.push_back('\0');
+  std::fill(std::begin(font->hostAdvances), std::end(font->hostAdvances), int16_t{-1});
+  fonts_.push_back(std::move(font));
+  return fonts_.back().get();
+}
+
+int16_t FontService::characterAdvance(PlatformFont* font, uint32_t codePoint) {
+  if (!font) return 0;
+  // Characters of the host set are cached by their byte, the others by code point.
+  uint8_t hostByte = 0;
+  bool host = false;
+  if (codePoint <= 0xFFFF) {
+    hostByte = unicodeToWindows1252(static_cast<uint16_t>(codePoint));
+    host = windows1252ToUnicode(hostByte) == codePoint;
+  }
+  if (host && font->hostAdvances[hostByte] >= 0) return font->hostAdvances[hostByte];
+  if (!host) {
+    auto it = font->wideAdvances.find(codePoint);
+    if (it != font->wideAdvances.end()) return it->second;
+  }
+  int16_t advance = 0;
+  FT_UInt glyph = FT_Get_Char_Index(font->face, codePoint);
+  if (FT_Load_Glyph(font->face, glyph, kLoadFlags) == 0)
+    advance = static_cast<int16_t>(roundPixels(font->face->glyph->advance.x));
+  if (host)
+    font->hostAdvances[hostByte] = advance;
+  else
+    font->wideAdvances[codePoint] = advance;
+  return advance;
+}
+
+int32_t FontService::measureText(PlatformFont* font, const uint8_t* text, uint32_t length,
+                                 bool twoByte) {
+  if (!font) return 0;
+  int32_t width = 0;
+  forEachCharacter(text, length, twoByte,
+                   [&](uint32_t codePoint) { width += characterAdvance(font, codePoint); });
+  return width;
+}
+
+bool FontService::glyphBox(PlatformFont* font, uint32_t codePoint, Rect& box) {
+  if (!font) return false;
+  FT_UInt glyph = FT_Get_Char_Index(font->face, codePoint);
+  if (FT_Load_Glyph(font->face, glyph, kLoadFlags | FT_LOAD_RENDER) != 0) return false;
+  FT_GlyphSlot slot = font->face->glyph;
+  box.x = static_cast<int16_t>(slot->bitmap_left);
+  box.y = static_cast<int16_t>(-slot->bitmap_top);
+  box.width = static_cast<uint16_t>(slot->bitmap.width);
+  box.height = static_cast<uint16_t>(slot->bitmap.rows);
+  return true;
+}
+
+int32_t FontService::drawText(Bitmap& target, const Rect& clip, int x, int baseline,
+                              const uint8_t* text, uint32_t length, bool twoByte,
+                              PlatformFont* font, uint32_t color) {
+  if (!font || target.bitsPerPixel != 32 || !target.data) return -1;
+  int left = std::max(0, static_cast<int>(clip.x));
+  int top = std::max(0, static_cast<int>(clip.y));
+  int right = std::min(static_cast<int>(target.width), clip.x + clip.width);
+  int bottom = std::min(static_cast<int>(target.height), clip.y + clip.height);
+  int pen = x;
+  forEachCharacter(text, length, twoByte, [&](uint32_t codePoint) {
+    int advance = characterAdvance(font, codePoint);
+    FT_UInt glyph = FT_Get_Char_Index(font->face, codePoint);
+    if (left < right && top < bottom &&
+        FT_Load_Glyph(font->face, glyph, kLoadFlags | FT_LOAD_RENDER) == 0) {
+      FT_GlyphSlot slot = font->face->glyph;
+      const FT_Bitmap& bitmap = slot->bitmap;
+      if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        int originX = pen + slot->bitmap_left, originY = baseline - slot->bitmap_top;
+        for (unsigned row = 0; row < bitmap.rows; ++row) {
+          int y = originY + static_cast<int>(row);
+          if (y < top || y >= bottom) continue;
+          const uint8_t* coverage = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+          auto* pixels = reinterpret_cast<uint32_t*>(target.data + static_cast<size_t>(y) * target.bytesPerRow);
+          for (unsigned column = 0; column < bitmap.width; ++column) {
+            int px = originX + static_cast<int>(column);
+            if (px < left || px >= right || coverage[column] == 0) continue;
+            pixels[px] = blendOver(scaleColor(color, coverage[column]), pixels[px]);
+          }
+        }
+      }
+    }
+    pen += advance;
+  });
+  return pen - x;
+}
