@@ -1,43 +1,128 @@
-// The windowless binding: its answers and its event wait.
+// The windowless binding: its answers.
 #include "platform/HeadlessPlatform.h"
 
-#include <poll.h>
+namespace {
+constexpr uint16_t kScreenWidth = 1024;
+constexpr uint16_t kScreenHeight = 768;
+constexpr uint16_t kScreenDepth = 24;
+// The virtual screen's physical size at 96 pixels per inch.
+constexpr uint16_t kScreenWidthMM = 271;
+constexpr uint16_t kScreenHeightMM = 203;
+constexpr char kSystemText[] = "headless";
+}  // namespace
 
-#include <cmath>
-
-#include "print/PrintSettings.h"
+HeadlessPlatform::HeadlessPlatform() {
+  ScreenRecord screen;
+  screen.rect = Rect{0, 0, kScreenWidth, kScreenHeight};
+  screen.workArea = screen.rect;
+  screens_.push_back(screen);
+}
 
 HeadlessPlatform::~HeadlessPlatform() = default;
+
+void HeadlessPlatform::setVirtualKey(uint32_t key, bool down) {
+  if (down)
+    keysDown_.insert(key);
+  else
+    keysDown_.erase(key);
+}
 
 bool HeadlessPlatform::hasFeature(int) { return false; }
 void HeadlessPlatform::notify(PlatformNotice) {}
 bool HeadlessPlatform::isReady() { return true; }
 void HeadlessPlatform::releaseResources(int) {}
-void HeadlessPlatform::hideBackdrop(int) {}
-
-void HeadlessPlatform::allocColor(Color& color, int) {
-  // 24-bit true colour: the pixel is 0xRRGGBB from the high bytes of the components.
-  color.pixel = (static_cast<uint32_t>(color.red >> 8) << 16) |
-                (static_cast<uint32_t>(color.green >> 8) << 8) | (color.blue >> 8);
-}
-
-void HeadlessPlatform::flush() {}
-
-PrintSettings* HeadlessPlatform::getPrinter() { return new PrintSettings(); }
-
 void HeadlessPlatform::beforeFinalDeletions() {}
+void HeadlessPlatform::reset() {}
+bool HeadlessPlatform::checkOtherInstance(StringRef) { return false; }
+const char* HeadlessPlatform::getSystemText() { return kSystemText; }
+const char* HeadlessPlatform::getInfoText() { return nullptr; }
+int HeadlessPlatform::getKindCode() { return 0; }
+int HeadlessPlatform::getDisplayClass() { return 0; }
+void HeadlessPlatform::flush() {}
+void HeadlessPlatform::beep() {}
+void HeadlessPlatform::performAction(int) {}
+ScriptInterpreter* HeadlessPlatform::createScriptInterpreter(StringRef) { return nullptr; }
 
-bool HeadlessPlatform::wait(double seconds, int, int) {
-  if (deliverDueMessages() > 0) return false;
-  double sleep = seconds;
-  double untilMessage = secondsUntilNextMessage();
-  if (untilMessage >= 0 && untilMessage < sleep) sleep = untilMessage;
-  if (sleep > 0) {
-    // poll() takes milliseconds in an int; long waits are cut into slices.
-    double ms = std::ceil(sleep * 1000.0);
-    int timeout = ms > 86400000.0 ? 86400000 : static_cast<int>(ms);
-    poll(nullptr, 0, timeout);
-  }
-  deliverDueMessages();
+const std::vector<ScreenRecord>& HeadlessPlatform::getScreens() { return screens_; }
+uint16_t HeadlessPlatform::getScreenDepth() { return kScreenDepth; }
+uint16_t HeadlessPlatform::getScreenWidthMM() { return kScreenWidthMM; }
+uint16_t HeadlessPlatform::getScreenHeightMM() { return kScreenHeightMM; }
+bool HeadlessPlatform::pickPixelColor(NativeWindow*, int, int, Color*) { return false; }
+Bitmap* HeadlessPlatform::snapshotScreen(const Rect&, NativeWindow*) { return nullptr; }
+
+NativeWindow* HeadlessPlatform::createWindow(const WindowRequest&) { return nullptr; }
+void HeadlessPlatform::destroyWindow(NativeWindow*& window) {
+  delete window;
+  window = nullptr;
+}
+void HeadlessPlatform::showWindow(NativeWindow*) {}
+void HeadlessPlatform::hideWindow(NativeWindow*) {}
+void HeadlessPlatform::moveWindow(NativeWindow*, int16_t, int16_t) {}
+void HeadlessPlatform::resizeWindow(NativeWindow*, uint16_t, uint16_t) {}
+void HeadlessPlatform::shapeWindow(NativeWindow*, const WindowRegion*) {}
+void HeadlessPlatform::raiseWindow(NativeWindow*) {}
+void HeadlessPlatform::activateWindow(NativeWindow*) {}
+void HeadlessPlatform::iconifyWindow(NativeWindow*) {}
+void HeadlessPlatform::restoreWindow(NativeWindow*) {}
+void HeadlessPlatform::setWindowTitle(NativeWindow*, const char*) {}
+void HeadlessPlatform::windowShown(NativeWindow*) {}
+void HeadlessPlatform::noteStackWindow(NativeWindow*) {}
+void HeadlessPlatform::updateWindow(NativeWindow*) {}
+void HeadlessPlatform::getWindowRect(NativeWindow*, Rect& rect) {
+  rect.x = -1;
+  rect.y = -1;
+}
+uint32_t HeadlessPlatform::getWindowNumber(NativeWindow*) { return 0; }
+bool HeadlessPlatform::findWindowByNumber(uint32_t, NativeWindow*& window) {
+  window = nullptr;
   return false;
 }
+void HeadlessPlatform::copyToWindow(NativeWindow*, Pixmap, const Rect&, int16_t, int16_t,
+                                    const Rect*, uint16_t) {}
+void HeadlessPlatform::capturePointer(NativeWindow*) {}
+void HeadlessPlatform::releasePointer() {}
+void HeadlessPlatform::setCursor(NativeWindow*, CursorHandle) {}
+
+void HeadlessPlatform::getMousePosition(int16_t& x, int16_t& y) {
+  x = pointerX_;
+  y = pointerY_;
+}
+void HeadlessPlatform::setMousePosition(int16_t x, int16_t y) {
+  pointerX_ = x;
+  pointerY_ = y;
+}
+uint32_t HeadlessPlatform::getModifierState() { return modifiers_; }
+int HeadlessPlatform::getKeyState(uint32_t key, int& down) {
+  down = keysDown_.count(key) ? 1 : 0;
+  return down;
+}
+bool HeadlessPlatform::isMouseButtonDown(int button, bool* interrupted) {
+  if (interrupted) *interrupted = abortRequested_ != 0;
+  uint32_t buttons = modifiers_ & ~0xFFu;
+  if (button <= 0) return buttons != 0;
+  return button <= 24 && (buttons & (kFirstButtonBit << (button - 1))) != 0;
+}
+bool HeadlessPlatform::testMouseClick(int, bool* interrupted) {
+  if (interrupted) *interrupted = abortRequested_ != 0;
+  bool click = clickPending_;
+  clickPending_ = false;
+  return click;
+}
+bool HeadlessPlatform::isTripleClick() { return false; }
+void HeadlessPlatform::setTextInputActive(bool) {}
+int HeadlessPlatform::getInputScript() { return 0; }
+void HeadlessPlatform::setInputScript(int) {}
+char* HeadlessPlatform::fontNameForScript(int, const char*) { return nullptr; }
+void HeadlessPlatform::endComposition(NativeWindow*) {}
+bool HeadlessPlatform::takeComposedText(ScriptValue&) { return false; }
+void HeadlessPlatform::clearSelectionOwner(int) {}
+int HeadlessPlatform::startDrag(uintptr_t, uint32_t, Pixmap, const Point*) { return 0; }
+
+void HeadlessPlatform::updateMenuBar(int) {}
+void HeadlessPlatform::showBackdrop(int) {}
+void HeadlessPlatform::hideBackdrop(int) {}
+void HeadlessPlatform::setBackdrop(const Color&, Pixmap, StringRef) {}
+void HeadlessPlatform::showElementA() {}
+void HeadlessPlatform::hideElementA() {}
+void HeadlessPlatform::showElementB() {}
+void HeadlessPlatform::hideElementB() {}

@@ -294,6 +294,7 @@ int initializeProgram(int count, char** words, char** environment) {
     if (firstStack || isStandaloneMode()) gStartupNoticePrinted = true;
     return 0;
   }
+  if (gPlatform) gPlatform->resetCursors();
 
   if (!isStandaloneMode() && gArgumentTexts) {
     for (size_t i = 1; i < gArgumentTexts->size(); ++i) {
