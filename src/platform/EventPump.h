@@ -35,7 +35,8 @@ class ChildProcessWatcher {
   virtual void childEnded(pid_t process, int status) = 0;
 };
 
-// Watches descriptors and child processes and runs their watchers from one poll() call.
+// Watches descriptors and child processes and runs their watchers from one poll() call. A watcher
+// must be unwatched before it goes.
 // Child processes are noticed through SIGCHLD, whose handler (installed with the first child
 // watch and kept for the life of the program) only writes a byte to a pipe that the poll
 // watches; the wait then reaps the watched processes that ended, and no others.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "values/Charset.h"
@@ -195,15 +196,34 @@ int32_t FontService::measureText(PlatformFont* font, const uint8_t* text, uint32
   return width;
 }
 
+const RenderedGlyph* FontService::renderGlyph(PlatformFont* font, uint32_t codePoint) {
+  auto it = font->glyphs.find(codePoint);
+  if (it != font->glyphs.end()) return &it->second;
+  FT_UInt glyph = FT_Get_Char_Index(font->face, codePoint);
+  if (FT_Load_Glyph(font->face, glyph, kLoadFlags | FT_LOAD_RENDER) != 0) return nullptr;
+  FT_GlyphSlot slot = font->face->glyph;
+  const FT_Bitmap& bitmap = slot->bitmap;
+  if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.rows * bitmap.width != 0) return nullptr;
+  RenderedGlyph rendered;
+  rendered.left = static_cast<int16_t>(slot->bitmap_left);
+  rendered.top = static_cast<int16_t>(slot->bitmap_top);
+  rendered.width = static_cast<uint16_t>(bitmap.width);
+  rendered.rows = static_cast<uint16_t>(bitmap.rows);
+  rendered.coverage.resize(static_cast<size_t>(bitmap.width) * bitmap.rows);
+  for (unsigned row = 0; row < bitmap.rows; ++row)
+    std::memcpy(rendered.coverage.data() + static_cast<size_t>(row) * bitmap.width,
+                bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch, bitmap.width);
+  return &font->glyphs.emplace(codePoint, std::move(rendered)).first->second;
+}
+
 bool FontService::glyphBox(PlatformFont* font, uint32_t codePoint, Rect& box) {
   if (!font) return false;
-  FT_UInt glyph = FT_Get_Char_Index(font->face, codePoint);
-  if (FT_Load_Glyph(font->face, glyph, kLoadFlags | FT_LOAD_RENDER) != 0) return false;
-  FT_GlyphSlot slot = font->face->glyph;
-  box.x = static_cast<int16_t>(slot->bitmap_left);
-  box.y = static_cast<int16_t>(-slot->bitmap_top);
-  box.width = static_cast<uint16_t>(slot->bitmap.width);
-  box.height = static_cast<uint16_t>(slot->bitmap.rows);
+  const RenderedGlyph* glyph = renderGlyph(font, codePoint);
+  if (!glyph) return false;
+  box.x = glyph->left;
+  box.y = static_cast<int16_t>(-glyph->top);
+  box.width = glyph->width;
+  box.height = glyph->rows;
   return true;
 }
 
@@ -218,23 +238,19 @@ int32_t FontService::drawText(Bitmap& target, const Rect& clip, int x, int basel
   int pen = x;
   forEachCharacter(text, length, twoByte, [&](uint32_t codePoint) {
     int advance = characterAdvance(font, codePoint);
-    FT_UInt glyph = FT_Get_Char_Index(font->face, codePoint);
-    if (left < right && top < bottom &&
-        FT_Load_Glyph(font->face, glyph, kLoadFlags | FT_LOAD_RENDER) == 0) {
-      FT_GlyphSlot slot = font->face->glyph;
-      const FT_Bitmap& bitmap = slot->bitmap;
-      if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-        int originX = pen + slot->bitmap_left, originY = baseline - slot->bitmap_top;
-        for (unsigned row = 0; row < bitmap.rows; ++row) {
-          int y = originY + static_cast<int>(row);
-          if (y < top || y >= bottom) continue;
-          const uint8_t* coverage = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
-          auto* pixels = reinterpret_cast<uint32_t*>(target.data + static_cast<size_t>(y) * target.bytesPerRow);
-          for (unsigned column = 0; column < bitmap.width; ++column) {
-            int px = originX + static_cast<int>(column);
-            if (px < left || px >= right || coverage[column] == 0) continue;
-            pixels[px] = blendOver(scaleColor(color, coverage[column]), pixels[px]);
-          }
+    const RenderedGlyph* glyph = left < right && top < bottom ? renderGlyph(font, codePoint) : nullptr;
+    if (glyph) {
+      int originX = pen + glyph->left, originY = baseline - glyph->top;
+      for (int row = 0; row < glyph->rows; ++row) {
+        int y = originY + row;
+        if (y < top || y >= bottom) continue;
+        const uint8_t* coverage = glyph->coverage.data() + static_cast<size_t>(row) * glyph->width;
+        auto* pixels = reinterpret_cast<uint32_t*>(target.data + static_cast<size_t>(y) * target.bytesPerRow);
+        int first = std::max(0, left - originX), last = std::min<int>(glyph->width, right - originX);
+        for (int column = first; column < last; ++column) {
+          if (coverage[column] == 0) continue;
+          uint32_t& pixel = pixels[originX + column];
+          pixel = blendOver(scaleColor(color, coverage[column]), pixel);
         }
       }
     }

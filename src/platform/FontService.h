@@ -20,6 +20,15 @@ inline constexpr uint16_t kPlainTextStyle = 0x55;
 inline constexpr uint16_t kItalicStyle = 0x100;
 inline constexpr uint16_t kObliqueStyle = 0x200;
 
+// A rendered glyph: its coverage (one byte per pixel, rows `width` bytes apart) and its place
+// relative to the pen on the baseline.
+struct RenderedGlyph {
+  int16_t left = 0;  // from the pen to the first column
+  int16_t top = 0;   // from the baseline up to the first row
+  uint16_t width = 0, rows = 0;
+  std::vector<uint8_t> coverage;
+};
+
 // One face at one pixel size and style word. The service owns it; handles stay valid until the
 // service goes.
 struct PlatformFont {
@@ -32,6 +41,7 @@ struct PlatformFont {
   std::vector<char> familyName;  // the family the name resolved to (UTF-8, zero-terminated)
   int16_t hostAdvances[256];     // advance of each host character; -1 until measured
   std::unordered_map<uint32_t, int16_t> wideAdvances;
+  std::unordered_map<uint32_t, RenderedGlyph> glyphs;  // rendered on first use
 };
 
 // The fonts of one window-system layer. Glyphs load with light hinting whatever the desktop's
@@ -72,6 +82,9 @@ class FontService {
   size_t fontCount() const { return fonts_.size(); }
 
  private:
+  // The character's glyph, rendered on first use; null when FreeType cannot render it.
+  const RenderedGlyph* renderGlyph(PlatformFont* font, uint32_t codePoint);
+
   FT_LibraryRec_* library_ = nullptr;
   std::vector<std::unique_ptr<PlatformFont>> fonts_;
 };

@@ -187,7 +187,7 @@ uint32_t Platform::pumpEvents(double seconds, int dispatchMessages, int anyEvent
     if (dispatchMessages && queue_.deliverDue(now()) > 0) woke |= kWakeMessage;
     if (dispatchNativeEvents()) woke |= kWakeNativeEvent;
     if (abortRequested_) woke |= kWakeInterrupted;
-    if (woke && anyEvent) return woke;
+    if ((woke && anyEvent) || (woke & kWakeInterrupted)) return woke;
     double left = deadline - now();
     if (left <= 0 && !first) return woke ? woke : kWakeTimeout;
     // Sleep until the time is up or the next message is due, whichever comes first.
