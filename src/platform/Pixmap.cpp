@@ -32,7 +32,7 @@ uint32_t allOnes(uint8_t bitsPerPixel) {
   return bitsPerPixel >= 32 ? 0xFFFFFFFFu : (1u << bitsPerPixel) - 1u;
 }
 
-// The source pixel in the destination's pixel size; false when the sizes do not combine.
+// Whether a source can be copied onto the destination: the same pixel size, or a 1-bit source.
 bool canCombine(const Bitmap& source, const Bitmap& destination) {
   return source.bitsPerPixel == destination.bitsPerPixel || source.bitsPerPixel == 1;
 }
