@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "script/Scanner.h"
+
 ErrorList* gCompileErrors = nullptr;
 ErrorList* gRuntimeErrors = nullptr;
 uint16_t gErrorSuppressDepth = 0;
@@ -28,6 +30,10 @@ void ErrorList::record(uint32_t code, uint16_t line, uint16_t column, StringRef 
     accumulated.append(reinterpret_cast<const char*>(source.pointer), firstLineLength);
   }
   text = StringRef(accumulated.data(), static_cast<uint32_t>(accumulated.size()));
+}
+
+void ErrorList::recordParseError(uint32_t code, const Scanner& scanner) {
+  record(code, scanner.line, scanner.tokenColumn(), scanner.token);
 }
 
 ErrorList& ErrorList::getText() {

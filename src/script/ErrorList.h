@@ -6,6 +6,7 @@
 #include "values/StringRef.h"
 
 class BaseObject;
+class Scanner;
 
 // Accumulates error lines "code,line,column" (short form) or "code,line,column,source" (long form,
 // the source's first line only). Remembers the position of the first error recorded with a line.
@@ -20,6 +21,9 @@ class ErrorList {
   void recordRunError(uint32_t code, uint16_t line, uint16_t column) {
     record(code, line, column, StringRef());
   }
+  // A compile error at the scanner: its line, the column of the last token read (at least 1)
+  // and that token's text as the source (long form unless the token is empty).
+  void recordParseError(uint32_t code, const Scanner& scanner);
   // The list with its view refreshed from the accumulated text (unless a thrown value is held).
   ErrorList& getText();
   // Replaces the text by a copy; with thrown set, the view shows it at once and records stop.

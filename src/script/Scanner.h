@@ -1,0 +1,112 @@
+// The scanner: script text to tokens with line and column, for every parser of the language.
+#pragma once
+#include <cstdint>
+
+#include "script/TokenClass.h"
+#include "values/StringRef.h"
+
+class BaseObject;
+class Expression;
+class Handler;
+class Script;
+class ScriptValue;
+struct KeywordEntry;
+
+// Results of the reading operations.
+enum ScanStatus : int {
+  kScanError = 0,     // a scanning error (recorded by nextToken)
+  kScanToken = 1,     // a token was read, or the operation succeeded
+  kScanLineEnd = 2,   // at a line end or statement separator
+  kScanTextEnd = 3,   // at the end of the text
+  kScanNotFound = 4,  // a keyword lookup did not match
+};
+
+// Reads a zero-terminated text one token at a time. Parsers back up with pushBack (twice in a
+// row steps back over two tokens) or by saving a copy (copy constructor) and restoring it with
+// copyPositionFrom. The scanner keeps the line and column that compile errors report.
+//
+// The token buffer holds the last identifier (lower-cased A-Z), operator run or one-byte token,
+// zero-terminated; numbers and quoted strings leave it empty, so they never match a keyword.
+// The token view covers the last token in the text (for a quoted string, the bytes between the
+// quotes).
+class Scanner {
+ public:
+  // Scans the text in place (not copied); line 1, column 1.
+  Scanner(BaseObject* object, Script* script, const char* text);
+  // Scans an owned copy of the value's text (a number-only value formatted first); the context
+  // object, script and handler come from the value; line 0, column 0.
+  explicit Scanner(const ScriptValue& value);
+  // Scans an owned copy of the text; no context; line 0, column 0.
+  explicit Scanner(StringRef text);
+  // Copies the position fields only: owns neither the text nor a token buffer.
+  Scanner(const Scanner& other);
+  Scanner& operator=(const Scanner&) = delete;
+  ~Scanner();
+
+  // Restores the position fields (context, the three positions, token view, line, column) from
+  // a saved copy; the token buffer, the owned text and the escape mode stay.
+  void copyPositionFrom(const Scanner& other);
+
+  // Skips blanks, comments and continued lines. 1 when a token starts here, 2 at a line end or
+  // separator (not consumed), 3 at the end of the text, 0 at a bad character or an unterminated
+  // block comment (the position then stays at the comment's opening). Records nothing.
+  int skipSpace();
+  // Reads the next token and its class. 1 token, 2 line end, 3 end of text, 0 scanning error
+  // (compile error 267 for a bad character or an unterminated block comment, 268 for a quoted
+  // string not closed on its line, recorded at the offending position).
+  int nextToken(int& tokenClass);
+  // nextToken, moving past line ends until something else comes.
+  int nextTokenSkippingLines(int& tokenClass);
+  // Moves past the end of the current statement line (quotes respected); 3 at the end of the
+  // text, else 1.
+  int skipLine();
+  // Un-reads the last token; always 1.
+  int pushBack();
+
+  // Keyword lookups (see Keywords.h). lookupKeyword: 1 and the entry when the token buffer is a
+  // word of the category, else 4. expectKeyword: reads a token and keeps it only when it is a
+  // word of the category with that kind and (unless code is 0) that code, else un-reads it and
+  // answers 4; other statuses of nextToken come back unchanged.
+  int lookupKeyword(int category, const KeywordEntry*& entry) const;
+  int expectKeyword(int category, int kind, int code);
+  // 1 and a new literal node when the token buffer names a handler, script or built-in
+  // constant; else 4. The node is null when memory ran out.
+  int parseNamedConstant(Expression*& node);
+
+  // The expression parser (ExpressionParser.cpp): reads one expression into root. 1 when an
+  // expression was read (the token after it is un-read); 0 after a compile error (root may hold
+  // a partial tree, which the caller deletes).
+  int parseExpression(bool stopAfterOneOperand, bool listMode, Expression*& root);
+  // Hangs an operand under the cursor, or makes it root and cursor.
+  void attachOperand(Expression* node, Expression*& cursor, Expression*& root);
+  // Places a binary operator by precedence; null after compile error 115 (the node is deleted).
+  Expression* insertOperator(Expression* node, Expression*& cursor, Expression*& root);
+
+  // The last token's text in the token buffer (zero-terminated; empty when there is none).
+  const char* tokenText() const { return tokenBuffer ? reinterpret_cast<const char*>(tokenBuffer) : ""; }
+  // The column of the last token read (the position errors and nodes report), at least 1 when
+  // the scanner counts from 1.
+  uint16_t tokenColumn() const;
+
+  char* ownedText = nullptr;
+  BaseObject* contextObject = nullptr;
+  Script* script = nullptr;
+  Handler* handler = nullptr;
+  const uint8_t* position = nullptr;
+  const uint8_t* tokenStart = nullptr;
+  const uint8_t* previousTokenStart = nullptr;
+  uint8_t* tokenBuffer = nullptr;
+  StringRef token;
+  uint16_t bufferCapacity = 0;
+  uint16_t line = 0;
+  uint16_t column = 0;
+  uint8_t escapeMode = 0;
+
+ private:
+  void startAt(const uint8_t* text);
+  // Makes room for one more byte and its terminator; false when the buffer cannot grow.
+  bool reserveTokenByte(uint16_t used);
+  void storeTokenByte(uint16_t& used, uint8_t byte);
+  void terminateToken(uint16_t used);
+  int skipToLineEnd();
+};
