@@ -10,6 +10,7 @@
 
 #include "objects/Card.h"
 #include "objects/Stack.h"
+#include "script/EngineMessages.h"
 #include "script/Parameter.h"
 #include "shell/CommandLine.h"
 #include "shell/ShellGlobals.h"
@@ -18,9 +19,6 @@
 #include "values/Variable.h"
 
 namespace {
-// Waiting: engine message names move into the vocabulary table with the script front end.
-constexpr char kStartupNotice[] = "startup";
-constexpr char kInstanceCheckMessage[] = "instanceCheck";
 }  // namespace
 
 Application::Application() {
@@ -83,7 +81,6 @@ const char* Application::getStartupModeName(int mode) {
 void Application::openStackWindow(Stack*) {}
 
 void Application::sendStartupMessage(int check) {
-  (void)kInstanceCheckMessage;
   if (check && gStartupMode == 1) {
     static constexpr char kSingleInstanceText[] = "xk single instance";
     if (systemInstanceCheck(StringRef::fromCString(kSingleInstanceText))) std::exit(0);
@@ -92,11 +89,11 @@ void Application::sendStartupMessage(int check) {
   Card* card = gDefaultStack->getCard(0);
   if (!card) return;
   if (gStartupMode == 0) {
-    card->sendMessage(StringRef::fromCString(kStartupNotice), nullptr, 1, 0);
+    card->sendMessage(engineMessageText(kMessageStartupNotice), nullptr, 1, 0);
   } else {
     const char* mode = getStartupModeName(gStartupMode);
     Parameter parameter(StringRef::fromCString(mode));
-    card->sendMessage(StringRef::fromCString(kStartupNotice), &parameter, 1, 0);
+    card->sendMessage(engineMessageText(kMessageStartupNotice), &parameter, 1, 0);
   }
 }
 

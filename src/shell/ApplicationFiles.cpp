@@ -15,6 +15,7 @@
 #include "objects/Stack.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/Platform.h"
+#include "script/EngineMessages.h"
 #include "script/Parameter.h"
 #include "shell/Allocator.h"
 #include "shell/Application.h"
@@ -31,8 +32,6 @@ namespace {
 
 // The program's own file, whatever name it was started by and whatever the search paths say.
 constexpr char kOwnProgramFile[] = "/proc/self/exe";
-// Waiting: engine message names move into the vocabulary table with the script front end.
-constexpr char kStackNameConflictMessage[] = "stackNameConflict";
 // Sub-paths of the home folder searched for a stack file (home folder, then file name).
 constexpr const char* kHomeSubPaths[3] = {"%s/stacks/%s", "%s/lib/xk/%s", "%s/%s"};
 constexpr uint8_t kWrittenByte = 2;
@@ -291,7 +290,7 @@ int Application::loadStackFile(const char* path, const char* displayName, FileSt
           Parameter* second = new (std::nothrow) Parameter(StringRef::fromCString(path));
           if (first) first->next = second;
           else delete second;
-          card->sendMessage(StringRef::fromCString(kStackNameConflictMessage), first, 1, 0);
+          card->sendMessage(engineMessageText(kMessageStackNameConflict), first, 1, 0);
           deleteParameterList(first);
         }
       }

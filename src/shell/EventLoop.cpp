@@ -8,20 +8,18 @@
 #include "objects/StackList.h"
 #include "objects/Tooltip.h"
 #include "platform/Platform.h"
+#include "script/EngineMessages.h"
 #include "shell/Allocator.h"
 #include "shell/ShellGlobals.h"
 
 namespace {
 double gDispatchTimeout = 0.0;
 
-// Waiting: engine message names move into the vocabulary table with the script front end.
-constexpr char kShutdownNotice[] = "shutdown";
-constexpr char kTraceDoneNotice[] = "traceDone";
 
 // Sends an engine message without parameters to an object, as the loop's own steps do.
-void sendNotice(BaseObject* object, const char* name, int callerHandles) {
+void sendNotice(BaseObject* object, EngineMessage message, int callerHandles) {
   if (!object) return;
-  object->sendMessage(StringRef::fromCString(name), nullptr, 1, callerHandles);
+  object->sendMessage(engineMessageText(message), nullptr, 1, callerHandles);
 }
 
 bool nothingKeepsRunning() {
@@ -40,7 +38,7 @@ void setDispatchTimeout(double seconds) { gDispatchTimeout = seconds; }
 bool runLoopTurn() {
   if (nothingKeepsRunning()) {
     BaseObject* card = gDefaultStack ? gDefaultStack->getCard(0) : nullptr;
-    sendNotice(card, kShutdownNotice, 1);
+    sendNotice(card, kMessageShutdownNotice, 1);
     gQuitFlag = 1;
     return false;
   }
@@ -50,7 +48,7 @@ bool runLoopTurn() {
   if (gPendingTraceDone) {
     BaseObject* target = gPendingTraceDone;
     gPendingTraceDone = nullptr;
-    sendNotice(target, kTraceDoneNotice, 0);
+    sendNotice(target, kMessageTraceDoneNotice, 0);
   }
   if ((gStacksToRelease && !gStacksToRelease->isEmpty()) || gDeferredDeletions) {
     if (gTooltip) gTooltip->setText(nullptr);
