@@ -5,6 +5,8 @@
 #include <new>
 
 #include "shell/Allocator.h"
+#include "stackfile/BlockStream.h"
+#include "stackfile/StreamIO.h"
 #include "values/NumberText.h"
 #include "values/ScriptValue.h"
 
@@ -172,6 +174,59 @@ void computeGradientReciprocals(GradientStop* stops, uint32_t count) {
 
 uint32_t gradientStreamSize(const Gradient* gradient) {
     return kGradientPackedHeaderSize + kGradientPackedStopSize * gradient->stopCount;
+}
+
+int writeGradient(const Gradient* gradient, BlockWriter& writer) {
+    int r = writer.writeByte(static_cast<uint8_t>(packedFlagsByte(*gradient)));
+    if (r == kStreamOk) r = writer.writeByte(gradient->repeat);
+    if (r == kStreamOk) r = writer.writeByte(gradient->stopCount);
+    for (const Point& point : {gradient->origin, gradient->primary, gradient->secondary}) {
+        if (r == kStreamOk) r = writer.writeU16(static_cast<uint16_t>(point.x));
+        if (r == kStreamOk) r = writer.writeU16(static_cast<uint16_t>(point.y));
+    }
+    for (uint32_t i = 0; i < gradient->stopCount && r == kStreamOk; ++i) {
+        r = writer.writeU16(static_cast<uint16_t>(gradient->stops[i].offset));
+        if (r == kStreamOk) r = writer.writeU32(gradient->stops[i].colour);
+    }
+    return r;
+}
+
+int readGradient(Gradient* gradient, BlockReader& reader) {
+    uint8_t flagsByte = 0, repeat = 0, count = 0;
+    int16_t coordinates[6] = {};
+    int r = reader.readByte(flagsByte);
+    if (r == kStreamOk) r = reader.readByte(repeat);
+    if (r == kStreamOk) r = reader.readByte(count);
+    for (int16_t& c : coordinates)
+        if (r == kStreamOk) r = reader.readI16(c);
+    if (r != kStreamOk) return r;
+    GradientStop* stops = nullptr;
+    if (count != 0) {
+        stops = static_cast<GradientStop*>(allocateMemory(count * sizeof(GradientStop)));
+        if (stops == nullptr) return kStreamReadFailed;
+    }
+    for (uint32_t i = 0; i < count && r == kStreamOk; ++i) {
+        uint16_t offset = 0;
+        uint32_t colour = 0;
+        r = reader.readU16(offset);
+        if (r == kStreamOk) r = reader.readU32(colour);
+        stops[i] = GradientStop{offset, colour, 0};
+    }
+    if (r != kStreamOk) {
+        freeMemory(stops);
+        return r;
+    }
+    computeGradientReciprocals(stops, count);
+    freeMemory(gradient->stops);
+    gradient->stops = stops;
+    gradient->stopCount = count;
+    gradient->repeat = repeat;
+    gradient->origin = Point{coordinates[0], coordinates[1]};
+    gradient->primary = Point{coordinates[2], coordinates[3]};
+    gradient->secondary = Point{coordinates[4], coordinates[5]};
+    gradient->cache[0] = gradient->cache[1] = kGradientCacheUnset;
+    gradient->flags = flagsFromPackedByte(gradient->flags, flagsByte);
+    return kStreamOk;
 }
 
 uint8_t* packGradient(const Gradient* gradient, int* size) {

@@ -6,6 +6,8 @@
 #include "platform/Geometry.h"
 #include "values/StringRef.h"
 
+class BlockReader;
+class BlockWriter;
 class ScriptValue;
 
 // How a point's position on the ramp is computed (the fill formulas are in GradientFill.h).
@@ -82,6 +84,13 @@ void computeGradientReciprocals(GradientStop* stops, uint32_t count);
 
 // The size of the stream and packed forms: 15 + 6 x stop count.
 uint32_t gradientStreamSize(const Gradient* gradient);
+
+// The stream form of stack files, the same bytes as the packed form below. Both answer 0 or
+// the first stream error. The reader changes the gradient only when everything was read (the
+// flags' low 8 bits, repeat, points and a new stop array with fresh reciprocals; the cache
+// slots become unset); a failed allocation answers kStreamReadFailed.
+int writeGradient(const Gradient* gradient, BlockWriter& writer);
+int readGradient(Gradient* gradient, BlockReader& reader);
 
 // The packed byte form (big-endian): byte 0 kind << 4 | quality << 2 | mirror << 1 | wrap,
 // byte 1 repeat, byte 2 stop count n, then origin, primary and secondary point as six i16,

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "GradientTestSupport.h"
+#include "stackfile/BlockStream.h"
+#include "stackfile/StreamIO.h"
 #include "values/ScriptValue.h"
 
 namespace {
@@ -127,6 +129,44 @@ TEST(GradientTest, PackedFormRefusesShortBuffers) {
     freeMemory(bytes);
     EXPECT_EQ(packGradient(nullptr, &size), nullptr);
     EXPECT_EQ(size, 0);
+}
+
+TEST(GradientTest, StreamFormMatchesThePackedForm) {
+    auto g = makeGradient(kGradientXY, {-7, 8}, {900, -1000}, {3, 4}, {{0, 0xFF102030u}, {40000, 0x01020304u}}, 0, 5,
+                          false, true);
+    std::unique_ptr<FileStream> out(FileStream::openMemoryWriter());
+    {
+        BlockWriter writer(out.get(), nullptr);
+        ASSERT_EQ(writeGradient(g.get(), writer), 0);
+        ASSERT_EQ(writer.flush(true), 0);
+    }
+    int size = 0;
+    uint8_t* packed = packGradient(g.get(), &size);
+    ASSERT_EQ(out->size(), gradientStreamSize(g.get()));
+    EXPECT_EQ(std::vector<uint8_t>(out->bytes(), out->bytes() + size), std::vector<uint8_t>(packed, packed + size));
+    freeMemory(packed);
+
+    Gradient* target = nullptr;
+    ASSERT_EQ(createDefaultGradient(&target, Rect{0, 0, 8, 8}), 1);
+    GradientPtr owned(target);
+    // A block that ends inside the stops fails and leaves the gradient as it was.
+    {
+        std::unique_ptr<FileStream> in(FileStream::openMemory(out->bytes(), static_cast<uint32_t>(out->size())));
+        BlockReader reader(in.get(), static_cast<uint32_t>(out->size()) - 1, nullptr);
+        EXPECT_EQ(readGradient(target, reader), kStreamEndOfBlock);
+        EXPECT_EQ(target->kind(), uint32_t{kGradientLinear});
+        EXPECT_EQ(target->stops[1].offset, 0xFFFFu);
+        EXPECT_EQ(target->origin.x, 4);
+    }
+    std::unique_ptr<FileStream> in(FileStream::openMemory(out->bytes(), static_cast<uint32_t>(out->size())));
+    BlockReader reader(in.get(), static_cast<uint32_t>(out->size()), nullptr);
+    ASSERT_EQ(readGradient(target, reader), 0);
+    EXPECT_EQ(target->flags, g->flags);
+    EXPECT_EQ(target->repeat, 5);
+    EXPECT_EQ(target->origin.x, -7);
+    EXPECT_EQ(target->primary.y, -1000);
+    EXPECT_EQ(target->secondary.y, 4);
+    EXPECT_EQ(stopsOf(target->stops, target->stopCount), stopsOf(g->stops, g->stopCount));
 }
 
 TEST(GradientTest, RampTextParsing) {
