@@ -107,8 +107,9 @@ inline uint32_t colourAt(const GradientStop* stops, uint32_t count, int32_t p, u
 
 // Source-over of a colour that is not premultiplied, with a = its alpha x coverage / 255.
 inline uint32_t blendColour(uint32_t destination, uint32_t colour, uint32_t coverage) {
-    const uint32_t a = (colour >> 24) * coverage / 255;
+    const uint32_t a = coverage == 255 ? colour >> 24 : (colour >> 24) * coverage / 255;
     if (a == 0) return destination;
+    if (a == 255) return colour;
     return scalePixel(colour | 0xFF000000u, a) + scalePixel(destination, 255 - a);
 }
 
@@ -142,6 +143,11 @@ inline uint32_t rampOver(uint32_t destination, uint32_t source) {
     return source + scalePixel(destination, 255 - (source >> 24));
 }
 
+inline void rampPixel(uint32_t& pixel, uint32_t source, uint8_t coverage) {
+    if (coverage != 255) source = scalePixel(source, coverage);
+    pixel = (source >> 24) == 255 ? source : rampOver(pixel, source);
+}
+
 template <bool Vertical>
 void rampSpan(SpanSink* sink, int32_t x0, int32_t x1, uint8_t coverage) {
     if (coverage == 0) return;
@@ -150,13 +156,23 @@ void rampSpan(SpanSink* sink, int32_t x0, int32_t x1, uint8_t coverage) {
     if constexpr (Vertical) {
         uint32_t source = rampEntry(c, c.tableOrigin);
         if (coverage != 255) source = scalePixel(source, coverage);
-        for (int32_t x = x0; x < x1; ++x) row[x] = rampOver(row[x], source);
-    } else {
-        for (int32_t x = x0; x < x1; ++x) {
-            uint32_t source = rampEntry(c, int64_t{x} - c.tableOrigin);
-            if (coverage != 255) source = scalePixel(source, coverage);
-            row[x] = rampOver(row[x], source);
+        if ((source >> 24) == 255) {
+            std::fill(row + x0, row + x1, source);
+        } else {
+            for (int32_t x = x0; x < x1; ++x) row[x] = rampOver(row[x], source);
         }
+    } else {
+        // Pixels left and right of the table take its end entries.
+        const int64_t first = int64_t{c.tableOrigin}, last = first + c.colourCount;
+        int32_t x = x0;
+        for (; x < x1 && x < first; ++x) rampPixel(row[x], c.colours[0], coverage);
+        const int32_t inside = static_cast<int32_t>(std::min<int64_t>(x1, last));
+        if (coverage == 255 && c.opaque) {
+            if (x < inside) std::copy(c.colours + (x - first), c.colours + (inside - first), row + x);
+            x = std::max(x, inside);
+        }
+        for (; x < inside; ++x) rampPixel(row[x], c.colours[x - first], coverage);
+        for (; x < x1; ++x) rampPixel(row[x], c.colours[c.colourCount - 1], coverage);
     }
 }
 
@@ -175,23 +191,36 @@ void advancePositionRows(SpanSink* sink, int32_t rows) {
     c.v0 = wrapAdd(c.v0, wrapMul(rows, c.dVdy));
 }
 
+// The fields that the position functions read, copied out of the combiner so that stores to
+// pixels (which may alias its 32-bit fields) do not force them to be reloaded.
+struct PositionSettings {
+    explicit PositionSettings(const GradientPositionCombiner& c)
+        : stops(c.stops), stopCount(c.stopCount), repeat(c.repeat), mirror(c.mirror != 0), wrap(c.wrap != 0) {}
+    const GradientStop* stops;
+    uint32_t stopCount;
+    uint32_t repeat;
+    bool mirror, wrap;
+};
+
 template <uint32_t Kind>
-inline uint32_t colourAtPoint(const GradientPositionCombiner& c, int32_t u, int32_t v, uint32_t& interval) {
-    const int32_t p = finishPosition(rawPosition<Kind>(u, v, c.wrap), c.repeat, c.mirror, c.wrap);
-    return colourAt(c.stops, c.stopCount, p, interval);
+inline uint32_t colourAtPoint(const PositionSettings& s, int32_t u, int32_t v, uint32_t& interval) {
+    const int32_t p = finishPosition(rawPosition<Kind>(u, v, s.wrap), s.repeat, s.mirror, s.wrap);
+    return colourAt(s.stops, s.stopCount, p, interval);
 }
 
 // One sample at each pixel's centre.
 template <uint32_t Kind>
 void normalRow(SpanSink* sink, int32_t x0, int32_t x1, const uint8_t* coverage) {
-    auto& c = *static_cast<GradientPositionCombiner*>(sink);
+    const auto& c = *static_cast<GradientPositionCombiner*>(sink);
+    const PositionSettings settings(c);
     uint32_t* row = c.destination;
-    int32_t u = wrapAdd(c.u0, wrapMul(x0, c.dUdx));
-    int32_t v = wrapAdd(c.v0, wrapMul(x0, c.dVdx));
+    const int32_t du = c.dUdx, dv = c.dVdx;
+    int32_t u = wrapAdd(c.u0, wrapMul(x0, du));
+    int32_t v = wrapAdd(c.v0, wrapMul(x0, dv));
     uint32_t interval = 0;
-    for (int32_t x = x0; x < x1; ++x, u = wrapAdd(u, c.dUdx), v = wrapAdd(v, c.dVdx)) {
+    for (int32_t x = x0; x < x1; ++x, u = wrapAdd(u, du), v = wrapAdd(v, dv)) {
         const uint32_t k = coverage[x - x0];
-        if (k != 0) row[x] = blendColour(row[x], colourAtPoint<Kind>(c, u, v, interval), k);
+        if (k != 0) row[x] = blendColour(row[x], colourAtPoint<Kind>(settings, u, v, interval), k);
     }
 }
 
@@ -199,22 +228,25 @@ void normalRow(SpanSink* sink, int32_t x0, int32_t x1, const uint8_t* coverage) 
 // than the area (whose width the sample buffer is sized for) goes in pieces.
 template <uint32_t Kind>
 void highRow(SpanSink* sink, int32_t x0, int32_t x1, const uint8_t* coverage) {
-    auto& c = *static_cast<GradientPositionCombiner*>(sink);
+    const auto& c = *static_cast<GradientPositionCombiner*>(sink);
+    const PositionSettings settings(c);
     uint32_t* row = c.destination;
-    const int32_t du = c.dUdx / 2, dv = c.dVdx / 2;
+    uint32_t* const top = c.samples;
     const int32_t width = c.area.width;
+    uint32_t* const bottom = top + 2 * width;
+    const int32_t du = c.dUdx / 2, dv = c.dVdx / 2;
+    const int32_t rowU[2] = {c.u0, wrapAdd(c.u0, c.dUdy / 2)};
+    const int32_t rowV[2] = {c.v0, wrapAdd(c.v0, c.dVdy / 2)};
     uint32_t interval = 0;
     for (int32_t start = x0; start < x1;) {
         const int32_t n = std::min(x1 - start, width);
         for (int32_t r = 0; r < 2; ++r) {
-            uint32_t* out = c.samples + r * 2 * width;
-            int32_t u = wrapAdd(wrapAdd(c.u0, r != 0 ? c.dUdy / 2 : 0), wrapMul(2 * start, du));
-            int32_t v = wrapAdd(wrapAdd(c.v0, r != 0 ? c.dVdy / 2 : 0), wrapMul(2 * start, dv));
+            uint32_t* out = r == 0 ? top : bottom;
+            int32_t u = wrapAdd(rowU[r], wrapMul(2 * start, du));
+            int32_t v = wrapAdd(rowV[r], wrapMul(2 * start, dv));
             for (int32_t k = 0; k < 2 * n; ++k, u = wrapAdd(u, du), v = wrapAdd(v, dv))
-                out[k] = colourAtPoint<Kind>(c, u, v, interval);
+                out[k] = colourAtPoint<Kind>(settings, u, v, interval);
         }
-        const uint32_t* top = c.samples;
-        const uint32_t* bottom = c.samples + 2 * width;
         for (int32_t j = 0; j < n; ++j) {
             const uint32_t k = coverage[start - x0 + j];
             if (k == 0) continue;
@@ -272,7 +304,11 @@ GradientCombiner* setupRamp(const Gradient& g, const Rect& box, const Rect& area
     }
     c.colours = sampleGradientRamp(g.stops, g.stopCount, start, end, n);
     if (c.colours == nullptr) return nullptr;
-    for (uint32_t i = 0; i < n; ++i) c.colours[i] = premultiply(c.colours[i]);
+    c.opaque = 1;
+    for (uint32_t i = 0; i < n; ++i) {
+        c.colours[i] = premultiply(c.colours[i]);
+        if ((c.colours[i] >> 24) != 255) c.opaque = 0;
+    }
     c.colourCount = n;
     c.tableOrigin = vertical ? 0 : area.x;
     c.begin = moveRows;

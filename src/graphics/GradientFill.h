@@ -23,6 +23,7 @@ struct GradientRampCombiner : GradientCombiner {
     uint32_t* colours = nullptr;  // from allocateMemory; freed by end
     uint32_t colourCount = 0;
     int32_t tableOrigin = 0;      // kind 1: the area's left x; kind 2: the row index from 0
+    uint8_t opaque = 0;           // every entry has alpha 255
 };
 
 // Kinds 3-9: each pixel's position in the gradient's frame (U, V), turned into a ramp position,
