@@ -189,6 +189,11 @@ TEST(GradientFillTest, TranslucentStopsCompositeSourceOver) {
         ASSERT_TRUE(fillGradient(*g, canvas.bounds(), canvas.bounds(), canvas));
         EXPECT_EQ(canvas.at(50, 0), 0xFF407F40u) << quality;
     }
+    // Ramp entries too: 0x80800000 + green x 127 / 255.
+    PixelCanvas ramp(4, 1, 0xFF00FF00u);
+    auto horizontal = makeGradient(kGradientHorizontal, {0, 0}, {0, 0}, {0, 0}, {{0, 0x80FF0000u}});
+    ASSERT_TRUE(fillGradient(*horizontal, ramp.bounds(), ramp.bounds(), ramp));
+    EXPECT_EQ(ramp.at(3, 0), 0xFF807F00u);
     // A stop colour with alpha 0 leaves the destination as it was.
     PixelCanvas canvas(16, 4, 0x80402010u);
     auto clear = makeGradient(kGradientRadial, {0, 0}, {16, 0}, {0, 16}, {{0, 0x00FFFFFFu}});
