@@ -1,7 +1,7 @@
 # Front door of the build: `make run` and `make test` do all set-up on a fresh Debian 12 machine.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps dev release run test bench clean
+.PHONY: all deps dev release run test bench fuzz clean
 
 all: release
 
@@ -27,6 +27,20 @@ bench:
 	cmake --preset release -DXK_BENCH=ON
 	cmake --build --preset release -j $(JOBS) --target xk_bench
 	build/release/xk_bench
+
+# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS on its seed corpus
+# (tests/fixtures/<target name without _fuzz>, e.g. stacks_fuzz seeds from tests/fixtures/stacks); findings land in build/fuzz/findings/.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/deps fuzz
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXK_FUZZ=ON
+	cmake --build build/fuzz -j $(JOBS)
+	mkdir -p build/fuzz/findings
+	for target in build/fuzz/*_fuzz; do \
+	  name=$$(basename $$target _fuzz); mkdir -p build/fuzz/corpus/$$name; \
+	  $$target -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build/fuzz/findings/ \
+	    build/fuzz/corpus/$$name tests/fixtures/$$name || exit 1; \
+	done
 
 clean:
 	rm -rf build

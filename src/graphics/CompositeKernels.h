@@ -106,9 +106,7 @@ XK_KERNEL V8 addSaturated(V8 a, V8 b)
 // True when all four pixels have alpha 255.
 XK_KERNEL bool allOpaque(V32 p)
 {
-    V32 a = p & __builtin_shuffle(p, V32{2, 3, 0, 1});
-    a &= __builtin_shuffle(a, V32{1, 0, 3, 2});
-    return a[0] >= 0xFF000000u;
+    return (p[0] & p[1] & p[2] & p[3]) >= 0xFF000000u;
 }
 
 // The unpremultiplied colour U(P) of four pixels: P itself where the alpha is 255, otherwise each
