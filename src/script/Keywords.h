@@ -97,6 +97,9 @@ enum ToolWordKind : int {
   kWordToolSecondWord = 16,  // second word of a two-word tool name (also a tool by itself)
 };
 
+// The variable that receives the results of commands ("it").
+extern const char* const kResultVariableName;
+
 // The sorted table of a category (unsigned byte order of the names) and its size.
 const KeywordEntry* keywordTable(int category);
 uint16_t keywordCount(int category);

@@ -1,13 +1,18 @@
 // One argument of a handler call or message; argument lists are singly linked.
 #pragma once
+#include <cstdint>
+
 #include "values/StringRef.h"
 #include "values/Variant.h"
 
 class Expression;
+class Scanner;
+class Variable;
 
 // An argument: its value, the expression that computes it (none for messages built by the
-// engine) and the next argument. The value sits where a Variable keeps its value, so variable
-// operations on the value apply to parameters too.
+// engine), the variable it is bound to when passed by reference, and the next argument. The
+// value sits where a Variable keeps its value, so variable operations on the value apply to
+// parameters too.
 class Parameter {
  public:
   Parameter() = default;
@@ -16,9 +21,17 @@ class Parameter {
   Parameter(const Parameter&) = delete;
   Parameter& operator=(const Parameter&) = delete;
 
+  // Records the position (the scanner's line and the last token's column) and parses one
+  // expression. 1 ok; 0 after compile error 265 at the parameter's position (the partial
+  // expression stays and goes with the parameter).
+  int parse(Scanner& scanner);
+
   Parameter* next = nullptr;
   Variant value;
-  Expression* expression = nullptr;  // waiting: expression nodes come with the script engine
+  Expression* expression = nullptr;
+  Variable* boundVariable = nullptr;  // Waiting: binding and evaluation come with handler calls
+  uint16_t line = 0;
+  uint16_t column = 0;
 };
 
 // Deletes a whole argument list.

@@ -624,6 +624,8 @@ static_assert(sizeof kEngineMessageNames / sizeof kEngineMessageNames[0] == kEng
 
 }  // namespace
 
+const char* const kResultVariableName = "it";
+
 const KeywordEntry* keywordTable(int category) {
   return category >= 0 && category < kKeywordCategoryCount ? kCategories[category].entries : nullptr;
 }

@@ -1,0 +1,20 @@
+// The filter command.
+#pragma once
+#include <cstdint>
+
+#include "script/Statement.h"
+
+class Expression;
+class ObjectRef;
+
+// Keeps the lines of a container that match (or do not match) a wildcard pattern.
+class FilterCommand : public Statement {
+ public:
+  ~FilterCommand() override;
+  int parse(Scanner& scanner) override;
+  int execute(ScriptValue& context) override;
+
+  ObjectRef* container = nullptr;
+  Expression* pattern = nullptr;
+  uint8_t without = 0;
+};

@@ -1,0 +1,59 @@
+// Playing sounds and movies, and starting and stopping activities.
+#pragma once
+#include <cstdint>
+
+#include "script/Statement.h"
+
+class Expression;
+class ObjectRef;
+
+// play (code 71) and prepare (75) an audio clip or a movie.
+class PlayCommand : public Statement {
+ public:
+  explicit PlayCommand(uint8_t prepareOnly_) : prepareOnly(prepareOnly_) {}
+  ~PlayCommand() override;
+  int parse(Scanner& scanner) override;
+  int execute(ScriptValue& context) override;
+
+  Expression* name = nullptr;
+  Expression* tempo = nullptr;
+  Expression* location = nullptr;
+  Expression* options = nullptr;
+  ObjectRef* stack = nullptr;
+  uint8_t audio = 0;
+  uint8_t video = 0;
+  uint8_t player = 0;
+  uint8_t pause = 0;
+  uint8_t stepForward = 0;
+  uint8_t stepBack = 0;
+  uint8_t looping = 0;
+  uint8_t stop = 0;
+  uint32_t layer = 45;
+  uint32_t keyKind = 27;
+  uint8_t prepareOnly = 0;  // 1 for code 75
+};
+
+// start: players, editing, moving, recording and stacks in use (code 55, library, presets using).
+class StartCommand : public Statement {
+ public:
+  explicit StartCommand(uint32_t kind_) : kind(kind_) {}
+  ~StartCommand() override;
+  int parse(Scanner& scanner) override;
+  int execute(ScriptValue& context) override;
+
+  ObjectRef* object = nullptr;
+  Expression* name = nullptr;
+  uint32_t kind = 0;  // 7 preset for code 55
+};
+
+// stop: the same activities.
+class StopCommand : public Statement {
+ public:
+  ~StopCommand() override;
+  int parse(Scanner& scanner) override;
+  int execute(ScriptValue& context) override;
+
+  ObjectRef* object = nullptr;
+  Expression* name = nullptr;
+  uint32_t kind = 0;
+};

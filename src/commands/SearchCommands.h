@@ -1,0 +1,78 @@
+// Find, mark, select, named actions, script edit requests and grab.
+#pragma once
+#include <cstdint>
+
+#include "script/Statement.h"
+
+class Expression;
+class ObjectRef;
+
+// Searches the cards of the default stack for a text.
+class FindCommand : public Statement {
+ public:
+  ~FindCommand() override;
+  int parse(Scanner& scanner) override;
+  int execute(ScriptValue& context) override;
+
+  uint32_t mode = 1;
+  Expression* text = nullptr;
+  ObjectRef* field = nullptr;
+};
+
+// Marks (code 59) or unmarks (125) cards.
+class MarkCommand : public Statement {
+ public:
+  explicit MarkCommand(uint8_t value_) : value(value_) {}
+  ~MarkCommand() override;
+  int parse(Scanner& scanner) override;
+  int execute(ScriptValue& context) override;
+
+  Expression* condition = nullptr;
+  Expression* text = nullptr;
+  ObjectRef* field = nullptr;
+  ObjectRef* card = nullptr;
+  uint32_t mode = 1;
+  uint8_t value = 0;  // 1 marks, 0 unmarks
+};
+
+// Selects chunks of text or objects, or clears the selection.
+class SelectCommand : public Statement {
+ public:
+  ~SelectCommand() override;
+  int parse(Scanner& scanner) override;
+  int execute(ScriptValue& context) override;
+
+  int32_t positionMode = 3;
+  uint8_t keep = 0;
+  ObjectRef* targets = nullptr;
+};
+
+// doMenu: runs a built-in action by name.
+class NamedActionCommand : public Statement {
+ public:
+  ~NamedActionCommand() override;
+  int parse(Scanner& scanner) override;
+  int execute(ScriptValue& context) override;
+
+  Expression* name = nullptr;
+};
+
+// edit: asks scripts to edit an object's script.
+class ScriptEditRequestCommand : public Statement {
+ public:
+  ~ScriptEditRequestCommand() override;
+  int parse(Scanner& scanner) override;
+  int execute(ScriptValue& context) override;
+
+  ObjectRef* object = nullptr;
+};
+
+// Makes a pressed control follow the pointer.
+class GrabCommand : public Statement {
+ public:
+  ~GrabCommand() override;
+  int parse(Scanner& scanner) override;
+  int execute(ScriptValue& context) override;
+
+  ObjectRef* targets = nullptr;
+};

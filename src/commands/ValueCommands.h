@@ -1,0 +1,87 @@
+// Commands that move values and run text: put, get, set, return, do and the flag commands.
+#pragma once
+#include <cstdint>
+
+#include "script/Statement.h"
+
+class Expression;
+class Handler;
+class ObjectRef;
+class PropertyRef;
+class VariableNode;
+
+// Stores a value into, before or after a container, or into the message box.
+class PutCommand : public Statement {
+ public:
+  ~PutCommand() override;
+  int parse(Scanner& scanner) override;
+  int execute(ScriptValue& context) override;
+
+  Expression* value = nullptr;
+  ObjectRef* destination = nullptr;  // null for the message box
+  uint8_t mode = 7;  // 7 into, 1 before, 4 after
+  uint8_t flags = 0;  // bit 0: own the value before storing
+};
+
+// Stores a value into the result variable.
+class GetCommand : public Statement {
+ public:
+  ~GetCommand() override;
+  int parse(Scanner& scanner) override;
+  int execute(ScriptValue& context) override;
+
+  Expression* value = nullptr;
+  VariableNode* result = nullptr;
+};
+
+// Sets a property.
+class SetCommand : public Statement {
+ public:
+  ~SetCommand() override;
+  int parse(Scanner& scanner) override;
+  int execute(ScriptValue& context) override;
+
+  PropertyRef* property = nullptr;
+  Expression* value = nullptr;
+};
+
+// Ends the handler with a value and an optional second value.
+class ReturnCommand : public Statement {
+ public:
+  ~ReturnCommand() override;
+  int parse(Scanner& scanner) override;
+  int execute(ScriptValue& context) override;
+
+  Expression* value = nullptr;
+  Expression* secondValue = nullptr;
+  VariableNode* secondVariable = nullptr;
+};
+
+// Runs a text as statements, in the handler's context or a selected frame's (code 22), or hands it
+// to another language.
+class DoCommand : public Statement {
+ public:
+  explicit DoCommand(uint8_t callerContext_) : callerContext(callerContext_) {}
+  ~DoCommand() override;
+  int parse(Scanner& scanner) override;
+  int execute(ScriptValue& context) override;
+
+  Handler* handler = nullptr;  // the handler being compiled, not owned
+  Expression* script = nullptr;
+  Expression* language = nullptr;
+  uint8_t callerContext = 0;  // 1 for code 22, 0 for code 29
+};
+
+// Sets one true/false property of objects or menu lines: disable and enable (property 238,
+// disabled), hilite and unhilite (422, highlighted).
+class SetFlagCommand : public Statement {
+ public:
+  SetFlagCommand(uint32_t property_, uint8_t value_) : property(property_), value(value_) {}
+  ~SetFlagCommand() override;
+  int parse(Scanner& scanner) override;
+  int execute(ScriptValue& context) override;
+
+  ObjectRef* targets = nullptr;
+  uint32_t property = 0;
+  uint8_t value = 0;
+};

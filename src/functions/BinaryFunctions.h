@@ -1,0 +1,19 @@
+// Binary encoding and decoding by a format.
+#pragma once
+#include <cstdint>
+
+#include "functions/FunctionBases.h"
+
+// binaryDecode: reads binary data into the containers named by the further arguments.
+class BinaryDecodeFunction : public ListArgumentFunction {
+ public:
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+};
+
+// binaryEncode: builds binary data from the arguments.
+class BinaryEncodeFunction : public ListArgumentFunction {
+ public:
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+};

@@ -1,0 +1,25 @@
+// Compression and decompression of data.
+#pragma once
+#include <cstdint>
+
+#include "functions/FunctionBases.h"
+
+// compress: gzip-style compressed data.
+class CompressFunction : public Expression {
+ public:
+  ~CompressFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* argument = nullptr;
+};
+
+// decompress.
+class DecompressFunction : public Expression {
+ public:
+  ~DecompressFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* argument = nullptr;
+};

@@ -1,0 +1,27 @@
+// The function nodes of EvaluationFunctions.h: members and destructors.
+#include "functions/EvaluationFunctions.h"
+
+#include "script/ObjectRef.h"
+
+XK_EVALUATE_NOT_BUILT(MessageQueryFunction)
+
+XK_EVALUATE_NOT_BUILT(GlobalNamesFunction)
+
+XK_EVALUATE_NOT_BUILT(HandlerCallTextFunction)
+
+XK_EVALUATE_NOT_BUILT(ResultFunction)
+
+MessageArgumentQueryFunction::~MessageArgumentQueryFunction() {
+  delete argument;
+}
+
+XK_FUNCTION_NOT_BUILT(MessageArgumentQueryFunction)
+
+ValueFunction::~ValueFunction() {
+  delete expression;
+  delete object;
+}
+
+XK_FUNCTION_NOT_BUILT(ValueFunction)
+
+XK_EVALUATE_NOT_BUILT(VariableNamesFunction)

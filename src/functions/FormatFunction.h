@@ -1,0 +1,12 @@
+// The formatted text function.
+#pragma once
+#include <cstdint>
+
+#include "functions/FunctionBases.h"
+
+// format: a text from a template and further arguments.
+class FormatFunction : public ListArgumentFunction {
+ public:
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+};

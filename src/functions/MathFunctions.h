@@ -1,0 +1,198 @@
+// Math functions over one or two numbers.
+#pragma once
+#include <cstdint>
+
+#include "functions/FunctionBases.h"
+
+// abs: the absolute value.
+class AbsFunction : public Expression {
+ public:
+  ~AbsFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* argument = nullptr;
+};
+
+// acos.
+class ArcCosFunction : public Expression {
+ public:
+  ~ArcCosFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* argument = nullptr;
+};
+
+// annuity: the present value of an annuity of a rate over periods.
+class AnnuityFunction : public Expression {
+ public:
+  ~AnnuityFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* rate = nullptr;
+  Expression* periods = nullptr;
+};
+
+// asin.
+class ArcSinFunction : public Expression {
+ public:
+  ~ArcSinFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* argument = nullptr;
+};
+
+// atan.
+class ArcTanFunction : public Expression {
+ public:
+  ~ArcTanFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* argument = nullptr;
+};
+
+// atan2 of y and x.
+class ArcTan2Function : public Expression {
+ public:
+  ~ArcTan2Function() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* y = nullptr;
+  Expression* x = nullptr;
+};
+
+// compound: the growth of a rate over periods.
+class CompoundFunction : public Expression {
+ public:
+  ~CompoundFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* rate = nullptr;
+  Expression* periods = nullptr;
+};
+
+// cos.
+class CosFunction : public Expression {
+ public:
+  ~CosFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* argument = nullptr;
+};
+
+// exp.
+class ExpFunction : public Expression {
+ public:
+  ~ExpFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* argument = nullptr;
+};
+
+// exp1: exp(x) - 1.
+class ExpMinusOneFunction : public Expression {
+ public:
+  ~ExpMinusOneFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* argument = nullptr;
+};
+
+// exp10: ten to the power x.
+class PowerOfBaseFunction : public Expression {
+ public:
+  ~PowerOfBaseFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* argument = nullptr;
+};
+
+// exp2: two to the power x.
+class PowerOfTwoFunction : public Expression {
+ public:
+  ~PowerOfTwoFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* argument = nullptr;
+};
+
+// ln: the natural logarithm.
+class LnFunction : public Expression {
+ public:
+  ~LnFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* argument = nullptr;
+};
+
+// ln1: ln(x + 1).
+class LnOnePlusFunction : public Expression {
+ public:
+  ~LnOnePlusFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* argument = nullptr;
+};
+
+// log10.
+class LogOfBaseFunction : public Expression {
+ public:
+  ~LogOfBaseFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* argument = nullptr;
+};
+
+// log2.
+class LogOfTwoFunction : public Expression {
+ public:
+  ~LogOfTwoFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* argument = nullptr;
+};
+
+// sin.
+class SinFunction : public Expression {
+ public:
+  ~SinFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* argument = nullptr;
+};
+
+// sqrt.
+class SqrtFunction : public Expression {
+ public:
+  ~SqrtFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* argument = nullptr;
+};
+
+// tan.
+class TanFunction : public Expression {
+ public:
+  ~TanFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* argument = nullptr;
+};

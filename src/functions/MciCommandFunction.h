@@ -1,0 +1,15 @@
+// The media control command function.
+#pragma once
+#include <cstdint>
+
+#include "functions/FunctionBases.h"
+
+// mciSendString: passes a command string to the media control interface.
+class MciCommandFunction : public Expression {
+ public:
+  ~MciCommandFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* argument = nullptr;
+};

@@ -1,0 +1,15 @@
+// The MD5 digest function.
+#pragma once
+#include <cstdint>
+
+#include "functions/FunctionBases.h"
+
+// md5Digest: the MD5 digest of a text.
+class Md5DigestFunction : public Expression {
+ public:
+  ~Md5DigestFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* argument = nullptr;
+};

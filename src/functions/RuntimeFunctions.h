@@ -1,0 +1,121 @@
+// The running state: clocks, inserted scripts, screens, sound, open stack files and versions.
+#pragma once
+#include <cstdint>
+
+#include "functions/FunctionBases.h"
+
+// cipherNames: the available ciphers.
+class CipherNamesFunction : public NoArgumentFunction {
+ public:
+  int evaluate(ScriptValue& context) override;
+};
+
+// clipboard: the kind of what the clipboard holds.
+class ClipboardKindFunction : public NoArgumentFunction {
+ public:
+  int evaluate(ScriptValue& context) override;
+};
+
+// movies: the movies that play.
+class MovieNamesFunction : public NoArgumentFunction {
+ public:
+  int evaluate(ScriptValue& context) override;
+};
+
+// screenColors.
+class ScreenColorsFunction : public NoArgumentFunction {
+ public:
+  int evaluate(ScriptValue& context) override;
+};
+
+// scriptLimits: the limits of the script engine.
+class ScriptLimitsFunction : public NoArgumentFunction {
+ public:
+  int evaluate(ScriptValue& context) override;
+};
+
+// seconds.
+class SecondsFunction : public NoArgumentFunction {
+ public:
+  int evaluate(ScriptValue& context) override;
+};
+
+// shiftKey: the state of modifier bit 0.
+class ModifierKeyFunction : public NoArgumentFunction {
+ public:
+  int evaluate(ScriptValue& context) override;
+};
+
+// sound: the audio clip that plays.
+class PlayingSoundFunction : public NoArgumentFunction {
+ public:
+  int evaluate(ScriptValue& context) override;
+};
+
+// stacks: the files of the open stacks.
+class OpenStackFilesFunction : public NoArgumentFunction {
+ public:
+  int evaluate(ScriptValue& context) override;
+};
+
+// stackSpace: a fixed text.
+class FixedTextFunction : public NoArgumentFunction {
+ public:
+  int evaluate(ScriptValue& context) override;
+};
+
+// sysError: the last system error number.
+class SystemErrorFunction : public NoArgumentFunction {
+ public:
+  int evaluate(ScriptValue& context) override;
+};
+
+// ticks: the current time in ticks.
+class ScaledClockFunction : public NoArgumentFunction {
+ public:
+  int evaluate(ScriptValue& context) override;
+};
+
+// time: the current time.
+class CurrentTimeFunction : public NoArgumentFunction {
+ public:
+  int evaluate(ScriptValue& context) override;
+};
+
+// version.
+class VersionFunction : public NoArgumentFunction {
+ public:
+  int evaluate(ScriptValue& context) override;
+};
+
+// waitDepth: the engine's short status number.
+class ShortStatusFunction : public NoArgumentFunction {
+ public:
+  int evaluate(ScriptValue& context) override;
+};
+
+// weekdayNames.
+class WeekdayNamesFunction : public NoArgumentFunction {
+ public:
+  int evaluate(ScriptValue& context) override;
+};
+
+// backScripts (code 10) and frontScripts (75): the objects whose scripts are inserted.
+class InsertedScriptsFunction : public Expression {
+ public:
+  explicit InsertedScriptsFunction(uint8_t front_) : front(front_) {}
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  uint8_t front = 0;  // 0 for code 10, 1 for code 75
+};
+
+// screenRect (code 169, the main screen) and screenRects (170, every screen).
+class ScreenRectsFunction : public Expression {
+ public:
+  explicit ScreenRectsFunction(uint8_t allScreens_) : allScreens(allScreens_) {}
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  uint8_t allScreens = 0;  // 0 for code 169, 1 for code 170
+};

@@ -1,0 +1,112 @@
+// The settings store and the typed entries of resource files.
+#pragma once
+#include <cstdint>
+
+#include "functions/FunctionBases.h"
+
+// copyResource.
+class CopyEntryFunction : public Expression {
+ public:
+  ~CopyEntryFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* sourceFile = nullptr;
+  Expression* destinationFile = nullptr;
+  Expression* type = nullptr;
+  Expression* entry = nullptr;
+  Expression* newEntry = nullptr;
+};
+
+// deleteResource.
+class DeleteEntryFunction : public Expression {
+ public:
+  ~DeleteEntryFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* file = nullptr;
+  Expression* type = nullptr;
+  Expression* entry = nullptr;
+};
+
+// getResource.
+class GetEntryFunction : public Expression {
+ public:
+  ~GetEntryFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* file = nullptr;
+  Expression* type = nullptr;
+  Expression* entry = nullptr;
+};
+
+// getResources.
+class ListEntriesFunction : public Expression {
+ public:
+  ~ListEntriesFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* file = nullptr;
+  Expression* type = nullptr;
+};
+
+// queryRegistry.
+class SettingQueryFunction : public Expression {
+ public:
+  ~SettingQueryFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* keyPath = nullptr;
+  Expression* typeContainer = nullptr;
+};
+
+// setRegistry.
+class SettingStoreFunction : public Expression {
+ public:
+  ~SettingStoreFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* keyPath = nullptr;
+  Expression* data = nullptr;
+  Expression* typeName = nullptr;
+};
+
+// setResource.
+class SetEntryFunction : public Expression {
+ public:
+  ~SetEntryFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* file = nullptr;
+  Expression* type = nullptr;
+  Expression* third = nullptr;
+  Expression* fourth = nullptr;
+  Expression* fifth = nullptr;
+  Expression* data = nullptr;
+};
+
+// deleteRegistry.
+class SettingPathFunction : public Expression {
+ public:
+  ~SettingPathFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* keyPath = nullptr;
+};
+
+// listRegistry.
+class SettingKeyFunction : public Expression {
+ public:
+  ~SettingKeyFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* keyPath = nullptr;
+};

@@ -1,0 +1,67 @@
+// Case and character-set conversions of text.
+#pragma once
+#include <cstdint>
+
+#include "functions/FunctionBases.h"
+
+// toLower.
+class FoldedCaseFunction : public Expression {
+ public:
+  ~FoldedCaseFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* text = nullptr;
+};
+
+// toUpper.
+class OtherCaseFunction : public Expression {
+ public:
+  ~OtherCaseFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* text = nullptr;
+};
+
+// uniDecode: two-byte characters to one-byte text.
+class FromTwoByteFunction : public Expression {
+ public:
+  ~FromTwoByteFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* text = nullptr;
+  Expression* charset = nullptr;
+};
+
+// uniEncode: one-byte text to two-byte characters.
+class ToTwoByteFunction : public Expression {
+ public:
+  ~ToTwoByteFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* text = nullptr;
+  Expression* charset = nullptr;
+};
+
+// urlDecode.
+class TextTransformAFunction : public Expression {
+ public:
+  ~TextTransformAFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* text = nullptr;
+};
+
+// urlEncode.
+class TextTransformBFunction : public Expression {
+ public:
+  ~TextTransformBFunction() override;
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  Expression* text = nullptr;
+};

@@ -1,0 +1,85 @@
+// The base of every expression node, with the position bookkeeping and the argument-list parsers.
+#pragma once
+#include <cstdint>
+
+class Parameter;
+class Scanner;
+class ScriptValue;
+class Variable;
+class VariableNode;
+class Variant;
+
+// A node of an expression tree: constants, literals, variables, operators, built-in functions,
+// handler calls, object and property references. A node owns its two operands (prefix
+// operators use only the right one); parent links the tree while the expression parser builds
+// it. Operands and closed groups have precedence 14; operators set their own.
+class Expression {
+ public:
+  Expression() = default;
+  // Deletes both operands.
+  virtual ~Expression();
+  Expression(const Expression&) = delete;
+  Expression& operator=(const Expression&) = delete;
+
+  // Parses the node's own syntax after the expression parser or a factory made it; the flag
+  // tells that the article came first. 1 ok, 0 after a compile error; an operator answers 5
+  // when it has read its right side itself. The base records the position and answers 1.
+  virtual int parse(Scanner& scanner, int articleFlag);
+  // Computes the value into the context: 1 ok, 0 after a run-time error. The base answers 0.
+  virtual int evaluate(ScriptValue& context);
+  // For nodes that name storage: the variable (or null) and the value to change. The base
+  // answers 0.
+  virtual int getContainer(ScriptValue& context, Variable*& variable, Variant*& value);
+  // The variable the node names (handler calls pass such arguments by reference); base null.
+  virtual Variable* getVariable(ScriptValue& context);
+  // The variable node the node stands for, so that commands can tell whether two operands
+  // name the same variable; base null.
+  virtual VariableNode* getVariableNode();
+
+  // line = the scanner's line; column = the column of the last token read (at least 1).
+  void setPosition(const Scanner& scanner);
+
+  // Argument lists in parentheses. On success the parsed nodes belong to the caller; on any
+  // failure every node parsed so far is deleted (last first) and the outs are null.
+  // parseArguments: "(", nothing or up to six comma-separated expressions, ")". Compile errors
+  // 124 no "(", 122 an argument failed, 126 something other than a comma between arguments,
+  // 125 more than six or no ")".
+  int parseArguments(Scanner& scanner, Expression* (&slots)[6], int& count);
+  // Exact counts over parseArguments; a wrong count answers 0 without an error of its own.
+  int parseNoArguments(Scanner& scanner);
+  int parseTwoArguments(Scanner& scanner, Expression*& first, Expression*& second);
+  int parseTwoOrThreeArguments(Scanner& scanner, Expression*& first, Expression*& second, Expression*& third);
+  int parseThreeArguments(Scanner& scanner, Expression*& first, Expression*& second, Expression*& third);
+  int parseFourOrFiveArguments(Scanner& scanner, Expression* (&out)[5]);
+  int parseSixArguments(Scanner& scanner, Expression* (&out)[6]);
+  // With the keyword form (the article came first) these take the of-word instead of
+  // parentheses. Optional: the of-word and one whole expression (122), or nothing. One and one
+  // or two: the of-word (else 123) and one operand only (122); the keyword form never takes a
+  // second argument.
+  int parseOptionalArgument(Scanner& scanner, Expression*& out, bool keywordForm);
+  int parseOneArgument(Scanner& scanner, Expression*& out, bool keywordForm);
+  int parseOneOrTwoArguments(Scanner& scanner, Expression*& first, Expression*& second, bool keywordForm);
+  // "(", any number of comma-separated parameters, ")"; a comma right before ")" adds one
+  // empty parameter. Compile errors 124, 122, 125, 126; on failure the list is deleted.
+  int parseParameterList(Scanner& scanner, Parameter*& list);
+
+  uint16_t line = 0;
+  uint16_t column = 0;
+  int32_t precedence = 14;
+  Expression* parent = nullptr;
+  Expression* left = nullptr;
+  Expression* right = nullptr;
+
+ protected:
+  // Waiting: the answer of an evaluate that is not built yet: run-time error 900 at the node's
+  // position, and 0.
+  int evaluateNotBuilt();
+  // Waiting: the answer of a parse that is not built yet: compile error 900 at the scanner, 0.
+  static int parseNotBuilt(const Scanner& scanner);
+};
+
+// Deletes a node through its virtual destructor (null does nothing); the slot becomes null.
+inline void deleteExpression(Expression*& node) {
+  delete node;
+  node = nullptr;
+}

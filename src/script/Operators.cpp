@@ -1,0 +1,211 @@
+// Operator nodes: the factory, and the parses of the operators that read words of their own.
+#include "script/Operators.h"
+
+#include <new>
+
+#include "script/ErrorCodes.h"
+#include "script/ErrorList.h"
+#include "script/Keywords.h"
+#include "script/ObjectRef.h"
+#include "script/Scanner.h"
+
+namespace {
+
+void recordCompileError(uint32_t code, const Scanner& scanner) {
+  if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
+}
+
+bool isNegated(int32_t form) { return form == IsOperator::kIsNot; }
+
+// The with-word that both prefix and suffix tests demand.
+int parseWithWord(Expression& node, Scanner& scanner) {
+  node.setPosition(scanner);
+  if (scanner.expectKeyword(kCategoryPreposition, 0, 7) == kScanToken) return 1;
+  recordCompileError(kCompilePrefixTestWord, scanner);
+  return 0;
+}
+
+}  // namespace
+
+// Waiting: the operators compute nothing until their evaluation is built.
+#define XK_OPERATOR_NOT_BUILT(Class) \
+  int Class::evaluate(ScriptValue&) { return evaluateNotBuilt(); }
+XK_OPERATOR_NOT_BUILT(GroupOperator)
+XK_OPERATOR_NOT_BUILT(NotOperator)
+XK_OPERATOR_NOT_BUILT(BitNotOperator)
+XK_OPERATOR_NOT_BUILT(PowerOperator)
+XK_OPERATOR_NOT_BUILT(TimesOperator)
+XK_OPERATOR_NOT_BUILT(DivideOperator)
+XK_OPERATOR_NOT_BUILT(DivOperator)
+XK_OPERATOR_NOT_BUILT(ModOperator)
+XK_OPERATOR_NOT_BUILT(PlusOperator)
+XK_OPERATOR_NOT_BUILT(MinusOperator)
+XK_OPERATOR_NOT_BUILT(ConcatOperator)
+XK_OPERATOR_NOT_BUILT(ConcatSpaceOperator)
+XK_OPERATOR_NOT_BUILT(LessThanOperator)
+XK_OPERATOR_NOT_BUILT(LessEqualOperator)
+XK_OPERATOR_NOT_BUILT(GreaterEqualOperator)
+XK_OPERATOR_NOT_BUILT(GreaterThanOperator)
+XK_OPERATOR_NOT_BUILT(ContainsOperator)
+XK_OPERATOR_NOT_BUILT(NotEqualOperator)
+XK_OPERATOR_NOT_BUILT(EqualOperator)
+XK_OPERATOR_NOT_BUILT(BitAndOperator)
+XK_OPERATOR_NOT_BUILT(BitXorOperator)
+XK_OPERATOR_NOT_BUILT(BitOrOperator)
+XK_OPERATOR_NOT_BUILT(AndOperator)
+XK_OPERATOR_NOT_BUILT(OrOperator)
+XK_OPERATOR_NOT_BUILT(AltModOperator)
+XK_OPERATOR_NOT_BUILT(IsOperator)
+XK_OPERATOR_NOT_BUILT(ThereIsOperator)
+XK_OPERATOR_NOT_BUILT(BeginsWithOperator)
+XK_OPERATOR_NOT_BUILT(EndsWithOperator)
+XK_OPERATOR_NOT_BUILT(ExpressionListNode)
+#undef XK_OPERATOR_NOT_BUILT
+
+int IsOperator::parse(Scanner& scanner, int) {
+  setPosition(scanner);
+  if (scanner.expectKeyword(kCategoryExpression, kWordPrefixOperator, NotOperator::kCode) == kScanToken) form = kIsNot;
+  const bool negated = isNegated(form);
+  int tokenClass = 0;
+  if (scanner.nextToken(tokenClass) != kScanToken) {
+    recordCompileError(kCompileNothingAfterIs, scanner);
+    return 0;
+  }
+  const KeywordEntry* entry = nullptr;
+  if (tokenClass == kTokenLetter && scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken) {
+    if (entry->kind == kWordIn) {
+      precedence = 8;
+      form = negated ? kNotIn : kIn;
+      return 1;
+    }
+    if (entry->kind == kWordFunction && entry->code == 234) {  // the point-in-rectangle word
+      form = negated ? kNotWithin : kWithin;
+      return 1;
+    }
+    scanner.pushBack();  // plain is, is not
+    return 1;
+  }
+  if (scanner.lookupKeyword(kCategoryTypeWord, entry) != kScanToken) {
+    scanner.pushBack();
+    return 1;
+  }
+  if (entry->code == 0) {  // the type article
+    if (scanner.nextToken(tokenClass) != kScanToken) {
+      recordCompileError(kCompileIsFormWord, scanner);
+      return 0;
+    }
+    if (scanner.lookupKeyword(kCategoryTypeWord, entry) == kScanToken) {
+      typeCode = entry->code;
+      return kOperatorComplete;
+    }
+    recordCompileError(kCompileTypeWord, scanner);
+    return 0;
+  }
+  if (entry->code != 1) {
+    recordCompileError(kCompileIsFormWord, scanner);
+    return 0;
+  }
+  // The among word: [the] chunk word or keys word [of] ...
+  scanner.expectKeyword(kCategoryExpression, kWordArticle, 0);
+  if (scanner.nextToken(tokenClass) != kScanToken) {
+    recordCompileError(kCompileIsFormWord, scanner);
+    return 0;
+  }
+  if (scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken ||
+      !(entry->kind == kWordPlural || (entry->kind == kWordFunction && entry->code == 92))) {
+    recordCompileError(kCompileAmongWord, scanner);
+    return 0;
+  }
+  chunkCode = entry->kind == kWordPlural ? entry->code : kKeysChunkCode;
+  if (chunkCode == 65) form = negated ? kNotIn : kIn;  // among the characters: containment
+  else form = negated ? kNotAmongChunks : kAmongChunks;
+  scanner.expectKeyword(kCategoryExpression, kWordOf, 0);
+  if (chunkCode != kKeysChunkCode || scanner.expectKeyword(kCategoryExpression, kWordArticle, 0) != kScanToken)
+    return 1;
+  // "among the keys of the clipboardData" (property 115) or "... dragData" (120): the transfer
+  // data is named by the words, so the node is complete; the format name is its one operand.
+  if (scanner.nextToken(tokenClass) == kScanToken && scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken &&
+      entry->kind == kWordProperty && (entry->code == 115 || entry->code == 120)) {
+    const bool clipboard = entry->code == 115;
+    if (form == kNotAmongChunks) form = clipboard ? kNotAmongClipboardKeys : kNotAmongDragKeys;
+    else form = clipboard ? kAmongClipboardKeys : kAmongDragKeys;
+    return kOperatorComplete;
+  }
+  scanner.pushBack();  // the word and the article: the right operand starts at the article
+  scanner.pushBack();
+  return 1;
+}
+
+ThereIsOperator::~ThereIsOperator() { delete object; }
+
+int ThereIsOperator::parse(Scanner& scanner, int) {
+  setPosition(scanner);
+  if (scanner.expectKeyword(kCategoryExpression, kWordBinaryOperator, IsOperator::kCode) != kScanToken) {
+    recordCompileError(kCompileExistsNoIs, scanner);
+    return 0;
+  }
+  if (scanner.expectKeyword(kCategoryExpression, kWordPrefixOperator, NotOperator::kCode) == kScanToken)
+    form = IsOperator::kIsNot;
+  scanner.expectKeyword(kCategoryTypeWord, 0, 0);
+  int tokenClass = 0;
+  if (scanner.nextToken(tokenClass) != kScanToken) {
+    recordCompileError(kCompileExistsReference, scanner);
+    return 0;
+  }
+  const KeywordEntry* entry = nullptr;
+  if (scanner.lookupKeyword(kCategoryPathWord, entry) == kScanToken) {
+    pathKind = entry->code;
+    if (!scanner.parseExpression(true, false, right)) {
+      recordCompileError(kCompileExistsPathOperand, scanner);
+      return 0;
+    }
+    return kOperatorComplete;
+  }
+  scanner.pushBack();
+  object = new (std::nothrow) ObjectRef(false);
+  if (!object || !object->parse(scanner, 0)) {
+    recordCompileError(kCompileExistsReference, scanner);
+    return 0;
+  }
+  right = new (std::nothrow) Expression();  // the right operand is never empty
+  return right ? kOperatorComplete : 0;
+}
+
+int BeginsWithOperator::parse(Scanner& scanner, int) { return parseWithWord(*this, scanner); }
+
+int EndsWithOperator::parse(Scanner& scanner, int) { return parseWithWord(*this, scanner); }
+
+Expression* makeOperator(int code) {
+  switch (code) {
+    case 1: return new (std::nothrow) GroupOperator();
+    case 2: return new (std::nothrow) NotOperator();
+    case 3: return new (std::nothrow) BitNotOperator();
+    case 4: return new (std::nothrow) PowerOperator();
+    case 5: return new (std::nothrow) ThereIsOperator();
+    case 6: return new (std::nothrow) TimesOperator();
+    case 7: return new (std::nothrow) DivideOperator();
+    case 8: return new (std::nothrow) DivOperator();
+    case 9: return new (std::nothrow) ModOperator();
+    case 10: return new (std::nothrow) PlusOperator();
+    case 11: return new (std::nothrow) MinusOperator();
+    case 12: return new (std::nothrow) ConcatOperator();
+    case 13: return new (std::nothrow) ConcatSpaceOperator();
+    case 14: return new (std::nothrow) LessThanOperator();
+    case 15: return new (std::nothrow) LessEqualOperator();
+    case 16: return new (std::nothrow) GreaterEqualOperator();
+    case 17: return new (std::nothrow) GreaterThanOperator();
+    case 18: return new (std::nothrow) ContainsOperator();
+    case 19: return new (std::nothrow) NotEqualOperator();
+    case 20: return new (std::nothrow) EqualOperator();
+    case 21: return new (std::nothrow) IsOperator();
+    case 22: return new (std::nothrow) BitAndOperator();
+    case 23: return new (std::nothrow) BitXorOperator();
+    case 24: return new (std::nothrow) BitOrOperator();
+    case 25: return new (std::nothrow) AndOperator();
+    case 26: return new (std::nothrow) OrOperator();
+    case 27: return new (std::nothrow) AltModOperator();
+    case 28: return new (std::nothrow) BeginsWithOperator();
+    case 29: return new (std::nothrow) EndsWithOperator();
+    default: return new (std::nothrow) Expression();
+  }
+}

@@ -1,0 +1,127 @@
+// The operator nodes of expressions: one class per operator code, and the comma list node.
+#pragma once
+#include <cstdint>
+
+#include "script/Expression.h"
+
+class ObjectRef;
+
+// Precedences (higher binds tighter): operands and closed groups 14; the prefix level 13 (also
+// given to + and - in prefix position); power 12, the only level that groups to the right;
+// multiplication 11; addition 10; joins and the comma list 9; comparisons and containment 8;
+// equality and the is family 7; bit and 6, bit xor 5, bit or 4; and 3; or 2; an open group 1.
+inline constexpr int32_t kOpenGroupPrecedence = 1;
+inline constexpr int32_t kPrefixPrecedence = 13;
+inline constexpr int32_t kPowerPrecedence = 12;
+inline constexpr int32_t kOperandPrecedence = 14;
+
+// The parse result of an operator that read its operand itself: the parser moves an attached
+// left operand to the right slot and treats the node as a complete operand.
+inline constexpr int kOperatorComplete = 5;
+
+// Waiting: evaluating operators comes with the operator evaluation issue. Each class declares
+// its evaluate; until it is built it records run-time error 900 and answers 0.
+#define XK_OPERATOR_CLASS(Class, code, level)                     \
+  class Class : public Expression {                               \
+   public:                                                        \
+    static constexpr int kCode = code;                            \
+    Class() { precedence = level; }                               \
+    int evaluate(ScriptValue& context) override;                  \
+  };
+
+XK_OPERATOR_CLASS(GroupOperator, 1, kOpenGroupPrecedence)
+XK_OPERATOR_CLASS(NotOperator, 2, 13)
+XK_OPERATOR_CLASS(BitNotOperator, 3, 13)
+XK_OPERATOR_CLASS(PowerOperator, 4, kPowerPrecedence)
+XK_OPERATOR_CLASS(TimesOperator, 6, 11)
+XK_OPERATOR_CLASS(DivideOperator, 7, 11)
+XK_OPERATOR_CLASS(DivOperator, 8, 11)
+XK_OPERATOR_CLASS(ModOperator, 9, 11)
+XK_OPERATOR_CLASS(PlusOperator, 10, 10)
+XK_OPERATOR_CLASS(MinusOperator, 11, 10)
+XK_OPERATOR_CLASS(ConcatOperator, 12, 9)
+XK_OPERATOR_CLASS(ConcatSpaceOperator, 13, 9)
+XK_OPERATOR_CLASS(LessThanOperator, 14, 8)
+XK_OPERATOR_CLASS(LessEqualOperator, 15, 8)
+XK_OPERATOR_CLASS(GreaterEqualOperator, 16, 8)
+XK_OPERATOR_CLASS(GreaterThanOperator, 17, 8)
+XK_OPERATOR_CLASS(ContainsOperator, 18, 8)
+XK_OPERATOR_CLASS(NotEqualOperator, 19, 7)
+XK_OPERATOR_CLASS(EqualOperator, 20, 7)
+XK_OPERATOR_CLASS(BitAndOperator, 22, 6)
+XK_OPERATOR_CLASS(BitXorOperator, 23, 5)
+XK_OPERATOR_CLASS(BitOrOperator, 24, 4)
+XK_OPERATOR_CLASS(AndOperator, 25, 3)
+XK_OPERATOR_CLASS(OrOperator, 26, 2)
+XK_OPERATOR_CLASS(AltModOperator, 27, 11)
+
+#undef XK_OPERATOR_CLASS
+
+// The is family (code 21): equality, inequality, type tests, containment, among the chunks of a
+// text or the keys of an array or transfer data, within a rectangle.
+class IsOperator : public Expression {
+ public:
+  static constexpr int kCode = 21;
+  // Forms; the even ones (and 5 against 3) are the negated forms.
+  enum Form : int32_t {
+    kAmongChunks = 1, kNotAmongChunks = 2, kIs = 3, kIn = 4, kIsNot = 5, kNotIn = 6, kWithin = 7,
+    kNotWithin = 8, kAmongDragKeys = 9, kNotAmongDragKeys = 10, kAmongClipboardKeys = 11,
+    kNotAmongClipboardKeys = 12,
+  };
+  static constexpr uint16_t kKeysChunkCode = 67;  // "among the keys of" an array
+
+  IsOperator() { precedence = 7; }
+  // Reads the words after "is": not, in, within, a type, among; compile errors 203-206. Answers
+  // 5 for the forms that take one operand (type tests, the transfer-data keys).
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  int32_t form = kIs;
+  int32_t typeCode = 0;  // 0: no type test; 2-9 the type words
+  int32_t chunkCode = 0;
+};
+
+// The existence test (code 5): there is [not] [a] (path word operand | object reference).
+class ThereIsOperator : public Expression {
+ public:
+  static constexpr int kCode = 5;
+  ThereIsOperator() { precedence = kPrefixPrecedence; }
+  ~ThereIsOperator() override;  // deletes the object reference
+  // Compile errors 416-418; answers 5 (the node has its operand).
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+
+  int32_t form = IsOperator::kIs;  // kIsNot when negated
+  ObjectRef* object = nullptr;
+  int32_t pathKind = 0;  // 2 file, 3 process, other a folder
+};
+
+// The prefix and suffix tests (codes 28, 29): begins with, ends with.
+class BeginsWithOperator : public Expression {
+ public:
+  static constexpr int kCode = 28;
+  BeginsWithOperator() { precedence = 8; }
+  // Demands the with-word (compile error 473).
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+};
+
+class EndsWithOperator : public Expression {
+ public:
+  static constexpr int kCode = 29;
+  EndsWithOperator() { precedence = 8; }
+  int parse(Scanner& scanner, int articleFlag) override;
+  int evaluate(ScriptValue& context) override;
+};
+
+// The comma of an element list inside parentheses (or in list mode): joins the two operands'
+// texts with a comma. It has no operator code; the parser makes it directly.
+class ExpressionListNode : public Expression {
+ public:
+  ExpressionListNode() { precedence = 9; }
+  int evaluate(ScriptValue& context) override;
+};
+
+// Allocates the node of an operator code (1-29); any other code gives a plain Expression. Null
+// only when memory runs out.
+Expression* makeOperator(int code);

@@ -1,0 +1,70 @@
+// The base of every statement node (commands and control structures) and the statement results.
+#pragma once
+#include <cstdint>
+
+class ObjectRef;
+class Scanner;
+class ScriptValue;
+class VariableNode;
+
+// What executing a statement (or running a handler, or sending a message) answers.
+enum ExecStatus : int {
+  kExecError = 0,         // a run-time error was recorded
+  kExecContinue = 1,      // go on; for a message: handled
+  kExecNextRound = 2,     // next round of the innermost loop
+  kExecLeaveLoop = 3,     // leave the innermost loop
+  kExecLeaveHandler = 4,  // leave the handler
+  kExecLeaveSwitch = 5,   // leave the innermost switch (outside one, like 4)
+  kExecStopAll = 6,       // stop all running handlers
+  kExecReturn = 7,
+  kExecPass = 8,
+  kExecPassWith = 9,      // pass with the optional clause
+  kExecNotHandled = 10,
+};
+
+// A statement of a handler. Statements of a block form a singly linked chain that the block or
+// handler owns. The plain Statement (codes 84 and 115, and codes outside 1-128) reads nothing
+// and does nothing.
+class Statement {
+ public:
+  Statement() = default;
+  virtual ~Statement() = default;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // Parses the statement after its keyword: 1 ok, 0 after a compile error. The base records
+  // the position and answers 1.
+  virtual int parse(Scanner& scanner);
+  // Executes the statement against the running context; answers an ExecStatus. The base
+  // answers go on.
+  virtual int execute(ScriptValue& context);
+
+  // The first step of every statement parse: the scanner's line and column.
+  void recordPosition(const Scanner& scanner);
+  // Deletes every statement of a chain.
+  static void deleteList(Statement* first);
+  // A reference to the objects or containers a command acts on (flag 0 objects, 1 containers
+  // and chunks): 1 with the reference in the slot, 0 when it did not parse (slot empty).
+  // Waiting: a chain of several references joined in the text comes with object references;
+  // until then the slot holds one reference.
+  int parseTarget(Scanner& scanner, ObjectRef*& slot, int flag);
+  static void freeTarget(ObjectRef*& slot);
+  // Binds the implicit result slot to the handler variable that receives command results; reads
+  // no tokens. 1 bound, 0 when the scanner has no handler that could give the variable.
+  int parseTrailingPart(Scanner& scanner, VariableNode*& slot);
+
+  uint16_t line = 0;
+  uint16_t column = 0;
+  Statement* next = nullptr;
+
+ protected:
+  // Waiting: the answers of a parse and an execute that are not built yet: error 900 (compile
+  // error at the scanner, run-time error at the statement's position) and 0.
+  int parseNotBuilt(const Scanner& scanner);
+  int executeNotBuilt();
+};
+
+// Waiting: defines parse and execute of a command class whose behaviour is not built yet.
+#define XK_COMMAND_NOT_BUILT(Class)                                         \
+  int Class::parse(Scanner& scanner) { return parseNotBuilt(scanner); } \
+  int Class::execute(ScriptValue&) { return executeNotBuilt(); }
