@@ -1,7 +1,381 @@
-// Waiting: the expression parser (temporary stub for the node commit).
-#include "script/Scanner.h"
+// The expression parser: one left-to-right pass that hangs operands under the last operator and
+// places each binary operator by precedence.
+#include <new>
 
-int Scanner::parseExpression(bool, bool, Expression*& root) {
+#include "script/ErrorCodes.h"
+#include "script/ErrorList.h"
+#include "script/FunctionFactory.h"
+#include "script/Handler.h"
+#include "script/HandlerCall.h"
+#include "script/Keywords.h"
+#include "script/LiteralNodes.h"
+#include "script/ObjectRef.h"
+#include "script/Operators.h"
+#include "script/PropertyRef.h"
+#include "script/Scanner.h"
+#include "script/VariableNode.h"
+#include "values/NumberText.h"
+
+uint8_t gExplicitVariables = 0;
+
+namespace {
+
+void recordError(uint32_t code, const Scanner& scanner) {
+  if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
+}
+
+// Raises gErrorSuppressDepth for the life of a tentative parse.
+class SuppressedErrors {
+ public:
+  SuppressedErrors() { ++gErrorSuppressDepth; }
+  ~SuppressedErrors() { --gErrorSuppressDepth; }
+  SuppressedErrors(const SuppressedErrors&) = delete;
+  SuppressedErrors& operator=(const SuppressedErrors&) = delete;
+};
+
+// Hangs a prefix operator or an opening group as the cursor's right operand (or makes it the
+// root) and makes it the cursor.
+void hangUnderCursor(Expression* node, Expression*& cursor, Expression*& root) {
+  if (cursor) {
+    cursor->right = node;
+    node->parent = cursor;
+  } else {
+    root = node;
+  }
+  cursor = node;
+}
+
+}  // namespace
+
+void Scanner::attachOperand(Expression* node, Expression*& cursor, Expression*& root) {
+  if (cursor) {
+    node->parent = cursor;
+    cursor->right = node;
+  } else {
+    root = cursor = node;
+  }
+}
+
+Expression* Scanner::insertOperator(Expression* node, Expression*& cursor, Expression*& root) {
+  if (!cursor) {
+    delete node;
+    recordError(kCompileNoLeftOperand, *this);
+    return nullptr;
+  }
+  Expression* anchor = cursor;
+  if (node->precedence > anchor->precedence) {
+    // Tighter than the cursor: it takes over the cursor's right operand.
+    node->left = anchor->right;
+    if (node->left) node->left->parent = node;
+    anchor->right = node;
+    node->parent = anchor;
+    cursor = node;
+    return node;
+  }
+  // Climb to the outermost node that binds at least as tightly. Power groups to the right, so
+  // the climb never passes another power operator: a^b^c^d is a^(b^(c^d)) at any length.
+  const bool power = node->precedence == kPowerPrecedence;
+  while (anchor->parent && anchor->parent->precedence >= node->precedence &&
+         !(power && anchor->parent->precedence == kPowerPrecedence))
+    anchor = anchor->parent;
+  if (power && anchor->precedence == kPowerPrecedence) {
+    node->left = anchor->right;
+    if (node->left) node->left->parent = node;
+    anchor->right = node;
+    node->parent = anchor;
+    cursor = node;
+    return node;
+  }
+  node->left = anchor;
+  node->parent = anchor->parent;
+  anchor->parent = node;
+  if (node->parent) node->parent->right = node;
+  else root = node;
+  cursor = node;
+  return node;
+}
+
+int Scanner::parseExpression(bool stopAfterOneOperand, bool listModeArgument, Expression*& root) {
   root = nullptr;
-  return 0;
+  Expression* cursor = nullptr;
+  bool expectOperand = true;
+  bool article = false;
+  bool listMode = listModeArgument;
+  uint16_t depth = 0;
+  int tokenClass = 0;
+
+  auto fail = [&](uint32_t code) {
+    recordError(code, *this);
+    return 0;
+  };
+  // Hangs a finished operand under the cursor.
+  auto takeOperand = [&](Expression* node) {
+    attachOperand(node, cursor, root);
+    article = false;
+    expectOperand = false;
+  };
+  // The word just read, parsed as a literal of its own text, or as the handler's variable.
+  auto wordAsOperand = [&](StringRef word) -> int {
+    VariableNode* variable = nullptr;
+    if (handler && handler->findVariable(word, variable)) {
+      takeOperand(variable);
+      return 1;
+    }
+    if (gExplicitVariables) return fail(kCompileBadNameOrNumber);
+    Expression* literal = new (std::nothrow) TextLiteralNode(word);
+    if (!literal) return fail(kCompileBadOperand);
+    literal->parse(*this, 0);
+    takeOperand(literal);
+    return 1;
+  };
+
+  if (nextToken(tokenClass) != kScanToken) return fail(kCompileIncomplete);
+  for (;;) {
+    enum class Step { Words, Next, Ends } step = Step::Words;
+    const KeywordEntry* entry = nullptr;
+
+    if (!expectOperand) {
+      // An operand stands: only an operator (or a comma in list mode) continues.
+      switch (tokenClass) {
+        case kTokenOperator:
+        case kTokenCommentDouble:
+        case kTokenOneByte:
+          break;
+        case kTokenComma:
+          if (!listMode) {
+            step = Step::Ends;
+            break;
+          }
+          if (Expression* list = new (std::nothrow) ExpressionListNode()) {
+            if (!insertOperator(list, cursor, root)) return 0;
+          } else {
+            return fail(kCompileBadOperand);
+          }
+          expectOperand = true;
+          step = Step::Next;
+          break;
+        case kTokenLetter:
+          if (lookupKeyword(kCategoryExpression, entry) != kScanToken ||
+              (entry->kind != kWordPrefixOperator && entry->kind != kWordBinaryOperator))
+            step = Step::Ends;
+          break;
+        default:
+          step = Step::Ends;
+          break;
+      }
+    } else if (tokenClass == kTokenDigit) {
+      double number = 0;
+      if (!parseNumberText(token, number, kParseHexNumbers)) return fail(kCompileBadNameOrNumber);
+      Expression* constant = new (std::nothrow) ConstantNode(token, number);
+      if (!constant) return fail(kCompileBadOperand);
+      constant->parse(*this, article);
+      takeOperand(constant);
+      step = Step::Next;
+    } else if (tokenClass == kTokenComma) {
+      if (listMode) return fail(kCompileOperandExpected);
+      // An empty argument: the comma belongs to the caller.
+      Expression* empty = new (std::nothrow) TextLiteralNode(gEmptyText);
+      if (!empty) return fail(kCompileBadOperand);
+      empty->parse(*this, 0);
+      attachOperand(empty, cursor, root);
+      pushBack();
+      return 1;
+    } else if (tokenClass == kTokenQuote) {
+      Expression* literal = new (std::nothrow) TextLiteralNode(token);
+      if (!literal) return fail(kCompileBadOperand);
+      literal->parse(*this, article);
+      takeOperand(literal);
+      step = Step::Next;
+    }
+
+    if (step == Step::Words && lookupKeyword(kCategoryExpression, entry) == kScanToken) {
+      // + and - are prefix operators where an operand is expected, binary ones after an operand.
+      int kind = entry->kind;
+      if (kind == kWordPrefixOrBinary) kind = expectOperand ? kWordPrefixOperator : kWordBinaryOperator;
+      switch (kind) {
+        case kWordArticle:
+          article = true;
+          break;
+        case kWordObject: {
+          pushBack();
+          Expression* reference = new (std::nothrow) ObjectRef(false);
+          if (!reference || !reference->parse(*this, article)) {
+            delete reference;
+            return fail(kCompileReferenceFailed);
+          }
+          takeOperand(reference);
+          break;
+        }
+        case kWordFunction: {
+          Expression* function = makeFunction(entry->code);
+          Scanner afterWord(*this);
+          if (function && function->parse(*this, article)) {
+            takeOperand(function);
+            break;
+          }
+          delete function;
+          if (article) return fail(kCompileArticleFunctionFailed);
+          copyPositionFrom(afterWord);  // the word stands for itself
+          if (!wordAsOperand(token)) return 0;
+          break;
+        }
+        case kWordPrefixOperator:
+        case kWordOpenParen: {
+          if (!expectOperand || (cursor && cursor->right)) return fail(kCompileOperandPresent);
+          if (entry->kind == kWordOpenParen) {
+            ++depth;
+            listMode = true;
+          }
+          Expression* prefix = makeOperator(entry->code);
+          const int parsed = prefix ? prefix->parse(*this, 0) : 0;
+          if (!parsed) {
+            delete prefix;
+            return 0;
+          }
+          if (entry->kind == kWordPrefixOrBinary) prefix->precedence = kPrefixPrecedence;
+          hangUnderCursor(prefix, cursor, root);
+          article = false;
+          expectOperand = parsed != kOperatorComplete;
+          break;
+        }
+        case kWordBinaryOperator: {
+          if (expectOperand) return fail(kCompileOperandExpected);
+          Expression* binary = makeOperator(entry->code);
+          const int parsed = binary ? binary->parse(*this, 0) : 0;
+          if (!parsed) {
+            delete binary;
+            return 0;
+          }
+          if (!insertOperator(binary, cursor, root)) return 0;
+          if (parsed == kOperatorComplete) {
+            // The operator read what it needs: its left operand is its one operand.
+            binary->right = binary->left;
+            binary->left = nullptr;
+            expectOperand = false;
+          } else {
+            expectOperand = true;
+          }
+          break;
+        }
+        case kWordCloseParen: {
+          if (depth == 0) {
+            if (expectOperand) return fail(kCompileIncomplete);
+            pushBack();  // it closes an enclosing construct
+            return 1;
+          }
+          if (!cursor || !cursor->right || expectOperand) return fail(kCompileIncomplete);
+          Expression* group = cursor;
+          while (group && group->precedence != kOpenGroupPrecedence) group = group->parent;
+          if (!group) return fail(kCompileIncomplete);
+          group->precedence = kOperandPrecedence;
+          if (--depth == 0) listMode = listModeArgument;
+          cursor = group->parent ? group->parent : group;
+          expectOperand = false;
+          break;
+        }
+        case kWordProperty: {
+          Scanner afterWord(*this);
+          pushBack();
+          Expression* property = new (std::nothrow) PropertyRef();
+          bool parsed = false;
+          if (property) {
+            SuppressedErrors suppressed;
+            parsed = property->parse(*this, article) != 0;
+          }
+          if (parsed) {
+            takeOperand(property);
+            break;
+          }
+          delete property;
+          copyPositionFrom(afterWord);
+          // Waiting: while property phrases cannot be parsed, a property word is an error rather
+          // than a literal that silently stands where a property was meant.
+          if (!PropertyRef::kParseBuilt) return fail(kErrorNotBuiltYet);
+          if (!wordAsOperand(token)) return 0;
+          break;
+        }
+        default:
+          pushBack();
+          return fail(kCompileBadOperand);
+      }
+    } else if (step == Step::Words) {
+      // Not an expression word.
+      if (article) {
+        Scanner afterWord(*this);
+        pushBack();
+        Expression* property = new (std::nothrow) PropertyRef();
+        bool parsed = false;
+        if (property) {
+          SuppressedErrors suppressed;
+          parsed = property->parse(*this, 1) != 0;
+        }
+        if (parsed) {
+          takeOperand(property);
+        } else {
+          delete property;
+          copyPositionFrom(afterWord);
+          if (token.length == 0) return fail(kCompileBadOperand);
+          Expression* call = new (std::nothrow) HandlerCall(token);
+          if (!call || !call->parse(*this, 0)) {
+            delete call;
+            return fail(kCompileBadOperand);
+          }
+          takeOperand(call);
+        }
+      } else if (tokenClass != kTokenLetter) {
+        return fail(kCompileBadOperand);
+      } else {
+        Expression* constant = nullptr;
+        const int found = parseNamedConstant(constant);
+        if (found == kScanError) return fail(kCompileBadOperand);  // the node could not be made
+        if (found == kScanToken) {
+          takeOperand(constant);
+        } else {
+          const StringRef word = token;
+          Scanner afterWord(*this);
+          int followingClass = 0;
+          const int following = nextToken(followingClass);
+          if (following == kScanError) return 0;
+          copyPositionFrom(afterWord);  // only a look at what follows; errors point at the word
+          const bool paren = following == kScanToken && followingClass == kTokenOpenParen;
+          const bool bracket = following == kScanToken && followingClass == kTokenOpenBracket;
+          Expression* node = nullptr;
+          VariableNode* variable = nullptr;
+          if (!paren && handler && handler->findVariable(word, variable)) node = variable;
+          if (!node && bracket && !gExplicitVariables) {
+            if (!handler || !handler->makeImplicitLocal(word, gEmptyText, variable)) return fail(kCompileBadOperand);
+            node = variable;
+          }
+          if (!node && paren) {
+            node = new (std::nothrow) HandlerCall(word);
+            if (!node) return fail(kCompileBadOperand);
+          }
+          if (!node) {
+            if (gExplicitVariables) return fail(kCompileBadNameOrNumber);
+            if (!handler || !handler->makeImplicitLocal(word, word, variable)) return fail(kCompileBadOperand);
+            node = variable;
+          }
+          if (!node->parse(*this, 0)) {
+            delete node;
+            return fail(kCompileBadOperand);
+          }
+          takeOperand(node);
+        }
+      }
+    }
+
+    if (step == Step::Ends) {
+      if (depth > 0) return fail(kCompileBadInGroup);
+      pushBack();
+      return 1;
+    }
+    // Step::Next and every word that did not end the call.
+    if (stopAfterOneOperand && !expectOperand && depth == 0) return 1;
+    const int status = nextToken(tokenClass);
+    if (status != kScanToken) {
+      if (expectOperand) return fail(kCompileIncomplete);
+      if (depth > 0) return fail(kCompileUnclosedGroup);
+      return status == kScanError ? 0 : 1;  // a scanning error was recorded; nothing is complete
+    }
+  }
 }

@@ -12,6 +12,10 @@ class Script;
 class ScriptValue;
 struct KeywordEntry;
 
+// While set, a name that is neither declared nor a word of the language is a compile error (118)
+// instead of becoming an implicit local.
+extern uint8_t gExplicitVariables;
+
 // Results of the reading operations.
 enum ScanStatus : int {
   kScanError = 0,     // a scanning error (recorded by nextToken)
