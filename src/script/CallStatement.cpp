@@ -1,0 +1,48 @@
+// Handler-call statements: the name and the arguments after it.
+#include "script/CallStatement.h"
+
+#include <new>
+
+#include "script/ErrorCodes.h"
+#include "script/ErrorList.h"
+#include "script/Parameter.h"
+#include "script/Scanner.h"
+
+CallStatement::CallStatement(StringRef name_) : name(name_) {}
+
+CallStatement::~CallStatement() { deleteParameterList(arguments); }
+
+int CallStatement::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  Parameter** tail = &arguments;
+  auto fail = [&](uint32_t code) {
+    if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
+    return 0;
+  };
+  auto append = [&]() -> Parameter* {
+    Parameter* parameter = new (std::nothrow) Parameter();
+    if (parameter) {
+      *tail = parameter;
+      tail = &parameter->next;
+    }
+    return parameter;
+  };
+  int tokenClass = 0;
+  int status = scanner.nextToken(tokenClass);
+  if (status != kScanToken) return status == kScanError ? 0 : 1;  // no arguments
+  scanner.pushBack();
+  for (;;) {
+    Parameter* parameter = append();
+    if (!parameter || !parameter->parse(scanner)) return fail(kCompileBadArgument);
+    status = scanner.nextToken(tokenClass);
+    if (status == kScanLineEnd || status == kScanTextEnd) return 1;
+    if (status == kScanError) return 0;
+    if (tokenClass != kTokenComma) return fail(kCompileNotAComma);
+    status = scanner.nextToken(tokenClass);
+    if (status == kScanError) return 0;
+    if (status != kScanToken) return append() ? 1 : fail(kCompileBadArgument);  // a trailing comma
+    scanner.pushBack();
+  }
+}
+
+int CallStatement::execute(ScriptValue&) { return executeNotBuilt(); }
