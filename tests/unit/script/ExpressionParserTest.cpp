@@ -12,7 +12,9 @@
 #include "script/Operators.h"
 #include "script/Parameter.h"
 #include "script/Scanner.h"
+#include "shell/Allocator.h"
 #include "values/NumberText.h"
+#include "values/ScriptValue.h"
 
 namespace {
 
@@ -97,6 +99,7 @@ TEST_F(ExpressionParserTest, OperatorsThatReadTheirOwnWords) {
       {"\"a\" is among the lines of \"a\"", "(is-among 61 \"a\" \"a\")", 7},
       {"\"a\" is not among the characters of \"abc\"", "(is-not-in \"a\" \"abc\")", 7},
       {"\"k\" is among the keys of \"x\"", "(is-among 67 \"k\" \"x\")", 7},
+      {"\"k\" is among the keys of the \"x\"", "(is-among 67 \"k\" \"x\")", 7},  // article and word un-read
       {"\"text\" is among the keys of the clipboardData", "(is-among-clipboard-keys \"text\")", 7},
       {"\"text\" is not among the keys of the dragData", "(is-not-among-drag-keys \"text\")", 7},
       {"\"1,2\" is within \"0,0,5,5\"", "(is-within \"1,2\" \"0,0,5,5\")", 7},
@@ -211,6 +214,31 @@ TEST_F(ExpressionParserTest, NamedConstants) {
   EXPECT_EQ(ten->number, 10);
   ASSERT_EQ(null->text.length, 1u);
   EXPECT_EQ(null->text.pointer[0], 0);
+}
+
+TEST_F(ExpressionParserTest, LiteralValuesAndAConstantThatCannotBeMade) {
+  ScriptValue value;
+  ConstantNode number(StringRef::fromCString("0x1F"), 31);
+  ASSERT_EQ(number.evaluate(value), 1);
+  EXPECT_EQ(value.kind, kValueTextAndNumber);
+  EXPECT_EQ(value.text.view(), "0x1F");  // the literal keeps its source text
+  EXPECT_EQ(value.number, 31);
+  TextLiteralNode text(StringRef::fromCString("abc"));
+  ASSERT_EQ(text.evaluate(value), 1);
+  EXPECT_EQ(value.kind, kValueText);
+  EXPECT_EQ(value.text.view(), "abc");
+
+  // Out of memory while making the node: a failure, never "found" without a node.
+  Scanner scanner(nullptr, nullptr, "quote");
+  int tokenClass = 0;
+  scanner.nextToken(tokenClass);
+  releaseMemoryReserves();
+  testing::internal::CaptureStderr();
+  failNextSystemAllocations(1);
+  Expression* node = nullptr;
+  EXPECT_EQ(scanner.parseNamedConstant(node), kScanError);
+  EXPECT_EQ(node, nullptr);
+  testing::internal::GetCapturedStderr();
 }
 
 TEST_F(ExpressionParserTest, InsertingAnOperatorWithoutALeftOperand) {
