@@ -8,4 +8,8 @@ class Button : public Control {
   Button() = default;
   ~Button() override = default;
   ObjectType getType() const override { return kButtonType; }
+  const char* getTypeName() const override { return "button"; }
+  // Presses the button as a click would (a shortcut key or the return key). Waiting: buttons
+  // come with the controls; nothing is pressed and the answer is 0.
+  int activate(int, uint32_t) { return 0; }
 };

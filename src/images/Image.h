@@ -8,4 +8,10 @@ class Image : public Control {
   Image() = default;
   ~Image() override = default;
   ObjectType getType() const override { return kImageType; }
+  const char* getTypeName() const override { return "image"; }
+  // The floating paint selection's editing keys. Waiting: images come with the paint code; no
+  // image holds a selection yet, and each answers false.
+  bool copySelection() { return false; }
+  bool cutSelection() { return false; }
+  bool deleteSelection() { return false; }
 };

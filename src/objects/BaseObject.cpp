@@ -10,6 +10,8 @@
 #include "objects/Card.h"
 #include "objects/Control.h"
 #include "objects/Group.h"
+#include "objects/MessageState.h"
+#include "objects/ScriptEngine.h"
 #include "objects/Selection.h"
 #include "objects/Stack.h"
 #include "objects/UndoRecorder.h"
@@ -122,10 +124,16 @@ BaseObject::~BaseObject() {
   // Waiting: the shared-script use and debugger breakpoints are released here once the
   // script engine keeps them.
   if (gFailedMessageObject == this) gFailedMessageObject = nullptr;
+  if (gErrorReportTarget == this) gErrorReportTarget = nullptr;
+  if (gMessageTarget == this) gMessageTarget = nullptr;
+  if (static_cast<BaseObject*>(gHookCard) == this) gHookCard = nullptr;
   leaveSelection();
   closeSocketsOfObject(this);
   if (gPlatform) gPlatform->cancelMessages(this, StringRef());
+  markInReferenceList(gBackScripts);
+  markInReferenceList(gFrontScripts);
   if (gUndoRecorder) gUndoRecorder->forget(this);
+  dropCompiledScript();
   freeMemory(name);
   freeColorsAndPatterns();
   freeMemory(script);
@@ -145,6 +153,14 @@ void BaseObject::freeColorsAndPatterns() {
   patternImages = nullptr;
   colorCount = 0;
   patternCount = 0;
+}
+
+void BaseObject::dropCompiledScript() {
+  if (!compiledScript) return;
+  Script* compiled = compiledScript;
+  compiledScript = nullptr;
+  messageCache = 0;
+  gScriptEngine->deleteScript(compiled);
 }
 
 void BaseObject::leaveSelection() {
@@ -191,7 +207,7 @@ void BaseObject::close() {
   // Waiting: colours are given back to the window-system layer and pattern images to the image
   // cache once both keep them.
   leaveSelection();
-  // Waiting: the compiled script is freed here under gFreeScriptsOnClose once scripts compile.
+  if (gFreeScriptsOnClose && runningCount == 0) dropCompiledScript();
 }
 
 bool BaseObject::focusNext(bool) {
@@ -222,11 +238,6 @@ bool BaseObject::coversRect(const Rect&) {
   return false;
 }
 
-void BaseObject::deliverTimedMessage(StringRef messageName, Parameter* parameters) {
-  sendMessage(messageName, parameters, 1, 0);
-  deleteParameterList(parameters);
-}
-
 // Waiting: the base properties come with the object property code; until then every code is
 // unknown to the base class.
 int BaseObject::getProperty(uint32_t, int, ScriptValue&, StringRef, bool) {
@@ -249,11 +260,6 @@ void BaseObject::placePasted() { reportUnsupported("place"); }
 void BaseObject::applyUndo(UndoRecord*) { reportUnsupported("undo the change of"); }
 
 Stack* BaseObject::getStack() { return owner ? owner->getStack() : gDefaultStack; }
-
-// Waiting: the message path (own script, shared script, owners) comes with message sending.
-int BaseObject::handleMessage(int, StringRef, Parameter*, bool, bool) { return kSendNotHandled; }
-
-int BaseObject::sendMessage(StringRef, Parameter*, int, int) { return kSendNotHandled; }
 
 // Waiting: shared scripts are bound once the script engine keeps them; an object without a
 // shared-script use has nothing to resolve.
@@ -398,7 +404,7 @@ bool BaseObject::setScript(StringRef text) {
 void BaseObject::adoptScript(char* text) {
   if (text != script) freeMemory(script);
   script = text;
-  // Waiting: the compiled script is dropped here once scripts compile.
+  dropCompiledScript();
   setFlags(script != nullptr, kHasScript);
 }
 

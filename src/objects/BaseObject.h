@@ -13,6 +13,7 @@
 class BlockReader;
 class BlockWriter;
 class Card;
+class Handler;
 class DrawContext;
 class FileStream;
 class Parameter;
@@ -105,7 +106,8 @@ class BaseObject : public ListNode {
   virtual bool mouseMove(int16_t x, int16_t y);
   virtual void setChildUnderPointer(BaseObject* child);
   virtual void mouseLeave() {}
-  virtual bool dragDetected() { return false; }
+  // Sends the drag-start message, then makes the object the drag source whatever the answer.
+  virtual bool dragDetected();
   virtual bool mouseDown(uint16_t button);
   virtual bool mouseUp(uint16_t button);
   virtual bool mouseDoubleDown(uint16_t) { return false; }
@@ -131,6 +133,9 @@ class BaseObject : public ListNode {
   virtual int saveCommonRecord(FileStream* stream, bool dropIds, bool extended);
   // The stack that holds the object: the owner's, or the default stack without owner.
   virtual Stack* getStack();
+  // The object's stage of the message path: its own and shared scripts, then (with passUp, while
+  // the message is passed or not handled) its owner's stage. Answers the message status; a
+  // failure names the first object along the path in gFailedMessageObject.
   virtual int handleMessage(int kind, StringRef name, Parameter* parameters, bool passUp,
                             bool withBackgrounds);
   virtual int endTracking(bool, bool) { return 0; }
@@ -153,10 +158,60 @@ class BaseObject : public ListNode {
   virtual int scrollHorizontallyBy(int32_t, bool) { return 1; }
   virtual int scrollVerticallyBy(int32_t, bool) { return 1; }
 
-  // --- Messages ---
-  // Sends a message along the object's message path. Waiting: without the message path no
-  // handler can run, so every message is reported as not handled.
-  int sendMessage(StringRef name, Parameter* parameters, int setTarget, int callerHandles);
+  // --- Messages (BaseObjectMessages.cpp) ---
+  // Sends a message along the object's message path and answers its status: 0 failed, 1
+  // handled, 8 passed, 10 not handled. Refused (10, nothing touched) while messages are locked
+  // or scripts are aborted, for an object that takes no messages or has no owner, and for a
+  // disabled object under the browse tool unless callerHandles or reachDisabled is set.
+  // setTarget makes the object's stack the default stack and the object the message target
+  // while the path runs. callerHandles: the caller deals with the result (the result variable is
+  // kept, a failure is not reported, a default stack a handler chose stays). A failure outside
+  // try blocks and error suppression is reported once: a posted error notice, or without a
+  // user interface one line on standard error.
+  int sendMessage(StringRef name, Parameter* parameters, bool setTarget, bool callerHandles,
+                  bool reachDisabled);
+  // sendMessage (name, arguments, true, false, false) with arguments made from the values.
+  int sendMessageWithText(StringRef name, StringRef text);
+  int sendMessageWithTwoTexts(StringRef name, StringRef first, StringRef second);
+  int sendMessageWithNumber(StringRef name, int32_t number);
+  int sendMessageWithTwoNumbers(StringRef name, int32_t first, int32_t second);
+  // Each number is taken as an unsigned 16-bit value.
+  int sendMessageWithFourNumbers(StringRef name, int32_t a, int32_t b, int32_t c, int32_t d);
+  int sendHelpMessage();
+  // Sends the script-edit request with the object's full id to its stack's current card.
+  int sendIdToCurrentCard();
+  // Sends one of the cached messages only when the object's own or shared script handles it
+  // (the cache bit); answers 1 when nothing needed to be sent.
+  int sendCachedMessage(uint8_t bit, StringRef name);
+  // The object's own script, then its shared script: the status of the handler that ran, 10
+  // when none did.
+  int dispatchToScripts(int kind, StringRef name, Parameter* parameters);
+  // Compiles the script when needed (always with force). True when a compiled script is there
+  // or there is nothing to compile; false when it does not compile (then marked as failed and,
+  // with reportErrors, reported once to the object as a script error notice).
+  bool parseScript(bool reportErrors, bool force);
+  // The handler of the kind and name in the object's own script (compiled on demand, never
+  // reported), or null.
+  Handler* findHandler(int kind, StringRef name);
+  bool hasHandler(int kind, StringRef name) { return findHandler(kind, name) != nullptr; }
+  // Run a handler of the object's own script, or of the script the shared-script use names,
+  // for this object. 0 (run-time error 2 when the machine stack is too deep; else the failure
+  // with a line naming the object), 1 handled or 8 passed.
+  int runOwnHandler(Handler* handler, Parameter* parameters);
+  int runSharedHandler(Handler* handler, Parameter* parameters, SharedScriptUse* use);
+  // Posts the error notice for a failed message (to gErrorReportTarget when set, else to the
+  // object that failed) carrying the run-time and compile error texts; empties both lists.
+  void reportFailedMessage();
+  // Message watch: tells this object that a handler is about to run (entering) or that a
+  // message went unhandled; the result variable is kept.
+  void sendWatchNotice(int kind, StringRef name, bool entering);
+  // Runs the text as statements in the object's context; on failure the run-time errors are
+  // cleared. False when it failed.
+  bool executeScriptText(StringRef text);
+  // Marks the entry of a front or back script ring that names the object as removed.
+  void markInReferenceList(ListNode* ring);
+  // The object's full id as text (the form error lines name objects by).
+  void getFullIdText(ScriptValue& value);
 
   // --- Shared operations ---
   // Set or clear bits of the flags, state or extra flags; answer the mask when set, else 0.
@@ -164,6 +219,13 @@ class BaseObject : public ListNode {
   uint32_t setFlags2(bool on, uint32_t mask);
   uint8_t setFlags3(bool on, uint8_t mask);
   void setMessagesEnabled(bool enabled) { setFlags2(!enabled, kNoMessages); }
+  // Flag queries, each its bit as 0 or 1: the style code; bits 18, 22 and 23 of the flags word;
+  // bit 20 of the state word.
+  uint32_t getStyle() const { return flags & kStyleMask; }
+  bool hasFlagBit18() const { return (flags & 0x40000) != 0; }
+  bool hasFlagBit22() const { return (flags & 0x400000) != 0; }
+  bool hasFlagBit23() const { return (flags & 0x800000) != 0; }
+  bool hasFlags2Bit20() const { return (stateFlags & 0x100000) != 0; }
   // The card with the id in the object's stack; 0 is the stack's current card.
   Card* getCard(uint32_t cardId);
   // The native window of the object's stack when shown. Waiting: stack windows come later.
@@ -216,7 +278,7 @@ class BaseObject : public ListNode {
   uint32_t* patternIds = nullptr;  // one id per pattern slot set, in slot order
   PatternImageHandle* patternImages = nullptr;  // parallel; filled while the object is open
   char* script = nullptr;         // owned; ends with a line feed when set
-  Script* compiledScript = nullptr;  // Waiting: compiled scripts come with the script engine
+  Script* compiledScript = nullptr;  // made and deleted through gScriptEngine
   Variable* userPropertySets = nullptr;  // owned list; the first is the current set
   uint32_t stateFlags = 0;
   uint16_t fontIndex = 0;
@@ -227,7 +289,7 @@ class BaseObject : public ListNode {
   uint16_t alternateId = 0;
   uint8_t messageCache = 0;
   uint8_t openCount = 0;
-  uint8_t runningCount = 0;
+  uint32_t runningCount = 0;     // handlers of the object now running; wide enough never to wrap
   uint8_t lineWidth = 2;
   uint8_t shadowDistance = 4;
   uint8_t ink = 3;
@@ -243,7 +305,16 @@ class BaseObject : public ListNode {
   void leaveSelection();
   // Frees colours, colour names, pattern ids and images.
   void freeColorsAndPatterns();
+  // Deletes the compiled script and forgets what the message cache knew of it.
+  void dropCompiledScript();
+
+ private:
+  int runHandlerFor(Handler* handler, Parameter* parameters, SharedScriptUse* use,
+                    BaseObject* scriptObject);
 };
+
+// Offers a message to the front scripts: 1 or 0 stops the send, 8 passed, 10 not handled.
+int dispatchToInterceptors(int kind, StringRef name, Parameter* parameters);
 
 // Set when scripts are freed as their objects close and nothing of theirs runs.
 extern uint8_t gFreeScriptsOnClose;

@@ -14,9 +14,12 @@
 #include "media/VideoClip.h"
 #include "objects/Card.h"
 #include "objects/Control.h"
+#include "objects/MessageState.h"
 #include "objects/RecentCards.h"
+#include "objects/ScriptEngine.h"
 #include "objects/StackList.h"
 #include "platform/Platform.h"
+#include "script/EngineMessages.h"
 #include "script/ErrorList.h"
 #include "shell/Allocator.h"
 #include "shell/Application.h"
@@ -166,6 +169,11 @@ Stack::~Stack() {
   currentCard = nullptr;
   freeMemory(externalFiles);
   freeFontTable();
+  std::erase(gStacksInUse, this);
+  // A stack deleted while queued or listed as open must not be reached through the lists.
+  if (gStacksToRelease) gStacksToRelease->remove(this);
+  if (gOpenStacks) gOpenStacks->remove(this);
+  if (gApplication && gApplication->eventGrabber == this) gApplication->eventGrabber = nullptr;
   if (gActiveStack == this) gActiveStack = nullptr;
   if (gPointerStack == this) gPointerStack = nullptr;
   if (gTopStack == this) gTopStack = nullptr;
@@ -272,7 +280,8 @@ bool Stack::deleteObject() {
     flags |= kStackDestroyWindowOnClose;
     close();
   }
-  // Waiting: the stack-deleting message goes to the current card once messages can be sent.
+  if (Card* card = currentCard ? currentCard : cards)
+    card->sendMessage(engineMessageText(kMessageStackDeleting), nullptr, true, false, false);
   if (isMainStack()) {
     if (gApplication) gApplication->removeStack(this);
   } else {
@@ -399,18 +408,24 @@ int Stack::loadExternals() {
 }
 
 void Stack::unloadExternals() {
-  // Waiting: loaded libraries are deleted here once they can be loaded.
+  for (uint32_t i = 0; i < externalCount; ++i) gScriptEngine->deleteExternal(externals[i]);
   freeMemory(externals);
   externals = nullptr;
   externalCount = 0;
 }
 
-int Stack::callExternals(StringRef, Parameter*, ScriptValue*, int) { return kSendNotHandled; }
+int Stack::callExternals(StringRef message, Parameter* parameters, ScriptValue* context, int flag) {
+  for (uint32_t i = 0; i < externalCount; ++i) {
+    int status = gScriptEngine->callExternal(externals[i], message, parameters, context, flag);
+    if (status != kSendNotHandled) return status;
+  }
+  return kSendNotHandled;
+}
 
 void Stack::setIdleCallback(IdleCallback callback) {
   idleCallback = callback;
-  messageCache |= 0x01;
-  // Waiting: the idle tick is scheduled once engine message names are in the vocabulary.
+  messageCache |= kHandlesIdleTick;
+  if (gPlatform) gPlatform->scheduleMessage(this, engineMessageText(kMessageIdleTick), gMessageRepeatInterval);
 }
 
 void Stack::runIdleCallback() {
@@ -484,8 +499,8 @@ bool Stack::applyPlacement(StringRef geometry) {
 }
 
 int Stack::requestSave(StringRef path) {
-  // Waiting: the save-request message is offered to the current card first once messages can
-  // be sent; no handler can take it yet.
-  if (gApplication) gApplication->saveStackFile(getMainStack(), path);
+  int r = currentCard ? currentCard->sendMessage(engineMessageText(kMessageSaveRequested), nullptr, true, false, false)
+                      : kSendNotHandled;
+  if ((r == kSendNotHandled || r == kSendPassed) && gApplication) gApplication->saveStackFile(getMainStack(), path);
   return 0;
 }

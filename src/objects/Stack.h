@@ -10,7 +10,10 @@ class AudioClip;
 class Button;
 class Control;
 class ExternalsLibrary;
+class Group;
+class NativeWindow;
 class VideoClip;
+struct CursorData;
 
 // An entry of the font table: the font handle (resolved on first use), name, size and style.
 struct FontEntry {
@@ -43,7 +46,11 @@ enum StackFlagBits : uint32_t {
   kStackDeletionLocked = 0x4000,
   kStackHasMenuGroup = 0x20000,
   kStackCantModify = 0x40000,
+  kStackFlagBit19 = 0x80000,  // opening makes the current card the hook card
   kStackCustomDecorations = 0x200000,
+  kStackFlagBit22 = 0x400000,
+  kStackFlagBit23 = 0x800000,
+  kStackFlagBit27 = 0x8000000,
   kStackHasTitle = 0x2000000,
   kStackDestroyWindowOnClose = 0x10000000,
   kStackReleaseWhenClosed = 0x20000000,
@@ -53,15 +60,27 @@ inline constexpr uint32_t kDefaultStackFlags = 0x1000840;
 
 // Bits of the second flags word (BaseObject::stateFlags) as the stack uses them.
 enum StackSecondFlagBits : uint32_t {
+  kStackHasFocus = 0x10,
   kStackPlacedExplicitly = 0x2000,
+  kStackRedrawsDeferred = 0x4000,
+  kStackOpening = 0x8000,
+  kStackDeactivated = 0x10000,
+  kStackCountMarkedOnly = 0x20000,
+  kStackIconified = 0x40000,
   kStackUnlocked = 0x100000,
+  kStackWindowAdopted = 0x200000,
+  kStackClosing = 0x400000,
+  kStackUpdatePending = 0x800000,
   kStackBeingDeleted = 0x1000000,
+  kStackSyncHeld = 0x2000000,
+  kStackSettling = 0x40000000,
 };
 
 // Bits of the stack's own state word.
 enum StackStateBits : uint32_t {
   kStackSharedScriptBound = 0x800000,
   kStackFullScreen = 0x1000000,
+  kStackNotInRecentCards = 0x2000000,
   kStackInProgramFile = 0x20000000,  // loaded from a stack stored in the program file
 };
 
@@ -70,6 +89,24 @@ inline constexpr uint16_t kDefaultSizeUnit = 12;
 inline constexpr uint16_t kDefaultMinimumSize = 32;
 
 using IdleCallback = void (*)(Stack*);
+
+// Ordinal forms of object references: 9 this (the current card), 10-19 first to tenth, 20 last,
+// 21 next, 22 previous, 23 middle, 24 any, 25 (not supported by the stack), 26 by id, 27 by name
+// or number.
+enum OrdinalForm : int {
+  kOrdinalThis = 9,
+  kOrdinalFirst = 10,
+  kOrdinalTenth = 19,
+  kOrdinalLast = 20,
+  kOrdinalNext = 21,
+  kOrdinalPrevious = 22,
+  kOrdinalMiddle = 23,
+  kOrdinalAny = 24,
+  kOrdinalById = 26,
+  kOrdinalByNameOrNumber = 27,
+};
+// The counting type of a stack's groups (a group counted among the stack's backgrounds).
+inline constexpr int kBackgroundCountType = 44;
 
 class Stack : public BaseObject {
  public:
@@ -82,6 +119,30 @@ class Stack : public BaseObject {
   ObjectType getType() const override { return kStackType; }
   const char* getTypeName() const override { return "stack"; }
   bool acceptVisitor(int, Visitor&) override { return true; }
+  // --- Window events, focus, keys and the stack's stage of the message path (StackEvents.cpp).
+  // The forwarding operations do nothing (false) while the stack is closed or closing.
+  void close() override;
+  void receiveFocus() override;
+  bool focusNext(bool fromStart) override;
+  bool focusPrevious(bool fromEnd) override;
+  void loseFocus() override;
+  // Offers the key to the current card, then handles editing keys, card navigation and button
+  // shortcuts itself; true when the key was used.
+  bool keyDown(const char* text, uint32_t keysym) override;
+  bool keyUp(const char* text, uint32_t keysym) override;
+  bool mouseMove(int16_t x, int16_t y) override;
+  void setChildUnderPointer(BaseObject* child) override;
+  void mouseLeave() override;
+  bool dragDetected() override;
+  bool mouseDown(uint16_t button) override;
+  bool mouseUp(uint16_t button) override;
+  bool mouseDoubleDown(uint16_t button) override;
+  bool mouseDoubleUp(uint16_t button) override;
+  // The auto-scroll tick and the idle tick; anything else as for every object.
+  void deliverTimedMessage(StringRef name, Parameter* parameters) override;
+  void setRect(const Rect& newRect) override;
+  int handleMessage(int kind, StringRef name, Parameter* parameters, bool passUp,
+                    bool withBackgrounds) override;
   // Writes the stack record and its contents (see docs/stack-file.md).
   int save(FileStream* stream, uint32_t options) override;
   void redrawRect(const Rect&, bool) override {}
@@ -100,7 +161,95 @@ class Stack : public BaseObject {
   // Post-load step for shared-script references. Waiting: shared scripts come later.
   void finishLoad() {}
 
+  // --- Window events of the stack itself (StackEvents.cpp) ---
+  void iconify();
+  void uniconify();
+  // Takes the rectangle from the window after the window system changed it.
+  void syncRectWithWindow(bool sendMoved);
+  void handleResize(uint16_t oldWidth, uint16_t oldHeight);
+  // Moves every control down by dy (a window shorter than its card scrolls its content).
+  void scrollContent(int16_t dy, bool redraw);
+  // Scrolls the content so that the focused control shows.
+  void revealFocus();
+  // Brings the window to the front and the keyboard to it, moving focus to the object.
+  void bringToFront(BaseObject* object);
+  void updateMenuBar();
+
+  // --- Tools and cursors (StackTools.cpp) ---
+  // The tool in force for the object: help everywhere, the chosen tool in an editable window
+  // for an object that may be edited, else browse.
+  int getEffectiveTool(BaseObject* object);
+  CursorData* getToolCursor();
+  void setWindowCursor(CursorData* cursor, bool force);
+  void updateCursor(bool force);
+  void pushTextCursor();
+  void popTextCursor();
+  void showHiddenCursor();
+  bool isIconified() const { return (stateFlags & kStackIconified) != 0; }
+  bool areRedrawsDeferred() const { return (stateFlags & kStackRedrawsDeferred) != 0; }
+
+  // --- Object lookup, ids, counts and background editing (StackLookup.cpp) ---
+  // Ids are never reused: the counter only grows.
   uint32_t newObjectId() { return ++id; }
+  void registerObject(Control* object);
+  void unlinkObject(Control* object);
+  void addAudioClip(AudioClip* clip);
+  void removeAudioClip(AudioClip* clip);
+  void addVideoClip(VideoClip* clip);
+  void removeVideoClip(VideoClip* clip);
+  // Counts the objects of a type (41 substacks, 42/43 clips, 44 groups, 45 cards, else the
+  // current card's controls) up to and including the given one. Always true.
+  bool countObjects(int type, int layer, BaseObject* upTo, uint16_t& count);
+  // A card by ordinal form and key; null for any other type or when none matches. A stack
+  // without cards first gets one copied from the template card.
+  Card* findObject(int form, StringRef key, int type);
+  // A group of the controls ring by ordinal form and key (type 47 only).
+  Group* findBackground(int form, StringRef key, int type);
+  // An audio (42) or video (43) clip by ordinal form and key.
+  BaseObject* findByOrdinal(int form, StringRef key, int type);
+  Card* findCardById(uint32_t cardId);
+  Card* findCardByIdForEditing(uint32_t cardId);
+  BaseObject* findObjectById(int type, uint32_t objectId, bool searchGroups);
+  BaseObject* findObjectByName(int type, StringRef objectName);
+  BaseObject* findClipById(int type, uint32_t clipId);
+  BaseObject* findClipByName(int type, StringRef clipName);
+  BaseObject* findObjectByIdInFamily(int type, uint32_t objectId);
+  BaseObject* findObjectByIdAnywhere(int type, uint32_t objectId);
+  BaseObject* findObjectByNameInFamily(int type, StringRef objectName);
+  // By id anywhere when the key is a number, then by name here, in the family, and in every
+  // open stack.
+  BaseObject* findObjectByTypeAndKey(int type, StringRef key);
+  Stack* findSubstackByAlternateId(uint16_t key);
+  // Whether the card with the id (the current card when none has it) holds the control.
+  bool cardHoldsControl(uint32_t cardId, BaseObject* control);
+  void convertPointFrom(Stack* other, int16_t& x, int16_t& y);
+  // Moves the card to the 1-based position (1 or less: first; past the end: last).
+  void moveCard(Card* card, int32_t position);
+  void ungroup(Group* group);
+  // Parks the card-only groups that no card holds for deferred deletion, here and in the
+  // substacks.
+  void purgeUnusedGroups();
+  void startEditingBackground(Group* group);
+  void stopEditingBackground();
+  bool isEditingBackground() const { return editedGroup != nullptr; }
+  void setCountScope(BaseObject* group);
+  void clearCountScope() { countScope = 0; }
+  void setMarkedOnlyCounting() { stateFlags |= kStackCountMarkedOnly; }
+  void clearMarkedOnlyCounting() { stateFlags &= ~uint32_t{kStackCountMarkedOnly}; }
+
+  // Operations of the window and painting code that these parts call. Waiting: stack windows,
+  // painting, titles and card changes come with the window and card work; until then they do
+  // nothing, and goToCard answers false.
+  void redrawRect(const Rect&) {}
+  void updateWindow() {}
+  void updateTitle() {}
+  void destroyWindow() {}
+  bool goToCard(Card* card, int, int);
+  // Finds or opens a stack through the file references. Waiting: file references are opened
+  // with the stack window code; none is found.
+  Stack* openReferencedStack(StringRef) { return nullptr; }
+  // Loads what a closed stack needs to handle messages (its external libraries).
+  void prepareResources();
   bool isMainStack() const;
   Stack* getMainStack();
   // This stack when its name or file path matches; else a substack of the main stack by
@@ -148,12 +297,12 @@ class Stack : public BaseObject {
 
   void* window = nullptr;
   void* iconWindow = nullptr;
-  uint32_t windowCursor = 0;
+  CursorData* windowCursor = nullptr;
   Stack* substacks = nullptr;
   Card* cards = nullptr;
   Card* currentCard = nullptr;
   Control* controls = nullptr;
-  BaseObject* editedGroup = nullptr;
+  Group* editedGroup = nullptr;
   Card* savedCurrentCard = nullptr;
   Card* savedCards = nullptr;
   Control* savedControls = nullptr;
@@ -212,6 +361,15 @@ class Stack : public BaseObject {
   void freeFontTable();
   void freeFileReferences();
   void freeLinkColors();
+  // The stacks in use, newest first, each offered the message (passUp false): the last status,
+  // or passed when one passed and the last did not handle it.
+  int offerToStacksInUse(int kind, StringRef name, Parameter* parameters, int status);
+  // The card ring lookups use (the saved one while a group is edited in place).
+  Card* searchedCards() const { return editedGroup ? savedCards : cards; }
+  // The index-th card (from 0) of the searched ring that passes the counting filter.
+  Card* cardAtIndex(uint32_t index);
+  // Runs when the auto-scroll edge bands decide that the content must scroll.
+  void startAutoScroll(uint8_t state);
 };
 
 // Run-time error of commands and functions refused in restricted mode.
@@ -222,3 +380,12 @@ inline constexpr uint32_t kRestrictedModeError = 205;
 extern Stack* gTopStack;
 extern Stack* gActiveStack;
 extern Stack* gPointerStack;
+// Auto-scroll delays of popup windows (milliseconds) and whether the arrow keys go from card to
+// card.
+extern uint16_t gAutoScrollSlowDelay;
+extern uint16_t gAutoScrollFastDelay;
+extern uint8_t gNavigationKeys;
+// Groups taken apart by ungrouping, newest first (the undo of an ungroup takes them back).
+extern Control* gUngroupedGroups;
+// The image that holds a floating paint selection, or null.
+extern BaseObject* gImageWithSelection;

@@ -3,9 +3,17 @@
 
 #include <algorithm>
 
+#include "objects/Stack.h"
+#include "shell/Application.h"
+#include "shell/ShellGlobals.h"
+
 void StackList::add(Stack* stack) { stacks_.push_back(stack); }
 
 void StackList::remove(Stack* stack) { std::erase(stacks_, stack); }
+
+bool StackList::contains(const Stack* stack) const {
+  return std::find(stacks_.begin(), stacks_.end(), stack) != stacks_.end();
+}
 
 void StackList::moveToFront(Stack* stack) {
   if (!stack) return;
@@ -14,6 +22,38 @@ void StackList::moveToFront(Stack* stack) {
   std::rotate(stacks_.begin(), it, it + 1);
 }
 
-void StackList::closeAll() { stacks_.clear(); }
+void StackList::redrawAll(int) {}
 
-void StackList::releaseAll() { stacks_.clear(); }
+void StackList::closeAll() {
+  while (!stacks_.empty()) {
+    Stack* stack = stacks_.front();
+    stack->close();
+    remove(stack);  // a stack that was not open any more leaves the list all the same
+  }
+}
+
+void StackList::releaseAll() {
+  std::vector<Stack*> queued;
+  queued.swap(stacks_);
+  for (Stack* stack : queued) {
+    if (stack->openCount || stack->runningCount || !(stack->flags & kStackReleaseWhenClosed)) continue;
+    if (!gApplication || gApplication->stacks == stack || !gApplication->isOpenStack(stack)) continue;
+    bool substackOpen = false;
+    if (Stack* first = stack->substacks) {
+      Stack* sub = first;
+      do {
+        if (sub->openCount) substackOpen = true;
+        sub = sub->nextAs<Stack>();
+      } while (sub != first);
+    }
+    if (!substackOpen) gApplication->deleteStack(stack, true);
+  }
+}
+
+int StackList::focusWindow(NativeWindow*) { return 0; }
+
+void StackList::trackMenuButton(Button*, Stack*) {}
+
+Button* StackList::findMenuShortcut(uint8_t) { return nullptr; }
+
+bool StackList::handleShortcutKey(uint32_t) { return false; }

@@ -1,7 +1,10 @@
 // Lists of stacks: the stacks whose window is open, and closed stacks queued for release.
 #pragma once
+#include <cstdint>
 #include <vector>
 
+class Button;
+class NativeWindow;
 class Stack;
 
 class StackList {
@@ -12,13 +15,25 @@ class StackList {
   void add(Stack* stack);
   void remove(Stack* stack);
   bool isEmpty() const { return stacks_.empty(); }
+  bool contains(const Stack* stack) const;
   // The stack activated, opened or restored comes first; null (an iconified stack) does nothing.
   void moveToFront(Stack* stack);
-  // Closes every stack window (first step of shutdown). Waiting: stack windows come with the
-  // stack window code; until then the list is only emptied.
+  // Redraws every stack of the list. Waiting: painting comes with the stack painting code.
+  void redrawAll(int flag);
+  // Closes every stack of the list (first step of shutdown); the list is empty afterwards.
   void closeAll();
-  // Releases the stacks queued for release: takes them off the list.
+  // Releases the stacks queued for release: each that is still unused (closed, not the first
+  // stack, marked to be released when closed, no substack open) is deleted; the list empties.
   void releaseAll();
+  // Gives a stack window the keyboard focus. Waiting: stack windows come later; answers 0.
+  int focusWindow(NativeWindow* window);
+  // A button's menu window opens (menu stack) or closes (null). Waiting: menus come with buttons.
+  void trackMenuButton(Button* button, Stack* menuStack);
+  // The menu button whose shortcut the folded character is, among the open stacks' menus.
+  // Waiting: menus come with buttons; none is found.
+  Button* findMenuShortcut(uint8_t key);
+  // A key no script handled, offered to the menus; true when used. Waiting: as above, false.
+  bool handleShortcutKey(uint32_t keysym);
 
  private:
   std::vector<Stack*> stacks_;

@@ -10,4 +10,6 @@ class UndoRecorder {
   UndoRecorder() = default;
   ~UndoRecorder() = default;
   void forget(BaseObject* object) { (void)object; }
+  // Undoes the last edit; false when there is none (always, until edits are recorded).
+  bool undo() { return false; }
 };

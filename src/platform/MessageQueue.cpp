@@ -67,7 +67,10 @@ int MessageQueue::deliverDue(double now) {
     Entry entry = std::move(*it);
     entries_.erase(it);
     StringRef name(entry.name.data(), static_cast<uint32_t>(entry.name.size()));
+    QueuedKind outerKind = deliveringKind_;
+    deliveringKind_ = entry.kind;
     entry.target->deliverTimedMessage(name, entry.parameters);
+    deliveringKind_ = outerKind;
     ++delivered;
   }
   return delivered;

@@ -10,7 +10,10 @@ class Parameter;
 
 // How a message came into the queue. Scheduled messages (the idle tick and other repeats) are
 // kept once per object and name; timed and posted messages are kept as often as they come.
-enum class QueuedKind : uint8_t { Timed, Posted, Scheduled };
+// Engine messages are messages the engine posts itself, often with data from outside (error
+// notices, socket data, movie cue texts): they are delivered like posted messages but never
+// run as statement text when nothing handles them.
+enum class QueuedKind : uint8_t { Timed, Posted, Scheduled, Engine };
 
 // Messages in due-time order; messages due at the same time keep the order they came in.
 // A due message is taken out of the queue before its target's deliverTimedMessage runs, so the
@@ -38,6 +41,9 @@ class MessageQueue {
   // cannot hold the caller forever. Answers the number delivered.
   int deliverDue(double now);
 
+  // How the message being delivered now came into the queue (Timed when none is).
+  QueuedKind deliveringKind() const { return deliveringKind_; }
+
   bool isEmpty() const { return entries_.empty(); }
   size_t size() const { return entries_.size(); }
   // The due time of the first message; only meaningful when the queue is not empty.
@@ -62,4 +68,5 @@ class MessageQueue {
   std::vector<Entry> entries_;
   uint64_t nextSequence_ = 0;
   uint32_t nextId_ = 1;
+  QueuedKind deliveringKind_ = QueuedKind::Timed;
 };

@@ -172,6 +172,11 @@ uint32_t Platform::queueMessage(BaseObject* target, StringRef name, StringRef ar
   return queue_.add(target, name, now(), first, QueuedKind::Posted);
 }
 
+uint32_t Platform::queueEngineMessage(BaseObject* target, StringRef name, double due,
+                                      Parameter* parameters) {
+  return queue_.add(target, name, due, parameters, QueuedKind::Engine);
+}
+
 uint32_t Platform::scheduleMessage(BaseObject* target, StringRef name, uint32_t milliseconds) {
   return queue_.add(target, name, now() + milliseconds / 1000.0, nullptr, QueuedKind::Scheduled);
 }

@@ -276,6 +276,16 @@ class Platform {
   // leaves the argument out).
   virtual uint32_t queueMessage(BaseObject* target, StringRef name, StringRef argument1,
                                 StringRef argument2);
+  // Queues a message the engine posts itself (parameters taken over, name copied) for the time
+  // `due`: delivered like a posted message, but never run as statement text when no handler
+  // takes it, whatever its parameters hold.
+  uint32_t queueEngineMessage(BaseObject* target, StringRef name, double due, Parameter* parameters);
+  // Whether the message being delivered now is the engine's own (queued by queueEngineMessage
+  // or scheduled) rather than one a script posted.
+  bool isDeliveringEngineMessage() const {
+    return queue_.deliveringKind() == QueuedKind::Engine ||
+           queue_.deliveringKind() == QueuedKind::Scheduled;
+  }
   // Sends the message to the object after the delay. One scheduled message per object and name
   // is kept: the idle tick and the other repeats are re-posted by their delivery, and asking
   // again while one is pending changes nothing.

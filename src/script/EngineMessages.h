@@ -131,6 +131,10 @@ enum EngineMessage : int {
   kMessageUrlDeleteRequest,  // the delete command asks scripts to delete a resource
   kMessageQueryMessage,  // the cached-resources function asks scripts
   kMessageArgumentQueryMessage,  // the resource-status function asks scripts
+  kMessageStackActivated,  // a stack window was activated again after losing the focus
+  kMessageStackDeactivated,  // a stack window lost the focus
+  kMessageStackIconified,  // a stack window was iconified
+  kMessageStackUniconified,  // an iconified stack window was restored
   kEngineMessageCount,
 };
 

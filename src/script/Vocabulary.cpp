@@ -619,7 +619,8 @@ constexpr const char* kEngineMessageNames[] = {
     "deletePlayer", "deleteImage", "deleteGraphic", "deleteEps", "deleteWidget", "editScript",
     "playStarted", "playStopped", "currentTimeChanged", "movieText", "hotspotClicked",
     "nodeChanged", "socketClosed", "socketError", "socketTimeout", "loadUrl", "unloadUrl",
-    "postUrl", "deleteUrl", "getCachedUrls", "getUrlStatus",};
+    "postUrl", "deleteUrl", "getCachedUrls", "getUrlStatus", "resumeStack", "suspendStack",
+    "iconifyStack", "unIconifyStack",};
 static_assert(sizeof kEngineMessageNames / sizeof kEngineMessageNames[0] == kEngineMessageCount);
 
 }  // namespace

@@ -1,28 +1,66 @@
-// The Application object: its list of stacks and the start-up message.
+// The Application object: its rings of stacks, the finds over the open stacks, the defaults
+// objects inherit, the back scripts at the end of the message path, paste and the start-up
+// message.
 #include "shell/Application.h"
 
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
+#include <vector>
 
+#include "images/Image.h"
 #include "objects/Card.h"
+#include "objects/MessageState.h"
+#include "objects/ScriptEngine.h"
 #include "objects/Stack.h"
+#include "objects/Tools.h"
+#include "platform/Platform.h"
 #include "script/EngineMessages.h"
+#include "script/ErrorList.h"
 #include "script/Parameter.h"
 #include "shell/CommandLine.h"
 #include "shell/ShellGlobals.h"
 #include "shell/SystemLayer.h"
 #include "stackfile/AttachedStack.h"
+#include "values/ScriptValue.h"
 #include "values/Variable.h"
 
+BaseObject* gDetachedImages = nullptr;
+
 namespace {
+
+constexpr char kApplicationName[] = "xk";
+constexpr char kDefaultMenuText[] = "";
+// The defaults objects inherit: the colour names of the light and the dark slots, the text
+// alignment and style words, and the text font.
+constexpr char kLightColorName[] = "white";
+constexpr char kDarkColorName[] = "black";
+constexpr char kDefaultAlignment[] = "left";
+constexpr char kDefaultTextStyle[] = "plain";
+constexpr char kDefaultFontName[] = "DejaVu Sans";
+constexpr int32_t kDefaultTextHeight = 18;
+constexpr int32_t kDefaultTextSize = 14;
+constexpr uint32_t kUnknownGetProperty = 348;
+constexpr uint32_t kTooDeepError = 2;
+constexpr int kTextProperty = 523;
+
+bool goesOn(int status) { return status == kSendPassed || status == kSendNotHandled; }
+
+// Calls the visit for every stack of a ring until it answers non-null.
+template <class Visit>
+auto findInRing(Stack* ring, Visit visit) -> decltype(visit(ring)) {
+  if (Stack* stack = ring) do {
+      if (auto found = visit(stack)) return found;
+      stack = stack->nextAs<Stack>();
+    } while (stack != ring);
+  return nullptr;
+}
+
 }  // namespace
 
 Application::Application() {
-  static constexpr char kApplicationName[] = "xk";
   name = duplicateCString(kApplicationName);
   flags = 0;
 }
@@ -33,14 +71,81 @@ Application::~Application() {
     stack->removeFrom(stacks);
     deleteStack(stack, false);
   }
+  while (gDetachedImages) {
+    BaseObject* image = gDetachedImages;
+    image->removeFrom(gDetachedImages);
+    delete image;
+  }
+  std::free(aboutText);
+  std::free(menuText);
   std::free(baseFolder);
   std::free(programFolder);
+}
+
+int Application::getProperty(uint32_t, int code, ScriptValue& value, StringRef, bool) {
+  Color none;
+  const Color* colors = gPlatform ? gPlatform->defaultColors : &none;
+  auto pixel = [&](int slot) { value.setUnsigned(colors[gPlatform ? slot : 0].pixel & 0xFFFFFF); };
+  switch (code) {
+    case 209: pixel(3); break;
+    case 212: pixel(0); break;
+    case 208: case 210: case 211: case 213: case 214: case 215: pixel(1); break;
+    case 217: case 218: value.setCString(kLightColorName); break;
+    case 216: case 219: case 220: case 221: case 222: case 223: value.setCString(kDarkColorName); break;
+    case 225: case 226: case 227: case 228: case 229: case 230: case 231: case 232: value.clear(); break;
+    case 274: value.setCString(kDefaultAlignment); break;
+    case 275: value.setCString(kDefaultFontName); break;
+    case 276: value.setInteger(kDefaultTextHeight); break;
+    case 277: value.setInteger(kDefaultTextSize); break;
+    case 278: value.setCString(kDefaultTextStyle); break;
+    default:
+      if (gRuntimeErrors) gRuntimeErrors->recordRunError(kUnknownGetProperty, 0, 0);
+      return 0;
+  }
+  return 1;
+}
+
+int Application::setProperty(uint32_t, int, ScriptValue&, StringRef, StringRef, bool) { return 1; }
+
+bool Application::acceptsFlag(bool flag) const { return flag || gNoUserInterface || (flags & 0x4000); }
+
+int Application::handleMessage(int kind, StringRef messageName, Parameter* parameters, bool, bool) {
+  if (gCheckStackDepth && machineStackDistance(__builtin_frame_address(0)) > gStackDepthLimit) {
+    if (gRuntimeErrors) gRuntimeErrors->recordRunError(kTooDeepError, 0, 0);
+    gFailedMessageObject = stacks;
+    return kSendError;
+  }
+  bool passed = false;
+  int status = kSendNotHandled;
+  ListNode* entry = gBackScripts;
+  while (entry) {
+    ListNode* next = entry->next;
+    bool last = next == gBackScripts;
+    auto* script = static_cast<ScriptObjectEntry*>(entry);
+    if (!script->removed && script->object) {
+      status = script->object->handleMessage(kind, messageName, parameters, false, false);
+      if (status == kSendPassed) passed = true;
+      else if (!goesOn(status)) return status;
+    }
+    if (last || !gBackScripts) break;
+    entry = next;
+  }
+  if (gMessageWatch && status != kSendPassed && gMessageTarget) gMessageTarget->sendWatchNotice(kind, messageName, false);
+  return passed ? kSendPassed : status;
 }
 
 void Application::addStack(Stack* stack) { stack->appendTo(stacks); }
 
 void Application::removeStack(Stack* stack) {
-  if (isOpenStack(stack)) stack->removeFrom(stacks);
+  if (!isOpenStack(stack)) return;
+  bool wasFirst = stacks == stack;
+  stack->removeFrom(stacks);
+  if (!wasFirst || !stacks) return;
+  // The next stack becomes the first: it now ends every main stack's path, so the other main
+  // stacks are owned by it rather than by the stack that left.
+  Stack* first = stacks;
+  first->owner = this;
+  for (Stack* s = first->nextAs<Stack>(); s != first; s = s->nextAs<Stack>()) s->owner = first;
 }
 
 bool Application::isOpenStack(const Stack* stack) const {
@@ -58,20 +163,143 @@ void Application::deleteStack(Stack* stack, bool unlink) {
   if (unlink) removeStack(stack);
   if (gHomeStack == stack) gHomeStack = stacks;
   if (gDefaultStack == stack) gDefaultStack = gHomeStack;
+  if (eventGrabber == stack) eventGrabber = nullptr;
+  // Waiting: a playing sound clip forgets the stack it tells about its end once clips play.
   uint8_t locked = gMessagesLocked;
   gMessagesLocked = 1;
   delete stack;
   gMessagesLocked = locked;
 }
 
+void Application::addMenuStack(Stack* stack) { stack->appendTo(menuStacks); }
+
+void Application::removeMenuStack(Stack* stack) {
+  if (findInRing(menuStacks, [&](Stack* s) { return s == stack ? s : nullptr; })) stack->removeFrom(menuStacks);
+}
+
+void Application::setEventGrabber(Stack* stack) {
+  eventGrabber = stack;
+  if (stack && stack->currentCard) stack->currentCard->pressed = 0;
+}
+
+int Application::cancelEventGrabber() { return eventGrabber ? eventGrabber->endTracking(true, true) : 0; }
+
 Stack* Application::findOpenStackByName(StringRef stackName) const {
-  if (!stacks) return nullptr;
-  Stack* s = stacks;
-  do {
-    if (s->nameEquals(stackName)) return s;
-    s = s->nextAs<Stack>();
-  } while (s != stacks);
-  return nullptr;
+  return findInRing(stacks, [&](Stack* s) { return s->nameEquals(stackName) ? s : nullptr; });
+}
+
+Stack* Application::findStackAndSubstack(StringRef stackName, StringRef ownerName) {
+  StringRef lookup = ownerName.length ? ownerName : stackName;
+  Stack* found = findOpenStackByName(lookup);
+  if (!found && stacks) {
+    std::vector<Stack*> open;
+    findInRing(stacks, [&](Stack* s) -> Stack* {
+      open.push_back(s);
+      return nullptr;
+    });
+    for (Stack* s : open) {
+      if (!isOpenStack(s) || !s->openReferencedStack(lookup)) continue;
+      if ((found = findOpenStackByName(lookup))) break;
+    }
+  }
+  if (!found || !ownerName.length) return found;
+  Stack* substack = found->findStackByName(stackName);
+  return substack && substack->nameEquals(stackName) ? substack : nullptr;
+}
+
+Stack* Application::findStackById(uint32_t stackId) const {
+  if (stackId == 0) return nullptr;
+  return findInRing(stacks, [&](Stack* s) -> Stack* {
+    if (s->id == stackId) return s;
+    return findInRing(s->substacks, [&](Stack* sub) { return sub->id == stackId ? sub : nullptr; });
+  });
+}
+
+BaseObject* Application::findObjectInOpenStacks(int type, uint32_t objectId) {
+  if (type == kStackType) return findStackById(objectId);
+  return findInRing(stacks, [&](Stack* s) { return s->findObjectByIdInFamily(type, objectId); });
+}
+
+Stack* Application::findStackByWindow(NativeWindow* window) const {
+  if (!window) return nullptr;
+  auto owns = [&](Stack* s) -> Stack* {
+    if (s->window == window) return s;
+    return findInRing(s->substacks, [&](Stack* sub) { return sub->window == window ? sub : nullptr; });
+  };
+  if (Stack* found = findInRing(stacks, owns)) return found;
+  // Waiting: the tooltip's window comes with stack windows.
+  return findInRing(menuStacks, owns);
+}
+
+BaseObject* Application::findObjectByName(int type, StringRef objectName) {
+  if (BaseObject* found = findInRing(stacks, [&](Stack* s) { return s->findObjectByNameInFamily(type, objectName); }))
+    return found;
+  if (type != kImageType) return nullptr;
+
+  // Detached images: one that is not open any more goes to deferred deletion, since a handler
+  // may still hold it.
+  BaseObject* image = gDetachedImages;
+  while (image) {
+    BaseObject* next = image->nextAs<BaseObject>();
+    bool last = next == gDetachedImages;
+    if (image->nameEquals(objectName)) return image;
+    if (!image->openCount) {
+      image->removeFrom(gDetachedImages);
+      image->appendTo(gDeferredDeletions);
+    }
+    if (last || !gDetachedImages) break;
+    image = next;
+  }
+
+  bool reference = false;
+  for (uint32_t i = 0; i < objectName.length; ++i)
+    if (objectName.pointer[i] == ':') reference = true;
+  if (!reference) return nullptr;
+  if (gRestrictedMode) {
+    // A resource reference reaches files or the network: refused like any file access.
+    if (gRuntimeErrors) gRuntimeErrors->recordRunError(kRestrictedModeError, 0, 0);
+    return nullptr;
+  }
+  if (gResultVariable) gResultVariable->clear();
+  ScriptValue contents(this, nullptr, nullptr);
+  contents.setText(objectName);
+  gScriptEngine->resolveValueSource(contents);
+  if (gResultVariable && gResultVariable->value.text.length) return nullptr;
+  Image* made = gTemplateImage ? new (std::nothrow) Image(*gTemplateImage) : new (std::nothrow) Image();
+  if (!made) return nullptr;
+  if (!made->setProperty(0, kTextProperty, contents, StringRef(), StringRef(), false)) {
+    delete made;
+    return nullptr;
+  }
+  made->setName(objectName);
+  made->appendTo(gDetachedImages);
+  return made;
+}
+
+void Application::listOpenStacks(ScriptValue& value) {
+  value.clear();
+  bool first = true;
+  findInRing(stacks, [&](Stack* s) -> Stack* {
+    value.appendText(StringRef::fromCString(s->name), kAppendLineFeed, first);
+    first = false;
+    return nullptr;
+  });
+}
+
+PlatformFont* Application::getFont(const char* fontName, uint16_t size, uint16_t style, bool) {
+  return gPlatform ? gPlatform->openFont(StringRef::fromCString(fontName), size, style) : nullptr;
+}
+
+const char* Application::getMenuText() const { return menuText ? menuText : kDefaultMenuText; }
+
+bool Application::paste(BaseObject*& pasted, bool anyTool) {
+  pasted = nullptr;
+  // Waiting: a focused field takes pasted text, and an image being painted a pasted image, once
+  // fields and images exist.
+  if (!gDefaultStack || (!anyTool && gCurrentTool != kPointerTool)) return false;
+  // Waiting: the clipboard's formats and object pickles come with the data-transfer code; until
+  // then the clipboard cannot be opened and nothing is pasted.
+  return false;
 }
 
 const char* Application::getStartupModeName(int mode) {
@@ -89,11 +317,10 @@ void Application::sendStartupMessage(int check) {
   Card* card = gDefaultStack->getCard(0);
   if (!card) return;
   if (gStartupMode == 0) {
-    card->sendMessage(engineMessageText(kMessageStartupNotice), nullptr, 1, 0);
+    card->sendMessage(engineMessageText(kMessageStartupNotice), nullptr, true, false, false);
   } else {
     const char* mode = getStartupModeName(gStartupMode);
     Parameter parameter(StringRef::fromCString(mode));
-    card->sendMessage(engineMessageText(kMessageStartupNotice), &parameter, 1, 0);
+    card->sendMessage(engineMessageText(kMessageStartupNotice), &parameter, true, false, false);
   }
 }
-

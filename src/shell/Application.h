@@ -6,33 +6,117 @@
 #include "objects/BaseObject.h"
 #include "values/StringRef.h"
 
+class Button;
+class Field;
 class FileStream;
+class NativeWindow;
+struct PlatformFont;
+class ScriptValue;
 class Stack;
 
-// Waiting: the window-event entry points, the back scripts, the default properties, the
-// event grabber and the clipboard come with the Application object's own work; this is what
-// starting up and the stack-file road need.
+// The root object: it owns the ring of open stacks (the first is the home stack) and the menu
+// stacks, finds stacks, objects and stack files, answers the defaults that objects inherit,
+// takes the window events of the window-system layer and ends every message path with the
+// back scripts.
 class Application : public BaseObject {
  public:
   Application();
-  // Deletes every stack of the list.
+  // Deletes every stack of the list and every detached image.
   ~Application() override;
+
+  // --- The object (Application.cpp) ---
+  // The defaults objects inherit (colours, patterns, text font); any other code records
+  // run-time error 348 and answers 0.
+  int getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) override;
+  // Accepts every code and changes nothing.
+  int setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef name, StringRef key,
+                  bool raw) override;
+  bool acceptsFlag(bool flag) const;
+  // The end of every message path: the depth check, then the back scripts in ring order (10 and
+  // 8 go on, 1 and 0 end the walk). 8 when some back script passed the message.
+  int handleMessage(int kind, StringRef name, Parameter* parameters, bool passUp,
+                    bool withBackgrounds) override;
 
   // --- Stacks ---
   Stack* getStacks() const { return stacks; }
   void addStack(Stack* stack);
+  // Unlinks a stack from the ring. When it was the first, the next stack becomes the first and
+  // the owner of every other main stack.
   void removeStack(Stack* stack);
   bool isOpenStack(const Stack* stack) const;
   // Deletes a stack (taken off the list first when `unlink` is set), moving the home and
-  // default stacks off it.
+  // default stacks off it; no message reaches a script meanwhile.
   void deleteStack(Stack* stack, bool unlink);
+  void addMenuStack(Stack* stack);
+  void removeMenuStack(Stack* stack);
+  // A popup stack that receives every key and pointer event while it is set.
+  void setEventGrabber(Stack* stack);
+  void clearEventGrabber() { eventGrabber = nullptr; }
+  // Ends the grabber's tracking; its answer, 0 without a grabber.
+  int cancelEventGrabber();
+  bool isDragDropActive() const { return dragDropActive != 0; }
+  bool isPointerInWindow() const { return pointerInWindow != 0; }
+
+  // --- Finding ---
   // The stack of the list whose name equals the text without regard to case.
   Stack* findOpenStackByName(StringRef stackName) const;
+  // The open stack of the owner name (or of the name without one), opening one through the open
+  // stacks' file references when needed; with an owner name, its substack of the name.
+  Stack* findStackAndSubstack(StringRef stackName, StringRef ownerName);
+  Stack* findStackById(uint32_t stackId) const;
+  BaseObject* findObjectInOpenStacks(int type, uint32_t objectId);
+  // Objects of the open stacks' windows. Waiting: windows that belong to other windows come with
+  // the stack window code; nothing is found.
+  BaseObject* findObjectInStackWindows(void*, uint32_t) { return nullptr; }
+  Stack* findStackOwningChildWindow(NativeWindow*) { return nullptr; }
+  // The stack (main stack or substack) whose window it is, else the menu stack's, else null.
+  Stack* findStackByWindow(NativeWindow* window) const;
+  // The first object of the type and name in the open stacks; images are also looked for among
+  // the detached images, and a name with a colon is read as a resource reference that makes a
+  // new detached image (refused in restricted mode with run-time error 205).
+  BaseObject* findObjectByName(int type, StringRef objectName);
   // An open stack or substack of that name; else a stack stored in the program file; else a
   // stack file of that name. Null when none is found.
   Stack* findStack(StringRef stackName);
+  // One line per open stack in ring order: its name.
+  void listOpenStacks(ScriptValue& value);
+  PlatformFont* getFont(const char* fontName, uint16_t size, uint16_t style, bool flag);
+  const char* getMenuText() const;
 
-  // --- Stack files ---
+  // --- Paste ---
+  // Pastes the clipboard: into the focused field, else as objects or an image into the default
+  // stack (with the pointer tool, or any tool when anyTool is set). False when nothing was
+  // pasted; `pasted` is the last pasted object that has an owner.
+  bool paste(BaseObject*& pasted, bool anyTool);
+
+  // --- Window events (ApplicationEvents.cpp) ---
+  // Each finds the stack that owns the window and calls its matching operation; key and pointer
+  // events go to the event grabber instead while one is set. An event for a window no stack
+  // owns is dropped (an expose tries the stacks' secondary windows).
+  void onCloseRequest(NativeWindow* window);
+  void onFocusIn(NativeWindow* window);
+  void onFocusOut(NativeWindow* window);
+  bool onKeyDown(NativeWindow* window, const char* text, uint32_t keysym);
+  bool onKeyUp(NativeWindow* window, const char* text, uint32_t keysym);
+  bool onMouseMove(NativeWindow* window, int16_t x, int16_t y);
+  void onMouseLeave(NativeWindow* window);
+  void onDragDetected(NativeWindow* window);
+  bool onMouseDown(NativeWindow* window, uint16_t button);
+  bool onMouseUp(NativeWindow* window, uint16_t button);
+  bool onMouseDoubleDown(NativeWindow* window, uint16_t button);
+  bool onMouseDoubleUp(NativeWindow* window, uint16_t button);
+  void onActivate(NativeWindow* window);
+  void onPointerEnter(NativeWindow* window, uintptr_t dragData);
+  uint32_t onPointerMotion(NativeWindow* window, int16_t x, int16_t y);
+  void onPointerLeave(NativeWindow* window);
+  uint32_t onDrop(NativeWindow* window);
+  void onWindowMoved(NativeWindow* window);
+  void onWindowStateChanged(NativeWindow* window);
+  void onExpose(NativeWindow* window, const Rect& area);
+  // The end of a drag (afterDrag: the layer's drag call returned) or the drop itself.
+  void finishDragDrop(bool afterDrag);
+
+  // --- Stack files (ApplicationFiles.cpp) ---
   // Opens the first stack: the one stored in the program file, or the first stack file named
   // on the command line, and sends it the start-up message. Answers 0 started, 2 failed (a
   // notice naming the program path went to standard error, except when no name was given).
@@ -41,9 +125,9 @@ class Application : public BaseObject {
   // search paths and the home folder) and loads it. 0 with the stack, or 2 (a reason in the
   // result variable).
   int openStackFile(StringRef fileName, Stack*& stack);
-  // Reads a stack file from an open stream. 0 loaded (stack set, or null when its stack was
-  // dropped for a name clash), 2 failed (a reason in the result variable). When no stack is
-  // open yet and the file is no stack file, it is run as a script without a user interface.
+  // Reads a stack file from an open stream. 0 loaded (stack set, or the open stack of that name
+  // after a name conflict), 2 failed (a reason in the result variable). When no stack is open
+  // yet and the file is no stack file, it is run as a script without a user interface.
   int loadStackFile(const char* path, const char* displayName, FileStream* stream, Stack*& stack,
                     bool inProgramFile);
   // Saves a stack (its main stack's file) to the path, or to its own file name for an empty
@@ -67,10 +151,35 @@ class Application : public BaseObject {
   // The start-up message's parameter for a mode (empty for mode 0).
   static const char* getStartupModeName(int mode);
 
+  char* aboutText = nullptr;      // owned
+  char* menuText = nullptr;       // owned; null answers the constant menu text
   Stack* stacks = nullptr;        // ring of the open stacks; the first is the home stack
+  Stack* eventGrabber = nullptr;  // the popup stack that takes every window event while set
+  Stack* menuStacks = nullptr;    // ring of the stacks that serve as menus
   char* baseFolder = nullptr;     // the current folder when the first stack was opened
   char* programFolder = nullptr;  // the program file's folder; empty when the path has none
+  uint8_t dragDropActive = 0;     // a drag started by this program is under way
+  uint8_t pointerInWindow = 0;    // a drag is over one of the program's windows
+  uint8_t dropNoticeSent = 0;     // the drag-end message of the current drag was sent
 };
+
+// Pointer and drag state of the window-event entry points.
+extern int16_t gMouseX;
+extern int16_t gMouseY;
+extern uint16_t gModifierKeys;      // 0x1 shift, 0x2 control, 0x4 alt
+extern uint32_t gLastModifierKeys;  // the modifiers that went with the last pointer motion
+extern BaseObject* gDragSource;     // the source a drag-start handler named
+extern BaseObject* gActiveDragSource;
+extern BaseObject* gDropTarget;     // the control under the pointer during a drag
+extern Field* gDropField;
+extern uint32_t gDropOffset;
+extern uint32_t gDragActions;       // the actions a drag allows
+extern uint32_t gDropAction;        // 0 none, 1 move, other values copy
+extern uint32_t gDragImageId;
+extern Point gDragImageOffset;
+
+// Images made from a file name or a resource reference and on no card (a ring).
+extern BaseObject* gDetachedImages;
 
 // Raised while a file is read when some object carried a shared-script reference.
 extern uint8_t gSharedScriptsPending;

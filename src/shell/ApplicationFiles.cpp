@@ -290,7 +290,7 @@ int Application::loadStackFile(const char* path, const char* displayName, FileSt
           Parameter* second = new (std::nothrow) Parameter(StringRef::fromCString(path));
           if (first) first->next = second;
           else delete second;
-          card->sendMessage(engineMessageText(kMessageStackNameConflict), first, 1, 0);
+          card->sendMessage(engineMessageText(kMessageStackNameConflict), first, true, false, false);
           deleteParameterList(first);
         }
       }

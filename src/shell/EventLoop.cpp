@@ -17,9 +17,9 @@ double gDispatchTimeout = 0.0;
 
 
 // Sends an engine message without parameters to an object, as the loop's own steps do.
-void sendNotice(BaseObject* object, EngineMessage message, int callerHandles) {
+void sendNotice(BaseObject* object, EngineMessage message, bool callerHandles) {
   if (!object) return;
-  object->sendMessage(engineMessageText(message), nullptr, 1, callerHandles);
+  object->sendMessage(engineMessageText(message), nullptr, true, callerHandles, false);
 }
 
 bool nothingKeepsRunning() {
@@ -38,7 +38,7 @@ void setDispatchTimeout(double seconds) { gDispatchTimeout = seconds; }
 bool runLoopTurn() {
   if (nothingKeepsRunning()) {
     BaseObject* card = gDefaultStack ? gDefaultStack->getCard(0) : nullptr;
-    sendNotice(card, kMessageShutdownNotice, 1);
+    sendNotice(card, kMessageShutdownNotice, true);
     gQuitFlag = 1;
     return false;
   }
@@ -48,7 +48,7 @@ bool runLoopTurn() {
   if (gPendingTraceDone) {
     BaseObject* target = gPendingTraceDone;
     gPendingTraceDone = nullptr;
-    sendNotice(target, kMessageTraceDoneNotice, 0);
+    sendNotice(target, kMessageTraceDoneNotice, false);
   }
   if ((gStacksToRelease && !gStacksToRelease->isEmpty()) || gDeferredDeletions) {
     if (gTooltip) gTooltip->setText(nullptr);

@@ -14,6 +14,7 @@
 #include "net/Socket.h"
 #include "objects/Card.h"
 #include "objects/Group.h"
+#include "objects/MessageState.h"
 #include "objects/RecentCards.h"
 #include "objects/Selection.h"
 #include "objects/Stack.h"
@@ -82,7 +83,15 @@ int shutdownProgram() {
 
   gHomeStack = nullptr;
   gDefaultStack = nullptr;
+  gStacksInUse.clear();
   deleteAndClear(gApplication);
+  while (gUngroupedGroups) {
+    Control* group = gUngroupedGroups;
+    group->removeFrom(gUngroupedGroups);
+    delete group;
+  }
+  freeScriptObjects(gFrontScripts);
+  freeScriptObjects(gBackScripts);
 
   deleteAndClear(gTemplateStack);
   deleteAndClear(gTemplateAudioClip);

@@ -211,8 +211,8 @@ void addArgumentCountVariable(uint32_t n) {
 }
 
 int initializeProgram(int count, char** words, char** environment) {
-  int stackMarker = 0;
-  gStackBase = &stackMarker;
+  // The frame of start-up is the deepest one that counts for the depth check of handlers.
+  gStackBase = __builtin_frame_address(0);
   uint16_t probe = 1;
   gHostIsLittleEndian = *reinterpret_cast<uint8_t*>(&probe) == 1 ? 1 : 0;
 

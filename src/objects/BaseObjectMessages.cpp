@@ -1,0 +1,477 @@
+// Message sending and the base stage of the message path: the checks before a send, the
+// bookkeeping around it, compiling scripts on first use, running handlers in an object's
+// context, timed and posted messages, and the reporting of failed messages.
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "objects/BaseObject.h"
+#include "objects/Card.h"
+#include "objects/MessageState.h"
+#include "objects/ScriptEngine.h"
+#include "objects/Stack.h"
+#include "objects/Tools.h"
+#include "platform/Platform.h"
+#include "script/ErrorList.h"
+#include "script/Keywords.h"
+#include "script/Parameter.h"
+#include "shell/Application.h"
+#include "shell/EventLoop.h"
+#include "shell/ShellGlobals.h"
+#include "values/ScriptValue.h"
+#include "values/Variable.h"
+
+namespace {
+
+constexpr uint32_t kTooDeepError = 2;
+constexpr uint32_t kHandlerFailedError = 353;
+constexpr uint32_t kNamedObjectError = 1;
+constexpr int kFullIdProperty = 201;
+constexpr double kDispatchTimeout = 0.5;
+// The diagnostic line of a failed message without a user interface.
+constexpr char kFailedMessageLine[] = "%s: execution error at line %u, column %u\n";
+
+// The seven cached messages and their bits.
+struct CachedMessage {
+  EngineMessage message;
+  uint8_t bit;
+};
+constexpr CachedMessage kCachedMessages[] = {
+    {kMessageIdleTick, kHandlesIdleTick},
+    {kMessagePointerInside, kHandlesPointerInside},
+    {kMessagePointerStillPressed, kHandlesPointerStillPressed},
+    {kMessageGroupEntered, kHandlesGroupEntered},
+    {kMessageGroupEntering, kHandlesGroupEntering},
+    {kMessageGroupLeaving, kHandlesGroupLeaving},
+    {kMessageObjectResized, kHandlesObjectResized},
+};
+
+// The word of a handler kind, as scripts write it.
+StringRef handlerKindWord(int kind) {
+  const KeywordEntry* table = keywordTable(kCategoryScriptLevel);
+  for (uint16_t i = 0; i < keywordCount(kCategoryScriptLevel); ++i)
+    if (table[i].kind == kWordHandler && table[i].code == kind) return StringRef::fromCString(table[i].name);
+  return StringRef();
+}
+
+int combinePassed(int earlier, int later) { return earlier == kSendPassed && later == kSendNotHandled ? kSendPassed : later; }
+
+bool goesOn(int status) { return status == kSendPassed || status == kSendNotHandled; }
+
+NativeWindow* openWindowOf(Stack* stack) {
+  return stack && stack->openCount ? static_cast<NativeWindow*>(stack->window) : nullptr;
+}
+
+int effectiveToolFor(BaseObject* object, Stack* stack) {
+  if (stack) return stack->getEffectiveTool(object);
+  return gCurrentTool == kHelpTool ? kHelpTool : kBrowseTool;
+}
+
+void setParameterNumber(Parameter* parameter, double number) {
+  if (parameter) parameter->value.setNumber(number);
+}
+
+// A parameter list of numbers; null when memory ran out.
+Parameter* makeNumberParameters(const int32_t* numbers, int count) {
+  Parameter* first = nullptr;
+  Parameter** tail = &first;
+  for (int i = 0; i < count; ++i) {
+    Parameter* parameter = new (std::nothrow) Parameter();
+    if (!parameter) {
+      deleteParameterList(first);
+      return nullptr;
+    }
+    setParameterNumber(parameter, numbers[i]);
+    *tail = parameter;
+    tail = &parameter->next;
+  }
+  return first;
+}
+
+// The object's full id as a text, for error lines.
+std::string fullIdString(BaseObject* object) {
+  if (!object) return std::string();
+  ScriptValue value(object, nullptr, nullptr);
+  object->getFullIdText(value);
+  StringRef text = value.getText();
+  return std::string(text.chars() ? text.chars() : "", text.length);
+}
+
+void recordNamedError(ErrorList* list, uint32_t code, BaseObject* object) {
+  if (!list) return;
+  std::string id = fullIdString(object);
+  list->record(code, 0, 0, StringRef(id.data(), static_cast<uint32_t>(id.size())));
+}
+
+}  // namespace
+
+int dispatchToInterceptors(int kind, StringRef name, Parameter* parameters) {
+  bool passed = false;
+  ListNode* entry = gFrontScripts;
+  while (entry) {
+    ListNode* next = entry->next;
+    bool last = next == gFrontScripts;
+    auto* script = static_cast<ScriptObjectEntry*>(entry);
+    if (!script->removed && script->object) {
+      int status = script->object->handleMessage(kind, name, parameters, false, false);
+      if (status == kSendPassed) passed = true;
+      else if (status != kSendNotHandled) return status;
+    }
+    if (last || !gFrontScripts) break;
+    entry = next;
+  }
+  return passed ? kSendPassed : kSendNotHandled;
+}
+
+int BaseObject::sendMessage(StringRef messageName, Parameter* parameters, bool setTarget,
+                            bool callerHandles, bool reachDisabled) {
+  Stack* stack = getStack();
+  if (gMessagesLocked || gAbortScripts || (stateFlags & kNoMessages) || !owner) return kSendNotHandled;
+  if ((flags & kDisabled) && !callerHandles && !reachDisabled && effectiveToolFor(this, stack) == kBrowseTool)
+    return kSendNotHandled;
+  if (isEngineMessage(messageName, kMessagePointerPressed) && (messageCache & kHandlesPointerStillPressed) &&
+      gPlatform)
+    gPlatform->scheduleMessage(this, engineMessageText(kMessageIdleTick), gMessageRepeatInterval);
+  if (gPlatform) gPlatform->noteStackWindow(openWindowOf(stack));
+
+  Stack* savedDefaultStack = gDefaultStack;
+  BaseObject* savedTarget = gMessageTarget;
+  uint8_t savedHookPending = gHookPending;
+  if (setTarget) {
+    gDefaultStack = stack;
+    gMessageTarget = this;
+  }
+  gHookPending = 0;
+
+  int status;
+  if (gPlatform && gPlatform->isAbortRequested()) {
+    gFailedMessageObject = this;
+    status = kSendError;
+  } else {
+    setDispatchTimeout(kDispatchTimeout);
+    gLookupFrameIndex = 0xFFFF;
+    status = dispatchToInterceptors(kMessageHandler, messageName, parameters);
+    bool debugged = gDebugWindow && stack && gDebugWindow == static_cast<NativeWindow*>(stack->window);
+    if (goesOn(status) && !debugged) {
+      bool withBackgrounds = getType() == kCardType ||
+                             (getType() != kGroupType && owner->getType() == kCardType);
+      int r = handleMessage(kMessageHandler, messageName, parameters, true, withBackgrounds);
+      status = combinePassed(status, r);
+    }
+  }
+
+  if (!(callerHandles && setTarget && gDefaultStack != stack)) gDefaultStack = savedDefaultStack;
+  gMessageTarget = savedTarget;
+  gHookPending = savedHookPending;
+
+  if (status != kSendError || gErrorSuppressDepth || gTryDepth) {
+    if (!callerHandles && gResultVariable) gResultVariable->clear();
+    return status;
+  }
+  if (gNoUserInterface) {
+    uint16_t line = 0, column = 0;
+    if (gRuntimeErrors) gRuntimeErrors->getPosition(line, column);
+    std::fprintf(stderr, kFailedMessageLine, gProgramPath ? gProgramPath : "xk", line, column);
+    // This send is where the failure ends: the next one starts from an empty list, so that its
+    // line names its own first error.
+    if (!callerHandles) {
+      if (gRuntimeErrors) gRuntimeErrors->clear();
+      if (gCompileErrors) gCompileErrors->clear();
+    }
+  } else if (!callerHandles) {
+    reportFailedMessage();
+  }
+  return kSendError;
+}
+
+int BaseObject::sendMessageWithText(StringRef messageName, StringRef text) {
+  Parameter parameter(text);
+  return sendMessage(messageName, &parameter, true, false, false);
+}
+
+int BaseObject::sendMessageWithTwoTexts(StringRef messageName, StringRef first, StringRef second) {
+  Parameter parameter(first);
+  Parameter* next = new (std::nothrow) Parameter(second);
+  parameter.next = next;
+  int status = sendMessage(messageName, &parameter, true, false, false);
+  parameter.next = nullptr;
+  deleteParameterList(next);
+  return status;
+}
+
+int BaseObject::sendMessageWithNumber(StringRef messageName, int32_t number) {
+  Parameter* parameters = makeNumberParameters(&number, 1);
+  int status = sendMessage(messageName, parameters, true, false, false);
+  deleteParameterList(parameters);
+  return status;
+}
+
+int BaseObject::sendMessageWithTwoNumbers(StringRef messageName, int32_t first, int32_t second) {
+  const int32_t numbers[2] = {first, second};
+  Parameter* parameters = makeNumberParameters(numbers, 2);
+  int status = sendMessage(messageName, parameters, true, false, false);
+  deleteParameterList(parameters);
+  return status;
+}
+
+int BaseObject::sendMessageWithFourNumbers(StringRef messageName, int32_t a, int32_t b, int32_t c,
+                                           int32_t d) {
+  const int32_t numbers[4] = {static_cast<uint16_t>(a), static_cast<uint16_t>(b), static_cast<uint16_t>(c),
+                              static_cast<uint16_t>(d)};
+  Parameter* parameters = makeNumberParameters(numbers, 4);
+  int status = sendMessage(messageName, parameters, true, false, false);
+  deleteParameterList(parameters);
+  return status;
+}
+
+int BaseObject::sendHelpMessage() {
+  return sendMessage(engineMessageText(kMessageHelpRequested), nullptr, true, false, false);
+}
+
+bool BaseObject::dragDetected() {
+  sendMessage(engineMessageText(kMessageDragStarted), nullptr, true, false, false);
+  gDragSource = this;
+  return true;
+}
+
+int BaseObject::sendIdToCurrentCard() {
+  Stack* stack = getStack();
+  Card* card = stack ? stack->findObject(kOrdinalThis, StringRef(), kCardType) : nullptr;
+  if (!card) return kSendNotHandled;
+  std::string id = fullIdString(this);
+  return card->sendMessageWithText(engineMessageText(kMessageScriptEditRequested),
+                                   StringRef(id.data(), static_cast<uint32_t>(id.size())));
+}
+
+int BaseObject::sendCachedMessage(uint8_t bit, StringRef messageName) {
+  if (!(messageCache & kScriptFailedToCompile)) {
+    if (!script || !owner) messageCache = 0;
+    else if (!compiledScript) parseScript(true, false);
+  }
+  if (messageCache & bit) return sendMessage(messageName, nullptr, true, false, false);
+  if (sharedScriptUse) {
+    BaseObject* shared = gScriptEngine->resolveSharedScript(sharedScriptUse);
+    if (shared) {
+      if (!(shared->messageCache & kScriptFailedToCompile) && !shared->compiledScript) shared->parseScript(true, false);
+      if (shared->messageCache & bit) return sendMessage(messageName, nullptr, true, false, false);
+    }
+  }
+  return kSendHandled;
+}
+
+int BaseObject::handleMessage(int kind, StringRef messageName, Parameter* parameters, bool passUp,
+                              bool withBackgrounds) {
+  int status = dispatchToScripts(kind, messageName, parameters);
+  if (passUp && owner && goesOn(status))
+    status = combinePassed(status, owner->handleMessage(kind, messageName, parameters, passUp, withBackgrounds));
+  if (status == kSendError && !gFailedMessageObject) gFailedMessageObject = this;
+  return status;
+}
+
+int BaseObject::dispatchToScripts(int kind, StringRef messageName, Parameter* parameters) {
+  int status = kSendNotHandled;
+  if (!(messageCache & kScriptFailedToCompile)) {
+    if (!script || !owner) messageCache = 0;
+    else if (!compiledScript) parseScript(true, false);
+  }
+  if (compiledScript) {
+    Handler* handler = gScriptEngine->findHandler(compiledScript, kind, messageName);
+    if (handler && !gScriptEngine->isDirectCallOnly(handler)) {
+      status = runOwnHandler(handler, parameters);
+      if (!goesOn(status)) return status;
+    }
+  }
+  if (sharedScriptUse) {
+    BaseObject* shared = gScriptEngine->resolveSharedScript(sharedScriptUse);
+    if (shared && shared->parseScript(true, false) && shared->compiledScript) {
+      Handler* handler = gScriptEngine->findHandler(shared->compiledScript, kind, messageName);
+      if (handler && !gScriptEngine->isDirectCallOnly(handler))
+        status = runSharedHandler(handler, parameters, sharedScriptUse);
+    }
+  }
+  return status;
+}
+
+bool BaseObject::parseScript(bool reportErrors, bool force) {
+  if (!force && (messageCache & kScriptFailedToCompile)) return false;
+  if (!script || !owner) {
+    messageCache = 0;
+    return true;
+  }
+  if (!force && compiledScript) return true;
+  if (gPlatform) gPlatform->cancelMessages(this, engineMessageText(kMessageIdleTick));
+  dropCompiledScript();
+  messageCache = 0;
+  Script* compiled = gScriptEngine->compileScript(this, StringRef::fromCString(script));
+  if (!compiled) {
+    messageCache = kScriptFailedToCompile;
+    if (reportErrors && gCompileErrors) {
+      recordNamedError(gCompileErrors, kNamedObjectError, this);
+      std::string errors(gCompileErrors->getText().text.view());
+      gCompileErrors->clear();
+      sendMessageWithText(engineMessageText(kMessageScriptErrorNotice),
+                          StringRef(errors.data(), static_cast<uint32_t>(errors.size())));
+    }
+    return false;
+  }
+  compiledScript = compiled;
+  for (const CachedMessage& cached : kCachedMessages) {
+    Handler* handler = gScriptEngine->findHandler(compiled, kMessageHandler, engineMessageText(cached.message));
+    if (handler && !gScriptEngine->isDirectCallOnly(handler)) messageCache |= cached.bit;
+  }
+  if ((messageCache & kHandlesIdleTick) && openCount && gPlatform)
+    gPlatform->scheduleMessage(this, engineMessageText(kMessageIdleTick), gMessageRepeatInterval);
+  return true;
+}
+
+Handler* BaseObject::findHandler(int kind, StringRef messageName) {
+  if ((messageCache & kScriptFailedToCompile) || !parseScript(false, false) || !compiledScript) return nullptr;
+  return gScriptEngine->findHandler(compiledScript, kind, messageName);
+}
+
+int BaseObject::runOwnHandler(Handler* handler, Parameter* parameters) {
+  return runHandlerFor(handler, parameters, nullptr, this);
+}
+
+int BaseObject::runSharedHandler(Handler* handler, Parameter* parameters, SharedScriptUse* use) {
+  BaseObject* shared = gScriptEngine->resolveSharedScript(use);
+  return runHandlerFor(handler, parameters, use, shared ? shared : this);
+}
+
+int BaseObject::runHandlerFor(Handler* handler, Parameter* parameters, SharedScriptUse* use,
+                              BaseObject* scriptObject) {
+  if (gCheckStackDepth && machineStackDistance(__builtin_frame_address(0)) > gStackDepthLimit) {
+    if (gRuntimeErrors) gRuntimeErrors->recordRunError(kTooDeepError, 0, 0);
+    gFailedMessageObject = this;
+    return kSendError;
+  }
+  if (gMessageWatch)
+    sendWatchNotice(gScriptEngine->getHandlerKind(handler), gScriptEngine->getHandlerName(handler), true);
+  if (++runningCount == 255) gFreeScriptsOnClose = 0;
+
+  ScriptValue context(this, scriptObject->compiledScript, handler);
+  context.sharedScriptUse = use;
+  int status;
+  if (gDebuggerObject && gDebugResume) {
+    uint8_t wasTracing = gTraceEnabled;
+    if (gDebuggerObject == getStack()) gTraceEnabled = 1;
+    status = gScriptEngine->runHandler(handler, context, parameters);
+    if (gTraceEnabled && !wasTracing) {
+      gScriptEngine->sendTraceDone(context);
+      gTraceEnabled = 0;
+    }
+  } else {
+    status = gScriptEngine->runHandler(handler, context, parameters);
+  }
+  if (status == kSendError) recordNamedError(gRuntimeErrors, kHandlerFailedError, use ? scriptObject : this);
+  --runningCount;
+  return status;
+}
+
+void BaseObject::sendWatchNotice(int kind, StringRef messageName, bool entering) {
+  gMessageWatch = 0;
+  Variant saved;
+  if (gResultVariable) saved.assign(gResultVariable->value);
+  EngineMessage notice = entering ? kMessageHandlerEnteredNotice : kMessageMessageUnhandledNotice;
+  sendMessageWithTwoTexts(engineMessageText(notice), handlerKindWord(kind), messageName);
+  if (gResultVariable) gResultVariable->value.assign(saved);
+  gMessageWatch = 1;
+}
+
+void BaseObject::deliverTimedMessage(StringRef messageName, Parameter* parameters) {
+  if (namesEngineMessage(messageName, kMessageIdleTick)) {
+    Stack* stack = getStack();
+    if (openCount && (messageCache & kHandlesIdleTick) && effectiveToolFor(this, stack) == kBrowseTool) {
+      int r = sendMessage(engineMessageText(kMessageIdleTick), parameters, true, true, false);
+      if (r == kSendError) reportFailedMessage();
+      else if (gPlatform) gPlatform->scheduleMessage(this, engineMessageText(kMessageIdleTick), gMessageRepeatInterval);
+    }
+    deleteParameterList(parameters);
+    return;
+  }
+  bool fromEngine = gPlatform && gPlatform->isDeliveringEngineMessage();
+  // Waiting: the script engine gives the delivery a handler context of its own once handlers
+  // exist.
+  gHandlerPassed = 0;
+  int r = sendMessage(messageName, parameters, true, true, false);
+  if (r == kSendNotHandled && !gHandlerPassed && !fromEngine) {
+    // A message a script posted that no handler saw is tried as a command with its first
+    // argument. Messages the engine posts are never run: their parameters may hold any text.
+    std::string statement(messageName.view());
+    if (parameters) {
+      ScriptValue value(this, nullptr, nullptr);
+      parameters->value.toScriptValue(value, false);
+      statement.push_back(' ');
+      statement.append(value.getText().view());
+    }
+    Handler* direct = findHandler(kMessageHandler, messageName);
+    if (!(direct && gScriptEngine->isDirectCallOnly(direct)))
+      executeScriptText(StringRef(statement.data(), static_cast<uint32_t>(statement.size())));
+  } else if (r == kSendError && !namesEngineMessage(messageName, kMessageExecutionErrorNotice)) {
+    reportFailedMessage();
+  }
+  deleteParameterList(parameters);
+}
+
+void BaseObject::reportFailedMessage() {
+  std::string compileText;
+  bool hasCompileText = false;
+  if (gCompileErrors && !gCompileErrors->isEmpty()) {
+    recordNamedError(gCompileErrors, kNamedObjectError, gFailedMessageObject ? gFailedMessageObject : this);
+    compileText.assign(gCompileErrors->getText().text.view());
+    hasCompileText = true;
+    gCompileErrors->clear();
+  }
+  if (!gFailedMessageObject) gFailedMessageObject = this;
+  BaseObject* target = gErrorReportTarget ? gErrorReportTarget : gFailedMessageObject;
+  std::string runtimeText(gRuntimeErrors ? gRuntimeErrors->getText().text.view() : std::string_view());
+  if (gPlatform) {
+    Parameter* first = new (std::nothrow) Parameter(StringRef(runtimeText.data(), static_cast<uint32_t>(runtimeText.size())));
+    if (first && hasCompileText)
+      first->next = new (std::nothrow) Parameter(StringRef(compileText.data(), static_cast<uint32_t>(compileText.size())));
+    gPlatform->queueEngineMessage(target, engineMessageText(kMessageExecutionErrorNotice), gPlatform->now(), first);
+  }
+  if (gRuntimeErrors) gRuntimeErrors->clear();
+  gFailedMessageObject = nullptr;
+}
+
+bool BaseObject::executeScriptText(StringRef text) {
+  if (gScriptEngine->executeText(this, text)) return true;
+  if (gRuntimeErrors) gRuntimeErrors->clear();
+  return false;
+}
+
+void BaseObject::markInReferenceList(ListNode* ring) {
+  ListNode* entry = ring;
+  while (entry) {
+    auto* script = static_cast<ScriptObjectEntry*>(entry);
+    if (script->object == this) script->removed = 1;
+    entry = entry->next;
+    if (entry == ring) break;
+  }
+}
+
+void BaseObject::getFullIdText(ScriptValue& value) {
+  ++gErrorSuppressDepth;
+  int found = getProperty(0, kFullIdProperty, value, StringRef(), false);
+  --gErrorSuppressDepth;
+  if (found) {
+    value.ensureText();
+    return;
+  }
+  // Waiting: the full-id property comes with the base properties; until then the same form is
+  // put together here: each object's type word and id, " of " its owner's, up to the stack.
+  std::string text;
+  for (BaseObject* object = this; object; object = object->owner) {
+    if (!text.empty()) text += " of ";
+    text += object->getTypeName();
+    if (object->getType() == kStackType) {
+      text += " \"";
+      text += object->name ? object->name : "";
+      text += "\"";
+      break;
+    }
+    text += " id " + std::to_string(object->id);
+  }
+  value.setText(StringRef(text.data(), static_cast<uint32_t>(text.size())));
+}

@@ -1,0 +1,62 @@
+// Definitions of the engine-wide message state and its small helpers.
+#include "objects/MessageState.h"
+
+#include <sys/resource.h>
+
+#include <new>
+
+#include "shell/ShellGlobals.h"
+
+uint8_t gAbortScripts = 0;
+BaseObject* gMessageTarget = nullptr;
+uint16_t gTryDepth = 0;
+BaseObject* gErrorReportTarget = nullptr;
+uint16_t gLookupFrameIndex = 0xFFFF;
+NativeWindow* gDebugWindow = nullptr;
+Card* gHookCard = nullptr;
+uint8_t gHookPending = 0;
+ListNode* gFrontScripts = nullptr;
+ListNode* gBackScripts = nullptr;
+std::vector<Stack*> gStacksInUse;
+uint8_t gHandlerPassed = 0;
+uint8_t gMessageWatch = 0;
+uint8_t gCheckStackDepth = 1;
+uint32_t gStackDepthLimit = defaultStackDepthLimit();
+uint16_t gMessageRepeatInterval = 200;
+NativeWindow* gMessageWindow = nullptr;
+BaseObject* gDebuggerObject = nullptr;
+uint8_t gDebugResume = 0;
+uint8_t gTraceEnabled = 0;
+
+uint32_t defaultStackDepthLimit() {
+  constexpr uint32_t kMaximum = 2u * 1024 * 1024;
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kMaximum;
+  rlim_t half = limit.rlim_cur / 2;
+  return half < kMaximum ? static_cast<uint32_t>(half) : kMaximum;
+}
+
+uint32_t machineStackDistance(const void* frame) {
+  if (!gStackBase) return 0;
+  uintptr_t base = reinterpret_cast<uintptr_t>(gStackBase);
+  uintptr_t here = reinterpret_cast<uintptr_t>(frame);
+  uintptr_t distance = base > here ? base - here : here - base;
+  return distance > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(distance);
+}
+
+bool namesEngineMessage(StringRef name, EngineMessage message) {
+  return name.equalsNoCase(engineMessageText(message));
+}
+
+void addScriptObject(ListNode*& ring, BaseObject* object) {
+  ScriptObjectEntry* entry = new (std::nothrow) ScriptObjectEntry(object);
+  if (entry) entry->appendTo(ring);
+}
+
+void freeScriptObjects(ListNode*& ring) {
+  while (ring) {
+    ListNode* entry = ring;
+    entry->removeFrom(ring);
+    delete entry;
+  }
+}

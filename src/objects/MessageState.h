@@ -1,0 +1,87 @@
+// The engine-wide state that message sending reads and writes: locks, the target, the front and
+// back scripts, the stacks in use, the depth check, message watch and the debugger's switches.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "objects/ListNode.h"
+#include "script/EngineMessages.h"
+#include "values/StringRef.h"
+
+class BaseObject;
+class Card;
+class NativeWindow;
+class Stack;
+
+// An entry of the front or the back scripts: an object whose script stands before or after
+// every message path. Entries of deleted objects are marked removed and skipped.
+class ScriptObjectEntry : public ListNode {
+ public:
+  explicit ScriptObjectEntry(BaseObject* entryObject) : object(entryObject) {}
+  BaseObject* object;
+  uint8_t removed = 0;
+};
+
+// Handler and message kinds.
+enum HandlerKind : int {
+  kMessageHandler = 1,
+  kFunctionHandler = 2,
+  kGetterHandler = 3,
+  kSetterHandler = 4,
+};
+
+// Bits of the per-object message cache.
+enum MessageCacheBits : uint8_t {
+  kHandlesIdleTick = 0x01,
+  kHandlesPointerInside = 0x02,
+  kHandlesPointerStillPressed = 0x04,
+  kScriptFailedToCompile = 0x08,
+  kHandlesGroupEntering = 0x10,
+  kHandlesGroupEntered = 0x20,
+  kHandlesObjectResized = 0x40,
+  kHandlesGroupLeaving = 0x80,
+};
+
+// Bit of the Application's flags word: the home stack's script stands in the path of every
+// main stack (else main stacks skip it).
+inline constexpr uint32_t kApplicationHomeInPath = 0x8000;
+
+extern uint8_t gAbortScripts;                // set to stop all running handlers
+extern BaseObject* gMessageTarget;           // the object that received the message being handled
+extern uint16_t gTryDepth;                   // try blocks being executed
+extern BaseObject* gErrorReportTarget;       // receives error notices when set
+extern uint16_t gLookupFrameIndex;           // debugger frame selection; every send sets 0xFFFF
+extern NativeWindow* gDebugWindow;           // the debugged stack's window while a notice waits
+extern Card* gHookCard;                      // the card that scripts' own sends also offer messages to
+extern uint8_t gHookPending;                 // gHookCard is to see the message under way
+extern ListNode* gFrontScripts;              // ScriptObjectEntry ring
+extern ListNode* gBackScripts;               // ScriptObjectEntry ring
+extern std::vector<Stack*> gStacksInUse;     // newest last
+extern uint8_t gHandlerPassed;               // set when a handler ended with pass
+extern uint8_t gMessageWatch;                // message-watch mode
+extern uint8_t gCheckStackDepth;             // the depth check runs while set
+extern uint32_t gStackDepthLimit;            // bytes of machine stack allowed from gStackBase
+extern uint16_t gMessageRepeatInterval;      // milliseconds between idle ticks
+extern NativeWindow* gMessageWindow;         // the window a message passed up from
+extern BaseObject* gDebuggerObject;          // the stack being debugged, or null
+extern uint8_t gDebugResume;
+extern uint8_t gTraceEnabled;
+
+// The depth limit for a machine stack of the process's size: half of it, at most 2 MiB.
+uint32_t defaultStackDepthLimit();
+// The distance in bytes between gStackBase and the caller's frame; 0 when gStackBase is unset.
+uint32_t machineStackDistance(const void* frame);
+
+// Whether the name is the engine message itself (the same pointer), as the engine's own sends
+// are recognised.
+inline bool isEngineMessage(StringRef name, EngineMessage message) {
+  return name.pointer == reinterpret_cast<const uint8_t*>(engineMessageName(message));
+}
+// Whether the name reads as the engine message's name (for names that went through the queue,
+// which copies them). Letters are compared without case.
+bool namesEngineMessage(StringRef name, EngineMessage message);
+
+// Appends an entry for the object to a front or back script ring.
+void addScriptObject(ListNode*& ring, BaseObject* object);
+// Frees every entry of a ring.
+void freeScriptObjects(ListNode*& ring);

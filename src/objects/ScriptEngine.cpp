@@ -1,0 +1,32 @@
+// The waiting script engine: what the object model gets until scripts compile.
+#include "objects/ScriptEngine.h"
+
+#include "shell/ShellGlobals.h"
+#include "values/Variable.h"
+
+namespace {
+// Waiting: the compiler, handlers, statements, shared scripts, external libraries and the
+// resource resolver come with the script engine; until then each answers failure.
+ScriptEngine gWaitingEngine;
+constexpr char kCantResolveText[] = "can't resolve resource references yet";
+}  // namespace
+
+ScriptEngine* gScriptEngine = &gWaitingEngine;
+
+Script* ScriptEngine::compileScript(BaseObject*, StringRef) { return nullptr; }
+void ScriptEngine::deleteScript(Script*) {}
+Handler* ScriptEngine::findHandler(Script*, int, StringRef) { return nullptr; }
+bool ScriptEngine::isDirectCallOnly(const Handler*) { return false; }
+int ScriptEngine::getHandlerKind(const Handler*) { return 0; }
+StringRef ScriptEngine::getHandlerName(const Handler*) { return StringRef(); }
+int ScriptEngine::runHandler(Handler*, ScriptValue&, Parameter*) { return 0; }
+bool ScriptEngine::executeText(BaseObject*, StringRef) { return false; }
+BaseObject* ScriptEngine::resolveSharedScript(SharedScriptUse*) { return nullptr; }
+int ScriptEngine::callExternal(ExternalsLibrary*, StringRef, Parameter*, ScriptValue*, int) {
+  return 10;
+}
+void ScriptEngine::deleteExternal(ExternalsLibrary*) {}
+void ScriptEngine::sendTraceDone(ScriptValue&) {}
+void ScriptEngine::resolveValueSource(ScriptValue&) {
+  if (gResultVariable) gResultVariable->value.setText(StringRef::fromCString(kCantResolveText));
+}

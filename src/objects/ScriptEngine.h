@@ -1,0 +1,52 @@
+// The script engine as the object model reaches it: compiling an object's script, finding and
+// running its handlers, running statement text, shared scripts, external libraries, the
+// debugger's trace notice and the resolution of resource references.
+#pragma once
+#include <cstdint>
+
+#include "values/StringRef.h"
+
+class BaseObject;
+class ExternalsLibrary;
+class Handler;
+class Parameter;
+class Script;
+class ScriptValue;
+class SharedScriptUse;
+
+// One instance, gScriptEngine, is always installed. Until scripts compile, the installed engine
+// is the waiting one below: nothing compiles, no handler exists, and every run or resolution
+// reports failure. The script engine replaces it, and tests install doubles.
+class ScriptEngine {
+ public:
+  virtual ~ScriptEngine() = default;
+
+  // A new compiled script made from the object's script text; null when the text does not
+  // compile (the compiler records its errors in gCompileErrors).
+  virtual Script* compileScript(BaseObject* object, StringRef text);
+  virtual void deleteScript(Script* script);
+  // The script's handler of the kind whose name equals the name without regard to case
+  // (direct-call handlers included), or null.
+  virtual Handler* findHandler(Script* script, int kind, StringRef name);
+  // Whether the handler may only be called directly (messages never reach it).
+  virtual bool isDirectCallOnly(const Handler* handler);
+  virtual int getHandlerKind(const Handler* handler);
+  virtual StringRef getHandlerName(const Handler* handler);
+  // Runs the handler in the context with the arguments: 0 error, 1 handled, 8 passed.
+  virtual int runHandler(Handler* handler, ScriptValue& context, Parameter* parameters);
+  // Runs the text as statements in the object's context; false when it failed.
+  virtual bool executeText(BaseObject* object, StringRef text);
+  // The object whose script the shared-script use names, or null.
+  virtual BaseObject* resolveSharedScript(SharedScriptUse* use);
+  // Offers a message to a loaded external library: its message status.
+  virtual int callExternal(ExternalsLibrary* library, StringRef name, Parameter* parameters,
+                           ScriptValue* context, int flag);
+  virtual void deleteExternal(ExternalsLibrary* library);
+  // The debugger's notice that a traced handler finished.
+  virtual void sendTraceDone(ScriptValue& context);
+  // Replaces a value holding a resource reference by the resource's contents; a failure leaves
+  // a reason in the result variable.
+  virtual void resolveValueSource(ScriptValue& value);
+};
+
+extern ScriptEngine* gScriptEngine;

@@ -1,0 +1,579 @@
+// What a stack does with its window's events: closing, activation, focus, keys, the pointer,
+// auto-scrolling of a window shorter than its card, timed and idle messages, rectangle changes,
+// iconifying, and the stack's stage of the message path.
+#include <vector>
+
+#include "controls/Button.h"
+#include "images/Image.h"
+#include "objects/Card.h"
+#include "objects/Control.h"
+#include "objects/Group.h"
+#include "objects/MessageState.h"
+#include "objects/RecentCards.h"
+#include "objects/Selection.h"
+#include "objects/Stack.h"
+#include "objects/StackList.h"
+#include "objects/Tools.h"
+#include "objects/Tooltip.h"
+#include "objects/UndoRecorder.h"
+#include "platform/Platform.h"
+#include "script/ErrorList.h"
+#include "script/Parameter.h"
+#include "shell/Allocator.h"
+#include "shell/Application.h"
+#include "shell/ShellGlobals.h"
+#include "stackfile/AttachedStack.h"
+
+uint16_t gAutoScrollSlowDelay = 100;
+uint16_t gAutoScrollFastDelay = 25;
+uint8_t gNavigationKeys = 1;
+BaseObject* gImageWithSelection = nullptr;
+uint16_t gWindowUpdateLock = 0;
+Group* gStackMenuGroup = nullptr;
+Group* gDefaultMenuGroup = nullptr;
+
+namespace {
+
+// Keysyms the stack handles itself.
+enum Keysym : uint32_t {
+  kKeyBackSpace = 0xFF08,
+  kKeyReturn = 0xFF0D,
+  kKeyLeft = 0xFF51,
+  kKeyUp = 0xFF52,
+  kKeyRight = 0xFF53,
+  kKeyDown = 0xFF54,
+  kKeyInsert = 0xFF63,
+  kKeyEnter = 0xFF8D,
+  kKeyDelete = 0xFFFF,
+  kKeyVendorCopy = 0x1004FF02,
+  kKeyVendorCut = 0x1004FF03,
+  kKeyVendorPaste = 0x1004FF04,
+  kKeyVendorUndo = 0x1004FF65,
+};
+
+constexpr uint16_t kShiftModifier = 0x1;
+constexpr uint16_t kControlModifier = 0x2;
+constexpr uint16_t kAltModifier = 0x4;
+// The look under which control-C, -V, -X and -Z are not editing keys.
+constexpr uint16_t kLookWithoutEditKeys = 2;
+// The height of the edge bands that start auto-scrolling.
+constexpr int kTopScrollBand = 8;
+constexpr int kBottomScrollBand = 16;
+// The pointer position that tells the card no control is under the pointer.
+constexpr int16_t kNoPointer = -32767;
+
+bool goesOn(int status) { return status == kSendPassed || status == kSendNotHandled; }
+int combinePassed(int earlier, int later) { return earlier == kSendPassed && later == kSendNotHandled ? kSendPassed : later; }
+
+Image* floatingSelection() { return static_cast<Image*>(gImageWithSelection); }
+
+bool undoLastEdit() { return gUndoRecorder && gUndoRecorder->undo(); }
+
+bool copySelection() {
+  if (Image* image = floatingSelection()) return image->copySelection();
+  return gObjectSelection && gObjectSelection->copyToClipboard();
+}
+
+bool cutSelection() {
+  if (Image* image = floatingSelection()) return image->cutSelection();
+  return gObjectSelection && gObjectSelection->cutToClipboard();
+}
+
+bool deleteSelection() {
+  if (Image* image = floatingSelection()) return image->deleteSelection();
+  return gObjectSelection && gObjectSelection->deleteObjects();
+}
+
+bool pasteClipboard() {
+  gDefaultStack = gTopStack;
+  BaseObject* pasted = nullptr;
+  return gApplication && gApplication->paste(pasted, false);
+}
+
+}  // namespace
+
+int Stack::offerToStacksInUse(int kind, StringRef messageName, Parameter* parameters, int status) {
+  bool passed = false;
+  for (size_t i = gStacksInUse.size(); i-- > 0;) {
+    if (i >= gStacksInUse.size()) continue;  // a handler released stacks meanwhile
+    status = gStacksInUse[i]->handleMessage(kind, messageName, parameters, false, false);
+    if (status == kSendPassed) passed = true;
+    if (!goesOn(status)) return status;
+  }
+  return passed && status == kSendNotHandled ? kSendPassed : status;
+}
+
+int Stack::handleMessage(int kind, StringRef messageName, Parameter* parameters, bool passUp,
+                         bool withBackgrounds) {
+  if (!openCount && !window && externalFiles && externalFiles[0] && !(stateFlags & kStackBeingDeleted) &&
+      !isEngineMessage(messageName, kMessageStartupNotice))
+    prepareResources();
+
+  int r;
+  if (gHookPending && gHookCard && gHookCard->getStack() == this) r = kSendNotHandled;
+  else r = dispatchToScripts(kind, messageName, parameters);
+  if (r == kSendNotHandled || (r == kSendPassed && passUp))
+    r = combinePassed(r, callExternals(messageName, parameters, nullptr, 0));
+
+  Stack* first = gApplication ? gApplication->stacks : nullptr;
+  bool homeInPath = gApplication && (gApplication->flags & kApplicationHomeInPath);
+  if (passUp && goesOn(r) && owner) {
+    // The late stage comes once per path, right after the target's main stack: at a main stack
+    // of the first stack, or at the first stack itself when the message comes from its own
+    // family (or every main stack passes through it).
+    Stack* targetStack = gMessageTarget ? gMessageTarget->getStack() : nullptr;
+    Stack* targetMain = targetStack ? targetStack->getMainStack() : nullptr;
+    bool mainOfFirst = owner == first && isMainStack();
+    bool lateStage = mainOfFirst || (this == first && (!homeInPath || targetMain == this));
+    if (lateStage) {
+      if (gHookPending) {
+        gHookPending = 0;
+        r = gHookCard ? gHookCard->handleMessage(kind, messageName, parameters, true, true) : r;
+        if (r == kSendError && !gFailedMessageObject) gFailedMessageObject = this;
+        return r;
+      }
+      if (!gStacksInUse.empty()) r = offerToStacksInUse(kind, messageName, parameters, r);
+    }
+    if (goesOn(r)) {
+      gMessageWindow = static_cast<NativeWindow*>(window);
+      BaseObject* next = mainOfFirst && !homeInPath ? first->owner : owner;
+      if (next) r = combinePassed(r, next->handleMessage(kind, messageName, parameters, true, withBackgrounds));
+    }
+  }
+  if (r == kSendError && !gFailedMessageObject) gFailedMessageObject = this;
+  return r;
+}
+
+void Stack::close() {
+  if (openCount == 0) return;
+  if (fullHeight && (rect.height != fullHeight || contentScroll != 0)) {
+    scrollContent(static_cast<int16_t>(-contentScroll), false);
+    rect.height = maxHeight = minHeight = fullHeight;
+  }
+  if (stateFlags & kStackClosing) {
+    stateFlags &= ~uint32_t{kStackClosing};
+    return;
+  }
+  stopEditingBackground();
+  stateFlags |= kStackClosing;
+  if (currentCard) {
+    currentCard->sendCardGroupLeaveMessages();
+    currentCard->sendMessage(engineMessageText(kMessageCardLeaving), nullptr, true, false, false);
+    if (currentCard) currentCard->sendBackgroundLeaveMessages(nullptr);
+    if (currentCard) currentCard->sendMessage(engineMessageText(kMessageStackClosing), nullptr, true, false, false);
+  }
+  stateFlags &= ~uint32_t{kStackDeactivated};
+  if (currentCard) currentCard->close();
+
+  if (stateFlags & kStackIconified) {
+    if (gIconifiedStackCount) --gIconifiedStackCount;
+    stateFlags &= ~uint32_t{kStackIconified};
+  }
+  if (gPointerStack == this) {
+    gPointerStack = nullptr;
+    int16_t x = 0, y = 0;
+    if (gPlatform) gPlatform->getMousePosition(x, y);
+    if (currentCard && x >= currentCard->rect.x && x < currentCard->rect.x + currentCard->rect.width &&
+        y >= currentCard->rect.y && y < currentCard->rect.y + currentCard->rect.height)
+      gTextCursorCount = 0;
+  }
+  if (gActiveStack == this) gActiveStack = nullptr;
+  if (gOpenStacks) gOpenStacks->remove(this);
+
+  NativeWindow* native = static_cast<NativeWindow*>(window);
+  if (native && !(stateFlags & kStackWindowAdopted) && gPlatform) {
+    gPlatform->hideWindow(native);
+    if (windowMode == 5 || windowMode == 6) gPlatform->modalWindowEnded = 1;
+    // Waiting: the icon image is closed here once images can be found by id.
+    gPlatform->noteStackWindow(native);
+    bool firstOfStandalone = isStandaloneMode() && gApplication && gApplication->stacks == this;
+    if ((flags & kStackDestroyWindowOnClose) && !firstOfStandalone) {
+      destroyWindow();
+      gPlatform->destroyWindow(native);
+      window = nullptr;
+      windowCursor = nullptr;
+      freeMemory(shownTitle);
+      shownTitle = nullptr;
+      stateFlags &= ~uint32_t{kStackPlacedExplicitly};
+    }
+  }
+  if (!substacks) {
+    BaseObject::close();
+    // Waiting: the link colours are given back once the window-system layer keeps colours.
+  } else {
+    --openCount;
+  }
+  stateFlags &= ~uint32_t{kStackSettling | kStackClosing | kStackHasFocus};
+}
+
+void Stack::receiveFocus() {
+  if (!openCount || (stateFlags & kStackClosing)) return;
+  if (gOpenStacks) gOpenStacks->moveToFront(this);
+  gActiveStack = this;
+  if ((windowMode == 1 || windowMode == 2) && !editedGroup && !(stackStateFlags & kStackNotInRecentCards) &&
+      gRecentCards && currentCard)
+    gRecentCards->push(currentCard);
+  if ((stateFlags & kStackDeactivated) && currentCard) {
+    stateFlags &= ~uint32_t{kStackDeactivated};
+    currentCard->sendMessage(engineMessageText(kMessageStackActivated), nullptr, true, false, false);
+  }
+  if (stateFlags & kStackHasFocus) return;
+  stateFlags |= kStackHasFocus;
+  if (currentCard && getEffectiveTool(this) == kBrowseTool) currentCard->receiveFocus();
+  updateMenuBar();
+  if (!gPlatform) return;
+  // An idle callback needs the ticks as much as an idle handler does.
+  if ((messageCache & kHandlesIdleTick) || idleCallback)
+    gPlatform->scheduleMessage(this, engineMessageText(kMessageIdleTick), gMessageRepeatInterval);
+  if (currentCard && (currentCard->messageCache & kHandlesIdleTick))
+    gPlatform->scheduleMessage(currentCard, engineMessageText(kMessageIdleTick), gMessageRepeatInterval);
+}
+
+void Stack::loseFocus() {
+  if (!(stateFlags & kStackHasFocus)) return;
+  if (gActiveStack == this) gActiveStack = nullptr;
+  stateFlags &= ~uint32_t{kStackHasFocus};
+  if (!openCount || !currentCard) return;
+  currentCard->sendMessage(engineMessageText(kMessageStackDeactivated), nullptr, true, false, false);
+  stateFlags |= kStackDeactivated;
+  if (currentCard) currentCard->loseFocus();
+}
+
+void Stack::updateMenuBar() {
+  if (!openCount || !(stateFlags & kStackHasFocus)) return;
+  Group* menu = nullptr;
+  bool noMenu = !menuGroupName || ((flags & kStackFlagBit27) && windowMode < 7 && windowMode != 4) ||
+                (getEffectiveTool(this) != kBrowseTool && gDefaultMenuGroup);
+  if (!noMenu) {
+    BaseObject* found = findObjectByTypeAndKey(kGroupType, StringRef::fromCString(menuGroupName));
+    if (found && found->getType() == kGroupType) menu = static_cast<Group*>(found);
+  }
+  gStackMenuGroup = menu;
+  if (gPlatform) gPlatform->updateMenuBar(0);
+}
+
+bool Stack::focusNext(bool fromStart) {
+  if (!openCount || (stateFlags & kStackClosing) || !currentCard) return false;
+  if (hasFlagBit18() || getEffectiveTool(this) != kBrowseTool) return false;
+  bool moved = currentCard->focusNext(fromStart);
+  revealFocus();
+  return moved;
+}
+
+bool Stack::focusPrevious(bool fromEnd) {
+  if (!openCount || (stateFlags & kStackClosing) || !currentCard) return false;
+  if (hasFlagBit18() || getEffectiveTool(this) != kBrowseTool) return false;
+  bool moved = currentCard->focusPrevious(fromEnd);
+  revealFocus();
+  return moved;
+}
+
+bool Stack::keyUp(const char* text, uint32_t keysym) {
+  if (!openCount || (stateFlags & kStackClosing) || !currentCard) return false;
+  bool used = currentCard->keyUp(text, keysym);
+  revealFocus();
+  return used;
+}
+
+bool Stack::keyDown(const char* text, uint32_t keysym) {
+  if (!openCount || (stateFlags & kStackClosing) || !currentCard) return false;
+  if (currentCard->keyDown(text, keysym)) return true;
+  bool shift = gModifierKeys & kShiftModifier;
+  bool control = gModifierKeys & kControlModifier;
+  bool alt = gModifierKeys & kAltModifier;
+  switch (keysym) {
+    case kKeyBackSpace: return alt ? undoLastEdit() : deleteSelection();
+    case kKeyDelete:
+      if (alt) return undoLastEdit();
+      return shift ? cutSelection() : deleteSelection();
+    case kKeyInsert:
+      if (shift) return pasteClipboard();
+      if (control) return copySelection();
+      return gObjectSelection && gObjectSelection->copyToClipboard();
+    case kKeyVendorCopy: return copySelection();
+    case kKeyVendorCut: return cutSelection();
+    case kKeyVendorPaste: return pasteClipboard();
+    case kKeyVendorUndo: return undoLastEdit();
+    case kKeyReturn:
+    case kKeyEnter:
+      if (!control && !alt) {
+        Button* button = currentCard->focusedDefaultButton ? currentCard->focusedDefaultButton : currentCard->defaultButton;
+        if (button) {
+          button->activate(0, 0);
+          return true;
+        }
+      }
+      break;
+    case kKeyLeft:
+    case kKeyRight:
+    case kKeyUp:
+    case kKeyDown: {
+      if (windowMode >= 7 || !gNavigationKeys) return false;
+      if (keysym == kKeyUp || keysym == kKeyDown) {
+        if (gRecentCards) {
+          if (control) gRecentCards->goToEnd(keysym == kKeyUp ? 1 : 0);
+          else gRecentCards->goBy(keysym == kKeyUp ? -1 : 1);
+        }
+        return true;
+      }
+      int form = keysym == kKeyLeft ? (control ? kOrdinalFirst : kOrdinalPrevious)
+                                    : (control ? kOrdinalLast : kOrdinalNext);
+      if (Card* card = findObject(form, StringRef(), kCardType)) goToCard(card, 1, 0);
+      return true;
+    }
+    default:
+      if (control && gLookCode != kLookWithoutEditKeys) {
+        switch (foldCaseChar(static_cast<uint8_t>(keysym < 0x100 ? keysym : 0))) {
+          case 'c': return copySelection();
+          case 'v': return pasteClipboard();
+          case 'x': return cutSelection();
+          case 'z': return undoLastEdit();
+          default: break;
+        }
+      }
+      break;
+  }
+  // The button whose shortcut the typed character is.
+  if (!text || !text[0]) return false;
+  uint8_t key = foldCaseChar(static_cast<uint8_t>(text[0]));
+  for (uint16_t i = 0; i < shortcutCount; ++i) {
+    Button* button = shortcutButtons[i].button;
+    if (shortcutButtons[i].key != key || !button) continue;
+    if (!button->isVisibleThroughGroups() || (button->flags & kDisabled)) continue;
+    button->activate(1, key);
+    return true;
+  }
+  return false;
+}
+
+void Stack::startAutoScroll(uint8_t state) {
+  uint8_t previous = autoScrollState;
+  autoScrollState = state;
+  if (previous == 0) deliverTimedMessage(engineMessageText(kMessageTimerTick), nullptr);
+  if (currentCard) currentCard->mouseMove(kNoPointer, kNoPointer);
+}
+
+bool Stack::mouseMove(int16_t x, int16_t y) {
+  if (!openCount || (stateFlags & kStackClosing) || !currentCard) return false;
+  if (!cursorHeld) setWindowCursor(getToolCursor(), false);
+  if (fullHeight && (rect.height != fullHeight || contentScroll != 0)) {
+    // Waiting: the control under the pointer comes with the card's pointer routing.
+    Control* under = nullptr;
+    if (x < rect.width || (under && !(under->stateFlags & 0x4000))) {
+      if (contentScroll < 0 && y < kTopScrollBand) {
+        startAutoScroll(y < 0 ? 5 : 3);
+        return true;
+      }
+      if (fullHeight + contentScroll > rect.height && y > rect.height - kBottomScrollBand) {
+        startAutoScroll(y > rect.height ? 6 : 4);
+        return true;
+      }
+      if (autoScrollState) {
+        if (gPlatform) gPlatform->cancelMessages(this, engineMessageText(kMessageTimerTick));
+        autoScrollState = 0;
+      }
+    }
+  }
+  return currentCard->mouseMove(x, y);
+}
+
+void Stack::setChildUnderPointer(BaseObject* child) {
+  if (!openCount || (stateFlags & kStackClosing) || !currentCard) return;
+  currentCard->setChildUnderPointer(child);
+}
+
+void Stack::mouseLeave() {
+  if (!openCount || (stateFlags & kStackClosing) || !currentCard) return;
+  if (gPointerStack == this) gPointerStack = nullptr;
+  if (getEffectiveTool(this) != kTool24) currentCard->mouseLeave();
+  if (gTextCursorCount && currentCard && !currentCard->pressed) gTextCursorCount = 0;
+}
+
+bool Stack::dragDetected() {
+  if (!openCount || (stateFlags & kStackClosing) || !currentCard) return false;
+  return currentCard->dragDetected();
+}
+
+bool Stack::mouseDown(uint16_t button) {
+  if (!openCount || (stateFlags & kStackClosing) || !currentCard) return false;
+  return currentCard->mouseDown(button);
+}
+
+bool Stack::mouseUp(uint16_t button) {
+  if (!openCount || (stateFlags & kStackClosing) || !currentCard) return false;
+  bool used = currentCard->mouseUp(button);
+  if (openCount && windowMode < 7 && currentCard) currentCard->mouseMove(gMouseX, gMouseY);
+  return used;
+}
+
+bool Stack::mouseDoubleDown(uint16_t button) {
+  if (!openCount || (stateFlags & kStackClosing) || !currentCard) return false;
+  return currentCard->mouseDoubleDown(button);
+}
+
+bool Stack::mouseDoubleUp(uint16_t button) {
+  if (!openCount || (stateFlags & kStackClosing) || !currentCard) return false;
+  return currentCard->mouseDoubleUp(button);
+}
+
+void Stack::deliverTimedMessage(StringRef messageName, Parameter* parameters) {
+  if (namesEngineMessage(messageName, kMessageTimerTick)) {
+    deleteParameterList(parameters);
+    int32_t step = controls ? controls->rect.height : 0;
+    if (step == 0) autoScrollState = 0;  // nothing to step by: the content cannot move
+    switch (autoScrollState) {
+      case 3:
+      case 5:
+        if (-contentScroll < step) {
+          scrollContent(static_cast<int16_t>(-contentScroll), true);
+          autoScrollState = 0;
+        } else {
+          scrollContent(static_cast<int16_t>(step), true);
+        }
+        break;
+      case 4:
+      case 6:
+        if (fullHeight + contentScroll - step < rect.height) {
+          scrollContent(static_cast<int16_t>(rect.height - contentScroll - fullHeight), true);
+          autoScrollState = 0;
+        } else {
+          scrollContent(static_cast<int16_t>(-step), true);
+        }
+        break;
+      default: autoScrollState = 0; break;
+    }
+    if (autoScrollState && gPlatform) {
+      uint16_t delay = autoScrollState == 3 || autoScrollState == 4 ? gAutoScrollSlowDelay : gAutoScrollFastDelay;
+      gPlatform->scheduleMessage(this, engineMessageText(kMessageTimerTick), delay);
+    }
+    return;
+  }
+  if (namesEngineMessage(messageName, kMessageIdleTick)) {
+    if (openCount && ((messageCache & kHandlesIdleTick) || idleCallback) && (stateFlags & kStackHasFocus) &&
+        getEffectiveTool(this) == kBrowseTool) {
+      runIdleCallback();
+      int r = sendMessage(engineMessageText(kMessageIdleTick), parameters, true, true, false);
+      if (r != kSendError) {
+        if (gPlatform) gPlatform->scheduleMessage(this, engineMessageText(kMessageIdleTick), gMessageRepeatInterval);
+      } else {
+        reportFailedMessage();
+      }
+    }
+    deleteParameterList(parameters);
+    return;
+  }
+  BaseObject::deliverTimedMessage(messageName, parameters);
+}
+
+void Stack::scrollContent(int16_t dy, bool redraw) {
+  if (Control* control = controls) do {
+      Rect moved = control->rect;
+      moved.y = static_cast<int16_t>(moved.y + dy);
+      control->setRect(moved);
+      control = control->nextAs<Control>();
+    } while (control != controls);
+  contentScroll = static_cast<int16_t>(contentScroll + dy);
+  if (redraw && currentCard) redrawRect(currentCard->rect);
+}
+
+void Stack::revealFocus() {
+  Control* focused = currentCard ? currentCard->getFocusedControl() : nullptr;
+  if (!focused) return;
+  int32_t top = focused->rect.y, height = focused->rect.height, windowHeight = rect.height;
+  if (fullHeight + contentScroll > windowHeight && top + height > windowHeight - kBottomScrollBand) {
+    int32_t a = windowHeight - top - height - kBottomScrollBand;
+    int32_t b = windowHeight - contentScroll - fullHeight;
+    scrollContent(static_cast<int16_t>(a > b ? a : b), true);
+    top = focused->rect.y;
+  }
+  if (contentScroll < 0 && top < kBottomScrollBand) {
+    int32_t a = kBottomScrollBand - top;
+    int32_t b = -contentScroll;
+    scrollContent(static_cast<int16_t>(a < b ? a : b), true);
+  }
+}
+
+void Stack::setRect(const Rect& newRect) {
+  if (stackStateFlags & kStackFullScreen) return;
+  if (newRect.x != rect.x || newRect.y != rect.y) stateFlags |= kStackPlacedExplicitly;
+  Rect old = rect;
+  rect = newRect;
+  contentScroll = 0;
+  fullHeight = 0;
+  if (!openCount || !window) return;
+  if (windowMode == 7 || windowMode == 9) {
+    rect.x = old.x;
+    rect.y = old.y;
+    maxHeight = minHeight = fullHeight = newRect.height;
+  }
+  if (gWindowUpdateLock) stateFlags |= kStackUpdatePending;
+  else updateWindow();
+}
+
+void Stack::syncRectWithWindow(bool sendMoved) {
+  if (gWindowUpdateLock || (stateFlags & kStackSyncHeld) || !openCount || !gPlatform) return;
+  Rect shown = rect;
+  gPlatform->getWindowRect(static_cast<NativeWindow*>(window), shown);
+  if (shown.width && shown.height && (shown.width != rect.width || shown.height != rect.height)) {
+    uint16_t oldWidth = rect.width, oldHeight = rect.height;
+    rect.width = shown.width;
+    rect.height = shown.height;
+    if (openCount) handleResize(oldWidth, oldHeight);
+  }
+  if (!(shown.x == -1 && shown.y == -1) && (shown.x != rect.x || shown.y != rect.y)) {
+    rect.x = shown.x;
+    rect.y = shown.y;
+    if (sendMoved) {
+      stateFlags |= kStackPlacedExplicitly;
+      if (currentCard) currentCard->sendMessageWithTwoNumbers(engineMessageText(kMessageStackMoved), rect.x, rect.y);
+    }
+  }
+  // Waiting: stacks whose windows are attached to this one follow it once windows can be
+  // attached.
+}
+
+void Stack::handleResize(uint16_t oldWidth, uint16_t oldHeight) {
+  bool wasDeferred = stateFlags & kStackRedrawsDeferred;
+  stateFlags |= kStackRedrawsDeferred;
+  if (currentCard && (currentCard->rect.width != rect.width || currentCard->rect.height != rect.height)) {
+    currentCard->setSize(rect.width, rect.height);
+    currentCard->sendMessageWithFourNumbers(engineMessageText(kMessageStackResized), rect.width, rect.height,
+                                            oldWidth, oldHeight);
+  }
+  if (!wasDeferred) {
+    stateFlags &= ~uint32_t{kStackRedrawsDeferred};
+    if (currentCard) redrawRect(currentCard->rect);
+  }
+}
+
+void Stack::iconify() {
+  if (stateFlags & kStackIconified) return;
+  if (gTooltip) gTooltip->setText(nullptr);
+  ++gIconifiedStackCount;
+  stateFlags |= kStackIconified;
+  if (gOpenStacks) gOpenStacks->moveToFront(nullptr);
+  if (currentCard) currentCard->sendMessage(engineMessageText(kMessageStackIconified), nullptr, true, false, false);
+}
+
+void Stack::uniconify() {
+  if (!(stateFlags & kStackIconified)) return;
+  if (gIconifiedStackCount) --gIconifiedStackCount;
+  stateFlags &= ~uint32_t{kStackIconified};
+  if (gOpenStacks) gOpenStacks->moveToFront(this);
+  if (currentCard) {
+    currentCard->sendMessage(engineMessageText(kMessageStackUniconified), nullptr, true, false, false);
+    if (currentCard) redrawRect(currentCard->rect);
+  }
+  updateCursor(false);
+  updateTitle();
+}
+
+void Stack::bringToFront(BaseObject* object) {
+  if (!openCount) return;
+  // Waiting: a field holding the text cursor gives it up here once fields exist.
+  constexpr uint32_t kNotNow = kStackClosing | kStackIconified | kStackOpening | kStackRedrawsDeferred | kStackHasFocus;
+  if ((flags & kVisible) && !(stateFlags & kNotNow) && gPlatform)
+    gPlatform->activateWindow(static_cast<NativeWindow*>(window));
+  if (object && currentCard) currentCard->setFocusTo(object);
+  if (gOpenStacks) gOpenStacks->focusWindow(static_cast<NativeWindow*>(window));
+}
