@@ -18,11 +18,32 @@
 #include "values/Variable.h"
 #include "ScriptEngineDouble.h"
 
+// The windowless layer with a window rectangle to report and a count of cursor changes.
+class RecordingPlatform : public HeadlessPlatform {
+ public:
+  void getWindowRect(NativeWindow*, Rect& rect) override { rect = shownRect; }
+  void setCursor(NativeWindow*, CursorHandle cursor) override {
+    ++cursorSets;
+    lastCursor = cursor;
+  }
+  Rect shownRect{-1, -1, 0, 0};
+  int cursorSets = 0;
+  CursorHandle lastCursor = nullptr;
+};
+
+// The texts of all arguments, separated by commas.
+inline std::string parameterTexts(Parameter* parameters) {
+  std::string texts;
+  for (Parameter* p = parameters; p; p = p->next) texts += (texts.empty() ? "" : ",") + parameterText(p);
+  return texts;
+}
+
 class MessageTest : public testing::Test {
  protected:
   void SetUp() override {
     gStackBase = __builtin_frame_address(0);
-    gPlatform = new HeadlessPlatform();
+    platform = new RecordingPlatform();
+    gPlatform = platform;
     gCompileErrors = new ErrorList();
     gRuntimeErrors = new ErrorList();
     gResultVariable = new Variable(StringRef());
@@ -109,4 +130,5 @@ class MessageTest : public testing::Test {
   }
 
   ScriptEngineDouble engine;
+  RecordingPlatform* platform = nullptr;
 };
