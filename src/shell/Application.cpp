@@ -280,7 +280,9 @@ void Application::listOpenStacks(ScriptValue& value) {
   value.clear();
   bool first = true;
   findInRing(stacks, [&](Stack* s) -> Stack* {
-    value.appendText(StringRef::fromCString(s->name), kAppendLineFeed, first);
+    // An unnamed stack is listed by its typed id.
+    std::string line = s->name ? s->name : std::string(s->getTypeName()) + " id " + std::to_string(s->id);
+    value.appendText(StringRef(line.data(), static_cast<uint32_t>(line.size())), kAppendLineFeed, first);
     first = false;
     return nullptr;
   });

@@ -78,7 +78,7 @@ class Application : public BaseObject {
   // An open stack or substack of that name; else a stack stored in the program file; else a
   // stack file of that name. Null when none is found.
   Stack* findStack(StringRef stackName);
-  // One line per open stack in ring order: its name.
+  // One line per open stack in ring order: its name (an unnamed stack's typed id).
   void listOpenStacks(ScriptValue& value);
   PlatformFont* getFont(const char* fontName, uint16_t size, uint16_t style, bool flag);
   const char* getMenuText() const;
