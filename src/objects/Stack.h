@@ -389,3 +389,8 @@ extern uint8_t gNavigationKeys;
 extern Control* gUngroupedGroups;
 // The image that holds a floating paint selection, or null.
 extern BaseObject* gImageWithSelection;
+// While above 0, window updates wait until the screen is unlocked.
+extern uint16_t gWindowUpdateLock;
+// The menu-bar group of the active stack, and a global one shown under the edit tools.
+extern Group* gStackMenuGroup;
+extern Group* gDefaultMenuGroup;

@@ -314,10 +314,14 @@ TEST_F(MessagePathTest, RunningObjectCannotBeDeletedAndTheCountComesBack) {
   engine.addHandler(main, "outer", [&](BaseObject*, Parameter*) {
     return main->sendMessage(StringRef::fromCString("again"), nullptr, true, true, false);
   });
-  sendTo(main, "outer", 1);
-  EXPECT_EQ(inner, 2u);
-  EXPECT_FALSE(deleted);
-  EXPECT_EQ(main->runningCount, 0u);
+  for (uint32_t alreadyRunning : {0u, 255u}) {  // the count never wraps round to 0
+    main->runningCount = alreadyRunning;
+    sendTo(main, "outer", 1);
+    EXPECT_EQ(inner, alreadyRunning + 2);
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(main->runningCount, alreadyRunning);
+  }
+  main->runningCount = 0;
 }
 
 TEST_F(MessagePathTest, ScriptThatFailsToCompileIsReportedOnce) {
