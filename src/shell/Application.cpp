@@ -311,9 +311,17 @@ const char* Application::getStartupModeName(int mode) {
 void Application::openStackWindow(Stack*) {}
 
 void Application::sendStartupMessage(int check) {
-  if (check && gStartupMode == 1) {
+  if (check && gPlatform) {
+    // Mode 1 always asks whether another instance takes this start over; mode 0 asks only for
+    // a default stack that handles the instance-check message, naming itself.
     static constexpr char kSingleInstanceText[] = "xk single instance";
-    if (systemInstanceCheck(StringRef::fromCString(kSingleInstanceText))) std::exit(0);
+    StringRef text;
+    if (gStartupMode == 1)
+      text = StringRef::fromCString(kSingleInstanceText);
+    else if (gStartupMode == 0 && gDefaultStack &&
+             gDefaultStack->hasHandler(1, engineMessageText(kMessageInstanceCheckMessage)))
+      text = StringRef::fromCString(gDefaultStack->name ? gDefaultStack->name : "");
+    if (text.pointer && gPlatform->checkOtherInstance(text)) std::exit(0);
   }
   if (!gDefaultStack) return;
   Card* card = gDefaultStack->getCard(0);

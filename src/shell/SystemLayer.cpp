@@ -5,8 +5,6 @@
 
 void runCheckModeAction() {}
 
-bool systemInstanceCheck(StringRef) { return false; }
-
 int lookupDepthName(const char* name, int) {
   struct Entry {
     const char* name;

@@ -4,9 +4,6 @@
 
 // Start-up mode 2 ("check") only confirms that the command line reads: nothing more to do.
 void runCheckModeAction();
-// Answers whether another instance of the program should handle this start instead. Linux
-// programs start one process per command; no instance takes the work over.
-bool systemInstanceCheck(StringRef text);
 // Looks up a named colour depth for option 4 ("TrueColor" 24, "PseudoColor" 8, "StaticGray"
 // 1 ...); -1 when the name is unknown.
 int lookupDepthName(const char* name, int kind);
