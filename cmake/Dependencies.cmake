@@ -7,3 +7,7 @@ set(XK_DEPENDENCY_LIBRARIES Threads::Threads)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::FREETYPE PkgConfig::FONTCONFIG)
+
+# PNG: encoding and decoding of images (the tests' golden images use it too).
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::LIBPNG)

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "graphics/InkTable.h"
 #include "platform/Bitmap.h"
 #include "platform/Color.h"
 #include "platform/Geometry.h"
@@ -34,8 +35,6 @@ inline constexpr uint16_t kCapButt = 512;
 inline constexpr uint16_t kJoinRound = 0;
 inline constexpr uint16_t kJoinBevel = 4096;
 inline constexpr uint16_t kJoinMiter = 8192;
-
-inline constexpr uint8_t kInkCopy = 3;  // plain copy, the default transfer mode
 
 // A native-look element: what to draw and where. Three leading words name the element; the
 // window-system context alone reads the words after the rectangle.

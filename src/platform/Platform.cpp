@@ -397,9 +397,9 @@ bool Platform::adoptPixmapNumber(uint32_t number, Pixmap& pixmap) {
   return false;
 }
 
-DrawContext* Platform::createPixmapContext(Pixmap pixmap, int, int) {
+DrawContext* Platform::createPixmapContext(Pixmap pixmap, int, int withAlpha) {
   if (!pixmap) return nullptr;
-  return new (std::nothrow) NativeDrawContext(this, pixmap, nullptr, false);
+  return new (std::nothrow) NativeDrawContext(this, pixmap, nullptr, false, withAlpha == 0);
 }
 
 DrawContext* Platform::createMaskedContext(Pixmap pixmap, Bitmap* alpha) {

@@ -86,7 +86,7 @@ TEST(HeadlessPlatformTest, VirtualPointerAndKeysAreSettable) {
   EXPECT_FALSE(platform.isAbortRequested());  // answering clears it
 }
 
-TEST(HeadlessPlatformTest, ContextsAreWaitingPlaceholdersThatDrawNothing) {
+TEST(HeadlessPlatformTest, ContextsDrawIntoTheirPixmaps) {
   HeadlessPlatform platform;
   Pixmap pixmap = platform.createPixmap(8, 8, 32, 0);
   DrawContext* context = platform.createPixmapContext(pixmap, 0, 1);
@@ -108,9 +108,9 @@ TEST(HeadlessPlatformTest, ContextsAreWaitingPlaceholdersThatDrawNothing) {
   context->setForeColor(&red);
   Rect all{0, 0, 8, 8};
   context->fillRect(&all);
-  EXPECT_EQ(context->lockBitmap(), nullptr);  // no drawn pixels to hand out: a failure, not a fake
+  EXPECT_EQ(context->lockBitmap(), &pixmap->bits);
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) ASSERT_EQ(readBitmapPixel(pixmap->bits, x, y), 0u);
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(readBitmapPixel(pixmap->bits, x, y), 0xFFFF0000u);
   EXPECT_EQ(context->getForeColor()->pixel, platform.defaultForeColor.pixel);
   PlatformFont* font = platform.openFont(text("DejaVu Sans"), 12, kPlainTextStyle);
   EXPECT_EQ(context->measureText(font, "Hello", 5, false),
