@@ -3,15 +3,14 @@
 #include <cstdint>
 
 #include "graphics/InkTable.h"
+#include "graphics/Path.h"
 #include "platform/Bitmap.h"
 #include "platform/Color.h"
 #include "platform/Geometry.h"
 #include "platform/Pixmap.h"
 
 struct Gradient;      // a gradient fill laid over a box
-struct Path;          // a vector path
 struct PlatformFont;  // a font handle of the window-system layer
-struct Segment;       // one line of drawSegments: i16 x1, y1, x2, y2
 
 // Kinds a context answers from getKind.
 inline constexpr int kScreenContextKind = 0;     // a pixmap, masked or off-screen context
