@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "graphics/Gradient.h"
+#include "graphics/GradientFill.h"
 #include "graphics/InkTable.h"
 #include "graphics/Path.h"
 #include "graphics/PathFlattener.h"
@@ -196,6 +198,49 @@ struct SoftwareDrawContext::CompositeSink : SpanSink {
     context->paintPixels(*paint, x, y, count, buffer.data());
     uint32_t opacity = coverage == 255 ? context->opacity_ : div255(context->opacity_ * coverage);
     context->compositePixels(context->surface(), x, y, count, buffer.data(), context->ink_, opacity);
+  }
+};
+
+// Hands the coverage of drawing coordinates on to a gradient combiner whose pixel (0, 0) is the
+// drawing point (x, y), cutting coverage at one half when smoothing is off.
+struct SoftwareDrawContext::GradientSink : SpanSink {
+  GradientCombiner* combiner;
+  int32_t x, y;
+  bool smooth;
+  bool ended = false;
+  std::vector<uint8_t> cut;
+
+  GradientSink(GradientCombiner* target, int32_t left, int32_t top, bool smoothed)
+      : combiner(target), x(left), y(top), smooth(smoothed) {
+    begin = [](SpanSink* s, int32_t top) {
+      auto* self = static_cast<GradientSink*>(s);
+      self->combiner->begin(self->combiner, top - self->y);
+    };
+    advance = [](SpanSink* s, int32_t rows) {
+      auto* self = static_cast<GradientSink*>(s);
+      self->combiner->advance(self->combiner, rows);
+    };
+    if (combiner->span)
+      span = [](SpanSink* s, int32_t x0, int32_t x1, uint8_t alpha) {
+        auto* self = static_cast<GradientSink*>(s);
+        if (!self->smooth) alpha = alpha >= 128 ? 255 : 0;
+        if (alpha) self->combiner->span(self->combiner, x0 - self->x, x1 - self->x, alpha);
+      };
+    if (combiner->row)
+      row = [](SpanSink* s, int32_t x0, int32_t x1, const uint8_t* coverage) {
+        auto* self = static_cast<GradientSink*>(s);
+        if (!self->smooth && x1 > x0) {
+          self->cut.assign(coverage, coverage + (x1 - x0));
+          for (uint8_t& c : self->cut) c = c >= 128 ? 255 : 0;
+          coverage = self->cut.data();
+        }
+        self->combiner->row(self->combiner, x0 - self->x, x1 - self->x, coverage);
+      };
+    end = [](SpanSink* s) {
+      auto* self = static_cast<GradientSink*>(s);
+      self->ended = true;
+      self->combiner->end(self->combiner);
+    };
   }
 };
 
@@ -483,14 +528,60 @@ bool SoftwareDrawContext::dashPattern(bool complement, std::vector<int32_t>& len
 
 void SoftwareDrawContext::rasterize(const Path* path, bool evenOdd, const StrokeStyle* stroke,
                                     const Paint& paint) {
+  if (!path) return;
+  auto render = [&](SpanSink* sink, const PathRect& clip) {
+    if (stroke)
+      renderStroke(path->commands, path->points, sink, clip, *stroke);
+    else
+      renderPathFill(path, sink, clip, evenOdd ? 1 : 0);
+  };
+  if (gradient_) {
+    paintGradient(render);
+    return;
+  }
   PathRect clip;
-  if (!path || !rasterClip(clip)) return;
-  if (gradient_) return;  // Waiting: gradient fills come with the gradient combiners.
+  if (!rasterClip(clip)) return;
   CompositeSink sink(this, &paint);
-  if (stroke)
-    renderStroke(path->commands, path->points, &sink, clip, *stroke);
-  else
-    renderPathFill(path, &sink, clip, evenOdd ? 1 : 0);
+  render(&sink, clip);
+}
+
+template <typename Render>
+void SoftwareDrawContext::paintGradient(Render render) {
+  PathRect clip;
+  if (!rasterClip(clip)) return;
+  // The combiner paints source-over into a clear bitmap over the box within the clip; that is
+  // then composited with the ink and opacity like an image. Its frame is moved so that the
+  // bitmap's first pixel is the area's corner.
+  Bounds area = boundsOf(gradientBox_).intersect(boundsOf(Rect{clip.x, clip.y, clip.width, clip.height}));
+  if (area.isEmpty()) return;
+  Gradient moved = *gradient_;
+  auto shift = [](Point& p, int32_t dx, int32_t dy) {
+    p.x = static_cast<int16_t>(p.x - dx);
+    p.y = static_cast<int16_t>(p.y - dy);
+  };
+  shift(moved.origin, area.left, area.top);
+  shift(moved.primary, area.left, area.top);
+  shift(moved.secondary, area.left, area.top);
+  const Rect box{static_cast<int16_t>(gradientBox_.x - area.left), static_cast<int16_t>(gradientBox_.y - area.top),
+                 gradientBox_.width, gradientBox_.height};
+  const Rect local{0, 0, static_cast<uint16_t>(area.right - area.left), static_cast<uint16_t>(area.bottom - area.top)};
+  GradientCombiner* combiner = setupGradientCombiner(&moved, &box, &local);
+  if (!combiner) return;
+  Bitmap* pixels = newBitmap(32, local.width, local.height);
+  if (pixels) {
+    combiner->destination = reinterpret_cast<uint32_t*>(pixels->data);
+    combiner->stride = static_cast<int32_t>(pixels->bytesPerRow / 4);
+  }
+  GradientSink sink(combiner, area.left, area.top, antialiased_);
+  if (pixels)
+    render(&sink, PathRect{static_cast<int16_t>(area.left), static_cast<int16_t>(area.top), local.width, local.height});
+  if (!sink.ended) combiner->end(combiner);  // the rasterizer gave up before it began
+  if (!pixels) return;
+  Surface& target = surface();
+  for (int32_t row = 0; row < local.height; ++row)
+    compositePixels(target, area.left - originX_, area.top + row - originY_, local.width,
+                    pixelRow(*pixels, row), ink_, opacity_);
+  deleteBitmap(pixels);
 }
 
 void SoftwareDrawContext::fillShape(const Path* path, bool evenOdd) {
@@ -614,20 +705,50 @@ void SoftwareDrawContext::strokeHairline(const Path* path) {
 
 void SoftwareDrawContext::drawPixelRuns(std::vector<int64_t>& pixels, const Paint& paint) {
   if (pixels.empty()) return;
-  if (gradient_) return;  // Waiting: gradient fills come with the gradient combiners.
   std::sort(pixels.begin(), pixels.end());
   pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
-  CompositeSink sink(this, &paint);
+  struct Run {
+    int32_t y, x0, x1;
+  };
+  std::vector<Run> runs;
   for (size_t i = 0; i < pixels.size();) {
     const auto key = static_cast<uint64_t>(pixels[i]);
-    const int32_t y = static_cast<int32_t>(key >> 24) - 0x400000;
-    const int32_t x = static_cast<int32_t>(key & 0xFFFFFF) - 0x400000;
     size_t j = i + 1;
     while (j < pixels.size() && static_cast<uint64_t>(pixels[j]) == key + (j - i)) ++j;
-    sink.row = y;
-    sink.run(x, x + static_cast<int32_t>(j - i), 255);
+    const int32_t x = static_cast<int32_t>(key & 0xFFFFFF) - 0x400000;
+    runs.push_back(Run{static_cast<int32_t>(key >> 24) - 0x400000, x, x + static_cast<int32_t>(j - i)});
     i = j;
   }
+  // The runs, fully covered, to a span sink within its clip.
+  auto render = [&runs](SpanSink* sink, const PathRect& clip) {
+    const int32_t right = clip.x + clip.width, bottom = clip.y + clip.height;
+    std::vector<uint8_t> full;
+    sink->begin(sink, clip.y);
+    int32_t current = clip.y;
+    bool first = true;
+    for (const Run& run : runs) {
+      const int32_t x0 = std::max<int32_t>(run.x0, clip.x), x1 = std::min(run.x1, right);
+      if (run.y < clip.y || run.y >= bottom || x0 >= x1) continue;
+      if (first || run.y != current) sink->advance(sink, run.y - current);
+      first = false;
+      current = run.y;
+      if (sink->row) {
+        full.assign(static_cast<size_t>(x1 - x0), 255);
+        sink->row(sink, x0, x1, full.data());
+      } else {
+        sink->span(sink, x0, x1, 255);
+      }
+    }
+    sink->end(sink);
+  };
+  if (gradient_) {
+    paintGradient(render);
+    return;
+  }
+  PathRect clip;
+  if (!rasterClip(clip)) return;
+  CompositeSink sink(this, &paint);
+  render(&sink, clip);
 }
 
 void SoftwareDrawContext::drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

@@ -160,6 +160,10 @@ class SoftwareDrawContext : public DrawContext {
   void fillBox(const Rect& rect, const Paint& paint);
   void strokeShape(const Path* path);
   void rasterize(const Path* path, bool evenOdd, const StrokeStyle* stroke, const Paint& paint);
+  // Paints the gradient over its box within the clip under the coverage that `render`
+  // (SpanSink*, const PathRect& clip) delivers, composited with the ink and opacity.
+  template <typename Render>
+  void paintGradient(Render render);
   // One-pixel lines along the path (curves cut into chords), dashed as the line style says.
   void strokeHairline(const Path* path);
   void drawPixelRuns(std::vector<int64_t>& pixels, const Paint& paint);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../support/ContextTestSupport.h"
+#include "graphics/Gradient.h"
 #include "graphics/Path.h"
 #include "graphics/RecordingDrawContext.h"
 #include "shell/Allocator.h"
@@ -108,6 +109,13 @@ class RecordingDrawContextTest : public ContextTest {
     c->fillRect(&b);
     c->endLayer();
     c->endLayer();
+    // A gradient fill, smoothed as replay smooths gradient fills.
+    c->setAntialiased(true);
+    Rect lens{110, 140, 60, 18};
+    c->setGradient(gradient, &lens);
+    c->fillArc(&lens, 0, 360);
+    c->setGradient(nullptr, nullptr);
+    c->setAntialiased(false);
     // Clipped drawing.
     Rect clip{10, 140, 60, 12};
     c->setClip(&clip);
@@ -123,18 +131,21 @@ class RecordingDrawContextTest : public ContextTest {
     pattern = canvas(4, 4, 1);
     for (int i = 0; i < 4; ++i) writeBitmapPixel(pattern->bits, i, i, 1);
     image = rampImage(20, 20);
+    createDefaultGradient(&gradient, Rect{110, 140, 60, 18});
     maskBits = newBitmap(1, 20, 20);
     for (int y = 0; y < 20; ++y)
       for (int x = 0; x < 20; ++x) writeBitmapPixel(*maskBits, x, y, (x / 5 + y / 5) % 2);
   }
   void TearDown() override {
     deleteBitmap(maskBits);
+    freeGradient(gradient);
     ContextTest::TearDown();
   }
 
   PlatformFont* font = nullptr;
   Pixmap pattern = nullptr, image = nullptr;
   Bitmap* maskBits = nullptr;
+  Gradient* gradient = nullptr;
 };
 
 TEST_F(RecordingDrawContextTest, ReplayDrawsWhatDrawingDirectlyDraws) {

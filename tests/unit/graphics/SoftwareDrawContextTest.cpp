@@ -4,6 +4,7 @@
 
 #include "../support/ContextTestSupport.h"
 #include "../support/GoldenImage.h"
+#include "graphics/Gradient.h"
 #include "graphics/Path.h"
 
 namespace {
@@ -234,6 +235,56 @@ TEST_F(SoftwareDrawContextTest, ClippedRegion) {
   nothing->drawLine(0, 0, 9, 9);
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 10; ++x) ASSERT_EQ(pixelAt(empty, x, y), 0u);
+}
+
+// A gradient over a box of the given kind with a three-stop ramp; freed by the caller.
+Gradient* makeGradient(Rect box, uint32_t kind, const char* ramp) {
+  Gradient* gradient = nullptr;
+  createDefaultGradient(&gradient, box);
+  gradient->flags = (gradient->flags & ~kGradientKindMask) | kind;
+  parseGradientRamp(&gradient->stops, &gradient->stopCount, StringRef::fromCString(ramp));
+  return gradient;
+}
+
+TEST_F(SoftwareDrawContextTest, GradientFills) {
+  Pixmap pixmap;
+  DrawContext* context = whiteCanvas(230, 80, pixmap);
+  context->setAntialiased(true);
+  const char* ramp = "0,200,30,30\n0.5,250,220,60\n1,30,60,200";
+  Rect ramped{5, 5, 60, 30}, round{75, 5, 70, 30}, oval{155, 5, 70, 70}, ring{5, 42, 60, 33};
+  Gradient* horizontal = makeGradient(ramped, kGradientHorizontal, ramp);
+  Gradient* linear = makeGradient(round, kGradientLinear, ramp);
+  Gradient* radial = makeGradient(oval, kGradientRadial, ramp);
+  Gradient* conical = makeGradient(ring, kGradientConical, ramp);
+  context->setGradient(horizontal, &ramped);
+  context->fillRect(&ramped);
+  context->setGradient(linear, &round);
+  context->fillRoundRect(&round, 16);
+  context->setGradient(radial, &oval);
+  context->fillArc(&oval, 0, 360);
+  // A stroke takes the gradient too, and the ink and opacity apply to what it paints.
+  context->setGradient(conical, &ring);
+  context->setLineStyle(6, kLineSolid, kCapRound, kJoinRound);
+  context->strokeRoundRect(&ring, 20);
+  Rect faded{75, 42, 70, 33};
+  Gradient* vertical = makeGradient(faded, kGradientVertical, ramp);
+  context->setOpacity(128);
+  context->setGradient(vertical, &faded);
+  context->fillRect(&faded);
+  context->setOpacity(255);
+  // Only the part of a shape inside the gradient's box is painted.
+  Rect beyond{155, 0, 10, 80};
+  context->setGradient(vertical, &faded);
+  context->fillRect(&beyond);
+  EXPECT_TRUE(matchesGolden(pixmap->bits, "gradients"));
+  // A null gradient returns fills to the fill style.
+  context->setGradient(nullptr, nullptr);
+  Color black = rgb(0, 0, 0);
+  context->setForeColor(&black);
+  Rect plain{150, 0, 3, 3};
+  context->fillRect(&plain);
+  EXPECT_EQ(pixelAt(pixmap, 151, 1), 0xFF000000u);
+  for (Gradient* gradient : {horizontal, linear, radial, conical, vertical}) freeGradient(gradient);
 }
 
 TEST_F(SoftwareDrawContextTest, FillKindsAndPatterns) {
