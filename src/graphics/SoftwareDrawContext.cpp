@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 #include "graphics/Gradient.h"
 #include "graphics/GradientFill.h"
@@ -177,9 +178,10 @@ struct DashWalk {
 struct SoftwareDrawContext::CompositeSink : SpanSink {
   SoftwareDrawContext* context;
   const Paint* paint;
+  Surface* target;
   int32_t row = 0;
 
-  CompositeSink(SoftwareDrawContext* owner, const Paint* p) : context(owner), paint(p) {
+  CompositeSink(SoftwareDrawContext* owner, const Paint* p) : context(owner), paint(p), target(&owner->surface()) {
     begin = [](SpanSink* s, int32_t top) { static_cast<CompositeSink*>(s)->row = top; };
     advance = [](SpanSink* s, int32_t rows) { static_cast<CompositeSink*>(s)->row += rows; };
     span = [](SpanSink* s, int32_t x0, int32_t x1, uint8_t alpha) {
@@ -193,11 +195,15 @@ struct SoftwareDrawContext::CompositeSink : SpanSink {
     if (!context->antialiased_) coverage = coverage >= 128 ? 255 : 0;
     if (coverage == 0 || x1 <= x0) return;
     const int32_t x = x0 - context->originX_, y = row - context->originY_, count = x1 - x0;
+    const uint32_t opacity = coverage == 255 ? context->opacity_ : div255(context->opacity_ * coverage);
+    if (paint->kind != kFillPattern || !paint->pattern) {
+      context->fillPixels(*target, x, y, count, paint->color, context->ink_, opacity);
+      return;
+    }
     std::vector<uint32_t>& buffer = context->rowBuffer_;
     if (buffer.size() < static_cast<size_t>(count)) buffer.resize(count);
     context->paintPixels(*paint, x, y, count, buffer.data());
-    uint32_t opacity = coverage == 255 ? context->opacity_ : div255(context->opacity_ * coverage);
-    context->compositePixels(context->surface(), x, y, count, buffer.data(), context->ink_, opacity);
+    context->compositePixels(*target, x, y, count, buffer.data(), context->ink_, opacity);
   }
 };
 
@@ -358,6 +364,30 @@ void SoftwareDrawContext::paintPixels(const Paint& paint, int32_t x, int32_t y, 
       out[i] = sourcePixel(bits, px, py);
     if (++px == bits.width) px = 0;
   }
+}
+
+void SoftwareDrawContext::fillPixels(Surface& target, int32_t x, int32_t y, int32_t count, uint32_t color,
+                                     uint8_t ink, uint32_t opacity) {
+  if (!target.bits || count <= 0 || opacity == 0) return;
+  // An opaque colour copied at full strength replaces what is there.
+  if (opacity == 255 && color >> 24 == 255 && (ink == kInkCopy || ink == kInkSrcOver) &&
+      !(alphaPlane_ && &target == &root_)) {
+    uint32_t* pixels = pixelRow(*target.bits, y - target.y) + (x - target.x);
+    // wchar_t is 32 bits here, and the C library's wide fill is the fastest plain fill.
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+    std::wmemset(reinterpret_cast<wchar_t*>(pixels), static_cast<wchar_t>(color), static_cast<size_t>(count));
+    return;
+  }
+  if (ink == kInkCopy && opacity != 255) {
+    // Copy scales the source by the opacity: once for the colour rather than for every pixel.
+    color = scalePixel(color, opacity);
+    opacity = 255;
+  }
+  if (solidColor_ != color || solidPixels_.size() < static_cast<size_t>(count)) {
+    solidColor_ = color;
+    solidPixels_.assign(std::max<size_t>(static_cast<size_t>(count), solidPixels_.size()), color);
+  }
+  compositePixels(target, x, y, count, solidPixels_.data(), ink, opacity);
 }
 
 void SoftwareDrawContext::compositePixels(Surface& target, int32_t x, int32_t y, int32_t count,
@@ -699,24 +729,47 @@ void SoftwareDrawContext::strokeHairline(const Path* path) {
         break;
     }
   }
-  drawPixelRuns(on, fillPaint());
-  drawPixelRuns(off, colorPaint(backColor_));
+  // A single straight line visits each pixel once; anything longer may come back to one.
+  const uint8_t* c = path->commands;
+  const bool oneLine = c[0] == PathCommand::MoveTo && c[1] == PathCommand::LineTo && c[2] == PathCommand::End;
+  const Paint paint = fillPaint();
+  drawPixelRuns(on, paint, oneLine && (paint.kind != kFillPattern || !paint.pattern));
+  drawPixelRuns(off, colorPaint(backColor_), oneLine);
 }
 
-void SoftwareDrawContext::drawPixelRuns(std::vector<int64_t>& pixels, const Paint& paint) {
+void SoftwareDrawContext::drawPixelRuns(std::vector<int64_t>& pixels, const Paint& paint, bool distinct) {
   if (pixels.empty()) return;
-  std::sort(pixels.begin(), pixels.end());
-  pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
   struct Run {
     int32_t y, x0, x1;
   };
   std::vector<Run> runs;
+  auto rowOf = [](uint64_t key) { return static_cast<int32_t>(key >> 24) - 0x400000; };
+  auto columnOf = [](uint64_t key) { return static_cast<int32_t>(key & 0xFFFFFF) - 0x400000; };
+  if (distinct && !gradient_) {
+    // One line: its pixels come once each, in order along it; neighbours in a row make a run.
+    for (size_t i = 0; i < pixels.size();) {
+      const auto key = static_cast<uint64_t>(pixels[i]);
+      size_t j = i + 1;
+      while (j < pixels.size() && static_cast<uint64_t>(pixels[j]) == key + (j - i)) ++j;
+      if (j == i + 1)
+        while (j < pixels.size() && static_cast<uint64_t>(pixels[j]) == key - (j - i)) ++j;
+      const int32_t first = columnOf(static_cast<uint64_t>(pixels[i])), last = columnOf(static_cast<uint64_t>(pixels[j - 1]));
+      runs.push_back(Run{rowOf(key), std::min(first, last), std::max(first, last) + 1});
+      i = j;
+    }
+    Surface& target = surface();
+    for (const Run& run : runs)
+      fillPixels(target, run.x0 - originX_, run.y - originY_, run.x1 - run.x0, paint.color, ink_, opacity_);
+    return;
+  }
+  std::sort(pixels.begin(), pixels.end());
+  pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
   for (size_t i = 0; i < pixels.size();) {
     const auto key = static_cast<uint64_t>(pixels[i]);
     size_t j = i + 1;
     while (j < pixels.size() && static_cast<uint64_t>(pixels[j]) == key + (j - i)) ++j;
-    const int32_t x = static_cast<int32_t>(key & 0xFFFFFF) - 0x400000;
-    runs.push_back(Run{static_cast<int32_t>(key >> 24) - 0x400000, x, x + static_cast<int32_t>(j - i)});
+    const int32_t x = columnOf(key);
+    runs.push_back(Run{rowOf(key), x, x + static_cast<int32_t>(j - i)});
     i = j;
   }
   // The runs, fully covered, to a span sink within its clip.
@@ -894,8 +947,19 @@ void SoftwareDrawContext::drawText(int16_t x, int16_t y, const char* text, uint1
                    baseline - area.top, bytes, length, twoByte, font, 0xFFFFFFFFu);
   const uint32_t color = opaquePixel(foreColor_);
   Surface& target = surface();
+  const bool over = ink_ == kInkCopy || ink_ == kInkSrcOver;
+  if (rowBuffer_.size() < coverage->width) rowBuffer_.resize(coverage->width);
   for (int32_t row = 0; row < coverage->height; ++row) {
     const uint32_t* alphas = pixelRow(*coverage, row);
+    if (over) {
+      // Source-over takes the coverage as the colour's alpha: one row at a time.
+      for (int32_t column = 0; column < coverage->width; ++column) {
+        const uint32_t a = alphas[column] >> 24;
+        rowBuffer_[column] = a == 255 ? color : a == 0 ? 0 : scalePixel(color, a);
+      }
+      compositePixels(target, area.left, area.top + row, coverage->width, rowBuffer_.data(), ink_, opacity_);
+      continue;
+    }
     for (int32_t column = 0; column < coverage->width;) {
       const uint32_t a = alphas[column] >> 24;
       int32_t end = column + 1;
@@ -939,8 +1003,19 @@ void SoftwareDrawContext::drawImagePixels(const Bitmap* maskBits, const Bitmap* 
   const int32_t count = area.right - area.left;
   if (rowBuffer_.size() < static_cast<size_t>(count)) rowBuffer_.resize(count);
   Surface& target = surface();
+  const bool plain = !maskBits && !alpha && !mask && bits.bitsPerPixel == 32;
   for (int32_t y = area.top; y < area.bottom; ++y) {
     const int32_t row = y - shiftY;
+    if (plain) {
+      // 32-bit pixels as they are, or made opaque for depth 24.
+      const uint32_t* pixels = pixelRow(bits, row) + (area.left - shiftX);
+      if (bits.depth == 24) {
+        for (int32_t i = 0; i < count; ++i) rowBuffer_[i] = pixels[i] | 0xFF000000u;
+        pixels = rowBuffer_.data();
+      }
+      compositePixels(target, area.left, y, count, pixels, ink_, opacity_);
+      continue;
+    }
     for (int32_t i = 0; i < count; ++i) {
       const int32_t column = area.left + i - shiftX;
       uint32_t pixel = sourcePixel(bits, column, row);

@@ -149,10 +149,13 @@ class SoftwareDrawContext : public DrawContext {
   Paint colorPaint(const Color& color) const;
   // Fills `out` with `count` source pixels of the paint from device (x, y) on.
   void paintPixels(const Paint& paint, int32_t x, int32_t y, int32_t count, uint32_t* out) const;
-  // Composites `count` source pixels onto the surface from device (x, y), with the opacity
-  // times `coverage` / 255, and marks the alpha plane when the surface is the target.
+  // Composites `count` source pixels onto the surface from device (x, y) at the opacity, keeps
+  // a depth-24 target opaque and marks the alpha plane when the surface is the target.
   void compositePixels(Surface& target, int32_t x, int32_t y, int32_t count, const uint32_t* source,
-                       uint8_t ink, uint32_t coverage);
+                       uint8_t ink, uint32_t opacity);
+  // compositePixels with `count` pixels of one colour.
+  void fillPixels(Surface& target, int32_t x, int32_t y, int32_t count, uint32_t color, uint8_t ink,
+                  uint32_t opacity);
 
   // Fills or strokes a path in drawing coordinates with the paint of the fill style.
   void fillShape(const Path* path, bool evenOdd);
@@ -166,7 +169,9 @@ class SoftwareDrawContext : public DrawContext {
   void paintGradient(Render render);
   // One-pixel lines along the path (curves cut into chords), dashed as the line style says.
   void strokeHairline(const Path* path);
-  void drawPixelRuns(std::vector<int64_t>& pixels, const Paint& paint);
+  // Draws the pixels (keys of row and column) fully covered; `distinct` promises that each
+  // comes once, in order along a line, and that the paint is a colour.
+  void drawPixelRuns(std::vector<int64_t>& pixels, const Paint& paint, bool distinct);
   void drawImagePixels(const Bitmap* maskBits, const Bitmap* alpha, Pixmap mask, Pixmap image,
                        int32_t sx, int32_t sy, int32_t width, int32_t height, int32_t dx,
                        int32_t dy);
@@ -182,6 +187,8 @@ class SoftwareDrawContext : public DrawContext {
   Surface root_;
   std::vector<Layer> layers_;
   std::vector<uint32_t> rowBuffer_;
+  std::vector<uint32_t> solidPixels_;  // one colour, for fills
+  uint32_t solidColor_ = 0;
   Rect clip_;
   int16_t originX_ = 0, originY_ = 0;
   bool antialiased_ = false;
