@@ -2,6 +2,7 @@
 // differences for what it does not, groups, shared style blocks, the arena and flattening.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,52 @@ TEST_F(RecordingDrawContextTest, StyleBlocksAreSharedUntilChangedAndThenCopied) 
   EXPECT_EQ(kind, kFillSolid);
   EXPECT_EQ(readPattern, nullptr);
   EXPECT_EQ(px, 0);
+}
+
+TEST_F(RecordingDrawContextTest, ReducedImagesPicturesAndElementsKeepTheirFields) {
+  Rect area{0, 0, 100, 100};
+  RecordingDrawContext recording(&area);
+  GroupRecord* root = recording.rootGroup();
+  Pixmap full = canvas(40, 40);
+  // At the root, a reduced image keeps its full-size source and where the whole of it lands.
+  recording.drawReducedImage(full, image, 2, 3, 10, 8, 50, 60, 20, 20, 40, 40);
+  ASSERT_EQ(root->last->type, kRecordImage);
+  auto* reduced = static_cast<ImageRecord*>(root->last);
+  EXPECT_EQ(reduced->source, full);
+  EXPECT_EQ(reduced->image, image);
+  EXPECT_EQ(reduced->placement.width, 40);
+  EXPECT_EQ(reduced->frame.x, 48);
+  EXPECT_EQ(reduced->frame.width, 20);
+  EXPECT_EQ(reduced->clip.x, 50);
+  EXPECT_EQ(reduced->clip.width, 10);
+  EXPECT_EQ(recording.getClip()->width, 100);
+  // Inside a group it is an ordinary image.
+  recording.setOpacity(100);
+  recording.beginLayer(0);
+  recording.setOpacity(255);
+  recording.drawReducedImage(full, image, 2, 3, 10, 8, 50, 60, 20, 20, 40, 40);
+  auto* inner = static_cast<ImageRecord*>(recording.currentGroup()->last);
+  EXPECT_EQ(inner->source, image);
+  EXPECT_EQ(inner->frame.x, 50);
+  recording.endLayer();
+  // A picture is copied only when asked; an element gets a group of its own.
+  const char bytes[] = "picture";
+  Rect frame{0, 0, 10, 10};
+  recording.drawBitmap(bytes, 7, true, &frame, &frame);
+  auto* copied = static_cast<PictureRecord*>(root->last);
+  EXPECT_EQ(copied->ownsBytes, 1);
+  EXPECT_NE(copied->bytes, static_cast<const void*>(bytes));
+  EXPECT_EQ(std::memcmp(copied->bytes, bytes, 7), 0);
+  recording.drawBitmap(bytes, 7, false, &frame, &frame);
+  EXPECT_EQ(static_cast<PictureRecord*>(root->last)->bytes, static_cast<const void*>(bytes));
+  ThemeElement element;
+  element.rect = Rect{5, 5, 20, 10};
+  element.part = 42;
+  recording.drawThemeElement(9, &element);
+  ASSERT_EQ(root->last->type, kRecordGroup);
+  auto* elementRecord = static_cast<ThemeElementRecord*>(static_cast<GroupRecord*>(root->last)->first);
+  EXPECT_EQ(elementRecord->kind, 9u);
+  EXPECT_EQ(elementRecord->element.part, 42u);
 }
 
 TEST_F(RecordingDrawContextTest, ReplayClipLeavesOutWhatItDoesNotMeet) {
