@@ -91,3 +91,5 @@ int32_t NativeDrawContext::measureText(PlatformFont* font, const char* text, uin
                                             twoByte)
                    : 0;
 }
+
+uint16_t NativeDrawContext::getDepth() { return pixmap ? pixmap->bits.depth : 32; }

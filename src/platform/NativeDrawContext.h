@@ -34,6 +34,8 @@ class NativeDrawContext : private NativeDrawTarget, public SoftwareDrawContext {
   void flush();
 
   int32_t measureText(PlatformFont* font, const char* text, uint16_t length, bool twoByte) override;
+  // The pixmap's depth (lockBitmap answers the 32-bit working copy of a narrow pixmap).
+  uint16_t getDepth() override;
 
  private:
   Platform* platform_;

@@ -415,7 +415,8 @@ TEST_F(SoftwareDrawContextTest, NarrowPixmapsAreDrawnThroughAWorkingCopy) {
   Pixmap mask = canvas(8, 2, 1);
   DrawContext* context = platform.createPixmapContext(mask, 0, 1);
   ASSERT_NE(context->lockBitmap(), nullptr);
-  EXPECT_EQ(context->getDepth(), 32);
+  EXPECT_EQ(context->lockBitmap()->bitsPerPixel, 32);
+  EXPECT_EQ(context->getDepth(), 1);
   Rect rect{2, 0, 3, 2};
   context->fillRect(&rect);
   platform.releaseContext(context);  // writes the drawing back
