@@ -1,24 +1,107 @@
-// The command nodes of ValueCommands.h: members and destructors.
+// Put, get, return and do; set and the flag commands wait for property references.
 #include "commands/ValueCommands.h"
 
+#include "script/ErrorList.h"
 #include "script/Expression.h"
+#include "script/Handler.h"
+#include "script/Keywords.h"
 #include "script/ObjectRef.h"
 #include "script/PropertyRef.h"
+#include "script/RunState.h"
+#include "script/Scanner.h"
 #include "script/VariableNode.h"
+#include "shell/ShellGlobals.h"
+#include "values/ScriptValue.h"
+#include "values/Variable.h"
+
+namespace {
+
+int failParse(uint32_t code, const Scanner& scanner) {
+  if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
+  return 0;
+}
+
+int failRun(uint32_t code, const Statement& statement) {
+  ScriptValue::recordError(code, statement.line, statement.column, StringRef());
+  return kExecError;
+}
+
+}  // namespace
 
 PutCommand::~PutCommand() {
   delete value;
   delete destination;
 }
 
-XK_COMMAND_NOT_BUILT(PutCommand)
+int PutCommand::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  if (!scanner.parseExpression(false, false, value)) return failParse(301, scanner);
+  int tokenClass = 0;
+  const int status = scanner.nextToken(tokenClass);
+  if (status == kScanError) return 0;
+  if (status != kScanToken) return 1;
+  const KeywordEntry* entry = nullptr;
+  if (scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken || entry->kind != kWordPosition) {
+    scanner.pushBack();
+    return 1;
+  }
+  if (entry->code != kPutInto && entry->code != kPutAfter && entry->code != kPutBefore) return failParse(302, scanner);
+  mode = static_cast<uint8_t>(entry->code);
+  if (scanner.expectKeyword(kCategoryShowWord, 0, 9) == kScanToken) {
+    scanner.expectKeyword(kCategoryShowWord, 0, 9);  // "message box"
+    return 1;
+  }
+  if (!parseTarget(scanner, destination, 1)) return failParse(300, scanner);
+  const bool same = VariableNode::isSameVariable(value->getVariableNode(), destination->getVariableNode());
+  flags = same ? 1 : 0;
+  return 1;
+}
+
+int PutCommand::execute(ScriptValue& context) {
+  if (!value->evaluate(context)) return failRun(465, *this);
+  if (destination) {
+    if (flags & 1) context.makeOwned();  // a variable put into itself is copied before it changes
+    return destination->putValue(context, mode) ? kExecContinue : failRun(466, *this);
+  }
+  Variable* box = messageBoxVariable();
+  if (!box) return failRun(467, *this);
+  if (mode == kPutAfter && context.kind != kValueArray && box->value.state != kValueArray) {
+    ScriptValue joined(context);
+    box->value.toScriptValue(joined, true);
+    joined.appendText(context.getText(), kAppendNoSeparator, true);
+    if (!box->value.setFromScriptValue(joined)) return failRun(467, *this);
+  } else if (!box->value.setFromScriptValue(context)) {
+    return failRun(467, *this);
+  }
+  box->commit(context, 0);
+  ScriptValue shown(context);
+  box->value.toScriptValue(shown, false);
+  // Waiting: with a user interface the message box shows the text once stacks open windows;
+  // until then the message box stores it and the put does not fail.
+  putIntoMessageBox(shown);
+  return kExecContinue;
+}
 
 GetCommand::~GetCommand() {
   delete value;
   delete result;
 }
 
-XK_COMMAND_NOT_BUILT(GetCommand)
+int GetCommand::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  if (!scanner.parseExpression(false, false, value)) return failParse(147, scanner);
+  if (!parseTrailingPart(scanner, result)) return failParse(147, scanner);
+  return 1;
+}
+
+int GetCommand::execute(ScriptValue& context) {
+  if (!value->evaluate(context)) return failRun(223, *this);
+  if (!result->assign(context, context, kPutInto)) {
+    ScriptValue::recordError(224, line, column, context.kind == kValueArray ? gEmptyText : context.getText());
+    return kExecError;
+  }
+  return kExecContinue;
+}
 
 SetCommand::~SetCommand() {
   delete property;
@@ -33,17 +116,83 @@ ReturnCommand::~ReturnCommand() {
   delete secondVariable;
 }
 
-XK_COMMAND_NOT_BUILT(ReturnCommand)
+int ReturnCommand::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  if (!scanner.parseExpression(false, false, value)) return failParse(351, scanner);
+  if (scanner.expectKeyword(kCategoryPreposition, 0, 7) != kScanToken) return 1;
+  scanner.expectKeyword(kCategoryExpression, kWordObject, 29);
+  int tokenClass = 0;
+  const int status = scanner.nextToken(tokenClass);
+  if (status != kScanToken) return failParse(351, scanner);
+  if (tokenClass == kTokenLetter && scanner.handler && scanner.handler->findVariable(scanner.token, secondVariable))
+    return secondVariable->parseKey(scanner) ? 1 : failParse(351, scanner);
+  scanner.pushBack();
+  scanner.expectKeyword(kCategoryExpression, kWordFunction, 17);
+  if (!scanner.parseExpression(false, false, secondValue)) return failParse(351, scanner);
+  return 1;
+}
+
+int ReturnCommand::execute(ScriptValue& context) {
+  if (!value->evaluate(context)) return failRun(511, *this);
+  if (gResultVariable) {
+    gResultVariable->value.setFromScriptValue(context);
+    gResultVariable->commit(context, 0);
+  }
+  Variable* reply = replyVariable();
+  if (secondValue) {
+    if (!secondValue->evaluate(context)) return failRun(511, *this);
+    if (reply) reply->storeValue(context, 0);
+  } else if (secondVariable) {
+    if (!secondVariable->evaluate(context)) return failRun(511, *this);
+    if (reply) reply->storeValue(context, 0);
+    // The variable goes once its value has been handed on: a handler cell is emptied.
+    Variable* handed = nullptr;
+    Variant* storage = nullptr;
+    if (secondVariable->getContainer(context, handed, storage)) storage->clear();
+  }
+  return kExecReturn;
+}
 
 DoCommand::~DoCommand() {
   delete script;
   delete language;
 }
 
-XK_COMMAND_NOT_BUILT(DoCommand)
-
-SetFlagCommand::~SetFlagCommand() {
-  freeTarget(targets);
+int DoCommand::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  handler = scanner.handler;
+  if (!scanner.parseExpression(false, false, script)) return failParse(83, scanner);
+  if (scanner.expectKeyword(kCategoryExpression, kWordPosition, 2) == kScanToken &&
+      !scanner.parseExpression(false, false, language))
+    return failParse(84, scanner);
+  return 1;
 }
+
+int DoCommand::execute(ScriptValue& context) {
+  if (language) {
+    if (!language->evaluate(context)) return failRun(164, *this);
+    // Waiting: texts in other scripting languages run once a foreign-script host exists.
+    return failRun(900, *this);
+  }
+  context.currentLine = line;
+  const bool pushed = pushHandlerFrame(&context);
+  ScriptValue* running = &context;
+  if (callerContext && gHandlerFrameDepth > 0) {
+    if (gSelectedFrameIndex >= gHandlerFrameDepth) gSelectedFrameIndex = static_cast<uint16_t>(gHandlerFrameDepth - 1);
+    running = gHandlerFrames[gSelectedFrameIndex];
+  }
+  int status = kExecError;
+  if (!script->evaluate(*running)) {
+    failRun(163, *this);
+  } else {
+    running->makeTextOwned();
+    status = runStatementsText(running == &context ? handler : running->handler, *running, line, column) ? kExecContinue
+                                                                                                        : kExecError;
+  }
+  popHandlerFrame(pushed);
+  return status;
+}
+
+SetFlagCommand::~SetFlagCommand() { freeTarget(targets); }
 
 XK_COMMAND_NOT_BUILT(SetFlagCommand)

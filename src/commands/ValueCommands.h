@@ -10,7 +10,9 @@ class ObjectRef;
 class PropertyRef;
 class VariableNode;
 
-// Stores a value into, before or after a container, or into the message box.
+// Stores a value into, before or after a container, or into the message box. Compile errors 300
+// (destination), 301 (value), 302 (a position word other than into, after, before); run-time
+// errors 465 (value), 466 (store into the destination), 467 (store into the message box).
 class PutCommand : public Statement {
  public:
   ~PutCommand() override;
@@ -19,11 +21,12 @@ class PutCommand : public Statement {
 
   Expression* value = nullptr;
   ObjectRef* destination = nullptr;  // null for the message box
-  uint8_t mode = 7;  // 7 into, 1 before, 4 after
+  uint8_t mode = 7;  // 7 into, 1 after, 4 before
   uint8_t flags = 0;  // bit 0: own the value before storing
 };
 
-// Stores a value into the result variable.
+// Stores a value into the result variable. Compile error 147; run-time errors 223 (value) and
+// 224 (store, with the value's text).
 class GetCommand : public Statement {
  public:
   ~GetCommand() override;
@@ -34,7 +37,7 @@ class GetCommand : public Statement {
   VariableNode* result = nullptr;
 };
 
-// Sets a property.
+// Sets a property. Waiting: comes with property references; its parse is compile error 900.
 class SetCommand : public Statement {
  public:
   ~SetCommand() override;
@@ -45,7 +48,8 @@ class SetCommand : public Statement {
   Expression* value = nullptr;
 };
 
-// Ends the handler with a value and an optional second value.
+// Ends the handler with a value (into the result variable) and an optional second value (into
+// the reply variable). Compile error 351; run-time error 511.
 class ReturnCommand : public Statement {
  public:
   ~ReturnCommand() override;
@@ -58,7 +62,8 @@ class ReturnCommand : public Statement {
 };
 
 // Runs a text as statements, in the handler's context or a selected frame's (code 22), or hands it
-// to another language.
+// to another language (Waiting: no other language is available; run-time error 900). Compile
+// errors 83 (script) and 84 (language); run-time errors 163 (script) and 164 (language).
 class DoCommand : public Statement {
  public:
   explicit DoCommand(uint8_t callerContext_) : callerContext(callerContext_) {}
@@ -73,7 +78,8 @@ class DoCommand : public Statement {
 };
 
 // Sets one true/false property of objects or menu lines: disable and enable (property 238,
-// disabled), hilite and unhilite (422, highlighted).
+// disabled), hilite and unhilite (422, highlighted). Waiting: comes with property references;
+// its parse is compile error 900.
 class SetFlagCommand : public Statement {
  public:
   SetFlagCommand(uint32_t property_, uint8_t value_) : property(property_), value(value_) {}

@@ -1,17 +1,19 @@
-// The waiting script engine: what the object model gets until scripts compile.
+// The base script engine, whose answers are those of an engine without scripts (tests install
+// doubles derived from it), and the installation of the compiled-script engine.
 #include "objects/ScriptEngine.h"
+
+#include "script/CompiledScriptEngine.h"
 
 #include "shell/ShellGlobals.h"
 #include "values/Variable.h"
 
 namespace {
-// Waiting: the compiler, handlers, statements, shared scripts, external libraries and the
-// resource resolver come with the script engine; until then each answers failure.
-ScriptEngine gWaitingEngine;
+// Waiting: shared scripts, external libraries and the resource resolver come later; until then
+// each answers failure, in the base and in the compiled-script engine alike.
 constexpr char kCantResolveText[] = "can't resolve resource references yet";
 }  // namespace
 
-ScriptEngine* gScriptEngine = &gWaitingEngine;
+ScriptEngine* gScriptEngine = compiledScriptEngine();
 
 Script* ScriptEngine::compileScript(BaseObject*, StringRef) { return nullptr; }
 void ScriptEngine::deleteScript(Script*) {}

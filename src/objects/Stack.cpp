@@ -23,6 +23,7 @@
 #include "script/ErrorList.h"
 #include "shell/Allocator.h"
 #include "shell/Application.h"
+#include "script/Script.h"
 #include "shell/ShellGlobals.h"
 
 Stack* gTopStack = nullptr;
@@ -34,8 +35,10 @@ namespace {
 // Names of unnamed copies: the time in seconds, then a counter within the same second.
 constexpr char kTimeNameFormat[] = "Stack %lld";
 constexpr char kTimeCounterNameFormat[] = "Stack %lld %u";
-// Not a compile error: the notice when a stack's script cannot run yet.
-constexpr char kScriptNotRunNotice[] = "%s: can't run the script: scripts don't compile yet\n";
+// The notices of a script file that cannot run: one that does not compile (with the line and
+// column of its first compile error), and one without handlers.
+constexpr char kScriptCompileNotice[] = "%s: script error at line %u, column %u\n";
+constexpr char kScriptNoHandlerNotice[] = "%s: the script has no handlers\n";
 
 long long gLastNamingSecond = -1;
 unsigned gNamingCounter = 1;
@@ -483,9 +486,17 @@ void Stack::afterEdits() {
 
 bool Stack::installScript(char* text) {
   adoptScript(text);
-  // Waiting: compiling the script (and counting its handlers) comes with the script engine;
-  // until then a script file never runs, and that is said rather than pretended.
-  std::fprintf(stderr, kScriptNotRunNotice, gProgramPath ? gProgramPath : "xk");
+  const char* path = gProgramPath ? gProgramPath : "xk";
+  if (!parseScript(false, false) || !compiledScript) {
+    uint16_t line = 0;
+    uint16_t column = 0;
+    if (gCompileErrors) gCompileErrors->getPosition(line, column);
+    std::fprintf(stderr, kScriptCompileNotice, path, static_cast<unsigned>(line), static_cast<unsigned>(column));
+    return false;
+  }
+  for (const auto& table : compiledScript->tables)
+    if (!table.empty()) return true;
+  std::fprintf(stderr, kScriptNoHandlerNotice, path);
   return false;
 }
 

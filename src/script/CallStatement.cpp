@@ -4,9 +4,19 @@
 #include <new>
 
 #include "script/ErrorCodes.h"
+#include "script/Handler.h"
+#include "script/HandlerCall.h"
+#include "script/RunState.h"
+#include "script/Script.h"
+#include "values/ScriptValue.h"
 #include "script/ErrorList.h"
 #include "script/Parameter.h"
 #include "script/Scanner.h"
+
+namespace {
+constexpr uint32_t kRunCallFailed = 219;
+constexpr uint32_t kRunCallArgument = 220;
+}  // namespace
 
 CallStatement::CallStatement(StringRef name_) : name(name_) {}
 
@@ -14,6 +24,8 @@ CallStatement::~CallStatement() { deleteParameterList(arguments); }
 
 int CallStatement::parse(Scanner& scanner) {
   recordPosition(scanner);
+  compilingObject = scanner.contextObject;
+  compilingScript = scanner.script;
   Parameter** tail = &arguments;
   auto fail = [&](uint32_t code) {
     if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
@@ -45,4 +57,31 @@ int CallStatement::parse(Scanner& scanner) {
   }
 }
 
-int CallStatement::execute(ScriptValue&) { return executeNotBuilt(); }
+int CallStatement::execute(ScriptValue& context) {
+  if (!looked) {
+    looked = 1;
+    Handler* found = nullptr;
+    if (compilingScript && compilingScript->findHandler(kMessageHandler, name, found) == 1 && found->directCall)
+      boundHandler = found;
+  }
+  gAbortScripts = 0;
+  if (!evaluateCallArguments(arguments, context, kRunCallArgument, line, column)) return kExecError;
+  context.currentLine = line;
+  const bool pushed = pushHandlerFrame(&context);
+  const int result = boundHandler ? runHandlerInObject(boundHandler, compilingObject, context, arguments)
+                                  : sendCallMessage(kMessageHandler, name, arguments, context);
+  popHandlerFrame(pushed);
+  switch (result) {
+    case kExecContinue:
+    case kExecLeaveHandler:
+    case kExecPass:
+    case kExecPassWith:
+      return kExecContinue;
+    case kExecStopAll:
+      gAbortScripts = 1;
+      return kExecContinue;
+    default:
+      ScriptValue::recordError(kRunCallFailed, line, column, boundHandler ? StringRef() : name);
+      return kExecError;
+  }
+}

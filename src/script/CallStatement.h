@@ -4,7 +4,10 @@
 #include "script/Statement.h"
 #include "values/StringRef.h"
 
+class BaseObject;
+class Handler;
 class Parameter;
+class Script;
 
 // A handler name (a view of the word in the script text) and the arguments written after it:
 // comma-separated expressions up to the end of the statement.
@@ -17,10 +20,17 @@ class CallStatement : public Statement {
   // trailing comma, is the empty text. Compile errors: 265 and 122 for an argument that does
   // not parse, 126 for a token after an argument that is no comma.
   int parse(Scanner& scanner) override;
-  // Waiting: sending the message along the message path comes with the handlers issue;
-  // run-time error 900.
+  // Evaluates the arguments (a variable is passed by reference) and calls the command: a
+  // direct-call message handler of the script the statement was compiled in, else the message
+  // sent along the message path from the context's target. 1 ok (also when the handler
+  // passed); 0 after run-time error 220 (an argument failed) or 219 (the handler failed, or
+  // nobody handled the message: with the name as source).
   int execute(ScriptValue& context) override;
 
   StringRef name;
   Parameter* arguments = nullptr;
+  BaseObject* compilingObject = nullptr;
+  Script* compilingScript = nullptr;
+  Handler* boundHandler = nullptr;
+  uint8_t looked = 0;  // the direct-call handler was looked for
 };

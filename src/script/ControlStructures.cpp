@@ -1,14 +1,279 @@
-// Control structures and declarations: members and destructors; parsing and running not built yet.
+// Control structures and declarations: parsing their syntax and running them.
 #include "script/ControlStructures.h"
 
+#include <new>
+#include <vector>
+
+#include "script/ErrorList.h"
 #include "script/Expression.h"
+#include "script/Handler.h"
+#include "script/Keywords.h"
+#include "script/NamedConstants.h"
+#include "script/RunState.h"
+#include "script/Scanner.h"
+#include "script/Script.h"
 #include "script/VariableNode.h"
+#include "shell/ShellGlobals.h"
+#include "values/ScriptValue.h"
+#include "values/Variable.h"
+
+namespace {
+
+bool recordCompile(uint32_t code, const Scanner& scanner) {
+  if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
+  return false;
+}
+
+void recordRun(uint32_t code, uint16_t line, uint16_t column) {
+  ScriptValue::recordError(code, line, column, StringRef());
+}
+
+bool sameName(StringRef a, StringRef b) { return a.length == b.length && a.equalsNoCase(b); }
+
+// An identifier that is neither an expression word nor a named constant.
+bool isUsableName(Scanner& scanner, int tokenClass) {
+  if (tokenClass != kTokenLetter) return false;
+  const KeywordEntry* entry = nullptr;
+  if (scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken) return false;
+  return findNamedConstant(scanner.tokenText()) == nullptr;
+}
+
+// The statement word (category 3) of the token just read, or null.
+const KeywordEntry* statementWord(Scanner& scanner, int tokenClass) {
+  const KeywordEntry* entry = nullptr;
+  if (tokenClass == kTokenLetter && scanner.lookupKeyword(kCategoryStatement, entry) == kScanToken) return entry;
+  return nullptr;
+}
+
+// Reads the word after an end word: it must be the statement word of the structure's code.
+bool endsStructure(Scanner& scanner, int code) {
+  int tokenClass = 0;
+  if (scanner.nextToken(tokenClass) != kScanToken) return false;
+  const KeywordEntry* entry = statementWord(scanner, tokenClass);
+  return entry && entry->kind == kWordStatement && entry->code == code;
+}
+
+// Appends a statement to a list given by its tail slot.
+void append(Statement**& tail, Statement* statement) {
+  *tail = statement;
+  tail = &statement->next;
+}
+
+// A context copy that owns nothing.
+ScriptValue scratchOf(const ScriptValue& context) {
+  ScriptValue copy(context);
+  copy.text = gEmptyText;
+  copy.kind = kValueText;
+  return copy;
+}
+
+}  // namespace
+
+// --- Declarations ---------------------------------------------------------------------------
+
+int LocalDeclaration::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  const bool constant = constantFlag != 0;
+  Handler* handler = scanner.handler;
+  Script* script = scanner.script;
+  for (;;) {
+    int tokenClass = 0;
+    int status = scanner.nextToken(tokenClass);
+    if (status == kScanLineEnd || status == kScanTextEnd) return 1;
+    if (status == kScanError) return 0;
+    if (!isUsableName(scanner, tokenClass)) return recordCompile(219, scanner);
+    const StringRef name = scanner.token;
+    bool clash = false;
+    if (constant) {
+      Expression* found = nullptr;
+      clash = handler ? handler->findConstant(name, found) == 1 : script && script->findConstant(name, found) == 1;
+      delete found;
+    } else {
+      VariableNode* found = nullptr;
+      clash = handler ? handler->findVariable(name, found) == 1 : script && script->findVariable(name, found) == 1;
+      delete found;
+    }
+    if (!clash && gExplicitVariables)
+      for (Variable* global = gGlobalVariables; global; global = global->next)
+        if (sameName(global->name, name)) clash = true;
+    if (clash) return recordCompile(220, scanner);
+
+    StringRef value;
+    bool hasValue = false;
+    if (scanner.expectKeyword(kCategoryExpression, kWordBinaryOperator, 20) == kScanToken) {
+      status = scanner.nextToken(tokenClass);
+      const uint32_t missing = constant ? 56 : 218;
+      if (status != kScanToken) return recordCompile(missing, scanner);
+      if (tokenClass == kTokenDigit || tokenClass == kTokenQuote || (tokenClass == kTokenLetter && !gExplicitVariables)) {
+        value = scanner.token;
+      } else if (tokenClass == kTokenCommentDouble && !gExplicitVariables) {
+        const uint8_t* minus = scanner.token.pointer;
+        if (scanner.nextToken(tokenClass) != kScanToken || tokenClass != kTokenDigit) return recordCompile(missing, scanner);
+        value = StringRef(minus, static_cast<uint32_t>(scanner.token.pointer + scanner.token.length - minus));
+      } else {
+        return recordCompile(missing, scanner);
+      }
+      hasValue = true;
+    } else if (constant) {
+      return recordCompile(57, scanner);
+    }
+
+    int declared = 0;
+    if (handler) {
+      if (constant) {
+        declared = handler->addConstant(name, value);
+      } else {
+        VariableNode* node = nullptr;
+        declared = handler->makeImplicitLocal(name, value, node);
+        delete node;
+      }
+    } else if (script) {
+      if (constant) {
+        declared = script->addConstant(name, value);
+      } else {
+        VariableNode* node = nullptr;
+        declared = script->addLocal(name, value, node, hasValue);
+        delete node;
+      }
+    }
+    if (!declared) return recordCompile(219, scanner);
+
+    status = scanner.nextToken(tokenClass);
+    if (status == kScanLineEnd || status == kScanTextEnd) return 1;
+    if (status != kScanToken || tokenClass != kTokenComma) return recordCompile(399, scanner);
+    status = scanner.nextToken(tokenClass);
+    if (status == kScanLineEnd || status == kScanTextEnd) return 1;
+    scanner.pushBack();
+  }
+}
+
+int LocalDeclaration::execute(ScriptValue&) { return kExecContinue; }
+
+int GlobalDeclaration::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  for (;;) {
+    int tokenClass = 0;
+    int status = scanner.nextToken(tokenClass);
+    if (status == kScanLineEnd || status == kScanTextEnd) return 1;
+    if (status == kScanError) return 0;
+    if (!isUsableName(scanner, tokenClass)) return recordCompile(148, scanner);
+    if (scanner.handler) scanner.handler->declareGlobal(scanner.token);
+    else if (scanner.script) scanner.script->declareGlobal(scanner.token);
+    status = scanner.nextToken(tokenClass);
+    if (status == kScanLineEnd || status == kScanTextEnd) return 1;
+    if (status != kScanToken || tokenClass != kTokenComma) return recordCompile(399, scanner);
+  }
+}
+
+int GlobalDeclaration::execute(ScriptValue&) { return kExecContinue; }
+
+// --- If -------------------------------------------------------------------------------------
 
 IfStatement::~IfStatement() {
   delete condition;
   deleteList(thenList);
   deleteList(elseList);
 }
+
+int IfStatement::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  if (!scanner.parseExpression(false, true, condition)) return recordCompile(184, scanner);
+  enum { kNoPart, kThenPart, kElsePart } part = kNoPart;
+  bool taking = false;
+  int state = 0;  // 0 the if line, 1 after a statement on the then line, 2 and 3 later lines, 4 an else block
+  Statement** thenTail = &thenList;
+  Statement** elseTail = &elseList;
+  for (;;) {
+    int tokenClass = 0;
+    const int status = scanner.nextToken(tokenClass);
+    if (status == kScanError) return recordCompile(187, scanner);
+    if (status == kScanTextEnd) return 1;
+    if (status == kScanLineEnd) {
+      switch (state) {
+        case 0: state = part == kThenPart ? 3 : 2; break;
+        case 1:
+          if (part == kElsePart) return 1;
+          taking = false;
+          state = 2;
+          break;
+        case 2: state = part == kElsePart ? 4 : 3; break;
+        case 3:
+          if (part == kElsePart) state = 4;
+          break;
+        default: break;
+      }
+      if (scanner.skipLine() == kScanTextEnd) return 1;
+      continue;
+    }
+    const KeywordEntry* entry = statementWord(scanner, tokenClass);
+    if (entry && entry->kind == kWordThen) {
+      part = kThenPart;
+      taking = true;
+      continue;
+    }
+    if (entry && entry->kind == kWordElse) {
+      if (part == kNoPart) return recordCompile(189, scanner);
+      part = kElsePart;
+      taking = true;
+      continue;
+    }
+    if (entry && entry->kind == kWordEnd) {
+      if (!taking) {
+        scanner.pushBack();
+        return 1;
+      }
+      if (!endsStructure(scanner, 49)) return recordCompile(190, scanner);
+      return 1;
+    }
+    if (entry && entry->kind != kWordStatement) {
+      if (taking) return recordCompile(190, scanner);
+      scanner.pushBack();
+      return 1;
+    }
+    if (!entry && tokenClass != kTokenLetter) {
+      if (taking) return recordCompile(188, scanner);
+      if (part == kNoPart) return recordCompile(189, scanner);
+      scanner.pushBack();
+      return 1;
+    }
+    // A statement word or a plain word.
+    if (!taking) {
+      if (part == kNoPart) return recordCompile(189, scanner);
+      scanner.pushBack();
+      return 1;
+    }
+    Statement* statement = nullptr;
+    if (!makeLineStatement(scanner, entry, statement)) return recordCompile(186, scanner);
+    if (part == kThenPart) {
+      append(thenTail, statement);
+      if (state == 0) {
+        state = 1;
+        taking = false;
+      } else if (state == 2) {
+        taking = false;
+      } else if (state != 3) {
+        return 0;
+      }
+    } else {
+      append(elseTail, statement);
+      if (state != 4) return 1;
+    }
+  }
+}
+
+int IfStatement::execute(ScriptValue& context) {
+  if (!condition->evaluate(context)) {
+    recordRun(252, line, column);
+    return kExecError;
+  }
+  bool truth = false;
+  if (context.kind != kValueArray) truth = context.getText().equalsNoCase(gTrueText);
+  Statement* chosen = truth ? thenList : elseList;
+  if (!chosen) return kExecContinue;
+  return runStatementList(chosen, context, 253);
+}
+
+// --- Switch ---------------------------------------------------------------------------------
 
 SwitchStatement::~SwitchStatement() {
   delete expression;
@@ -18,7 +283,124 @@ SwitchStatement::~SwitchStatement() {
   delete[] caseStarts;
 }
 
+int SwitchStatement::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  int tokenClass = 0;
+  int status = scanner.nextToken(tokenClass);
+  if (status == kScanError) return 0;
+  if (status == kScanToken) {
+    scanner.pushBack();
+    if (!scanner.parseExpression(false, true, expression)) return recordCompile(410, scanner);
+  }
+  std::vector<Expression*> cases;
+  std::vector<uint16_t> starts;
+  auto keep = [&](bool ok) {
+    caseCount = static_cast<uint16_t>(cases.size());
+    caseExpressions = new (std::nothrow) Expression*[cases.size() + 1];
+    caseStarts = new (std::nothrow) uint16_t[cases.size() + 1];
+    if (!caseExpressions || !caseStarts) {
+      for (Expression* e : cases) delete e;
+      caseCount = 0;
+      return 0;
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+      caseExpressions[i] = cases[i];
+      caseStarts[i] = starts[i];
+    }
+    return ok ? 1 : 0;
+  };
+  uint16_t count = 0;
+  Statement** tail = &body;
+  for (;;) {
+    status = scanner.nextToken(tokenClass);
+    if (status == kScanError) return keep(recordCompile(412, scanner));
+    if (status == kScanTextEnd) return keep(true);
+    if (status == kScanLineEnd) {
+      if (scanner.skipLine() == kScanTextEnd) return keep(true);
+      continue;
+    }
+    const KeywordEntry* entry = statementWord(scanner, tokenClass);
+    if (entry && entry->kind == kWordCase) {
+      Expression* value = nullptr;
+      if (!scanner.parseExpression(false, true, value)) {
+        delete value;
+        return keep(recordCompile(409, scanner));
+      }
+      cases.push_back(value);
+      starts.push_back(count);
+      continue;
+    }
+    if (entry && entry->kind == kWordDefault) {
+      defaultStart = count;
+      continue;
+    }
+    if (entry && entry->kind == kWordEnd) return keep(endsStructure(scanner, 112) || recordCompile(414, scanner));
+    if (entry && entry->kind != kWordStatement) return keep(recordCompile(409, scanner));
+    if (!entry && tokenClass != kTokenLetter) return keep(recordCompile(413, scanner));
+    Statement* statement = nullptr;
+    if (!makeLineStatement(scanner, entry, statement)) return keep(recordCompile(411, scanner));
+    append(tail, statement);
+    ++count;
+    status = finishStatementLine(scanner);
+    if (status == 0) return keep(recordCompile(412, scanner));
+    if (status == kScanTextEnd) return keep(true);
+  }
+}
+
+int SwitchStatement::execute(ScriptValue& context) {
+  ScriptValue value(context);
+  if (expression) {
+    if (!expression->evaluate(value)) {
+      recordRun(585, line, column);
+      return kExecError;
+    }
+    value.makeOwned();
+  } else {
+    value.text = gTrueText;
+    value.kind = kValueText;
+  }
+  const StringRef switchText = value.kind == kValueArray ? gEmptyText : value.getText();
+  uint16_t start = defaultStart;
+  for (uint16_t i = 0; i < caseCount; ++i) {
+    ScriptValue caseValue(context);
+    if (!caseExpressions[i]->evaluate(caseValue)) {
+      recordRun(586, line, column);
+      return kExecError;
+    }
+    const StringRef caseText = caseValue.kind == kValueArray ? gEmptyText : caseValue.getText();
+    bool match = caseText.length == switchText.length;
+    if (match && caseText.length)
+      match = context.caseSensitive ? caseText == switchText : caseText.equalsNoCase(switchText);
+    if (match) {
+      start = caseStarts[i];
+      break;
+    }
+  }
+  if (start == kNoDefault) return kExecContinue;
+  Statement* first = body;
+  for (uint16_t i = 0; i < start && first; ++i) first = first->next;
+  const int status = runStatementList(first, context, 587);
+  return status == kExecLeaveSwitch ? kExecContinue : status;
+}
+
+// --- Throw and try --------------------------------------------------------------------------
+
 ThrowStatement::~ThrowStatement() { delete expression; }
+
+int ThrowStatement::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  if (!scanner.parseExpression(false, true, expression)) return recordCompile(419, scanner);
+  return 1;
+}
+
+int ThrowStatement::execute(ScriptValue& context) {
+  if (!expression->evaluate(context)) {
+    recordRun(592, line, column);
+    return kExecError;
+  }
+  if (gRuntimeErrors) gRuntimeErrors->setText(context.kind == kValueArray ? gEmptyText : context.getText(), true);
+  return kExecError;
+}
 
 TryStatement::~TryStatement() {
   deleteList(tryList);
@@ -27,13 +409,173 @@ TryStatement::~TryStatement() {
   delete catchVariable;
 }
 
-XK_COMMAND_NOT_BUILT(LocalDeclaration)
-XK_COMMAND_NOT_BUILT(GlobalDeclaration)
-XK_COMMAND_NOT_BUILT(IfStatement)
-XK_COMMAND_NOT_BUILT(SwitchStatement)
-XK_COMMAND_NOT_BUILT(ThrowStatement)
-XK_COMMAND_NOT_BUILT(TryStatement)
-XK_COMMAND_NOT_BUILT(ExitStatement)
-XK_COMMAND_NOT_BUILT(NextRoundStatement)
-XK_COMMAND_NOT_BUILT(PassStatement)
-XK_COMMAND_NOT_BUILT(LeaveSwitchStatement)
+int TryStatement::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  int tokenClass = 0;
+  int status = scanner.nextToken(tokenClass);
+  if (status == kScanError) return 0;
+  if (status == kScanToken) return recordCompile(428, scanner);
+  if (status == kScanTextEnd) return 1;
+  if (scanner.skipLine() == kScanTextEnd) return 1;
+  Statement** tail = &tryList;
+  for (;;) {
+    status = scanner.nextToken(tokenClass);
+    if (status == kScanError) return recordCompile(426, scanner);
+    if (status == kScanTextEnd) return 1;
+    if (status == kScanLineEnd) {
+      if (scanner.skipLine() == kScanTextEnd) return 1;
+      continue;
+    }
+    const KeywordEntry* entry = statementWord(scanner, tokenClass);
+    if (entry && entry->kind == kWordCatch) {
+      if (catchVariable || scanner.nextToken(tokenClass) != kScanToken || !isUsableName(scanner, tokenClass))
+        return recordCompile(219, scanner);
+      const StringRef name = scanner.token;
+      Handler* handler = scanner.handler;
+      if (!handler || (!handler->findVariable(name, catchVariable) && !handler->makeImplicitLocal(name, StringRef(), catchVariable)))
+        return recordCompile(219, scanner);
+      tail = &catchList;
+      continue;
+    }
+    if (entry && entry->kind == kWordFinally) {
+      tail = &finallyList;
+      continue;
+    }
+    if (entry && entry->kind == kWordEnd) return endsStructure(scanner, 116) ? 1 : recordCompile(428, scanner);
+    if (entry && entry->kind != kWordStatement) return recordCompile(425, scanner);
+    if (!entry && tokenClass != kTokenLetter) return recordCompile(427, scanner);
+    Statement* statement = nullptr;
+    if (!makeLineStatement(scanner, entry, statement)) return recordCompile(425, scanner);
+    append(tail, statement);
+    status = finishStatementLine(scanner);
+    if (status == 0) return recordCompile(426, scanner);
+    if (status == kScanTextEnd) return 1;
+  }
+}
+
+int TryStatement::execute(ScriptValue& context) {
+  // The depth goes down on every way out, an early one while scripts are aborted included;
+  // otherwise every later failure would count as caught and go unreported.
+  struct DepthGuard {
+    DepthGuard() { ++gTryDepth; }
+    ~DepthGuard() { --gTryDepth; }
+  } guard;
+  auto runFinally = [&](int result) {
+    const int status = runStatementList(finallyList, context, 0);
+    if (status == kExecError) {
+      recordRun(603, line, column);
+      return static_cast<int>(kExecError);
+    }
+    if (status != kExecContinue) {
+      if (gRuntimeErrors) gRuntimeErrors->clear();
+      return static_cast<int>(kExecContinue);
+    }
+    return result;
+  };
+
+  const int status = runStatementList(tryList, context, 0);
+  if (status == kExecError) {
+    if (gAbortScripts) return kExecContinue;
+    if (catchVariable && gRuntimeErrors) {
+      ScriptValue errors = scratchOf(context);
+      errors.setText(gRuntimeErrors->getText().text);
+      if (!catchVariable->assign(context, errors, kPutInto)) return kExecError;
+    }
+    if (gRuntimeErrors) gRuntimeErrors->clear();
+    if (gCompileErrors) gCompileErrors->clear();
+    const int caught = runStatementList(catchList, context, 0);
+    if (caught == kExecPass || caught == kExecPassWith) {
+      if (gRuntimeErrors && catchVariable) {
+        ScriptValue rethrown = scratchOf(context);
+        if (catchVariable->evaluate(rethrown)) {
+          rethrown.makeTextOwned();
+          gRuntimeErrors->setText(rethrown.getText(), false);
+        }
+      }
+      recordRun(603, line, column);
+      runFinally(kExecError);
+      return kExecError;
+    }
+    if (caught == kExecError) {
+      recordRun(603, line, column);
+      return kExecError;
+    }
+    if (gRuntimeErrors) gRuntimeErrors->clear();
+    return runFinally(caught);
+  }
+  return runFinally(status);
+}
+
+// --- Exits ----------------------------------------------------------------------------------
+
+int ExitStatement::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  int tokenClass = 0;
+  if (scanner.nextToken(tokenClass) != kScanToken) return recordCompile(97, scanner);
+  const KeywordEntry* entry = nullptr;
+  if (tokenClass == kTokenLetter && scanner.lookupKeyword(kCategoryLoopWord, entry) == kScanToken) {
+    switch (entry->code) {
+      case 1: status = kExecStopAll; break;
+      case 2: status = kExecLeaveLoop; break;
+      case 3: status = kExecLeaveSwitch; break;
+      case 4: {
+        const int next = scanner.nextToken(tokenClass);
+        if (next != kScanToken) return recordCompile(98, scanner);
+        if (scanner.lookupKeyword(kCategoryLoopWord, entry) != kScanToken || entry->code != 1)
+          return recordCompile(97, scanner);
+        status = kExecStopAll;
+        break;
+      }
+      default: break;
+    }
+    return 1;
+  }
+  if (scanner.handler && sameName(scanner.token, scanner.handler->name)) {
+    status = kExecLeaveHandler;
+    return 1;
+  }
+  return recordCompile(97, scanner);
+}
+
+int ExitStatement::execute(ScriptValue&) {
+  if (status == kExecStopAll) {
+    gAbortScripts = 1;
+    return kExecContinue;
+  }
+  return status;
+}
+
+int NextRoundStatement::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  int tokenClass = 0;
+  if (scanner.nextToken(tokenClass) != kScanToken) return recordCompile(255, scanner);
+  const KeywordEntry* entry = nullptr;
+  if (scanner.lookupKeyword(kCategoryLoopWord, entry) != kScanToken || entry->code != 2)
+    return recordCompile(256, scanner);
+  return 1;
+}
+
+int NextRoundStatement::execute(ScriptValue&) { return kExecNextRound; }
+
+int PassStatement::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  Handler* handler = scanner.handler;
+  if (handler && handler->directCall) return recordCompile(472, scanner);
+  int tokenClass = 0;
+  if (scanner.nextToken(tokenClass) != kScanToken || !handler || !sameName(scanner.token, handler->name))
+    return recordCompile(269, scanner);
+  if (scanner.expectKeyword(kCategoryExpression, kWordTo, 0) == kScanToken) {
+    if (scanner.nextToken(tokenClass) != kScanToken) return recordCompile(269, scanner);
+    withClause = 1;
+  }
+  return 1;
+}
+
+int PassStatement::execute(ScriptValue&) { return withClause ? kExecPassWith : kExecPass; }
+
+int LeaveSwitchStatement::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  return 1;
+}
+
+int LeaveSwitchStatement::execute(ScriptValue&) { return kExecLeaveSwitch; }

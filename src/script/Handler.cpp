@@ -1,24 +1,518 @@
-// The lookups of handlers that the parsers use while compiling.
+// Compiling and running handlers, their name lookups, and running texts as statements or as one
+// expression.
 #include "script/Handler.h"
 
-#include "script/Statement.h"
+#include <new>
 
-Handler::Handler(uint8_t kind_, bool directCall_) : kind(kind_), directCall(directCall_ ? 1 : 0) {}
+#include "platform/Platform.h"
+#include "script/CallStatement.h"
+#include "script/ErrorList.h"
+#include "script/Keywords.h"
+#include "script/LiteralNodes.h"
+#include "script/NamedConstants.h"
+#include "script/Parameter.h"
+#include "script/RunState.h"
+#include "script/Scanner.h"
+#include "script/Script.h"
+#include "script/Statement.h"
+#include "script/StatementFactory.h"
+#include "script/VariableNode.h"
+#include "shell/ShellGlobals.h"
+#include "values/ScriptValue.h"
+#include "values/Variable.h"
+
+namespace {
+
+constexpr uint32_t kCompileStatementFailed = 166;
+constexpr uint32_t kCompileWrongEndName = 167;
+constexpr uint32_t kCompileSkipFailed = 168;
+constexpr uint32_t kCompileBadHandlerName = 169;
+constexpr uint32_t kCompileBadParameter = 170;
+constexpr uint32_t kCompileEndAfterHeader = 171;
+constexpr uint32_t kCompileNoEnd = 173;
+constexpr uint32_t kCompileEndWithoutName = 174;
+constexpr uint32_t kCompileNoHandlerName = 175;
+constexpr uint32_t kCompileNotAStatement = 176;
+
+constexpr uint32_t kRunAbortedText = 160;
+constexpr uint32_t kRunTextStatementParse = 161;
+constexpr uint32_t kRunTextStatementFailed = 162;
+constexpr uint32_t kRunTextNotAWord = 166;
+constexpr uint32_t kRunTextBlockWord = 167;
+constexpr uint32_t kRunStatementFailed = 241;
+constexpr uint32_t kRunArgumentNotBound = 242;
+
+bool sameName(StringRef a, StringRef b) { return a.length == b.length && a.equalsNoCase(b); }
+
+// A parameter name without its by-reference mark.
+StringRef bareName(StringRef name) {
+  if (name.length && name.pointer[0] == '@') return StringRef(name.pointer + 1, name.length - 1);
+  return name;
+}
+
+bool isByReference(StringRef name) { return name.length && name.pointer[0] == '@'; }
+
+void recordCompileError(uint32_t code, const Scanner& scanner) {
+  if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
+}
+
+void recordRunError(uint32_t code, uint16_t line, uint16_t column, StringRef source) {
+  if (gRuntimeErrors) gRuntimeErrors->record(code, line, column, source);
+}
+
+// Whether the token just read is a word a parameter or variable may be named by: an identifier
+// that is neither an expression word nor a named constant.
+bool isUsableName(Scanner& scanner, int tokenClass) {
+  if (tokenClass != kTokenLetter) return false;
+  const KeywordEntry* entry = nullptr;
+  if (scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken) return false;
+  return findNamedConstant(scanner.tokenText()) == nullptr;
+}
+
+void deleteCells(std::vector<Variable*>& cells, const std::vector<bool>* borrowed) {
+  for (size_t i = 0; i < cells.size(); ++i)
+    if (!borrowed || i >= borrowed->size() || !(*borrowed)[i]) delete cells[i];
+  cells.clear();
+}
+
+}  // namespace
+
+int makeLineStatement(Scanner& scanner, const KeywordEntry* entry, Statement*& out) {
+  out = entry ? makeStatement(entry->code) : new (std::nothrow) CallStatement(scanner.token);
+  if (!out) return 0;
+  if (out->parse(scanner)) return 1;
+  delete out;
+  out = nullptr;
+  return 0;
+}
+
+int finishStatementLine(Scanner& scanner) {
+  int tokenClass = 0;
+  const int status = scanner.nextToken(tokenClass);
+  if (status == kScanTextEnd) return kScanTextEnd;
+  if (status == kScanError) return 0;
+  if (status == kScanToken) {
+    scanner.pushBack();
+    return 1;
+  }
+  return scanner.skipLine() == kScanTextEnd ? kScanTextEnd : 1;
+}
+
+int runStatementList(Statement* first, ScriptValue& context, uint32_t errorCode) {
+  for (Statement* statement = first; statement; statement = statement->next) {
+    // Waiting: the debugger's step and error hooks are called here once the debugger is built.
+    context.currentLine = statement->line;
+    const int status = statement->execute(context);
+    if (status == kExecContinue) {
+      if (gAbortScripts) return kExecContinue;
+      continue;
+    }
+    if (status == kExecError) {
+      if (gAbortScripts) return kExecContinue;
+      if (errorCode) recordRunError(errorCode, statement->line, statement->column, StringRef());
+      return kExecError;
+    }
+    return status;
+  }
+  return kExecContinue;
+}
+
+Handler::Handler(uint8_t kind_, bool directCall_) : directCall(directCall_ ? 1 : 0), kind(kind_) {}
 
 Handler::~Handler() { Statement::deleteList(statements); }
 
-// Waiting: names resolve once handlers keep their locals, parameters and constants.
-int Handler::findVariable(StringRef, VariableNode*& node) {
+StringRef Handler::keepText(StringRef text) {
+  if (!isRunning()) return text;
+  auto copy = std::make_unique<std::string>(text.chars() ? std::string(text.chars(), text.length) : std::string());
+  const StringRef kept(copy->data(), static_cast<uint32_t>(copy->size()));
+  ownedTexts.push_back(std::move(copy));
+  return kept;
+}
+
+int Handler::compile(Scanner& scanner, bool propertyStyle_) {
+  firstLine = scanner.line;
+  script = scanner.script;
+  propertyStyle = propertyStyle_ ? 1 : 0;
+  int tokenClass = 0;
+  const KeywordEntry* entry = nullptr;
+  if (scanner.nextToken(tokenClass) != kScanToken) {
+    recordCompileError(kCompileNoHandlerName, scanner);
+    return 0;
+  }
+  if (tokenClass != kTokenLetter || scanner.lookupKeyword(kCategoryStatement, entry) == kScanToken) {
+    recordCompileError(kCompileBadHandlerName, scanner);
+    return 0;
+  }
+  name = scanner.token;
+
+  int status = scanner.nextToken(tokenClass);
+  if (propertyStyle && status == kScanToken && tokenClass == kTokenOpenBracket) {
+    if (scanner.nextToken(tokenClass) != kScanToken || tokenClass != kTokenLetter) {
+      recordCompileError(kCompileBadParameter, scanner);
+      return 0;
+    }
+    parameterNames.push_back(scanner.token);
+    if (scanner.nextToken(tokenClass) != kScanToken || tokenClass != kTokenCloseBracket) {
+      recordCompileError(kCompileBadParameter, scanner);
+      return 0;
+    }
+    bracketForm = 1;
+    status = scanner.nextToken(tokenClass);
+  }
+  while (status == kScanToken) {
+    if (tokenClass != kTokenComma) {
+      if (!isUsableName(scanner, tokenClass)) {
+        recordCompileError(kCompileBadParameter, scanner);
+        return 0;
+      }
+      parameterNames.push_back(scanner.token);
+    }
+    status = scanner.nextToken(tokenClass);
+  }
+  if (status == kScanError) return 0;
+  if (status == kScanTextEnd || scanner.skipLine() == kScanTextEnd) {
+    recordCompileError(kCompileEndAfterHeader, scanner);
+    return 0;
+  }
+  scanner.handler = this;
+
+  Statement** tail = &statements;
+  for (;;) {
+    status = scanner.nextToken(tokenClass);
+    if (status == kScanLineEnd) {
+      if (scanner.skipLine() == kScanTextEnd) {
+        recordCompileError(kCompileSkipFailed, scanner);
+        return 0;
+      }
+      continue;
+    }
+    if (status != kScanToken) {
+      if (status == kScanTextEnd) recordCompileError(kCompileNoEnd, scanner);
+      else recordCompileError(kCompileNoEnd, scanner);
+      return 0;
+    }
+    if (tokenClass != kTokenLetter) {
+      recordCompileError(kCompileNoEnd, scanner);
+      return 0;
+    }
+    entry = nullptr;
+    if (scanner.lookupKeyword(kCategoryStatement, entry) == kScanToken) {
+      if (entry->kind == kWordEnd) {
+        if (scanner.nextToken(tokenClass) != kScanToken) {
+          recordCompileError(kCompileEndWithoutName, scanner);
+          return 0;
+        }
+        if (!sameName(scanner.token, name)) {
+          recordCompileError(kCompileWrongEndName, scanner);
+          return 0;
+        }
+        lastLine = scanner.line;
+        return 1;
+      }
+      if (entry->kind != kWordStatement) {
+        recordCompileError(kCompileNotAStatement, scanner);
+        return 0;
+      }
+    }
+    Statement* statement = nullptr;
+    if (!makeLineStatement(scanner, entry, statement)) {
+      recordCompileError(kCompileStatementFailed, scanner);
+      return 0;
+    }
+    *tail = statement;
+    tail = &statement->next;
+    status = finishStatementLine(scanner);
+    if (status == 0) {
+      recordCompileError(kCompileNoEnd, scanner);
+      return 0;
+    }
+    if (status == kScanTextEnd) {
+      recordCompileError(kCompileNoEnd, scanner);
+      return 0;
+    }
+  }
+}
+
+Variable* Handler::cell(uint16_t slot, bool argument) const {
+  const auto& cells = argument ? argumentCells : localCells;
+  return slot < cells.size() ? cells[slot] : nullptr;
+}
+
+int Handler::findVariable(StringRef wanted, VariableNode*& node) {
   node = nullptr;
+  auto make = [&](uint16_t slot, bool argument, Variable* variable) {
+    node = new (std::nothrow) VariableNode(variable ? nullptr : this, slot, argument);
+    if (node) node->variable = variable;
+    return node ? 1 : 0;
+  };
+  for (size_t i = 0; i < localNames.size(); ++i)
+    if (sameName(localNames[i], wanted)) return make(static_cast<uint16_t>(i), false, nullptr);
+  for (size_t i = 0; i < parameterNames.size(); ++i)
+    if (sameName(bareName(parameterNames[i]), wanted)) return make(static_cast<uint16_t>(i), true, nullptr);
+  for (Variable* global : declaredGlobals)
+    if (sameName(global->name, wanted)) return make(0, false, global);
+  if (wanted.length && wanted.pointer[0] == '$') {
+    Variable* global = findOrMakeGlobal(wanted);
+    return global ? make(0, false, global) : 0;
+  }
+  if (script && script->findVariable(wanted, node) == 1) return 1;
   return 0;
 }
 
-int Handler::makeImplicitLocal(StringRef, StringRef, VariableNode*& node) {
+int Handler::makeImplicitLocal(StringRef localName, StringRef initialValue, VariableNode*& node) {
   node = nullptr;
-  return 0;
+  if (localName.length && localName.pointer[0] == '$') {
+    Variable* global = findOrMakeGlobal(localName);
+    if (!global) return 0;
+    node = new (std::nothrow) VariableNode(nullptr, 0, false);
+    if (node) node->variable = global;
+    return node ? 1 : 0;
+  }
+  const uint16_t slot = static_cast<uint16_t>(localNames.size());
+  if (isRunning()) {
+    // A text compiled into the running call: the local lives on in this call's cells, and its
+    // name outlives the text it came from.
+    const StringRef kept = keepText(localName);
+    const bool namesItself = initialValue.length == localName.length && initialValue.equalsNoCase(localName);
+    localNames.push_back(kept);
+    localInitialValues.push_back(namesItself ? kept : gEmptyText);
+    Variable* live = new (std::nothrow) Variable(kept);
+    if (!live) return 0;
+    if (initialValue.length) live->value.setText(initialValue);
+    localCells.push_back(live);
+  } else {
+    localNames.push_back(localName);
+    localInitialValues.push_back(initialValue);
+  }
+  node = new (std::nothrow) VariableNode(this, slot, false);
+  return node ? 1 : 0;
 }
 
-int Handler::findConstant(StringRef, Expression*& node) {
+void Handler::declareGlobal(StringRef globalName) {
+  for (Variable* global : declaredGlobals)
+    if (sameName(global->name, globalName)) return;
+  if (Variable* global = findOrMakeGlobal(globalName)) declaredGlobals.push_back(global);
+}
+
+int Handler::findConstant(StringRef wanted, Expression*& node) {
   node = nullptr;
-  return 0;
+  for (const auto& [constantName, value] : constants)
+    if (sameName(constantName, wanted)) {
+      node = new (std::nothrow) TextLiteralNode(value);
+      return node ? 1 : 0;
+    }
+  return script && script->findConstant(wanted, node) == 1 ? 1 : 0;
+}
+
+int Handler::addConstant(StringRef constantName, StringRef value) {
+  constants.emplace_back(keepText(constantName), keepText(value));
+  return 1;
+}
+
+int Handler::getParameterValue(uint16_t n, ScriptValue& value) {
+  if (n == 0) {
+    value.setText(name);
+    return 1;
+  }
+  Variable* argument = cell(static_cast<uint16_t>(n - 1), true);
+  if (!argument) {
+    value.setInteger(0);
+    value.text = gEmptyText;
+    value.kind = kValueTextAndNumber;
+    return 1;
+  }
+  argument->value.toScriptValue(value, false);
+  return 1;
+}
+
+int Handler::run(ScriptValue& context, Parameter* arguments) {
+  Parameter* first = arguments;
+  if (propertyStyle && !bracketForm && first) first = first->next;  // it names the property
+  uint16_t count = 0;
+  for (Parameter* p = arguments; p; p = p->next) ++count;
+  const size_t cellCount = std::max<size_t>(first == arguments ? count : count - 1u, parameterNames.size());
+
+  std::vector<Variable*> cells(cellCount, nullptr);
+  std::vector<bool> borrowed(cellCount, false);
+  bool bound = true;
+  Parameter* argument = first;
+  for (size_t i = 0; i < cellCount && bound; ++i) {
+    const StringRef parameterName = i < parameterNames.size() ? bareName(parameterNames[i]) : gEmptyText;
+    const bool byReference = i < parameterNames.size() && isByReference(parameterNames[i]);
+    if (argument && byReference) {
+      cells[i] = argument->boundVariable;
+      borrowed[i] = true;
+      bound = cells[i] != nullptr;
+    } else if (byReference) {
+      bound = false;
+    } else {
+      cells[i] = new (std::nothrow) Variable(parameterName);
+      if (!cells[i]) {
+        bound = false;
+      } else if (argument) {
+        ScriptValue fetched(context);
+        fetched.buffer = nullptr;
+        fetched.capacity = 0;
+        fetched.array = nullptr;
+        fetched.ownsArray = 0;
+        if (!argument->fetchValue(fetched) || !cells[i]->value.setFromScriptValue(fetched)) bound = false;
+        else cells[i]->commit(fetched, 0);
+      }
+    }
+    if (argument) argument = argument->next;
+  }
+  if (!bound) {
+    deleteCells(cells, &borrowed);
+    recordRunError(kRunArgumentNotBound, static_cast<uint16_t>(firstLine ? firstLine - 1 : 0), 1, name);
+    return kExecError;
+  }
+
+  // A recursive call keeps the outer call's cells aside.
+  std::vector<Variable*> savedArguments = std::move(argumentCells);
+  std::vector<Variable*> savedLocals = std::move(localCells);
+  const uint16_t savedCount = argumentCount;
+  const size_t savedLocalNames = localNames.size();
+  argumentCells = std::move(cells);
+  argumentCount = count;
+  localCells.clear();
+  for (size_t i = 0; i < localNames.size(); ++i) {
+    Variable* local = new (std::nothrow) Variable(localNames[i]);
+    if (local && localInitialValues[i].length) local->value.setText(localInitialValues[i]);
+    localCells.push_back(local);
+  }
+  ++runDepth;
+  if (gResultVariable) gResultVariable->clear();
+
+  int result = kExecContinue;
+  for (Statement* statement = statements; statement; statement = statement->next) {
+    // Waiting: the debugger's step and error hooks are called here once the debugger is built.
+    context.currentLine = statement->line;
+    const int status = statement->execute(context);
+    if (status == kExecContinue) {
+      if (gAbortScripts) break;
+      continue;
+    }
+    if (status == kExecError || status == kExecNextRound || status == kExecLeaveLoop) {
+      recordRunError(kRunStatementFailed, statement->line, statement->column, name);
+      result = gAbortScripts ? kExecContinue : kExecError;
+      break;
+    }
+    if (status == kExecStopAll) result = kExecStopAll;
+    else if (status == kExecLeaveHandler || status == kExecLeaveSwitch || status == kExecReturn) result = kExecContinue;
+    else result = status;
+    break;
+  }
+
+  --runDepth;
+  for (Variable*& local : localCells) delete local;
+  localCells.clear();
+  deleteCells(argumentCells, &borrowed);
+  argumentCells = std::move(savedArguments);
+  localCells = std::move(savedLocals);
+  argumentCount = savedCount;
+  // Locals that a text added to an outer call keep their names; the outer call has no cell for
+  // them, so lookups of their slots find nothing rather than another call's cell.
+  (void)savedLocalNames;
+  if (result == kExecPass) gHandlerPassed = 1;
+  return result;
+}
+
+int runStatementsText(Handler* handler, ScriptValue& value, uint16_t line, uint16_t column) {
+  Scanner scanner(value);
+  scanner.handler = handler;
+  scanner.line = line;
+  const uint8_t savedExplicit = gExplicitVariables;
+  gExplicitVariables = 0;
+  Statement* first = nullptr;
+  Statement** tail = &first;
+  const StringRef source = scanner.ownedText ? StringRef::fromCString(scanner.ownedText) : gEmptyText;
+  bool compiled = true;
+  for (;;) {
+    int tokenClass = 0;
+    const int status = scanner.nextToken(tokenClass);
+    if (status == kScanTextEnd) break;
+    if (status == kScanError) {
+      compiled = false;
+      break;
+    }
+    if (status == kScanLineEnd) {
+      if (scanner.skipLine() == kScanTextEnd) break;
+      continue;
+    }
+    if (tokenClass != kTokenLetter) {
+      recordRunError(kRunTextNotAWord, line, column, scanner.token);
+      compiled = false;
+      break;
+    }
+    const KeywordEntry* entry = nullptr;
+    if (scanner.lookupKeyword(kCategoryStatement, entry) == kScanToken && entry->kind != kWordStatement) {
+      recordRunError(kRunTextBlockWord, line, column, scanner.token);
+      compiled = false;
+      break;
+    }
+    Statement* statement = nullptr;
+    if (!makeLineStatement(scanner, entry, statement)) {
+      recordRunError(kRunTextStatementParse, line, column, source);
+      compiled = false;
+      break;
+    }
+    *tail = statement;
+    tail = &statement->next;
+    const int finished = finishStatementLine(scanner);
+    if (finished == kScanTextEnd) break;
+    if (finished == 0) {
+      compiled = false;
+      break;
+    }
+  }
+  gExplicitVariables = savedExplicit;
+  if (!compiled) {
+    Statement::deleteList(first);
+    return 0;
+  }
+
+  ScriptValue running(value);
+  running.buffer = nullptr;
+  running.capacity = 0;
+  running.array = nullptr;
+  running.ownsArray = 0;
+  running.handler = handler;
+  int result = 1;
+  while (first) {
+    Statement* statement = first;
+    first = first->next;
+    statement->next = nullptr;
+    const int status = statement->execute(running);
+    delete statement;
+    if (status == kExecError) {
+      recordRunError(kRunTextStatementFailed, line, column, source);
+      result = 0;
+      break;
+    }
+    if (status != kExecContinue || gAbortScripts) break;
+  }
+  Statement::deleteList(first);
+  if (result && gPlatform && gPlatform->isAbortRequested()) {
+    recordRunError(kRunAbortedText, line, column, source);
+    return 0;
+  }
+  return result;
+}
+
+int evaluateExpressionText(Handler* handler, ScriptValue& value) {
+  Scanner scanner(value);
+  scanner.handler = handler;
+  Expression* root = nullptr;
+  int result = scanner.parseExpression(false, true, root);
+  if (result) {
+    int tokenClass = 0;
+    const int status = scanner.nextToken(tokenClass);
+    result = status == kScanTextEnd || status == kScanLineEnd;
+  }
+  if (result) {
+    result = root->evaluate(value);
+    if (result) value.makeOwned();
+  }
+  delete root;
+  return result;
 }

@@ -1,17 +1,28 @@
 // One compiled handler of a script: its name, parameters, locals, constants and statements.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "objects/MessageState.h"  // HandlerKind
 #include "values/StringRef.h"
 
 class Expression;
+class Parameter;
+class Scanner;
 class Script;
+class ScriptValue;
 class Statement;
+class Variable;
 class VariableNode;
 
-// Waiting: the handler itself (compiling, running, its name tables and cells) comes with the
-// handlers issue. This is the part the parsers call while they compile: the name lookups, which
-// find nothing until then, so the parsers report the names as unusable rather than guess.
+
+// A handler owns its statements and the names of its parameters, locals, declared globals and
+// constants (views into the script text, or owned copies for names made while it runs). While
+// it runs, its cells (argument and local Variables) belong to the innermost call; a recursive
+// call saves and restores the outer call's cells.
 class Handler {
  public:
   Handler(uint8_t kind, bool directCall);
@@ -19,21 +30,80 @@ class Handler {
   Handler(const Handler&) = delete;
   Handler& operator=(const Handler&) = delete;
 
-  // 1 and a new node for the local, parameter, script local or global of that name; 0 when the
-  // handler and its script have none. Waiting: always 0.
+  // Compiles the handler; the scanner stands after the handler keyword. 1 ok; 0 after compile
+  // errors 166-176 (see docs/errors.md). On success the scanner stands on the end line, after
+  // the handler's name.
+  int compile(Scanner& scanner, bool propertyStyle);
+  // Runs the statements with the arguments bound to the parameters; answers the ExecStatus:
+  // 1 done (exit, return and leave-switch statements included), 0 failed (run-time error 241
+  // after the failing statement's own, or 242 for an argument that could not be bound), 6 stop
+  // everything, 8 and 9 passed, 10 not handled.
+  int run(ScriptValue& context, Parameter* arguments);
+
+  // 1 and a new node for the local, parameter, declared global or '$' global of that name
+  // (compared without regard to case), else the script's answer (0 when it has none).
   int findVariable(StringRef name, VariableNode*& node);
-  // 1 and a node for a new local of that name with the initial value; 0 on failure. Waiting:
-  // always 0.
+  // 1 and a node for a new local of that name with the initial value; 0 when memory ran out. A
+  // name starting with '$' is a global instead. While the handler runs the local also gets a
+  // live cell in the current call.
   int makeImplicitLocal(StringRef name, StringRef initialValue, VariableNode*& node);
+  void declareGlobal(StringRef name);
   // 1 and a literal node holding the value of the handler's or the script's constant of that
-  // name (compared without regard to case); else 0. Waiting: always 0.
+  // name (compared without regard to case); else 0.
   int findConstant(StringRef name, Expression*& node);
+  int addConstant(StringRef name, StringRef value);
+  // Parameter n of the running call into the value: 0 the handler's name, beyond the cells the
+  // empty text with the number 0. Answers 1.
+  int getParameterValue(uint16_t n, ScriptValue& value);
+  uint16_t getArgumentCount() const { return argumentCount; }
+  bool isRunning() const { return runDepth > 0; }
+  // The cell of a slot in the running call, or null when the handler does not run or the slot
+  // has no cell.
+  Variable* cell(uint16_t slot, bool argument) const;
 
   Script* script = nullptr;
   Statement* statements = nullptr;
-  StringRef name;
+  std::vector<Variable*> localCells;     // the running call's locals
+  std::vector<Variable*> argumentCells;  // the running call's arguments
+  std::vector<Variable*> declaredGlobals;
+  std::vector<StringRef> localNames;
+  std::vector<StringRef> localInitialValues;  // empty pointer: no initial value
+  std::vector<StringRef> parameterNames;      // '@' first: passed by reference
+  std::vector<std::pair<StringRef, StringRef>> constants;
+  std::vector<std::unique_ptr<std::string>> ownedTexts;  // names and values made while running
+  uint16_t argumentCount = 0;
+  uint16_t runDepth = 0;
   uint16_t firstLine = 0;
   uint16_t lastLine = 0;
-  uint8_t kind = 1;
+  StringRef name;
+  uint8_t propertyStyle = 0;
+  uint8_t bracketForm = 0;
   uint8_t directCall = 0;
+  uint8_t kind = kMessageHandler;
+
+ private:
+  StringRef keepText(StringRef text);
 };
+
+// Reads the statement that starts with the token just read (a statement word of kind 4 or a
+// plain word) and parses it. 1 with the statement; 0 when the parse failed (its errors are
+// recorded, the node deleted) or memory ran out. The token must be a letter token.
+int makeLineStatement(Scanner& scanner, const struct KeywordEntry* entry, Statement*& out);
+// After a statement: consumes its line end (or leaves a token that begins the next statement
+// on the same line, such as one an if statement gave back). 3 at the end of the text, 0 at a
+// scanning error, else 1.
+int finishStatementLine(Scanner& scanner);
+
+// Runs a statement list against the context. A status 1 goes on; with gAbortScripts set the
+// list stops with 1. A status 0 records errorCode at the statement's position (when non-zero)
+// and answers 0, or 1 when scripts are being aborted. Any other status is answered at once.
+int runStatementList(Statement* first, ScriptValue& context, uint32_t errorCode);
+
+// Compiles the value's text as statements in the handler's context and runs them against a copy
+// of the value's context. 1 ok; 0 after run-time errors 161 (a statement did not parse), 162 (a
+// statement failed), 166 (a line does not start with a word) or 167 (a block word outside its
+// structure), recorded at the line and column with the text as source.
+int runStatementsText(Handler* handler, ScriptValue& value, uint16_t line, uint16_t column);
+// Evaluates the value's text as exactly one expression in the handler's context into the value,
+// whose result is then its own. 1 ok, 0 when the text is no single expression or it failed.
+int evaluateExpressionText(Handler* handler, ScriptValue& value);

@@ -1,10 +1,72 @@
-// Parsing of handler calls; their evaluation is not built yet.
+// Calls of handlers from expressions and the argument passing that calls and commands share.
 #include "script/HandlerCall.h"
 
+#include "objects/BaseObject.h"
+#include "objects/ObjectType.h"
+#include "platform/Platform.h"
 #include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
+#include "script/Handler.h"
 #include "script/Parameter.h"
+#include "script/RunState.h"
 #include "script/Scanner.h"
+#include "script/Script.h"
+#include "script/Statement.h"
+#include "shell/ShellGlobals.h"
+#include "values/ScriptValue.h"
+#include "values/Variable.h"
+
+namespace {
+
+constexpr uint32_t kRunCallFailed = 219;
+constexpr uint32_t kRunCallArgument = 220;
+constexpr uint32_t kRunAbortRequested = 240;
+
+}  // namespace
+
+int evaluateCallArguments(Parameter* arguments, ScriptValue& context, uint32_t errorCode, uint16_t line,
+                          uint16_t column) {
+  for (Parameter* parameter = arguments; parameter; parameter = parameter->next) {
+    if (Variable* variable = parameter->getVariable(context)) {
+      parameter->value.clear();
+      parameter->bindVariable(variable);
+      continue;
+    }
+    parameter->value.clear();
+    parameter->bindVariable(nullptr);
+    // Waiting: with the debugger active the error hook may repair a failed argument first.
+    if (!parameter->evaluate(context) || !parameter->storeValue(context)) {
+      ScriptValue::recordError(errorCode, line, column, StringRef());
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int runHandlerInObject(Handler* handler, BaseObject* object, ScriptValue& caller, Parameter* arguments) {
+  if (object) {
+    return caller.sharedScriptUse ? object->runSharedHandler(handler, arguments, caller.sharedScriptUse)
+                                  : object->runOwnHandler(handler, arguments);
+  }
+  // A script compiled for no object runs its handlers in a context of their own.
+  ScriptValue callee(caller.target, handler->script, handler);
+  const int status = handler->run(callee, arguments);
+  return status == kExecPassWith ? kExecPass : status;
+}
+
+int sendCallMessage(int kind, StringRef name, Parameter* arguments, ScriptValue& context) {
+  int status = dispatchToInterceptors(kind, name, arguments);
+  BaseObject* target = context.target;
+  if ((status == kSendPassed || status == kSendNotHandled) && target) {
+    // Waiting: the message-hook flag is raised here once hook cards see scripts' own calls.
+    const int type = target->getType();
+    const bool withBackgrounds =
+        type == kCardType || (type != kGroupType && target->owner && target->owner->getType() == kCardType);
+    const int result = target->handleMessage(kind, name, arguments, true, withBackgrounds);
+    status = status == kSendPassed && result == kSendNotHandled ? kSendPassed : result;
+  }
+  return status;
+}
 
 HandlerCall::HandlerCall(StringRef nameView) : nameLength(nameView.length | kUnbound), name(nameView.pointer) {}
 
@@ -13,9 +75,51 @@ HandlerCall::~HandlerCall() { deleteParameterList(arguments); }
 int HandlerCall::parse(Scanner& scanner, int) {
   setPosition(scanner);
   compilingObject = scanner.contextObject;
+  compilingScript = scanner.script;
   if (parseParameterList(scanner, arguments)) return 1;
   if (gCompileErrors) gCompileErrors->recordParseError(kCompileHandlerCallArguments, scanner);
   return 0;
 }
 
-int HandlerCall::evaluate(ScriptValue&) { return evaluateNotBuilt(); }
+int HandlerCall::evaluate(ScriptValue& context) {
+  if (gPlatform && gPlatform->isAbortRequested()) {
+    ScriptValue::recordError(kRunAbortRequested, line, column, StringRef());
+    return 0;
+  }
+  if (nameLength & kUnbound) {
+    nameLength &= ~kUnbound;
+    Handler* found = nullptr;
+    if (compilingScript && compilingScript->findHandler(kFunctionHandler, nameText(), found) == 1 && found->directCall)
+      boundHandler = found;
+  }
+  gAbortScripts = 0;
+  if (!evaluateCallArguments(arguments, context, kRunCallArgument, line, column)) return 0;
+
+  ScriptValue* savedCall = gCurrentCallContext;
+  gCurrentCallContext = &context;
+  context.currentLine = line;
+  const bool pushed = pushHandlerFrame(&context);
+  int result = 0;
+  if (boundHandler) {
+    result = runHandlerInObject(boundHandler, compilingObject, context, arguments);
+    if (result == kExecError || result == kExecPass || result == kExecPassWith) {
+      ScriptValue::recordError(kRunCallFailed, line, column, StringRef());
+      if (!gFailedMessageObject) gFailedMessageObject = compilingObject;
+      popHandlerFrame(pushed);
+      gCurrentCallContext = savedCall;
+      return 0;
+    }
+    if (result == kExecLeaveHandler) result = kExecContinue;
+  } else {
+    result = sendCallMessage(kFunctionHandler, nameText(), arguments, context);
+  }
+  gCurrentCallContext = savedCall;
+  popHandlerFrame(pushed);
+  if (result == kExecContinue || result == kExecLeaveHandler || result == kExecPass) {
+    if (gResultVariable) gResultVariable->value.toScriptValue(context, true);
+    else context.clear();
+    return 1;
+  }
+  if (!boundHandler) ScriptValue::recordError(kRunCallFailed, line, column, nameText());
+  return 0;
+}

@@ -1,6 +1,10 @@
-// Construction and destruction of object references; parsing them is not built yet.
+// Object references: construction, and the container form that names a variable.
 #include "script/ObjectRef.h"
 
+#include "script/Handler.h"
+#include "script/Keywords.h"
+#include "script/NamedConstants.h"
+#include "script/Scanner.h"
 #include "script/VariableNode.h"
 
 ObjectRefClause::~ObjectRefClause() {
@@ -36,10 +40,46 @@ ObjectRef::~ObjectRef() {
 
 int ObjectRef::parse(Scanner& scanner, int) {
   setPosition(scanner);
+  if (kind == 1 && scanner.handler) {
+    Scanner start(scanner);
+    int tokenClass = 0;
+    const KeywordEntry* entry = nullptr;
+    if (scanner.nextToken(tokenClass) == kScanToken && tokenClass == kTokenLetter &&
+        scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken && !findNamedConstant(scanner.tokenText())) {
+      setPosition(scanner);
+      const StringRef name = scanner.token;
+      VariableNode* node = nullptr;
+      if (scanner.handler->findVariable(name, node) ||
+          (!gExplicitVariables && scanner.handler->makeImplicitLocal(name, StringRef(), node))) {
+        variableNode = node;
+        return node->parse(scanner, 0);
+      }
+    }
+    scanner.copyPositionFrom(start);
+  }
   return parseNotBuilt(scanner);
 }
 
-int ObjectRef::evaluate(ScriptValue&) { return evaluateNotBuilt(); }
+int ObjectRef::evaluate(ScriptValue& context) {
+  if (variableNode) return variableNode->evaluate(context);
+  return evaluateNotBuilt();
+}
+
+int ObjectRef::getContainer(ScriptValue& context, Variable*& variable, Variant*& value) {
+  if (variableNode) return variableNode->getContainer(context, variable, value);
+  variable = nullptr;
+  value = nullptr;
+  return 0;
+}
+
+Variable* ObjectRef::getVariable(ScriptValue& context) {
+  return variableNode ? variableNode->getVariable(context) : nullptr;
+}
+
+int ObjectRef::putValue(ScriptValue& context, int mode) {
+  if (variableNode) return variableNode->assign(context, context, mode);
+  return evaluateNotBuilt();
+}
 
 VariableNode* ObjectRef::getVariableNode() {
   if (variableNode) return variableNode;

@@ -36,10 +36,18 @@ class ObjectRef : public Expression {
   explicit ObjectRef(bool containerMode);
   ~ObjectRef() override;
 
-  // Waiting: compile error 900 and 0.
+  // A container reference (kind 1) that is a variable: the handler's variable of that name, or
+  // a new implicit local, with an optional key. Waiting: every other reference (objects,
+  // chunks, fields, the selection) comes with the object references issue; until then it is
+  // compile error 900 and 0.
   int parse(Scanner& scanner, int articleFlag) override;
-  // Waiting: run-time error 900 and 0.
+  // The variable's value; Waiting: other references record run-time error 900 and answer 0.
   int evaluate(ScriptValue& context) override;
+  int getContainer(ScriptValue& context, Variable*& variable, Variant*& value) override;
+  Variable* getVariable(ScriptValue& context) override;
+  // Writes the context's value through the reference by put mode (7 into, 1 after, 4 before).
+  // 1 ok; 0 after a run-time error (Waiting: 900 for references other than variables).
+  int putValue(ScriptValue& context, int mode);
   // The variable node of a container reference, else the source expression's.
   VariableNode* getVariableNode() override;
 

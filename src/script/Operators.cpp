@@ -27,40 +27,6 @@ int parseWithWord(Expression& node, Scanner& scanner) {
 
 }  // namespace
 
-// Waiting: the operators compute nothing until their evaluation is built.
-#define XK_OPERATOR_NOT_BUILT(Class) \
-  int Class::evaluate(ScriptValue&) { return evaluateNotBuilt(); }
-XK_OPERATOR_NOT_BUILT(GroupOperator)
-XK_OPERATOR_NOT_BUILT(NotOperator)
-XK_OPERATOR_NOT_BUILT(BitNotOperator)
-XK_OPERATOR_NOT_BUILT(PowerOperator)
-XK_OPERATOR_NOT_BUILT(TimesOperator)
-XK_OPERATOR_NOT_BUILT(DivideOperator)
-XK_OPERATOR_NOT_BUILT(DivOperator)
-XK_OPERATOR_NOT_BUILT(ModOperator)
-XK_OPERATOR_NOT_BUILT(PlusOperator)
-XK_OPERATOR_NOT_BUILT(MinusOperator)
-XK_OPERATOR_NOT_BUILT(ConcatOperator)
-XK_OPERATOR_NOT_BUILT(ConcatSpaceOperator)
-XK_OPERATOR_NOT_BUILT(LessThanOperator)
-XK_OPERATOR_NOT_BUILT(LessEqualOperator)
-XK_OPERATOR_NOT_BUILT(GreaterEqualOperator)
-XK_OPERATOR_NOT_BUILT(GreaterThanOperator)
-XK_OPERATOR_NOT_BUILT(ContainsOperator)
-XK_OPERATOR_NOT_BUILT(NotEqualOperator)
-XK_OPERATOR_NOT_BUILT(EqualOperator)
-XK_OPERATOR_NOT_BUILT(BitAndOperator)
-XK_OPERATOR_NOT_BUILT(BitXorOperator)
-XK_OPERATOR_NOT_BUILT(BitOrOperator)
-XK_OPERATOR_NOT_BUILT(AndOperator)
-XK_OPERATOR_NOT_BUILT(OrOperator)
-XK_OPERATOR_NOT_BUILT(AltModOperator)
-XK_OPERATOR_NOT_BUILT(IsOperator)
-XK_OPERATOR_NOT_BUILT(ThereIsOperator)
-XK_OPERATOR_NOT_BUILT(BeginsWithOperator)
-XK_OPERATOR_NOT_BUILT(EndsWithOperator)
-XK_OPERATOR_NOT_BUILT(ExpressionListNode)
-#undef XK_OPERATOR_NOT_BUILT
 
 int IsOperator::parse(Scanner& scanner, int) {
   setPosition(scanner);

@@ -19,8 +19,8 @@ inline constexpr int32_t kOperandPrecedence = 14;
 // left operand to the right slot and treats the node as a complete operand.
 inline constexpr int kOperatorComplete = 5;
 
-// Waiting: evaluating operators comes with the operator evaluation issue. Each class declares
-// its evaluate; until it is built it records run-time error 900 and answers 0.
+// Each class evaluates its operands into the running value (the right one into a scratch copy)
+// and leaves its result there: 1 ok, 0 after a run-time error at the node (OperatorEvaluation.cpp).
 #define XK_OPERATOR_CLASS(Class, code, level)                     \
   class Class : public Expression {                               \
    public:                                                        \
@@ -121,6 +121,12 @@ class ExpressionListNode : public Expression {
   ExpressionListNode() { precedence = 9; }
   int evaluate(ScriptValue& context) override;
 };
+
+// The number that a product or quotient equal to it is an overflow (shared with the arithmetic
+// commands): infinity.
+extern double gOverflowValue;
+// The remainder of a divided by b with the sign of b (b is not 0).
+double altRemainder(double a, double b);
 
 // Allocates the node of an operator code (1-29); any other code gives a plain Expression. Null
 // only when memory runs out.

@@ -5,6 +5,12 @@
 #include "script/ErrorList.h"
 #include "script/Expression.h"
 #include "script/Scanner.h"
+#include "values/ScriptValue.h"
+#include "values/Variable.h"
+
+namespace {
+constexpr uint32_t kRunParameter = 380;
+}  // namespace
 
 Parameter::Parameter(StringRef text) { value.setText(text); }
 
@@ -19,6 +25,37 @@ int Parameter::parse(Scanner& scanner) {
   if (scanner.parseExpression(false, false, expression)) return 1;
   if (gCompileErrors) gCompileErrors->recordRunError(kCompileParameter, line, column);
   return 0;
+}
+
+int Parameter::evaluate(ScriptValue& context) {
+  if (value.state == kValueEmpty && expression) {
+    if (expression->evaluate(context)) return 1;
+    ScriptValue::recordError(kRunParameter, line, column, StringRef());
+    return 0;
+  }
+  if (value.state == kValueEmpty) {
+    context.clear();
+    return 1;
+  }
+  return value.toScriptValue(context, false);
+}
+
+Variable* Parameter::getVariable(ScriptValue& context) {
+  return expression ? expression->getVariable(context) : nullptr;
+}
+
+int Parameter::fetchValue(ScriptValue& context) {
+  if (boundVariable) return boundVariable->value.toScriptValue(context, false);
+  if (value.state == kValueEmpty) {
+    context.clear();
+    return 1;
+  }
+  return value.toScriptValue(context, false);
+}
+
+int Parameter::storeValue(const ScriptValue& result) {
+  boundVariable = nullptr;
+  return value.setFromScriptValue(result);
 }
 
 void deleteParameterList(Parameter* first) {

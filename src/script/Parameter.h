@@ -6,6 +6,7 @@
 #include "values/Variant.h"
 
 class Expression;
+class ScriptValue;
 class Scanner;
 class Variable;
 
@@ -25,11 +26,24 @@ class Parameter {
   // expression. 1 ok; 0 after compile error 265 at the parameter's position (the partial
   // expression stays and goes with the parameter).
   int parse(Scanner& scanner);
+  // The value into the context: the held value when there is one, else the expression's
+  // (computed into the context). 1 ok; 0 after run-time error 380 when the expression fails.
+  int evaluate(ScriptValue& context);
+  // The variable the expression names (for passing by reference), or null.
+  Variable* getVariable(ScriptValue& context);
+  Variable* getBoundVariable() const { return boundVariable; }
+  void bindVariable(Variable* variable) { boundVariable = variable; }
+  // The bound variable's current value, else the held value, into the context (borrowed).
+  int fetchValue(ScriptValue& context);
+  // Keeps a copy of the value (texts are always copied, so that nothing the callee or a nested
+  // wait changes or frees can pull the text from under the argument) and drops the binding.
+  // 0 when memory ran out.
+  int storeValue(const ScriptValue& value);
 
   Parameter* next = nullptr;
   Variant value;
   Expression* expression = nullptr;
-  Variable* boundVariable = nullptr;  // Waiting: binding and evaluation come with handler calls
+  Variable* boundVariable = nullptr;  // set while passed by reference
   uint16_t line = 0;
   uint16_t column = 0;
 };

@@ -1,11 +1,149 @@
-// Construction of variable nodes; their reading and writing are not built yet.
+// Reading and writing variables and their elements.
 #include "script/VariableNode.h"
+
+#include "script/ErrorList.h"
+#include "script/Handler.h"
+#include "script/Scanner.h"
+#include "values/ArrayValue.h"
+#include "values/ScriptValue.h"
+#include "values/Variable.h"
+
+namespace {
+
+constexpr uint32_t kCompileKeyFailed = 901;
+constexpr uint32_t kCompileKeyNotClosed = 902;
+constexpr uint32_t kRunNoCell = 903;
+constexpr uint32_t kRunKeyFailed = 904;
+constexpr uint32_t kRunJoinArray = 905;
+
+// A context copy that owns nothing, for evaluating a key beside the running value.
+struct Scratch {
+  explicit Scratch(const ScriptValue& context) : value(context) {
+    value.buffer = nullptr;
+    value.capacity = 0;
+    value.array = nullptr;
+    value.ownsArray = 0;
+    value.kind = kValueEmpty;
+    value.text = gEmptyText;
+  }
+  ScriptValue value;
+};
+
+}  // namespace
 
 VariableNode::VariableNode(Handler* handler_, uint16_t slot_, bool parameterFlag)
     : handler(handler_), slot(slot_), flags(parameterFlag ? 1 : 0) {}
 
 VariableNode::~VariableNode() { delete keyPart; }
 
-int VariableNode::parseKey(Scanner& scanner) { return parseNotBuilt(scanner); }
+int VariableNode::parse(Scanner& scanner, int) {
+  setPosition(scanner);
+  return parseKey(scanner);
+}
 
-int VariableNode::evaluate(ScriptValue&) { return evaluateNotBuilt(); }
+int VariableNode::parseKey(Scanner& scanner) {
+  int tokenClass = 0;
+  const int status = scanner.nextToken(tokenClass);
+  if (status == kScanError) return 0;
+  if (status != kScanToken || tokenClass != kTokenOpenBracket) {
+    if (status == kScanToken) scanner.pushBack();
+    return 1;
+  }
+  delete keyPart;
+  keyPart = nullptr;
+  if (!scanner.parseExpression(false, false, keyPart)) {
+    if (gCompileErrors) gCompileErrors->recordParseError(kCompileKeyFailed, scanner);
+    return 0;
+  }
+  if (scanner.nextToken(tokenClass) != kScanToken || tokenClass != kTokenCloseBracket) {
+    if (gCompileErrors) gCompileErrors->recordParseError(kCompileKeyNotClosed, scanner);
+    return 0;
+  }
+  return 1;
+}
+
+Variable* VariableNode::resolve() const {
+  if (variable) return variable;
+  return handler ? handler->cell(slot, flags & 1) : nullptr;
+}
+
+int VariableNode::evaluate(ScriptValue& context) {
+  Variable* target = resolve();
+  if (!target) {
+    ScriptValue::recordError(kRunNoCell, line, column, StringRef());
+    return 0;
+  }
+  if (!keyPart) return target->value.toScriptValue(context, false);
+  Scratch key(context);
+  if (!keyPart->evaluate(key.value)) {
+    ScriptValue::recordError(kRunKeyFailed, line, column, StringRef());
+    return 0;
+  }
+  ArrayValue* array = target->value.getArray();
+  ArrayElement* element = array ? array->lookup(key.value.getText(), context.caseSensitive, false) : nullptr;
+  if (!element) {
+    context.clear();
+    return 1;
+  }
+  return element->value.toScriptValue(context, false);
+}
+
+int VariableNode::getContainer(ScriptValue& context, Variable*& out, Variant*& value) {
+  out = resolve();
+  value = nullptr;
+  if (!out) {
+    ScriptValue::recordError(kRunNoCell, line, column, StringRef());
+    return 0;
+  }
+  if (!keyPart) {
+    value = &out->value;
+    return 1;
+  }
+  Scratch key(context);
+  if (!keyPart->evaluate(key.value)) {
+    ScriptValue::recordError(kRunKeyFailed, line, column, StringRef());
+    return 0;
+  }
+  key.value.makeTextOwned();
+  if (!out->value.isArray() && !out->value.makeArray()) return 0;
+  ArrayElement* element = out->value.getArray()->lookup(key.value.getText(), context.caseSensitive, true);
+  if (!element) return 0;
+  value = &element->value;
+  return 1;
+}
+
+Variable* VariableNode::getVariable(ScriptValue&) { return keyPart ? nullptr : resolve(); }
+
+int VariableNode::assign(ScriptValue& context, ScriptValue& value, int mode) {
+  Variable* target = nullptr;
+  Variant* storage = nullptr;
+  if (!getContainer(context, target, storage)) return 0;
+  if (mode == kPutInto) {
+    if (!storage->setFromScriptValue(value)) return 0;
+    target->commit(value, 0);
+    return 1;
+  }
+  if (value.kind == kValueArray || storage->isArray()) {
+    ScriptValue::recordError(kRunJoinArray, line, column, StringRef());
+    return 0;
+  }
+  // Joins the old text and the new one in a scratch value, then stores the result.
+  Scratch joined(context);
+  storage->toScriptValue(joined.value, true);
+  const StringRef added = value.getText();
+  if (mode == kPutAfter) {
+    joined.value.appendText(added, kAppendNoSeparator, true);
+  } else {
+    joined.value.makeTextOwned();
+    joined.value.replaceRange(added, 0, 0);
+  }
+  if (!storage->setFromScriptValue(joined.value)) return 0;
+  target->commit(joined.value, 0);
+  return 1;
+}
+
+bool VariableNode::isSameVariable(const VariableNode* a, const VariableNode* b) {
+  if (!a || !b) return false;
+  if (a->variable || b->variable) return a->variable == b->variable;
+  return a->handler == b->handler && a->slot == b->slot && (a->flags & 1) == (b->flags & 1);
+}

@@ -1,4 +1,5 @@
-// The expression node that names a variable: a handler cell, a script local or a global.
+// The expression node that names a variable: a handler cell, a script local or a global, with an
+// optional key in square brackets that names an element of the variable's array.
 #pragma once
 #include <cstdint>
 
@@ -7,18 +8,43 @@
 class Handler;
 class Variable;
 
-// Waiting: evaluating, storing and the optional key part come with the handlers issue; the node
-// exists now in its final shape so that the parsers and commands can hold it.
+// Put modes of containers: replace, after the current value, before it.
+enum ContainerMode : int {
+  kPutAfter = 1,
+  kPutBefore = 4,
+  kPutInto = 7,
+};
+
 class VariableNode : public Expression {
  public:
   // A cell of the handler: an argument cell with the parameter flag, else a local cell.
   VariableNode(Handler* handler, uint16_t slot, bool parameterFlag);
   ~VariableNode() override;
 
-  // Reads the optional key part after the variable's name. Waiting: compile error 900.
+  // Records the position and reads the optional key part.
+  int parse(Scanner& scanner, int articleFlag) override;
+  // Reads "[" expression "]" when an opening square bracket follows; 1 when there is none or
+  // it parsed, 0 after compile error 901 (the key did not parse) or 902 (no closing bracket).
   int parseKey(Scanner& scanner);
+  // The value of the variable, or of its element when a key part is given (the empty text
+  // when the variable holds no such element); borrowed. 0 after run-time error 903 when the
+  // handler has no cell for the slot, or 904 when the key fails.
   int evaluate(ScriptValue& context) override;
+  // The variable and the value to change: the variable's own value, or with a key part its
+  // element, made on demand (a variable that holds no array becomes an empty one).
+  int getContainer(ScriptValue& context, Variable*& variable, Variant*& value) override;
+  // The variable named, without a key part; else null (an element is passed by value).
+  Variable* getVariable(ScriptValue& context) override;
   VariableNode* getVariableNode() override { return this; }
+
+  // The Variable in use: the global or script local, or the handler's cell in the running call.
+  Variable* resolve() const;
+  // Stores the value into the container by mode (kPutInto replaces; kPutAfter and kPutBefore
+  // join the texts), then commits the variable. 1 ok; 0 when the container cannot be reached
+  // (run-time error 903 or 904) or the value cannot be joined (an array: error 905).
+  int assign(ScriptValue& context, ScriptValue& value, int mode);
+  // Whether two nodes name the same storage: one variable and, without keys, the same value.
+  static bool isSameVariable(const VariableNode* a, const VariableNode* b);
 
   Variable* variable = nullptr;  // a global or a script local, or null
   Handler* handler = nullptr;    // the handler whose cell is meant, or null

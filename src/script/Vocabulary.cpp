@@ -150,8 +150,8 @@ constexpr E kExpressionWords[] = {
     word("of", kWordOf, 8), word("on", kWordOf, 9), word("in", kWordIn, 6),
     word("to", kWordTo, 11), word("thru", kWordTo, 11), word("through", kWordTo, 11),
     word("relative", kWordTo, 10), word("from", kWordFrom, 5),
-    word("before", kWordPosition, 1), word("as", kWordPosition, 2), word("at", kWordPosition, 3),
-    word("after", kWordPosition, 4), word("into", kWordPosition, 7), word("by", kWordPosition, 13),
+    word("before", kWordPosition, 4), word("as", kWordPosition, 2), word("at", kWordPosition, 3),
+    word("after", kWordPosition, 1), word("into", kWordPosition, 7), word("by", kWordPosition, 13),
     word("aligned", kWordPosition, 14),
     // Ordinals and the other words a reference counts with.
     object("recent", 8), object("this", 9), object("first", 10), object("second", 11),

@@ -59,10 +59,10 @@ TEST_F(StatementTest, PlainStatementAndStatementsNotBuiltYet) {
   EXPECT_EQ(plain->execute(context), kExecContinue);
 
   // A command that is not built yet fails visibly, at parse and at run time.
-  std::unique_ptr<Statement> put(makeStatement(79));
-  EXPECT_EQ(put->parse(scanner), 0);
+  std::unique_ptr<Statement> set(makeStatement(104));
+  EXPECT_EQ(set->parse(scanner), 0);
   EXPECT_EQ(std::string(compileErrors.getText().text.view()), "900,1,1,put");
-  EXPECT_EQ(put->execute(context), kExecError);
+  EXPECT_EQ(set->execute(context), kExecError);
   EXPECT_EQ(std::string(runtimeErrors.getText().text.view()), "900,1,4");
 }
 

@@ -1,0 +1,23 @@
+// The script engine that the object model reaches through gScriptEngine: compiling scripts into
+// handler tables, finding and running handlers, and running statement texts.
+#pragma once
+#include "objects/ScriptEngine.h"
+
+class CompiledScriptEngine : public ScriptEngine {
+ public:
+  // A Script compiled from the object's script text (zero-terminated); null after compile errors.
+  Script* compileScript(BaseObject* object, StringRef text) override;
+  void deleteScript(Script* script) override;
+  Handler* findHandler(Script* script, int kind, StringRef name) override;
+  bool isDirectCallOnly(const Handler* handler) override;
+  int getHandlerKind(const Handler* handler) override;
+  StringRef getHandlerName(const Handler* handler) override;
+  // Handler::run, its status read as a send status: 0 failed, 1 handled, 8 passed.
+  int runHandler(Handler* handler, ScriptValue& context, Parameter* parameters) override;
+  // Compiles and runs the text as statements through a temporary handler of the object's
+  // script; false when it does not compile or a statement fails.
+  bool executeText(BaseObject* object, StringRef text) override;
+};
+
+// The engine installed as gScriptEngine.
+ScriptEngine* compiledScriptEngine();

@@ -1,0 +1,512 @@
+// What every operator computes: logical, bitwise, comparison, join, containment, arithmetic, the
+// is family, the existence test, groups and comma lists.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+
+#include "platform/Color.h"
+#include "platform/Platform.h"
+#include "script/Keywords.h"
+#include "script/ObjectRef.h"
+#include "script/Operators.h"
+#include "script/Scanner.h"
+#include "script/ValueComparison.h"
+#include "values/ArrayValue.h"
+#include "values/ScriptValue.h"
+#include "values/Variant.h"
+
+double gOverflowValue = std::numeric_limits<double>::infinity();
+
+double altRemainder(double a, double b) {
+  double r = std::fmod(a, b);
+  if (r != 0 && ((r < 0) != (b < 0))) r += b;
+  return r;
+}
+
+namespace {
+
+constexpr uint32_t kRunNotBuilt = 900;
+
+void fail(const Expression& node, uint32_t code) { ScriptValue::recordError(code, node.line, node.column, StringRef()); }
+
+bool isTrue(ScriptValue& value) {
+  if (value.kind == kValueArray) return false;
+  return value.getText().equalsNoCase(gTrueText);
+}
+
+void setBoolean(ScriptValue& value, bool flag) {
+  if (value.kind == kValueArray) value.clear();
+  value.text = flag ? gTrueText : gFalseText;
+  value.kind = kValueText;
+}
+
+// The operand as a number: a text is parsed (the empty text is 0); arrays are refused.
+bool toNumber(ScriptValue& value, double& out) {
+  switch (value.kind) {
+    case kValueEmpty: out = 0; return true;
+    case kValueText:
+      if (!value.parseNumber()) return false;
+      out = value.number;
+      return true;
+    case kValueArray: return false;
+    default: out = value.number; return true;
+  }
+}
+
+// The operand evaluated into the value: 1 ok, else the operator's code is recorded.
+bool evaluateInto(Expression* operand, ScriptValue& value, const Expression& node, uint32_t code) {
+  if (operand && operand->evaluate(value)) return true;
+  fail(node, code);
+  return false;
+}
+
+// Arithmetic error codes of one operator.
+struct ArithmeticCodes {
+  uint32_t array, left, right, rightArray, overflow, zero;
+  int arrayOperation;
+  bool rightArrayAllowed;  // plus and times combine a number with an array on the right
+};
+
+int evaluateArithmetic(Expression& node, ScriptValue& context, const ArithmeticCodes& codes,
+                       double (*combine)(double, double), bool divides) {
+  double a = 0;
+  if (node.left) {
+    if (!evaluateInto(node.left, context, node, codes.left)) return 0;
+  } else {
+    context.setNumber(0);
+  }
+  const bool leftArray = context.kind == kValueArray;
+  if (!leftArray && !toNumber(context, a)) {
+    fail(node, codes.left);
+    return 0;
+  }
+  if (leftArray) context.makeOwned();  // the right side may change the array it came from
+  ScriptValue right(context);
+  if (!evaluateInto(node.right, right, node, codes.right)) return 0;
+  double b = 0;
+  const bool rightArray = right.kind == kValueArray;
+  if (!rightArray && !toNumber(right, b)) {
+    fail(node, codes.right);
+    return 0;
+  }
+  if (divides && !rightArray && b == 0) {
+    fail(node, codes.zero);
+    return 0;
+  }
+  if (leftArray || rightArray) {
+    if (!leftArray && !codes.rightArrayAllowed) {
+      fail(node, codes.rightArray);
+      return 0;
+    }
+    const bool copyLeft = leftArray;
+    Variant* source = copyLeft ? context.array : right.array;
+    Variant* copy = source ? new (std::nothrow) Variant(*source) : nullptr;
+    if (!copy) {
+      fail(node, codes.array);
+      return 0;
+    }
+    if (!copy->applyArrayArithmetic(copyLeft ? right : context, codes.arrayOperation)) {
+      delete copy;
+      fail(node, codes.array);
+      return 0;
+    }
+    context.setArray(copy, true);
+    return 1;
+  }
+  if (divides) {
+    const double quotient = a / b;
+    if (quotient == gOverflowValue || !std::isfinite(quotient)) {
+      fail(node, codes.overflow);
+      return 0;
+    }
+  }
+  const double result = combine(a, b);
+  if (!std::isfinite(result)) {
+    fail(node, codes.overflow);
+    return 0;
+  }
+  context.setNumber(result);
+  return 1;
+}
+
+int evaluateBitwise(Expression& node, ScriptValue& context, uint32_t leftCode, uint32_t rightCode,
+                    uint32_t (*combine)(uint32_t, uint32_t)) {
+  double a = 0;
+  double b = 0;
+  if (!evaluateInto(node.left, context, node, leftCode)) return 0;
+  if (!toNumber(context, a)) {
+    fail(node, leftCode);
+    return 0;
+  }
+  context.number = a;
+  const uint32_t x = context.toNonNegativeInt();
+  if (!evaluateInto(node.right, context, node, rightCode)) return 0;
+  if (!toNumber(context, b)) {
+    fail(node, rightCode);
+    return 0;
+  }
+  context.number = b;
+  const uint32_t y = context.toNonNegativeInt();
+  context.setUnsignedNumber(combine(x, y));
+  return 1;
+}
+
+int evaluateComparison(Expression& node, ScriptValue& context, uint32_t code, bool arrays, bool (*test)(int16_t)) {
+  int16_t result = 0;
+  if (!compareOperands(node, context, result, arrays)) {
+    fail(node, code);
+    return 0;
+  }
+  context.clear();
+  setBoolean(context, test(result));
+  return 1;
+}
+
+int evaluateJoin(Expression& node, ScriptValue& context, uint32_t leftCode, uint32_t rightCode, int separator) {
+  if (!evaluateInto(node.left, context, node, leftCode)) return 0;
+  context.makeTextOwned();
+  ScriptValue right(context);
+  if (!evaluateInto(node.right, right, node, rightCode)) return 0;
+  context.appendText(right.getText(), separator, false);
+  return 1;
+}
+
+// Evaluates the right operand into the value and the left one into a scratch copy (the order
+// of the containment and prefix tests), both as texts.
+bool evaluateRightFirst(Expression& node, ScriptValue& context, ScriptValue& leftValue, uint32_t rightCode,
+                        uint32_t leftCode) {
+  if (!evaluateInto(node.right, context, node, rightCode)) return false;
+  context.makeTextOwned();
+  return evaluateInto(node.left, leftValue, node, leftCode);
+}
+
+bool equalBytes(StringRef a, StringRef b, bool caseSensitive) {
+  if (a.length != b.length) return false;
+  if (a.length == 0) return true;
+  if (caseSensitive) return std::equal(a.pointer, a.pointer + a.length, b.pointer);
+  return compareNoCase(a.pointer, b.pointer, a.length) == 0;
+}
+
+// Whether the text is one of the delimited chunks (lines, items) or words of the other text.
+bool isAmongChunks(StringRef wanted, StringRef text, int chunkCode, const ScriptValue& context) {
+  const bool caseSensitive = context.caseSensitive;
+  if (chunkCode == 63) {
+    uint32_t i = 0;
+    while (i < text.length) {
+      while (i < text.length && isAsciiSpace(text.pointer[i])) ++i;
+      const uint32_t start = i;
+      while (i < text.length && !isAsciiSpace(text.pointer[i])) ++i;
+      if (i > start && equalBytes(StringRef(text.pointer + start, i - start), wanted, caseSensitive)) return true;
+    }
+    return false;
+  }
+  const uint8_t delimiter = chunkCode == 61 ? context.lineDelimiter : context.itemDelimiter;
+  uint32_t start = 0;
+  for (uint32_t i = 0; i <= text.length; ++i) {
+    if (i < text.length && text.pointer[i] != delimiter) continue;
+    // A trailing delimiter ends the last chunk; it does not start an empty one.
+    if (i == text.length && start == text.length && start != 0) break;
+    if (equalBytes(StringRef(text.pointer + start, i - start), wanted, caseSensitive)) return true;
+    start = i + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+int GroupOperator::evaluate(ScriptValue& context) {
+  if (!right) {
+    fail(*this, 239);
+    return 0;
+  }
+  return right->evaluate(context);
+}
+
+int AndOperator::evaluate(ScriptValue& context) {
+  if (!evaluateInto(left, context, *this, 14)) return 0;
+  if (!isTrue(context)) {
+    setBoolean(context, false);
+    return 1;
+  }
+  if (!evaluateInto(right, context, *this, 15)) return 0;
+  setBoolean(context, isTrue(context));
+  return 1;
+}
+
+int OrOperator::evaluate(ScriptValue& context) {
+  if (!evaluateInto(left, context, *this, 370)) return 0;
+  if (isTrue(context)) {
+    setBoolean(context, true);
+    return 1;
+  }
+  if (!evaluateInto(right, context, *this, 371)) return 0;
+  setBoolean(context, isTrue(context));
+  return 1;
+}
+
+int NotOperator::evaluate(ScriptValue& context) {
+  if (!evaluateInto(right, context, *this, 339)) return 0;
+  setBoolean(context, !isTrue(context));
+  return 1;
+}
+
+int BitNotOperator::evaluate(ScriptValue& context) {
+  double a = 0;
+  if (!evaluateInto(right, context, *this, 340)) return 0;
+  if (!toNumber(context, a)) {
+    fail(*this, 340);
+    return 0;
+  }
+  context.number = a;
+  context.setUnsignedNumber(~context.toNonNegativeInt());
+  return 1;
+}
+
+int BitAndOperator::evaluate(ScriptValue& context) {
+  return evaluateBitwise(*this, context, 16, 17, [](uint32_t a, uint32_t b) { return a & b; });
+}
+int BitOrOperator::evaluate(ScriptValue& context) {
+  return evaluateBitwise(*this, context, 372, 373, [](uint32_t a, uint32_t b) { return a | b; });
+}
+int BitXorOperator::evaluate(ScriptValue& context) {
+  return evaluateBitwise(*this, context, 630, 631, [](uint32_t a, uint32_t b) { return a ^ b; });
+}
+
+int EqualOperator::evaluate(ScriptValue& context) {
+  return evaluateComparison(*this, context, 181, true, [](int16_t c) { return c == 0; });
+}
+int NotEqualOperator::evaluate(ScriptValue& context) {
+  return evaluateComparison(*this, context, 338, true, [](int16_t c) { return c != 0; });
+}
+int LessThanOperator::evaluate(ScriptValue& context) {
+  return evaluateComparison(*this, context, 283, false, [](int16_t c) { return c < 0; });
+}
+int LessEqualOperator::evaluate(ScriptValue& context) {
+  return evaluateComparison(*this, context, 282, false, [](int16_t c) { return c <= 0; });
+}
+int GreaterThanOperator::evaluate(ScriptValue& context) {
+  return evaluateComparison(*this, context, 235, false, [](int16_t c) { return c > 0; });
+}
+int GreaterEqualOperator::evaluate(ScriptValue& context) {
+  return evaluateComparison(*this, context, 234, false, [](int16_t c) { return c >= 0; });
+}
+
+int ConcatOperator::evaluate(ScriptValue& context) { return evaluateJoin(*this, context, 118, 119, kAppendNoSeparator); }
+int ConcatSpaceOperator::evaluate(ScriptValue& context) { return evaluateJoin(*this, context, 116, 117, kAppendSpace); }
+
+int ExpressionListNode::evaluate(ScriptValue& context) {
+  if (!evaluateInto(left, context, *this, 275)) return 0;
+  context.makeTextOwned();
+  if (!right) {
+    context.appendText(gEmptyText, kAppendComma, false);
+    return 1;
+  }
+  ScriptValue second(context);
+  if (!evaluateInto(right, second, *this, 276)) return 0;
+  context.appendText(second.getText(), kAppendComma, false);
+  return 1;
+}
+
+int ContainsOperator::evaluate(ScriptValue& context) {
+  ScriptValue leftValue(context);
+  if (!evaluateRightFirst(*this, context, leftValue, 121, 120)) return 0;
+  const bool found = findText(nullptr, leftValue.getText(), context.getText(), context.caseSensitive);
+  setBoolean(context, found);
+  return 1;
+}
+
+namespace {
+
+int evaluateAffix(Expression& node, ScriptValue& context, bool atStart) {
+  ScriptValue leftValue(context);
+  if (!evaluateRightFirst(node, context, leftValue, 648, 649)) return 0;
+  const StringRef whole = leftValue.getText();
+  const StringRef part = context.getText();
+  bool result = false;
+  if (whole.length >= part.length) {
+    const StringRef end(whole.pointer + (atStart ? 0 : whole.length - part.length), part.length);
+    result = equalBytes(end, part, context.caseSensitive);
+  }
+  setBoolean(context, result);
+  return 1;
+}
+
+}  // namespace
+
+int BeginsWithOperator::evaluate(ScriptValue& context) { return evaluateAffix(*this, context, true); }
+int EndsWithOperator::evaluate(ScriptValue& context) { return evaluateAffix(*this, context, false); }
+
+int PlusOperator::evaluate(ScriptValue& context) {
+  static constexpr ArithmeticCodes codes{8, 394, 395, 0, 396, 0, 10, true};
+  return evaluateArithmetic(*this, context, codes, [](double a, double b) { return a + b; }, false);
+}
+int MinusOperator::evaluate(ScriptValue& context) {
+  static constexpr ArithmeticCodes codes{311, 312, 313, 314, 315, 0, 11, false};
+  return evaluateArithmetic(*this, context, codes, [](double a, double b) { return a - b; }, false);
+}
+int TimesOperator::evaluate(ScriptValue& context) {
+  static constexpr ArithmeticCodes codes{593, 594, 595, 0, 596, 0, 6, true};
+  return evaluateArithmetic(*this, context, codes, [](double a, double b) { return a * b; }, false);
+}
+int DivideOperator::evaluate(ScriptValue& context) {
+  static constexpr ArithmeticCodes codes{374, 375, 376, 377, 378, 379, 7, false};
+  return evaluateArithmetic(*this, context, codes, [](double a, double b) { return a / b; }, true);
+}
+int DivOperator::evaluate(ScriptValue& context) {
+  static constexpr ArithmeticCodes codes{154, 155, 156, 157, 158, 159, 8, false};
+  return evaluateArithmetic(*this, context, codes, [](double a, double b) { return std::trunc(a / b); }, true);
+}
+int ModOperator::evaluate(ScriptValue& context) {
+  static constexpr ArithmeticCodes codes{317, 318, 319, 320, 321, 322, 9, false};
+  return evaluateArithmetic(*this, context, codes, [](double a, double b) { return std::fmod(a, b); }, true);
+}
+int AltModOperator::evaluate(ScriptValue& context) {
+  static constexpr ArithmeticCodes codes{642, 643, 644, 645, 646, 647, 27, false};
+  return evaluateArithmetic(*this, context, codes, altRemainder, true);
+}
+
+int PowerOperator::evaluate(ScriptValue& context) {
+  double a = 0;
+  double b = 0;
+  if (!evaluateInto(left, context, *this, 400)) return 0;
+  if (!toNumber(context, a)) {
+    fail(*this, 400);
+    return 0;
+  }
+  ScriptValue right(context);
+  if (!evaluateInto(this->right, right, *this, 401)) return 0;
+  if (!toNumber(right, b)) {
+    fail(*this, 401);
+    return 0;
+  }
+  const double result = std::pow(a, b);
+  if (!std::isfinite(result)) {
+    fail(*this, 402);
+    return 0;
+  }
+  context.setNumber(result);
+  return 1;
+}
+
+int IsOperator::evaluate(ScriptValue& context) {
+  const bool negated = form == kIsNot || form == kNotIn || form == kNotWithin || form == kNotAmongChunks ||
+                       form == kNotAmongDragKeys || form == kNotAmongClipboardKeys;
+  if (typeCode != 0) {
+    if (!evaluateInto(right, context, *this, 268)) return 0;
+    bool result = false;
+    if (typeCode == 9) {
+      result = context.kind == kValueArray;
+    } else if (((context.kind == kValueText || context.kind == kValueTextAndNumber) && context.text.length) ||
+               context.kind == kValueNumber) {
+      const StringRef text = context.getText();
+      switch (typeCode) {
+        case 2: {
+          Color color;
+          result = gPlatform && gPlatform->parseColor(text, color, nullptr);
+          break;
+        }
+        case 3:
+          // Waiting: dates are recognised once the date conversions are built.
+          fail(*this, kRunNotBuilt);
+          return 0;
+        case 4: result = context.tryNumber() && context.number == std::floor(context.number); break;
+        case 5: result = text.equalsNoCase(gTrueText) || text.equalsNoCase(gFalseText); break;
+        case 6: result = context.tryNumber(); break;
+        case 7: {
+          int16_t x = 0, y = 0;
+          result = parsePoint(text, x, y);
+          break;
+        }
+        case 8: {
+          int16_t l = 0, t = 0, r = 0, b = 0;
+          result = parseRect(text, l, t, r, b);
+          break;
+        }
+        default: result = false;
+      }
+    }
+    setBoolean(context, negated ? !result : result);
+    return 1;
+  }
+  if (form == kIs || form == kIsNot) {
+    int16_t result = 0;
+    if (!compareOperands(*this, context, result, true)) {
+      fail(*this, 270);
+      return 0;
+    }
+    context.clear();
+    setBoolean(context, form == kIs ? result == 0 : result != 0);
+    return 1;
+  }
+  Expression* first = left ? left : right;
+  if (!evaluateInto(first, context, *this, 268)) return 0;
+  context.makeTextOwned();
+  ScriptValue second(context);
+  second.text = gEmptyText;
+  second.kind = kValueText;
+  if (left && right && !evaluateInto(right, second, *this, 269)) return 0;
+  bool result = false;
+  switch (form) {
+    case kAmongChunks:
+    case kNotAmongChunks: {
+      if (chunkCode == kKeysChunkCode) {
+        ArrayValue* array = second.kind == kValueArray && second.array ? second.array->getArray() : nullptr;
+        result = array && array->lookup(context.getText(), context.caseSensitive, false);
+      } else if (chunkCode == 61 || chunkCode == 62 || chunkCode == 63) {
+        result = isAmongChunks(context.getText(), second.getText(), chunkCode, context);
+      } else {
+        // Waiting: tokens and the other chunks are searched once chunk locating is built.
+        fail(*this, kRunNotBuilt);
+        return 0;
+      }
+      break;
+    }
+    case kIn:
+    case kNotIn: result = findText(nullptr, second.getText(), context.getText(), context.caseSensitive); break;
+    case kWithin:
+    case kNotWithin: {
+      int16_t x = 0, y = 0, l = 0, t = 0, r = 0, b = 0;
+      if (!parsePoint(context.getText(), x, y)) {
+        ScriptValue::recordError(271, line, column, context.getText());
+        return 0;
+      }
+      if (!parseRect(second.getText(), l, t, r, b)) {
+        ScriptValue::recordError(272, line, column, second.getText());
+        return 0;
+      }
+      result = l <= x && x < r && t <= y && y < b;
+      break;
+    }
+    default:
+      // Waiting: the keys of drag data and the clipboard are asked once transfer data is built.
+      fail(*this, kRunNotBuilt);
+      return 0;
+  }
+  setBoolean(context, negated ? !result : result);
+  return 1;
+}
+
+int ThereIsOperator::evaluate(ScriptValue& context) {
+  if (object) {
+    // Waiting: object references resolve once they are built; until then the test cannot
+    // answer and says so.
+    fail(*this, kRunNotBuilt);
+    return 0;
+  }
+  if (!evaluateInto(right, context, *this, 591)) return 0;
+  if (pathKind == 3) {
+    // Waiting: running processes are known once the process table is built.
+    fail(*this, kRunNotBuilt);
+    return 0;
+  }
+  CStringHolder path(context);
+  struct stat info {};
+  bool result = path.get() && ::stat(path.get(), &info) == 0 &&
+                (pathKind == 2 ? !S_ISDIR(info.st_mode) : S_ISDIR(info.st_mode));
+  if (form == IsOperator::kIsNot) result = !result;
+  setBoolean(context, result);
+  return 1;
+}

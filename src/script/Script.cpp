@@ -1,0 +1,223 @@
+// Compiling object scripts into handler tables, and the names declared at script level.
+#include "script/Script.h"
+
+#include <algorithm>
+#include <new>
+
+#include "script/ControlStructures.h"
+#include "script/ErrorList.h"
+#include "script/Handler.h"
+#include "script/Keywords.h"
+#include "script/LiteralNodes.h"
+#include "script/Scanner.h"
+#include "script/VariableNode.h"
+#include "shell/ShellGlobals.h"
+#include "values/Variable.h"
+
+namespace {
+
+constexpr uint32_t kCompileScanAtLineStart = 163;
+constexpr uint32_t kCompileLineNotSkipped = 164;
+constexpr uint32_t kCompileHandlerFailed = 165;
+constexpr uint32_t kCompileDeclarationFailed = 172;
+
+bool sameName(StringRef a, StringRef b) { return a.length == b.length && a.equalsNoCase(b); }
+
+// The table order: without regard to ASCII case over the shorter length, then the shorter first.
+int compareNames(StringRef a, StringRef b) {
+  const uint32_t n = std::min(a.length, b.length);
+  const int c = n ? compareNoCase(a.pointer, b.pointer, n) : 0;
+  if (c != 0) return c;
+  return a.length < b.length ? -1 : (a.length > b.length ? 1 : 0);
+}
+
+void recordCompileError(uint32_t code, const Scanner& scanner) {
+  if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
+}
+
+}  // namespace
+
+Variable* findOrMakeGlobal(StringRef name) {
+  for (Variable* v = gGlobalVariables; v; v = v->next)
+    if (sameName(v->name, name)) return v;
+  Variable* made = new (std::nothrow) Variable(name);
+  if (!made) return nullptr;
+  if (!made->ownName()) {
+    delete made;
+    return nullptr;
+  }
+  made->next = gGlobalVariables;
+  gGlobalVariables = made;
+  return made;
+}
+
+Script::~Script() { clear(); }
+
+void Script::clear() {
+  for (auto& table : tables) {
+    for (Handler* handler : table) delete handler;
+    table.clear();
+  }
+  while (locals) {
+    Variable* next = locals->next;
+    delete locals;
+    locals = next;
+  }
+  globals.clear();
+  constants.clear();
+  localInitialValues.clear();
+}
+
+int Script::compile(BaseObject* owner, const char* text) {
+  if (gCompileErrors && !gCompileErrors->isEmpty()) gCompileErrors->clear();
+  Scanner scanner(owner, this, text ? text : "");
+  clear();
+  object = owner;
+  auto fail = [&](uint32_t code) {
+    recordCompileError(code, scanner);
+    return 0;
+  };
+  for (;;) {
+    int tokenClass = 0;
+    int status = scanner.nextToken(tokenClass);
+    if (status == kScanTextEnd) break;
+    if (status == kScanError) return fail(kCompileScanAtLineStart);
+    if (status == kScanLineEnd) {
+      if (scanner.skipLine() == kScanTextEnd) break;
+      continue;
+    }
+    const KeywordEntry* entry = nullptr;
+    if (tokenClass != kTokenLetter || scanner.lookupKeyword(kCategoryScriptLevel, entry) != kScanToken) {
+      if (scanner.skipLine() == kScanTextEnd) break;  // text between handlers is free
+      continue;
+    }
+    if (entry->kind == kWordHandler) {
+      int kind = entry->code;
+      bool directCall = false;
+      if (kind == 5) {
+        const KeywordEntry* second = nullptr;
+        if (scanner.nextToken(tokenClass) != kScanToken ||
+            scanner.lookupKeyword(kCategoryScriptLevel, second) != kScanToken ||
+            second->kind != kWordHandler || second->code == 3 || second->code == 4 || second->code == 5)
+          return fail(kCompileHandlerFailed);
+        kind = second->code;
+        directCall = true;
+      }
+      Handler* handler = new (std::nothrow) Handler(static_cast<uint8_t>(kind), directCall);
+      if (!handler) return fail(kCompileHandlerFailed);
+      scanner.handler = nullptr;
+      if (!handler->compile(scanner, kind == 3 || kind == 4)) {
+        scanner.handler = nullptr;
+        delete handler;
+        return fail(kCompileHandlerFailed);
+      }
+      scanner.handler = nullptr;
+      auto& table = tables[kind - 1];
+      const bool duplicate = std::any_of(table.begin(), table.end(),
+                                         [&](Handler* h) { return sameName(h->name, handler->name); });
+      if (duplicate) delete handler;  // the first definition wins
+      else table.push_back(handler);
+    } else if (entry->kind == kWordDeclaration) {
+      Statement* declaration = nullptr;
+      if (entry->code == 43) declaration = new (std::nothrow) GlobalDeclaration();
+      else declaration = new (std::nothrow) LocalDeclaration(entry->code == 16 ? 1 : 0);
+      const int parsed = declaration && declaration->parse(scanner);
+      delete declaration;
+      if (!parsed) return fail(kCompileDeclarationFailed);
+    } else {
+      continue;  // another script-level word: read on along the line
+    }
+    status = scanner.skipLine();
+    if (status == kScanTextEnd) break;
+    if (status != kScanToken) return fail(kCompileLineNotSkipped);
+  }
+  for (auto& table : tables)
+    std::sort(table.begin(), table.end(), [](Handler* a, Handler* b) { return compareNames(a->name, b->name) < 0; });
+  return 1;
+}
+
+int Script::findHandler(int kind, StringRef name, Handler*& handler) const {
+  handler = nullptr;
+  if (kind < 1 || kind > 4) return 11;
+  const auto& table = tables[kind - 1];
+  size_t low = 0;
+  size_t high = table.size();
+  while (low < high) {
+    const size_t middle = (low + high) / 2;
+    const int c = compareNames(table[middle]->name, name);
+    if (c == 0) {
+      handler = table[middle];
+      return 1;
+    }
+    if (c < 0) low = middle + 1;
+    else high = middle;
+  }
+  return 11;
+}
+
+int Script::findVariable(StringRef name, VariableNode*& node) {
+  node = nullptr;
+  Variable* found = nullptr;
+  uint16_t index = 0;
+  bool local = false;
+  for (Variable* v = locals; v; v = v->next, ++index)
+    if (sameName(v->name, name)) {
+      found = v;
+      local = true;
+      break;
+    }
+  if (!found)
+    for (Variable* v : globals)
+      if (sameName(v->name, name)) found = v;
+  if (!found) {
+    for (Variable* v : {gSortAuxVariable, gSortItemVariable})
+      if (v && sameName(v->name, name)) found = v;
+  }
+  // Waiting: names of a selected handler frame are looked up once the debugger selects frames.
+  if (!found) return 4;
+  node = new (std::nothrow) VariableNode(nullptr, local ? index : 0, false);
+  if (!node) return 4;
+  node->variable = found;
+  if (local) node->flags |= 2;
+  return 1;
+}
+
+int Script::findConstant(StringRef name, Expression*& node) {
+  node = nullptr;
+  for (const auto& [constantName, value] : constants)
+    if (sameName(constantName, name)) {
+      node = new (std::nothrow) TextLiteralNode(value);
+      return node ? 1 : 4;
+    }
+  return 4;
+}
+
+int Script::addConstant(StringRef name, StringRef value) {
+  constants.emplace_back(name, value);
+  return 1;
+}
+
+void Script::declareGlobal(StringRef name) {
+  Variable* global = findOrMakeGlobal(name);
+  if (global && std::find(globals.begin(), globals.end(), global) == globals.end()) globals.push_back(global);
+}
+
+int Script::addLocal(StringRef name, StringRef initialValue, VariableNode*& node, bool hasInitialValue) {
+  node = nullptr;
+  Variable* local = new (std::nothrow) Variable(name);
+  if (!local) return 0;
+  uint16_t index = 0;
+  Variable** tail = &locals;
+  while (*tail) {
+    tail = &(*tail)->next;
+    ++index;
+  }
+  *tail = local;
+  if (hasInitialValue) local->value.setText(initialValue);
+  localInitialValues.push_back(hasInitialValue ? initialValue : StringRef());
+  node = new (std::nothrow) VariableNode(nullptr, index, false);
+  if (!node) return 0;
+  node->variable = local;
+  node->flags |= 2;
+  return 1;
+}

@@ -1,0 +1,23 @@
+// Three-way comparison of script values: numbers with a tolerance, texts byte-wise or without
+// regard to case, arrays element by element.
+#pragma once
+#include <cstdint>
+
+class Expression;
+class ScriptValue;
+
+// Two numbers whose smaller magnitude is at least this compare equal within this relative
+// difference; below it they compare equal within this absolute difference.
+inline constexpr double kComparisonTolerance = 1e-10;
+
+// Negative when a is smaller, 0 when equal, positive when greater. A text without a number is
+// read as a number when it looks like one (leading blanks, then a digit, point or sign) and
+// parses; otherwise the two compare as texts (case-sensitive as the context says). With
+// compareArrays and two arrays: compareArrays.
+int16_t compareValues(ScriptValue& a, ScriptValue& b, const ScriptValue& context, bool compareArrays);
+// The array with more elements is greater; else the first element of a whose key b lacks makes
+// a greater, and otherwise the first differing element decides.
+int16_t compareArrays(ScriptValue& a, ScriptValue& b, const ScriptValue& context);
+// Evaluates the node's left operand into the context and its right one into a scratch copy,
+// then compares them. 1 ok; 0 after run-time error 198 (left failed) or 199 (right failed).
+int compareOperands(Expression& node, ScriptValue& context, int16_t& result, bool compareArrays);
