@@ -1,0 +1,67 @@
+// Compiling scripts into handler tables: lookups, duplicates and the compile errors of handlers
+// and script-level declarations.
+#include "ScriptRunFixture.h"
+
+namespace {
+
+using ScriptCompileTest = ScriptRunTest;
+
+TEST_F(ScriptCompileTest, TheFirstOfTwoHandlersWinsAndKindsCoexist) {
+  ASSERT_TRUE(compile(
+      "on greet\n  put \"first\"\nend greet\n"
+      "on GREET\n  put \"second\"\nend GREET\n"
+      "function greet\n  return 1\nend greet\n"));
+  EXPECT_EQ(script.tables[0].size(), 1u);
+  EXPECT_EQ(script.tables[1].size(), 1u);
+  EXPECT_EQ(run("gReEt"), "first\n");  // lookups ignore case
+  Handler* handler = nullptr;
+  EXPECT_EQ(script.findHandler(kMessageHandler, StringRef::fromCString("gree"), handler), 11);
+  EXPECT_EQ(script.findHandler(kFunctionHandler, StringRef::fromCString("greet"), handler), 1);
+}
+
+TEST_F(ScriptCompileTest, HandlerTablesAreSorted) {
+  ASSERT_TRUE(compile("on b\nend b\non a\nend a\non ab\nend ab\non B2\nend B2\n"));
+  std::string order;
+  for (Handler* handler : script.tables[0]) order += std::string(handler->name.view()) + " ";
+  EXPECT_EQ(order, "a ab b B2 ");
+  for (const char* name : {"a", "ab", "b", "b2"}) {
+    Handler* handler = nullptr;
+    EXPECT_EQ(script.findHandler(kMessageHandler, StringRef::fromCString(name), handler), 1) << name;
+  }
+}
+
+TEST_F(ScriptCompileTest, CompileErrors) {
+  struct ErrorCase {
+    const char* text;
+    const char* errors;
+  };
+  for (const ErrorCase& c : std::initializer_list<ErrorCase>{
+           {"on a\n  put 1\nend b\n", "167,3,5,b\n165,3,5,b"},
+           {"on a\n  put 1\n", "173,3,1\n165,3,1"},
+           {"on\n", "175,1,1\n165,1,1"},
+           {"on put\nend put\n", "169,1,4,put\n165,1,4,put"},
+           {"on a 1\nend a\n", "170,1,6,1\n165,1,6,1"},
+           {"on a\n  then\nend a\n", "176,2,3,then\n165,2,3,then"},
+           {"on a\n  put 1 +\nend a\n", "114,2,9\n301,2,9\n166,2,9\n165,2,9"},
+           {"on a\n  if 1 then\n    put 1\nend a\n", "190,4,5,a\n166,4,5,a\n165,4,5,a"},
+           {"private getprop p\nend p\n", "165,1,9,getprop"},
+           {"local 1\n", "219,1,7,1\n172,1,7,1"},
+           {"constant c\n", "57,1,10\n172,1,10"},
+       }) {
+    compileErrors.clear();
+    EXPECT_FALSE(compile(c.text)) << c.text;
+    EXPECT_EQ(std::string(compileErrors.getText().text.view()), c.errors) << c.text;
+  }
+}
+
+TEST_F(ScriptCompileTest, ParametersAndBracketForm) {
+  ASSERT_TRUE(compile("on a x, @y z\nend a\ngetprop size[which]\nend size\nsetprop color v\nend color\n"));
+  Handler* handler = script.tables[0][0];
+  ASSERT_EQ(handler->parameterNames.size(), 3u);
+  EXPECT_EQ(handler->parameterNames[1].view(), "@y");
+  EXPECT_EQ(script.tables[2][0]->bracketForm, 1);
+  EXPECT_EQ(script.tables[2][0]->parameterNames[0].view(), "which");
+  EXPECT_EQ(script.tables[3][0]->bracketForm, 0);
+}
+
+}  // namespace
