@@ -9,9 +9,11 @@
 #include "script/Handler.h"
 #include "script/Keywords.h"
 #include "script/LiteralNodes.h"
+#include "script/RunState.h"
 #include "script/Scanner.h"
 #include "script/VariableNode.h"
 #include "shell/ShellGlobals.h"
+#include "values/ScriptValue.h"
 #include "values/Variable.h"
 
 namespace {
@@ -173,8 +175,14 @@ int Script::findVariable(StringRef name, VariableNode*& node) {
     for (Variable* v : {gSortAuxVariable, gSortItemVariable})
       if (v && sameName(v->name, name)) found = v;
   }
-  // Waiting: names of a selected handler frame are looked up once the debugger selects frames.
-  if (!found) return 4;
+  if (!found) {
+    // The debugger's selected frame: its handler, then its script.
+    if (gLookupFrameIndex == 0xFFFF || gLookupFrameIndex >= gHandlerFrameDepth) return 4;
+    ScriptValue* frame = gHandlerFrames[gLookupFrameIndex];
+    if (!frame || frame->script == this) return 4;
+    if (frame->handler && frame->handler->findVariable(name, node) == 1) return 1;
+    return frame->script ? frame->script->findVariable(name, node) : 4;
+  }
   node = new (std::nothrow) VariableNode(nullptr, local ? index : 0, false);
   if (!node) return 4;
   node->variable = found;
