@@ -325,6 +325,57 @@ int Handler::getParameterValue(uint16_t n, ScriptValue& value) {
   return 1;
 }
 
+int Handler::listVariables(ScriptValue& out, bool withGlobals) {
+  out.setText(gEmptyText);
+  bool first = true;
+  for (StringRef parameter : parameterNames) {
+    out.appendText(bareName(parameter), kAppendComma, first);
+    first = false;
+  }
+  out.appendText(gEmptyText, kAppendLineFeed, false);
+  first = true;
+  for (StringRef local : localNames) {
+    out.appendText(local, kAppendComma, first);
+    first = false;
+  }
+  out.appendText(gEmptyText, kAppendLineFeed, false);
+  if (script) script->listLocals(out, true);
+  if (!withGlobals) return 1;
+  out.appendText(gEmptyText, kAppendLineFeed, false);
+  first = true;
+  for (Variable* global : declaredGlobals) {
+    out.appendText(global->name, kAppendComma, first);
+    first = false;
+  }
+  if (script)
+    for (Variable* global : script->globals) {
+      bool declared = false;
+      for (Variable* own : declaredGlobals) declared = declared || own == global;
+      if (declared) continue;
+      out.appendText(global->name, kAppendComma, first);
+      first = false;
+    }
+  return 1;
+}
+
+int Handler::getVariableByName(ScriptValue& value) {
+  VariableNode* node = nullptr;
+  if (!findVariable(value.getText(), node)) return 0;
+  Variable* variable = node->resolve();
+  delete node;
+  if (!variable || variable->value.isArray()) return 0;
+  variable->value.toScriptValue(value, true);
+  return 1;
+}
+
+int Handler::setVariableByName(StringRef variableName, ScriptValue& value) {
+  VariableNode* node = nullptr;
+  if (!findVariable(variableName, node)) return 0;
+  const int stored = node->assign(value, value, kPutInto);
+  delete node;
+  return stored;
+}
+
 int Handler::run(ScriptValue& context, Parameter* arguments) {
   Parameter* first = arguments;
   if (propertyStyle && !bracketForm && first) first = first->next;  // it names the property

@@ -56,6 +56,15 @@ class Handler {
   // empty text with the number 0. Answers 1.
   int getParameterValue(uint16_t n, ScriptValue& value);
   uint16_t getArgumentCount() const { return argumentCount; }
+  // The names: parameters (comma-separated), a line feed, the locals, a line feed, the script
+  // locals; with globals also a line feed, the declared globals and then the script's globals
+  // this handler does not declare. Answers 1.
+  int listVariables(ScriptValue& out, bool withGlobals);
+  // 1 when the variable named by the value's text exists and holds no array: its value then
+  // replaces the value's. For callers outside the engine.
+  int getVariableByName(ScriptValue& value);
+  // 1 when the value was stored into the variable of that name.
+  int setVariableByName(StringRef name, ScriptValue& value);
   bool isRunning() const { return runDepth > 0; }
   // The cell of a slot in the running call, or null when the handler does not run or the slot
   // has no cell.

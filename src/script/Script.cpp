@@ -138,6 +138,17 @@ int Script::compile(BaseObject* owner, const char* text) {
   return 1;
 }
 
+void Script::listLocals(ScriptValue& out, bool first) const {
+  for (Variable* v = locals; v; v = v->next, first = false) out.appendText(v->name, kAppendComma, first);
+}
+
+void Script::listGlobals(ScriptValue& out, bool first) const {
+  for (Variable* v : globals) {
+    out.appendText(v->name, kAppendComma, first);
+    first = false;
+  }
+}
+
 int Script::findHandler(int kind, StringRef name, Handler*& handler) const {
   handler = nullptr;
   if (kind < 1 || kind > 4) return 11;

@@ -10,6 +10,7 @@
 class BaseObject;
 class Expression;
 class Handler;
+class ScriptValue;
 class Variable;
 class VariableNode;
 
@@ -41,6 +42,10 @@ class Script {
   // A new script local with its initial value (hasInitialValue) and a node for it; 1, or 0 when
   // memory ran out.
   int addLocal(StringRef name, StringRef initialValue, VariableNode*& node, bool hasInitialValue);
+  // The script locals' names, and the script globals' names, comma-separated, appended to the
+  // value (the first name without a separator when `first`).
+  void listLocals(ScriptValue& out, bool first) const;
+  void listGlobals(ScriptValue& out, bool first) const;
   // Deletes the handlers and the declarations.
   void clear();
 

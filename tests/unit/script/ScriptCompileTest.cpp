@@ -65,3 +65,31 @@ TEST_F(ScriptCompileTest, ParametersAndBracketForm) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScriptCompileTest, ListsAndNamedAccessOfVariables) {
+  ASSERT_TRUE(compile(
+      "local s1, s2 = 3\nglobal g1\n"
+      "on a p, @q\n  global g2\n  put 1 into x\n  put 2 into y\nend a\n"));
+  Handler* handler = script.tables[0][0];
+  ScriptValue out;
+  handler->listVariables(out, true);
+  EXPECT_EQ(out.getText().view(), "p,q\nx,y\ns1,s2\ng2,g1");
+  handler->runDepth = 1;  // as while it runs: cells for its locals
+  handler->localCells = {new Variable(StringRef::fromCString("x")), new Variable(StringRef::fromCString("y"))};
+  ScriptValue value;
+  value.setText(StringRef::fromCString("five"));
+  EXPECT_EQ(handler->setVariableByName(StringRef::fromCString("Y"), value), 1);
+  value.setText(StringRef::fromCString("y"));
+  EXPECT_EQ(handler->getVariableByName(value), 1);
+  EXPECT_EQ(value.getText().view(), "five");
+  value.setText(StringRef::fromCString("s2"));
+  EXPECT_EQ(handler->getVariableByName(value), 1);
+  EXPECT_EQ(value.getText().view(), "3");
+  for (Variable* cell : handler->localCells) delete cell;
+  handler->localCells.clear();
+  handler->runDepth = 0;
+}
+
+}  // namespace
