@@ -2,6 +2,8 @@
 // through its card to its stack, passing, and the report of a failure without a user interface.
 #include "../objects/MessageWorld.h"
 #include "script/CompiledScriptEngine.h"
+#include "script/Handler.h"
+#include "values/ScriptValue.h"
 
 namespace {
 
@@ -63,6 +65,37 @@ TEST_F(MessagePathRunTest, ExitToTopEndsTheMessageWithoutAnError) {
   setScript(stack, "on deeper\n  exit to top\nend deeper\n");
   EXPECT_EQ(send("mouseUp"), "");
   EXPECT_EQ(runtimeErrors(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MessagePathRunTest, DirectCallHandlersServeOnlyTheirOwnScript) {
+  // The card's private function is neither bound from the button's script nor reached by the
+  // function message; the button's own private one is bound.
+  setScript(button, "on mouseUp\n  put mine()\n  put theirs()\nend mouseUp\nprivate function mine\n  return 1\nend mine\n");
+  setScript(card, "private function theirs\n  return 2\nend theirs\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(send("mouseUp", kSendError), "1\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "xk-test: execution error at line 3, column 7\n");
+}
+
+TEST_F(MessagePathRunTest, TextsRunAndEvaluateInAHandlersContext) {
+  setScript(button, "on mouseUp\n  put 4 into n\nend mouseUp\n");
+  EXPECT_TRUE(button->parseScript(false, false));
+  Handler* handler = button->findHandler(kMessageHandler, StringRef::fromCString("mouseup"));
+  ASSERT_NE(handler, nullptr);
+  ScriptValue value(button, button->compiledScript, handler);
+  value.setText(StringRef::fromCString("2 * 3 & \"x\""));
+  EXPECT_EQ(evaluateExpressionText(handler, value), 1);
+  EXPECT_EQ(value.getText().view(), "6x");
+  value.setText(StringRef::fromCString("2 * 3 4"));  // not one expression
+  EXPECT_EQ(evaluateExpressionText(handler, value), 0);
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(gScriptEngine->executeText(button, StringRef::fromCString("put 5 into m\nput m + 1")));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "6\n");
+  EXPECT_FALSE(gScriptEngine->executeText(button, StringRef::fromCString("put 1 +")));
 }
 
 }  // namespace
