@@ -48,6 +48,9 @@ TEST_F(HandlerRunTest, IfForms) {
       {"if \"TRUE\" then put 1 else put 0", "1\n"},  // truth ignores case
       {"if \"yes\" then put 1 else put 0", "0\n"},   // anything else is false, never an error
       {"if 1 < 2 then\n if 2 < 1 then put 1\n else put 2\nend if", "2\n"},
+      // An else-if chain closed by one end line.
+      {"if 1 > 2 then\n put 1\nelse if 2 > 1 then\n put 2\nelse\n put 3\nend if\nput 4", "2\n4\n"},
+      {"if 1 > 2 then\n put 1\nelse if 2 > 3 then\n put 2\nelse\n put 3\nend if\nput 4", "3\n4\n"},
   });
 }
 
