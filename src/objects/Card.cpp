@@ -1,13 +1,512 @@
-// The card operations the stack asks for before cards keep their own entries.
+// Cards: construction and destruction, control entries and their maintenance, layers,
+// opening and closing, keyboard focus and key routing.
 #include "objects/Card.h"
 
 #include <new>
 
+#include "objects/CardData.h"
+#include "objects/Control.h"
+#include "objects/ControlEntry.h"
+#include "objects/RecentCards.h"
 #include "objects/Stack.h"
+#include "objects/Tooltip.h"
+#include "objects/Visitor.h"
+#include "script/EngineMessages.h"
+#include "script/Parameter.h"
 #include "shell/ShellGlobals.h"
 
-Card* Card::duplicate(bool, bool) {
-  Card* copy = new (std::nothrow) Card(*this);
-  if (copy) copy->owner = gDefaultStack;
-  return copy;
+uint8_t gRelayerIntoGroups = 0;
+
+namespace {
+
+// The references a removal without forgetting set aside for relayerControl: which of the
+// card's three references named the removed entry. They are cleared at the removal, so no
+// reference ever names a freed entry; only a new entry of the same card gets them back.
+struct RemovedEntryReferences {
+  Card* card = nullptr;
+  Control* control = nullptr;
+  bool focused = false;
+  bool lastFocused = false;
+  bool underPointer = false;
+};
+RemovedEntryReferences gRemovedEntry;
+
+// The entry after `entry` in the ring that starts at `head`, or null at the end.
+ControlEntry* following(ControlEntry* head, ControlEntry* entry) {
+  ControlEntry* next = entry->nextAs<ControlEntry>();
+  return next == head ? nullptr : next;
+}
+
+template <class T>
+void destroyRing(T*& head) {
+  while (head) {
+    T* node = head;
+    node->removeFrom(head);
+    delete node;
+  }
+}
+
+// Waiting: the tool in force comes with the stack's tools; until then every card browses.
+bool browsing(Card*) { return true; }
+
+}  // namespace
+
+bool isBackgroundGroup(const BaseObject* object) {
+  return object && object->getType() == kGroupType && !(object->flags & kGroupCardOnly);
+}
+
+Card::Card() { flags &= ~uint32_t{kDrawsBorder}; }
+
+Card::Card(const Card& other) : BaseObject(other) {
+  stateFlags &= ~uint32_t{kCardDetached | kCardPointerInside | kCardSelectionDrag | kHasFocus | kPressed};
+  if (ControlEntry* first = other.entries) {
+    for (ControlEntry* e = first; e; e = following(first, e)) {
+      ControlEntry* copy = new (std::nothrow) ControlEntry();
+      if (!copy) break;
+      copy->setId(e->getId());
+      copy->setOwner(this);
+      copy->appendTo(entries);
+    }
+  }
+}
+
+Card::~Card() {
+  while (openCount > 0) close();
+  if (gRemovedEntry.card == this) gRemovedEntry = RemovedEntryReferences();
+  if (isDetached() && entries) {
+    // A detached card owns its card-only controls; shared background groups stay the stack's.
+    for (ControlEntry* e = entries; e; e = following(entries, e)) {
+      Control* control = e->getCachedControl();
+      if (!control || isBackgroundGroup(control)) continue;
+      e->forgetControl();
+      if (control->isAlone() && (!control->getStack() || control->getStack()->controls != control)) delete control;
+    }
+  }
+  focused = lastFocused = underPointer = nullptr;
+  destroyRing(entries);
+  destroyRing(savedStates);
+  // A destroyed card must not be reached by going back or popping.
+  if (gRecentCards) gRecentCards->removeCard(this);
+  if (gPushedCards) gPushedCards->removeCard(this);
+}
+
+BaseObject* Card::clone(bool, int) { return new (std::nothrow) Card(*this); }
+
+bool Card::acceptVisitor(int order, Visitor& visitor) {
+  if (order == 1 && !visitor.visitCard(this)) return false;
+  if (ControlEntry* first = entries) {
+    for (ControlEntry* e = first; e; e = following(first, e))
+      if (!e->acceptVisitor(order, visitor)) return false;
+  }
+  return order == 1 ? true : visitor.visitCard(this);
+}
+
+BaseObject* Card::findByName(int type, StringRef key) {
+  return type == kCardType && nameEquals(key) ? this : nullptr;
+}
+
+BaseObject* Card::findById(int type, uint32_t key, bool alsoAlternate) {
+  if (type != kCardType) return nullptr;
+  return id == key || (alsoAlternate && alternateId && alternateId == key) ? this : nullptr;
+}
+
+// --- Entries ---
+
+ControlEntry* Card::findEntry(const Control* control) const {
+  if (!control || !entries) return nullptr;
+  for (ControlEntry* e = entries; e; e = following(entries, e))
+    if (e->getCachedControl() == control) return e;
+  // Entries that are not resolved yet are matched by id.
+  for (ControlEntry* e = entries; e; e = following(entries, e))
+    if (!e->getCachedControl() && e->getId() == control->id && const_cast<ControlEntry*>(e)->getControl() == control)
+      return e;
+  return nullptr;
+}
+
+uint32_t Card::countEntries() const {
+  uint32_t n = 0;
+  if (entries)
+    for (ControlEntry* e = entries; e; e = following(entries, e)) ++n;
+  return n;
+}
+
+ControlEntry* Card::addControl(Control* control, bool redraw) {
+  ControlEntry* entry = new (std::nothrow) ControlEntry();
+  if (!entry) return nullptr;
+  if (openCount) {
+    control->owner = this;
+    control->open();
+  }
+  entry->setOwner(this);
+  entry->setControl(control);
+  entry->appendTo(entries);
+  if (redraw) redrawRect(rect, false);
+  return entry;
+}
+
+void Card::forgetEntryReferences(ControlEntry* entry) {
+  if (focused == entry) focused = nullptr;
+  if (lastFocused == entry) lastFocused = nullptr;
+  if (underPointer == entry) {
+    underPointer = nullptr;
+    pressed = 0;
+  }
+}
+
+bool Card::removeControl(Control* control, bool redraw, bool forget) {
+  gRemovedEntry = RemovedEntryReferences();
+  ControlEntry* entry = findEntry(control);
+  if (!entry) return false;
+  if (!forget) {
+    gRemovedEntry.card = this;
+    gRemovedEntry.control = control;
+    gRemovedEntry.focused = focused == entry;
+    gRemovedEntry.lastFocused = lastFocused == entry;
+    gRemovedEntry.underPointer = underPointer == entry;
+    if (focused == entry) focused = nullptr;
+    if (lastFocused == entry) lastFocused = nullptr;
+    if (underPointer == entry) underPointer = nullptr;  // the pressed flag waits for the new entry
+  } else {
+    forgetEntryReferences(entry);
+  }
+  entry->removeFrom(entries);
+  delete entry;
+  if (openCount) {
+    control->close();
+    control->owner = getStack();
+  }
+  if (redraw) redrawRect(rect, false);
+  return true;
+}
+
+void Card::replaceControl(Control* oldControl, Control* newControl) {
+  if (!entries || !oldControl || !newControl) return;
+  for (ControlEntry* e = entries; e; e = following(entries, e)) {
+    if (e->getId() == oldControl->id) {
+      e->setId(newControl->id);
+      return;
+    }
+  }
+}
+
+bool Card::hasControlId(uint32_t controlId) const {
+  if (!entries) return false;
+  for (ControlEntry* e = entries; e; e = following(entries, e))
+    if (e->getId() == controlId) return true;
+  return false;
+}
+
+bool Card::matchesFilter(uint32_t controlId, bool markedOnly) const {
+  if (markedOnly && !isMarked()) return false;
+  return controlId == 0 || hasControlId(controlId);
+}
+
+ControlEntry* Card::refreshEntryCaches() {
+  if (entries)
+    for (ControlEntry* e = entries; e; e = following(entries, e)) {
+      e->forgetControl();
+      e->getControl();
+    }
+  return entries;
+}
+
+void Card::dropEntryCaches() {
+  if (isDetached() || !entries) return;
+  for (ControlEntry* e = entries; e; e = following(entries, e)) e->forgetControl();
+}
+
+void Card::endWalk() {
+  if (!openCount && !isDetached()) dropEntryCaches();
+}
+
+void Card::purgeUnresolvedEntries() {
+  if (!entries || isDetached()) return;
+  dropEntryCaches();
+  ControlEntry* e = entries;
+  while (e) {
+    ControlEntry* next = following(entries, e);
+    if (!e->getControl()) {
+      forgetEntryReferences(e);
+      e->removeFrom(entries);
+      delete e;
+    }
+    e = next;
+  }
+}
+
+void Card::replaceEntryReferences(ControlEntry* oldEntry, ControlEntry* newEntry) {
+  if (focused == oldEntry) focused = newEntry;
+  if (lastFocused == oldEntry) lastFocused = newEntry;
+  if (underPointer == oldEntry) {
+    underPointer = newEntry;
+    if (!newEntry) pressed = 0;
+  }
+}
+
+void Card::forgetControlReferences(Control* control) {
+  if (ControlEntry* entry = findEntry(control)) forgetEntryReferences(entry);
+}
+
+void Card::forgetDefaultButton(Button* button) {
+  if (focusedDefaultButton == button) focusedDefaultButton = nullptr;
+  if (defaultButton == button) defaultButton = nullptr;
+}
+
+int Card::relayerControl(Control* control, int layer) {
+  if (!openCount || !control) return 0;
+  BaseObject* from = control->owner;
+  bool inGroup = from && from->getType() == kGroupType;
+  if (inGroup && !gRelayerIntoGroups) return 0;
+  if (from && from->getType() == kCardType && from != this) return 0;
+  ControlEntry* oldEntry = findEntry(control);
+  if (!inGroup && !oldEntry) return 0;
+
+  // The reference control is the one at number layer - 1 once the control is out of the way.
+  ControlEntry* referenceEntry = nullptr;
+  if (layer >= 2) {
+    uint16_t wanted = static_cast<uint16_t>(layer - 2);
+    for (ControlEntry* e = entries; e && !referenceEntry; e = following(entries, e)) {
+      if (e == oldEntry) continue;
+      Control* c = e->getControl();
+      if (c && c->findByNumber(kAnyControlType, wanted)) referenceEntry = e;
+    }
+  }
+  Control* reference = referenceEntry ? referenceEntry->getControl() : nullptr;
+  // Waiting: moving a control into or out of a group (its child list) comes with groups; the
+  // move is refused before anything changes.
+  if (inGroup || (gRelayerIntoGroups && reference && reference->getType() == kGroupType)) return 0;
+
+  ++gWindowUpdateLock;
+  control->open();  // once more, so that it survives the removal
+  Stack* stack = getStack();
+  removeControl(control, false, false);
+  RemovedEntryReferences moved = gRemovedEntry;
+  gRemovedEntry = RemovedEntryReferences();
+  if (stack && stack->controls) control->removeFrom(stack->controls);
+  --gWindowUpdateLock;
+
+  ControlEntry* entry = new (std::nothrow) ControlEntry();
+  if (!entry) {
+    if (stack) control->appendTo(stack->controls);
+    return 0;
+  }
+  entry->setOwner(this);
+  entry->setControl(control);
+  control->owner = this;
+  // Waiting: Stack::registerObject comes with the stack's lookups; the control rejoins the
+  // stack's object list here.
+  if (stack) control->appendTo(stack->controls);
+  if (referenceEntry) referenceEntry->insertAfter(entry);
+  else if (layer <= 1) entry->prependTo(entries);
+  else entry->appendTo(entries);
+  if (!entries) entries = entry;
+  if (moved.card == this && moved.control == control) {
+    if (moved.focused) focused = entry;
+    if (moved.lastFocused) lastFocused = entry;
+    if (moved.underPointer) underPointer = entry;
+  }
+  // Waiting: a pointer over the moved control re-runs the pointer tracking once cards route
+  // pointer events.
+  return 1;
+}
+
+void Card::notifyControls() {
+  if (!entries) return;
+  for (ControlEntry* e = entries; e; e = following(entries, e))
+    if (Control* c = e->getControl()) c->afterEdits();
+}
+
+void Card::broadcastToControlsA(void* argument) {
+  purgeUnresolvedEntries();
+  if (entries)
+    for (ControlEntry* e = entries; e; e = following(entries, e))
+      if (Control* c = e->getControl()) c->stackBroadcastA(argument);
+  endWalk();
+}
+
+void Card::broadcastToControlsB(void* argument) {
+  purgeUnresolvedEntries();
+  if (entries)
+    for (ControlEntry* e = entries; e; e = following(entries, e))
+      if (Control* c = e->getControl()) c->stackBroadcastB(argument);
+  endWalk();
+}
+
+// --- Opening and closing ---
+
+void Card::open() {
+  purgeUnresolvedEntries();
+  BaseObject::open();
+  if (entries)
+    for (ControlEntry* e = entries; e; e = following(entries, e))
+      if (Control* c = e->getControl()) {
+        c->owner = this;
+        c->open();
+      }
+  pressed = 0;
+  focused = lastFocused = underPointer = nullptr;
+  defaultButton = focusedDefaultButton;
+}
+
+void Card::close() {
+  if (!openCount) return;
+  Stack* stack = getStack();
+  if (stack && stack->windowMode <= 6) loseFocus();
+  BaseObject::close();
+  if (entries)
+    for (ControlEntry* e = entries; e; e = following(entries, e))
+      if (Control* c = e->getCachedControl()) c->close();
+  if (!openCount) {
+    dropEntryCaches();
+    focused = lastFocused = underPointer = nullptr;
+    pressed = 0;
+  }
+  focusedDefaultButton = defaultButton = nullptr;
+  if (gTooltip) gTooltip->forgetCard(this);
+}
+
+// --- Focus ---
+
+int Card::sendOwnMessage(int message, Parameter* parameters) {
+  return sendMessage(engineMessageText(static_cast<EngineMessage>(message)), parameters, true, false, false);
+}
+
+void Card::updateDefaultButtonLook(Control* newlyFocused) {
+  if (!defaultButton || defaultButton == focusedDefaultButton) return;
+  if (newlyFocused && static_cast<BaseObject*>(newlyFocused) == reinterpret_cast<BaseObject*>(defaultButton)) return;
+  // Waiting: the default look of a push button is switched with buttons (on when no other
+  // button acts as the default, off otherwise).
+}
+
+bool Card::focusNext(bool fromStart) {
+  if (!openCount) return false;
+  if (!entries) {
+    focused = lastFocused = nullptr;
+    return false;
+  }
+  ControlEntry* start = (fromStart || !focused) ? entries : focused;
+  focusedDefaultButton = nullptr;
+  ControlEntry* e = start;
+  do {
+    Control* c = e->getControl();
+    if (c && c->focusNext(fromStart)) {
+      if (e != focused) {
+        ControlEntry* old = focused;
+        lastFocused = old;
+        focused = nullptr;
+        if (old) {
+          // Waiting: a field holding the text cursor is told to stop editing, with fields.
+          if (Control* oc = old->getControl()) oc->loseFocus();
+          if (!lastFocused) return false;  // a handler took the focus elsewhere
+        }
+        if (!focused) focused = e;
+      }
+      if (Control* fc = focused ? focused->getControl() : nullptr) fc->receiveFocus();
+      updateDefaultButtonLook(nullptr);
+      return true;
+    }
+    e = e->nextAs<ControlEntry>();
+  } while (e != start && entries);
+  Control* current = focused ? focused->getControl() : nullptr;
+  if (current && current->focusNext(true)) {
+    updateDefaultButtonLook(nullptr);
+    return true;
+  }
+  sendOwnMessage(kMessageFocusGained, nullptr);
+  return true;
+}
+
+bool Card::focusPrevious(bool fromStart) {
+  if (!openCount) return false;
+  if (!entries) {
+    focused = lastFocused = nullptr;
+    return false;
+  }
+  ControlEntry* start = (fromStart || !focused) ? entries->prevAs<ControlEntry>() : focused;
+  focusedDefaultButton = nullptr;
+  ControlEntry* e = start;
+  do {
+    Control* c = e->getControl();
+    if (c && c->focusPrevious(fromStart)) {
+      if (e != focused) {
+        ControlEntry* old = focused;
+        lastFocused = old;
+        focused = nullptr;
+        if (old) {
+          if (Control* oc = old->getControl()) oc->loseFocus();
+          if (!lastFocused) return false;
+        }
+        if (!focused) focused = e;
+      }
+      if (Control* fc = focused ? focused->getControl() : nullptr) fc->receiveFocus();
+      updateDefaultButtonLook(nullptr);
+      return true;
+    }
+    e = e->prevAs<ControlEntry>();
+  } while (e != start && entries);
+  Control* current = focused ? focused->getControl() : nullptr;
+  if (current && current->focusPrevious(true)) updateDefaultButtonLook(nullptr);
+  return true;
+}
+
+void Card::receiveFocus() {
+  if (!focused && lastFocused) {
+    focused = lastFocused;
+    if (Control* c = focused->getControl()) c->receiveFocus();
+  }
+  if (!focused) focusNext(true);
+}
+
+void Card::loseFocus() {
+  if (focused) {
+    ControlEntry* old = focused;
+    lastFocused = old;
+    focused = nullptr;
+    if (Control* c = old->getControl()) c->loseFocus();
+    return;
+  }
+  sendOwnMessage(kMessageFocusLost, nullptr);
+  lastFocused = nullptr;
+}
+
+int Card::setFocusTo(BaseObject* object) {
+  if (!entries) return 0;
+  if (focused) {
+    Control* current = focused->getControl();
+    if (current == object) return 1;
+    focused = nullptr;
+    if (current) current->loseFocus();
+  }
+  focusedDefaultButton = nullptr;
+  Control* found = nullptr;
+  for (ControlEntry* e = entries; e && entries; e = following(entries, e)) {
+    Control* c = e->getControl();
+    if (c && c->containsObject(object)) {
+      focused = e;
+      found = c;
+      break;
+    }
+  }
+  if (found) found->receiveFocus();
+  updateDefaultButtonLook(found);
+  return found ? 1 : 0;
+}
+
+// Waiting: groups pass the focused child and the child under the pointer once they keep
+// children; until then the card's own entry names the control.
+Control* Card::getFocusedControl() { return focused ? focused->getControl() : nullptr; }
+
+Control* Card::getControlUnderPointer() { return underPointer ? underPointer->getControl() : nullptr; }
+
+bool Card::keyDown(const char* text, uint32_t keysym) {
+  if (gTooltip) gTooltip->cancel();
+  Control* c = focused ? focused->getControl() : nullptr;
+  if (c && browsing(this)) return c->keyDown(text, keysym);
+  return BaseObject::keyDown(text, keysym);
+}
+
+bool Card::keyUp(const char* text, uint32_t keysym) {
+  Control* c = focused ? focused->getControl() : nullptr;
+  if (c && browsing(this)) return c->keyUp(text, keysym);
+  return BaseObject::keyUp(text, keysym);
 }

@@ -1,65 +1,190 @@
-// A card: one screen of a stack, listing its controls and groups.
+// A card: one screen of a stack, listing its controls and groups through control entries,
+// keeping the keyboard focus among them, and taking part in the message path with its
+// background groups.
 #pragma once
 #include <cstdint>
 
 #include "objects/BaseObject.h"
+#include "objects/Group.h"
 
 class Button;
+class CardData;
 class Control;
+class ControlEntry;
 
-// Bits of the flags word as a card uses them.
+// Bits of the flags word as the card uses them.
 enum CardFlagBits : uint32_t {
   kCardDeletionLocked = 0x4000,
   kCardMarked = 0x8000,
   kCardSearchExcluded = 0x10000,
 };
 
-// Waiting: the control entries, focus, pointer routing, the background stage of the message
-// path, drawing and storage come with the card's own work. What is here is what the stack and
-// the message path ask of a card; the entry queries answer as for a card without entries.
+// Bits of the second flags word (BaseObject::stateFlags) as the card uses them.
+enum CardStateBits : uint32_t {
+  kCardSelectionDrag = 0xF00,
+  kCardDetached = 0x4000,  // a stand-alone copy or a deleted card: it owns its card-only controls
+  kCardPointerInside = 0x8000,
+};
+
+// Layer selectors of the lookups: any layer, the card layer, the background layer.
+inline constexpr int kAnyLayer = 0;
+inline constexpr int kCardLayer = 45;
+inline constexpr int kBackgroundLayer = 44;
+// Type code of the lookups that stands for buttons and fields.
+inline constexpr int kButtonOrFieldType = 50;
+
+inline constexpr uint8_t kCardTag = 4;
+
+// What a reference to a control on a card names: the ordinal kind (10-19 first to tenth, 20
+// last, 23 middle, 24 any, 26 by id, 27 by number or name), its text, the type and the layer.
+struct ControlDescriptor {
+  int kind = 27;
+  StringRef text;
+  int type = kAnyControlType;
+  int layer = kAnyLayer;
+};
+
+// Whether the object is a group shared as a background.
+bool isBackgroundGroup(const BaseObject* object);
+
 class Card : public BaseObject {
  public:
-  Card() = default;
-  ~Card() override = default;
+  Card();
+  // A copy of the card's own data with one entry per source entry (same control ids, owned by
+  // the copy); focus, pressed state and saved states are not copied.
+  Card(const Card& other);
+  // Closes the card, destroys the card-only controls of a detached card, every entry and every
+  // saved state, and takes the card off the recent and pushed card lists.
+  ~Card() override;
+
   ObjectType getType() const override { return kCardType; }
   const char* getTypeName() const override { return "card"; }
+  // Order 1: the card first, then each entry's control in layer order; order 0: the controls
+  // first and the card last. False as soon as a visit answers false.
+  bool acceptVisitor(int order, Visitor& visitor) override;
+  // The card record: tag 4, common record, property sets, one tag-7 record per entry.
+  int save(FileStream* stream, uint32_t options) override;
+  // Reads the card record after its tag, ending before the first tag that is not 7.
+  int load(FileStream* stream, const char* versionText) override;
+  void open() override;
+  void close() override;
+  void receiveFocus() override;
+  bool focusNext(bool fromStart) override;
+  bool focusPrevious(bool fromStart) override;
+  void loseFocus() override;
+  bool keyDown(const char* text, uint32_t keysym) override;
+  bool keyUp(const char* text, uint32_t keysym) override;
+  bool isAreaClear(BaseObject* control, const Rect& area) override;
+  void redrawRect(const Rect& area, bool force) override;
+  uint16_t getFocusBorderWidth() const override;
+  int getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) override;
+  int setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef name, StringRef key,
+                  bool raw) override;
+  // Deletes the card for undo: it stays alive, detached, holding its card-only controls and
+  // their per-card states. False (run-time error 347) when refused.
+  bool deleteObject() override;
+  void placePasted() override;
+  // The card's stage of the message path: its scripts, its background groups (withBackgrounds),
+  // then the stack.
+  int handleMessage(int kind, StringRef name, Parameter* parameters, bool passUp,
+                    bool withBackgrounds) override;
+  void draw(DrawContext* context, const Rect& clip, bool inLayer) override;
+  BaseObject* clone(bool sendNewMessage, int position) override;
+  BaseObject* findByName(int type, StringRef key) override;
+  BaseObject* findById(int type, uint32_t key, bool alsoAlternate) override;
 
-  // Whether some entry names the control id. Waiting: a card has no entries yet.
-  bool hasControlId(uint32_t) const { return false; }
-  // The counting filter: false when only marked cards count and this one is not marked; true for
-  // group id 0; else whether the card holds the group.
-  bool matchesFilter(uint32_t groupId, bool markedOnly) const {
-    if (markedOnly && !(flags & kCardMarked)) return false;
-    return groupId == 0 || hasControlId(groupId);
+  // --- Entries ---
+  // Appends an entry for the control at the top layer (opening it on an open card). Answers
+  // the entry, or null when memory ran out.
+  ControlEntry* addControl(Control* control, bool redraw);
+  // Removes the control's entry; false when the control is not on the card. With forget the
+  // focus, last-focus and pointer references to it are dropped; without, they are kept aside
+  // so that relayerControl can give them to the control's new entry on this card.
+  bool removeControl(Control* control, bool redraw, bool forget);
+  void replaceControl(Control* oldControl, Control* newControl);
+  bool hasControlId(uint32_t controlId) const;
+  bool matchesFilter(uint32_t controlId, bool markedOnly) const;
+  ControlEntry* refreshEntryCaches();
+  void dropEntryCaches();
+  // Drops every cache and then every entry whose control the stack no longer holds (nothing
+  // for a detached card).
+  void purgeUnresolvedEntries();
+  void replaceEntryReferences(ControlEntry* oldEntry, ControlEntry* newEntry);
+  void forgetControlReferences(Control* control);
+  void forgetDefaultButton(Button* button);
+  // Moves a control of this open card to a layer (1 = bottom, beyond the count = top). 0 when
+  // refused (card not open, control on another card, or inside a group while grouped moves are
+  // off), else 1.
+  int relayerControl(Control* control, int layer);
+  void notifyControls();
+  void setMarked(bool on) { setFlags(on, kCardMarked); }
+  bool isMarked() const { return (flags & kCardMarked) != 0; }
+  bool isDetached() const { return (stateFlags & kCardDetached) != 0; }
+  // The entry that names the control, or null.
+  ControlEntry* findEntry(const Control* control) const;
+  uint32_t countEntries() const;
+
+  // --- Focus ---
+  int setFocusTo(BaseObject* object);
+  Control* getFocusedControl();
+  Control* getControlUnderPointer();
+
+  // --- Broadcasts and per-card states ---
+  void broadcastToControlsA(void* argument);
+  void broadcastToControlsB(void* argument);
+  void collectControlStates(Card* source);
+  void remapControls(Stack* stack);
+
+  // --- Lookup ---
+  // The control the descriptor names, or null.
+  BaseObject* findControl(const ControlDescriptor& descriptor);
+  // The same for an ordinal kind without text.
+  BaseObject* findControlByOrdinal(int kind, int type, int layer) {
+    return findControl(ControlDescriptor{kind, StringRef(), type, layer});
   }
-  // A new card copied from this one, owned by the default stack. Waiting: without entries there
-  // are no controls to copy or share, whatever the flags say.
+  // Counts the objects of the type in the layer up to the control (all of them without one).
+  // True when the control was reached; number is then its 1-based position.
+  bool getControlNumber(int type, int layer, BaseObject* control, uint16_t& number, bool useDefaultLayer);
+
+  // --- Background messages ---
+  int sendBackgroundEnterMessages(int phase, Card* otherCard);
+  int sendBackgroundLeaveMessages(Card* otherCard);
+  int sendCardGroupEnterMessages(int phase);
+  int sendCardGroupLeaveMessages();
+  int notifyBackgroundGroups(StringRef message, Card* otherCard);
+
+  // --- Copying and drawing ---
+  // A new card copied from this one, owned by the default stack (see Card.cpp).
   Card* duplicate(bool attach, bool copyControls);
-  // The number of objects of the type in the layer up to the control. Waiting: no entries, so
-  // nothing is counted and the control is never reached.
-  bool getControlNumber(int, int, BaseObject*, uint16_t& number, bool) {
-    number = 0;
-    return false;
-  }
-  // The n-th control of a type by ordinal. Waiting: no entries.
-  BaseObject* findControlByOrdinal(int, int, int) { return nullptr; }
-  // Adds a control as the top entry; removes one. Waiting: the card keeps no entries, so adding
-  // answers null and removing false.
-  void* addControl(Control*, bool) { return nullptr; }
-  bool removeControl(Control*, bool, bool) { return false; }
-  void setSize(uint16_t width, uint16_t height) {
-    rect.width = width;
-    rect.height = height;
-  }
-  // The focused control (descending through groups), and the card's default buttons. Waiting:
-  // nothing is focused on a card without entries.
-  Control* getFocusedControl() { return nullptr; }
-  bool setFocusTo(BaseObject*) { return false; }
+  void drawBorder(DrawContext* context, const Rect& clip);
+  void setSize(uint16_t width, uint16_t height);
+  Rect getContentRect();
+
+  ControlEntry* entries = nullptr;  // ring in layer order: the head is the bottom layer
+  ControlEntry* focused = nullptr;
+  ControlEntry* lastFocused = nullptr;
+  ControlEntry* underPointer = nullptr;
   Button* focusedDefaultButton = nullptr;
   Button* defaultButton = nullptr;
-  // The group enter and leave messages of a card change. Waiting: no groups on the card.
-  int sendCardGroupLeaveMessages() { return 1; }
-  int sendBackgroundLeaveMessages(Card*) { return 1; }
+  uint8_t pressed = 0;
+  CardData* savedStates = nullptr;
 
-  uint8_t pressed = 0;  // a mouse button went down on the card and is not released
+ private:
+  bool passesLayerFilter(ControlEntry* entry, int type, int layer);
+  int resolveDefaultLayer(int type, int layer);
+  BaseObject* findByNumberInLayer(int type, int layer, uint16_t counter);
+  BaseObject* findInEntries(const ControlDescriptor& descriptor, int layer, uint32_t controlId, bool byId);
+  void adoptFoundControl(BaseObject* found);
+  // Runs an engine message to the card itself; answers the send status.
+  int sendOwnMessage(int message, Parameter* parameters);
+  int sendGroupCached(BaseObject* group, uint8_t bit, int message);
+  // True when the entry's control is a group (background or not, as asked) not on the other card.
+  bool isExclusiveGroup(ControlEntry* entry, bool background, Card* otherCard);
+  void updateDefaultButtonLook(Control* newlyFocused);
+  void forgetEntryReferences(ControlEntry* entry);
+  // Ends a walk over a card that is not open: the caches are dropped again.
+  void endWalk();
 };
+
+// While off, relayering refuses to move controls into or out of groups.
+extern uint8_t gRelayerIntoGroups;

@@ -21,9 +21,9 @@ constexpr uint8_t kProtectedStackTag = 22;
 constexpr uint8_t kEndTag = 0;
 
 constexpr char kUnknownRecordText[] = "file is damaged: it holds a record of an unknown kind";
-// Waiting: cards, groups, controls and clips read their own records once their classes are
-// built; until then a file that holds them cannot be read (and is never written).
-constexpr char kObjectsWaitingText[] = "can't read cards, controls or clips yet";
+// Waiting: groups, controls and clips read their own records once their classes are built;
+// until then a file that holds them cannot be read (and is never written).
+constexpr char kObjectsWaitingText[] = "can't read controls or clips yet";
 
 void setResult(const char* text) {
   if (gResultVariable) gResultVariable->value.setText(StringRef::fromCString(text));
@@ -207,7 +207,7 @@ int Stack::loadRecord(FileStream* stream, const char* versionText, uint8_t tag) 
   return r;
 }
 
-int Stack::loadObjects(FileStream* stream, const char*) {
+int Stack::loadObjects(FileStream* stream, const char* versionText) {
   for (;;) {
     uint8_t tag;
     int r = readByte(tag, stream);
@@ -215,6 +215,17 @@ int Stack::loadObjects(FileStream* stream, const char*) {
     if (tag == kEndTag || tag == kStackTag || tag == kProtectedStackTag) {
       stream->seek(-1, FileStream::kFromCurrent);
       return kStreamOk;
+    }
+    if (tag == kCardTag) {
+      Card* card = new (std::nothrow) Card();
+      if (!card) return kStreamReadFailed;
+      // The card joins the stack before it reads, so that what it reads is freed with the stack
+      // when the load fails.
+      card->owner = this;
+      card->appendTo(cards);
+      if (!currentCard) currentCard = card;
+      if ((r = card->load(stream, versionText)) != kStreamOk) return r;
+      continue;
     }
     setResult(isObjectTag(tag) ? kObjectsWaitingText : kUnknownRecordText);
     return kStreamReadFailed;

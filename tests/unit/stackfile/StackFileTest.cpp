@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "controls/Button.h"
 #include "objects/Card.h"
 #include "script/ErrorList.h"
 #include "objects/Stack.h"
@@ -303,11 +304,10 @@ TEST_F(StackFileTest, FailedWriteLeavesTheOldFileInPlace) {
   ASSERT_EQ(gApplication->saveStackFile(stack, StringRef::fromCString(target.c_str())), 0);
   std::string before = readFile(target);
 
-  // A card cannot write its record yet: the save fails in the middle of writing.
-  Card* card = new Card();
-  card->owner = stack;
-  card->appendTo(stack->cards);
-  stack->currentCard = card;
+  // A button cannot write its record yet: the save fails in the middle of writing.
+  Button* button = new Button();
+  button->owner = stack;
+  button->appendTo(stack->controls);
   stack->setScript(StringRef::fromCString("on changed\nend changed\n"));
   EXPECT_EQ(gApplication->saveStackFile(stack, StringRef()), 2);
   EXPECT_FALSE(result().empty());

@@ -1,0 +1,416 @@
+// Cards: finding and counting controls under the card and background layer rule, the card's
+// stage of the message path with its background groups, the enter and leave messages of
+// groups, and the card's numbered properties.
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "objects/Card.h"
+#include "objects/Control.h"
+#include "objects/ControlEntry.h"
+#include "objects/Stack.h"
+#include "script/EngineMessages.h"
+#include "script/ErrorCodes.h"
+#include "script/ErrorList.h"
+#include "script/Parameter.h"
+#include "shell/ShellGlobals.h"
+#include "values/NumberText.h"
+#include "values/ScriptValue.h"
+
+namespace {
+
+// Stack flag bit under which unqualified field references mean background fields.
+constexpr uint32_t kStackBackgroundFieldsDefault = 0x400000;
+
+constexpr uint32_t kErrorBadCardPosition = 354;
+constexpr uint32_t kErrorBadBoolean = 352;
+constexpr uint32_t kErrorNoSuchCardProperty = 361;
+
+// Cache bits of the group messages.
+constexpr uint8_t kCacheGroupEntering = 0x10;
+constexpr uint8_t kCacheGroupEntered = 0x20;
+constexpr uint8_t kCacheGroupLeaving = 0x80;
+
+ControlEntry* following(ControlEntry* head, ControlEntry* entry) {
+  ControlEntry* next = entry->nextAs<ControlEntry>();
+  return next == head ? nullptr : next;
+}
+
+// A zero-based random ordinal below n (0 for n = 0).
+uint16_t randomUpTo(uint16_t n) {
+  static std::minstd_rand engine(std::random_device{}());
+  if (n == 0) return 0;
+  return static_cast<uint16_t>(std::uniform_int_distribution<uint32_t>(0, n - 1u)(engine));
+}
+
+bool isGroup(const BaseObject* object) { return object && object->getType() == kGroupType; }
+
+Parameter* numberParameter(uint32_t number) {
+  char text[16];
+  int n = std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(number));
+  return new (std::nothrow) Parameter(StringRef(text, static_cast<uint32_t>(n)));
+}
+
+void recordError(uint32_t code) {
+  if (gRuntimeErrors) gRuntimeErrors->recordRunError(code, 0, 0);
+}
+
+Rect uniteRects(const Rect& a, const Rect& b) {
+  int32_t left = std::min<int32_t>(a.x, b.x), top = std::min<int32_t>(a.y, b.y);
+  int32_t right = std::max<int32_t>(a.x + a.width, b.x + b.width);
+  int32_t bottom = std::max<int32_t>(a.y + a.height, b.y + b.height);
+  return Rect{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<uint16_t>(right - left),
+              static_cast<uint16_t>(bottom - top)};
+}
+
+}  // namespace
+
+// --- Lookup ---
+
+bool Card::passesLayerFilter(ControlEntry* entry, int type, int layer) {
+  Control* control = entry->getControl();
+  if (!control) return false;
+  if (layer == kAnyLayer) return true;
+  if (type == kGroupType && isGroup(control)) return true;
+  if (layer == kBackgroundLayer) return isBackgroundGroup(control);
+  if (layer == kCardLayer) return !isBackgroundGroup(control);
+  return false;
+}
+
+int Card::resolveDefaultLayer(int type, int layer) {
+  if (type == kAnyControlType || type == kButtonOrFieldType || layer != kAnyLayer) return layer;
+  Stack* stack = getStack();
+  if (!stack || !(stack->flags & kStackBackgroundFieldsDefault)) return layer;
+  return type == kFieldType ? kBackgroundLayer : kCardLayer;
+}
+
+void Card::adoptFoundControl(BaseObject* found) {
+  if (found && found->owner && found->owner->getType() == kStackType) found->owner = this;
+}
+
+bool Card::getControlNumber(int type, int layer, BaseObject* control, uint16_t& number, bool useDefaultLayer) {
+  number = 0;
+  if (!openCount) purgeUnresolvedEntries();
+  if (useDefaultLayer) layer = resolveDefaultLayer(type, layer);
+  bool reached = false;
+  if (entries) {
+    for (ControlEntry* e = entries; e && !reached; e = following(entries, e)) {
+      if (!passesLayerFilter(e, type, layer)) continue;
+      reached = e->getControl()->countUpTo(type, control, number);
+    }
+  }
+  endWalk();
+  return reached;
+}
+
+BaseObject* Card::findByNumberInLayer(int type, int layer, uint16_t counter) {
+  if (!entries) return nullptr;
+  for (ControlEntry* e = entries; e; e = following(entries, e)) {
+    if (!passesLayerFilter(e, type, layer)) continue;
+    Control* control = e->getControl();
+    if (!control->openCount) control->owner = this;
+    if (BaseObject* found = control->findByNumber(type, counter)) return found;
+  }
+  return nullptr;
+}
+
+BaseObject* Card::findInEntries(const ControlDescriptor& descriptor, int layer, uint32_t controlId, bool byId) {
+  if (!entries) return nullptr;
+  for (ControlEntry* e = entries; e; e = following(entries, e)) {
+    if (!passesLayerFilter(e, descriptor.type, layer)) continue;
+    Control* control = e->getControl();
+    if (!control->openCount) control->owner = this;
+    BaseObject* found = byId ? control->findById(descriptor.type, controlId, true)
+                             : control->findByName(descriptor.type, descriptor.text);
+    if (found) return found;
+  }
+  return nullptr;
+}
+
+BaseObject* Card::findControl(const ControlDescriptor& descriptor) {
+  if (descriptor.type <= kCardType) return nullptr;
+  if (!openCount) purgeUnresolvedEntries();
+  if (!entries) return nullptr;
+  const int type = descriptor.type;
+  const int layer = resolveDefaultLayer(type, descriptor.layer);
+  BaseObject* found = nullptr;
+  const int kind = descriptor.kind;
+  auto countAll = [&]() {
+    uint16_t n = 0;
+    if (entries)
+      for (ControlEntry* e = entries; e; e = following(entries, e))
+        if (passesLayerFilter(e, type, layer)) e->getControl()->countUpTo(type, nullptr, n);
+    return n;
+  };
+  if (kind >= 10 && kind <= 19) {
+    found = findByNumberInLayer(type, layer, static_cast<uint16_t>(kind - 10));
+  } else if (kind == 20 || kind == 23 || kind == 24) {
+    uint16_t count = countAll();
+    if (count) {
+      uint16_t counter = kind == 20 ? count - 1 : kind == 23 ? count / 2 : randomUpTo(count);
+      found = findByNumberInLayer(type, layer, counter);
+    }
+  } else if (kind == 26) {
+    int32_t wanted = 0;
+    if (parseInt32(descriptor.text, wanted)) {
+      found = findInEntries(descriptor, layer, static_cast<uint32_t>(wanted), true);
+      // Waiting: while the stack edits a group in place, the ids are also looked up on the
+      // current card of the edited group's stack; in-place group editing comes with the stack.
+    }
+  } else if (kind == 27) {
+    uint16_t number = 0;
+    if (parseUInt16(descriptor.text, number)) {
+      if (number) found = findByNumberInLayer(type, layer, static_cast<uint16_t>(number - 1));
+    } else {
+      found = findInEntries(descriptor, layer, 0, false);
+    }
+  }
+  adoptFoundControl(found);
+  return found;
+}
+
+// --- Message path ---
+
+int Card::handleMessage(int kind, StringRef messageName, Parameter* parameters, bool passUp,
+                        bool withBackgrounds) {
+  if (!openCount) purgeUnresolvedEntries();
+  // The card's own and shared scripts (the base stage without passing up).
+  int status = BaseObject::handleMessage(kind, messageName, parameters, false, false);
+  if (passUp && withBackgrounds && (status == kSendPassed || status == kSendNotHandled) && entries) {
+    bool anyGroup = false, anyPassed = false;
+    int stage = kSendNotHandled;
+    ControlEntry* top = entries->prevAs<ControlEntry>();
+    for (ControlEntry* e = top; e && entries;) {
+      Control* control = e->getControl();
+      ControlEntry* below = e == entries ? nullptr : e->prevAs<ControlEntry>();
+      if (isBackgroundGroup(control)) {
+        anyGroup = true;
+        int s = control->handleMessage(kind, messageName, parameters, false, false);
+        if (s == kSendPassed) anyPassed = true;
+        else if (s != kSendNotHandled) {
+          stage = s;
+          break;
+        }
+      }
+      e = below;
+    }
+    if (anyGroup) status = (stage == kSendNotHandled && anyPassed) ? kSendPassed : stage;
+  }
+  endWalk();
+  if (passUp && owner && (status == kSendPassed || status == kSendNotHandled)) {
+    int ownerStatus = owner->handleMessage(kind, messageName, parameters, passUp, false);
+    status = (status == kSendPassed && ownerStatus == kSendNotHandled) ? kSendPassed : ownerStatus;
+  }
+  if (status == kSendError && !gFailedMessageObject) gFailedMessageObject = this;
+  return status;
+}
+
+int Card::sendGroupCached(BaseObject* group, uint8_t bit, int message) {
+  // Waiting: cached messages go only to groups whose scripts handle them (the cache bit) once
+  // message sending keeps the cache; until then the message is sent.
+  (void)bit;
+  int s = group->sendMessage(engineMessageText(static_cast<EngineMessage>(message)), nullptr, true, false, false);
+  return s == kSendError ? 0 : 1;
+}
+
+bool Card::isExclusiveGroup(ControlEntry* entry, bool background, Card* otherCard) {
+  Control* control = entry->getControl();
+  if (!isGroup(control) || isBackgroundGroup(control) != background) return false;
+  return !otherCard || !otherCard->hasControlId(control->id);
+}
+
+// Waiting: groups nested in a group get the same messages (depth first on entering, deepest
+// first on leaving) once groups keep children.
+int Card::sendBackgroundEnterMessages(int phase, Card* otherCard) {
+  if (!entries) return 1;
+  for (ControlEntry* e = entries; e && entries; e = following(entries, e)) {
+    if (!isExclusiveGroup(e, true, otherCard)) continue;
+    Control* group = e->getControl();
+    int notice = phase == 0 ? kMessageBackgroundEnteringNotice : kMessageBackgroundEnteredNotice;
+    if (sendOwnMessage(notice, numberParameter(group->id)) == kSendError) return 0;
+    if (!sendGroupCached(group, phase == 0 ? kCacheGroupEntering : kCacheGroupEntered,
+                         phase == 0 ? kMessageGroupEntering : kMessageGroupEntered))
+      return 0;
+  }
+  return 1;
+}
+
+int Card::sendBackgroundLeaveMessages(Card* otherCard) {
+  if (!entries) return 1;
+  for (ControlEntry* e = entries; e && entries; e = following(entries, e)) {
+    if (!isExclusiveGroup(e, true, otherCard)) continue;
+    Control* group = e->getControl();
+    if (!sendGroupCached(group, kCacheGroupLeaving, kMessageGroupLeaving)) return 0;
+    if (sendOwnMessage(kMessageBackgroundLeftNotice, numberParameter(group->id)) == kSendError) return 0;
+  }
+  return 1;
+}
+
+int Card::sendCardGroupEnterMessages(int phase) {
+  if (!entries) return 1;
+  for (ControlEntry* e = entries; e && entries; e = following(entries, e)) {
+    if (!isExclusiveGroup(e, false, nullptr)) continue;
+    if (!sendGroupCached(e->getControl(), phase == 0 ? kCacheGroupEntering : kCacheGroupEntered,
+                         phase == 0 ? kMessageGroupEntering : kMessageGroupEntered))
+      return 0;
+  }
+  return 1;
+}
+
+int Card::sendCardGroupLeaveMessages() {
+  if (!entries) return 1;
+  for (ControlEntry* e = entries->prevAs<ControlEntry>(); e && entries;) {
+    ControlEntry* below = e == entries ? nullptr : e->prevAs<ControlEntry>();
+    if (isExclusiveGroup(e, false, nullptr) &&
+        !sendGroupCached(e->getControl(), kCacheGroupLeaving, kMessageGroupLeaving))
+      return 0;
+    e = below;
+  }
+  return 1;
+}
+
+int Card::notifyBackgroundGroups(StringRef message, Card* otherCard) {
+  if (!entries) return 1;
+  for (ControlEntry* e = entries; e && entries; e = following(entries, e)) {
+    if (!isExclusiveGroup(e, true, otherCard)) continue;
+    if (sendMessage(message, numberParameter(e->getControl()->id), true, false, false) == kSendError) return 0;
+  }
+  return 1;
+}
+
+// --- Properties ---
+
+Rect Card::getContentRect() {
+  Rect content{static_cast<int16_t>(rect.width / 2), static_cast<int16_t>(rect.height / 2), 0, 0};
+  if (entries)
+    for (ControlEntry* e = entries; e; e = following(entries, e)) {
+      Control* control = e->getControl();
+      if (!control || !control->isVisibleThroughGroups()) continue;
+      content = content.width == 0 ? control->rect : uniteRects(content, control->rect);
+    }
+  endWalk();
+  return content;
+}
+
+int Card::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) {
+  switch (code) {
+    case 203:    // number
+    case 411: {  // stackingOrder
+      // Waiting: the stack's counting comes with its lookups; the card's place in the ring is
+      // the same number.
+      Stack* stack = getStack();
+      int32_t position = 0;
+      if (stack && stack->cards) {
+        Card* c = stack->cards;
+        int32_t n = 1;
+        do {
+          if (c == this) position = n;
+          ++n;
+          c = c->nextAs<Card>();
+        } while (c != stack->cards && !position);
+      }
+      value.setInteger(position);
+      return 1;
+    }
+    case 286:
+      value.setCString(flags & kCardDeletionLocked ? "true" : "false");
+      return 1;
+    case 363:
+      value.setCString(flags & kCardMarked ? "true" : "false");
+      return 1;
+    case 504:
+      value.setCString(flags & kCardSearchExcluded ? "true" : "false");
+      return 1;
+    case 358:
+      value.setCString("true");
+      return 1;
+    case 305:
+    case 306:
+    case 365:
+    case 366: {
+      bool backgroundsOnly = code == 305 || code == 306;
+      int listed = (code == 305 || code == 365) ? 199 : 195;
+      value.clear();
+      bool first = true;
+      int ok = 1;
+      if (!openCount) purgeUnresolvedEntries();
+      if (entries)
+        for (ControlEntry* e = entries; e && ok; e = following(entries, e)) {
+          Control* control = e->getControl();
+          if (!isGroup(control) || (backgroundsOnly && !isBackgroundGroup(control))) continue;
+          ScriptValue line;
+          if (!control->getProperty(cardId, listed, line, key, false)) {
+            ok = 0;
+            break;
+          }
+          line.ensureText();
+          value.appendText(line.text, kAppendLineFeed, first);
+          first = false;
+        }
+      endWalk();
+      return ok;
+    }
+    case 364: {
+      BaseObject* button = reinterpret_cast<BaseObject*>(focusedDefaultButton ? focusedDefaultButton : defaultButton);
+      value.clear();
+      return button ? button->getProperty(cardId, 201, value, key, false) : 1;
+    }
+    case 512:
+    case 513:
+    case 514:
+    case 515:
+    case 516: {
+      Rect r = getContentRect();
+      if (code == 512) value.setInteger(r.x);
+      else if (code == 513) value.setInteger(r.y);
+      else if (code == 514) value.setInteger(r.width);
+      else if (code == 515) value.setInteger(r.height);
+      else {
+        char text[48];
+        int n = std::snprintf(text, sizeof text, "%d,%d,%d,%d", r.x, r.y, r.x + r.width, r.y + r.height);
+        value.setText(text, static_cast<uint32_t>(n));
+      }
+      return 1;
+    }
+    case 237: case 238: case 239: case 243: case 249: case 250: case 339: case 413:
+      recordError(kErrorNoSuchCardProperty);
+      return 0;
+    default:
+      return BaseObject::getProperty(cardId, code, value, key, effective);
+  }
+}
+
+int Card::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef propertyName, StringRef key,
+                      bool raw) {
+  uint32_t mask = 0;
+  switch (code) {
+    case 203:
+    case 411: {
+      int32_t position = 0;
+      value.ensureText();
+      if (!parseInt32(value.text, position)) {
+        recordError(kErrorBadCardPosition);
+        return 0;
+      }
+      // Waiting: moving a card within its stack (and the previous/next keywords) comes with the
+      // stack's card operations; the move is refused visibly.
+      recordError(kErrorNotBuiltYet);
+      return 0;
+    }
+    case 286: mask = kCardDeletionLocked; break;
+    case 363: mask = kCardMarked; break;
+    case 504: mask = kCardSearchExcluded; break;
+    case 358: return 1;
+    case 237: case 238: case 239: case 243: case 249: case 250: case 339: case 413:
+    case 205: case 206: case 207: case 234: case 235: case 236: case 241: case 242:
+    case 246: case 247: case 248: case 251:
+      recordError(kErrorNoSuchCardProperty);
+      return 0;
+    default:
+      return BaseObject::setProperty(cardId, code, value, propertyName, key, raw);
+  }
+  bool on = false;
+  if (!value.toBoolean(on, 0, 0, kErrorBadBoolean)) return 0;
+  setFlags(on, mask);
+  return 1;
+}

@@ -1,0 +1,355 @@
+// Cards: drawing, duplication, pasting, deletion for undo, and the card's stack-file record.
+#include <cstring>
+#include <new>
+
+#include "graphics/DrawContext.h"
+#include "objects/Card.h"
+#include "objects/CardData.h"
+#include "objects/Control.h"
+#include "objects/ControlEntry.h"
+#include "objects/RecentCards.h"
+#include "objects/Stack.h"
+#include "script/EngineMessages.h"
+#include "script/ErrorList.h"
+#include "shell/ShellGlobals.h"
+#include "stackfile/StackFileHeader.h"
+#include "stackfile/StreamIO.h"
+
+namespace {
+
+constexpr uint32_t kErrorCantDeleteCard = 347;
+// Files older than this version text get cards that fill their background with ink 3.
+constexpr char kOpaqueCardsVersion[] = "2.7";
+constexpr uint32_t kOpaqueCardsFormat = 2700;
+constexpr uint16_t kFillColorSlot = 1;
+// Second-flags bit of an object that takes no messages.
+constexpr uint32_t kNoMessagesBit = 0x1;
+
+ControlEntry* following(ControlEntry* head, ControlEntry* entry) {
+  ControlEntry* next = entry->nextAs<ControlEntry>();
+  return next == head ? nullptr : next;
+}
+
+// The colour of a slot set on the object itself, or null.
+const Color* ownSlotColor(const BaseObject* object, uint16_t slot) {
+  if (!object || !(object->slotMask & (1u << slot)) || !object->colors) return nullptr;
+  uint16_t index = 0;
+  for (uint16_t s = 0; s < slot; ++s)
+    if (object->slotMask & (1u << s)) ++index;
+  return index < object->colorCount ? &object->colors[index] : nullptr;
+}
+
+// Waiting: inherited colours, look colours and highlighting come with the object colours; until
+// then the fill colour is the first one set from the object up through its owners, else the
+// context's default fill.
+void setFillColor(DrawContext* context, const BaseObject* object) {
+  const Color* color = nullptr;
+  for (const BaseObject* o = object; o && !color; o = o->owner) color = ownSlotColor(o, kFillColorSlot);
+  context->setForeColor(color ? color : context->getDefaultFillColor());
+}
+
+bool isBusy(const BaseObject* object) { return object->runningCount != 0; }
+
+}  // namespace
+
+// --- Drawing ---
+
+uint16_t Card::getFocusBorderWidth() const {
+  if (!(flags & kDrawsBorder)) return 0;
+  // Waiting: the 3-pixel frame of the look that draws one comes with the look colours.
+  return lineWidth;
+}
+
+void Card::draw(DrawContext* context, const Rect& clip, bool inLayer) {
+  Stack* stack = getStack();
+  if (!inLayer) {
+    bool opaque = blendLevel == 100 && ink == kInkCopy;
+    if (!(opaque && (flags & kFillsBackground))) {
+      setFillColor(context, stack);
+      context->fillRect(&clip);
+    }
+    context->setOpacity(static_cast<uint8_t>(blendLevel * 255 / 100));
+    context->setInk(ink);
+    context->beginLayer(ink != kInkCopy);
+  }
+  // Waiting: a native window background would be drawn here; the look renderer never reports
+  // a theme on this platform, so the card fills itself and draws its border.
+  if (flags & kFillsBackground) {
+    setFillColor(context, this);
+    context->fillRect(&clip);
+  }
+  if (entries) {
+    for (ControlEntry* e = entries; e; e = following(entries, e)) {
+      Control* control = e->getControl();
+      // Waiting: Control::drawIfVisible (clipping to the control) comes with the control base.
+      if (control && ((control->flags & kVisible) || gShowInvisibleObjects)) control->draw(context, clip, false);
+    }
+  }
+  endWalk();
+  context->setOpacity(255);
+  context->setInk(kInkCopy);
+  context->setClip(&clip);
+  drawBorder(context, clip);
+  if (!inLayer) {
+    context->endLayer();
+    context->setOpacity(255);
+    context->setInk(kInkCopy);
+    // Waiting: the selection rectangle being dragged is drawn here with the pointer tool.
+  }
+}
+
+void Card::drawBorder(DrawContext* context, const Rect& clip) {
+  if (!(flags & kDrawsBorder) || context->getKind() == kRecordingContextKind) return;
+  const int32_t b = lineWidth;
+  const int32_t w = rect.width, h = rect.height;
+  if (clip.x >= b && clip.y >= b && clip.x + clip.width < w - b && clip.y + clip.height < h - b) return;
+  context->setClip(&clip);
+  // Waiting: the bevelled 3-D border comes with the object borders; every card gets the plain
+  // border: the card rectangle stroked inward, once per pixel of the border width.
+  Rect frame{0, 0, rect.width, rect.height};
+  for (int32_t i = 0; i < b && frame.width > 0 && frame.height > 0; ++i) {
+    context->strokeRect(&frame);
+    frame.x = static_cast<int16_t>(frame.x + 1);
+    frame.y = static_cast<int16_t>(frame.y + 1);
+    frame.width = static_cast<uint16_t>(frame.width > 2 ? frame.width - 2 : 0);
+    frame.height = static_cast<uint16_t>(frame.height > 2 ? frame.height - 2 : 0);
+  }
+  context->resetClip();
+}
+
+void Card::redrawRect(const Rect& area, bool force) {
+  if (Stack* stack = getStack()) stack->redrawRect(area, force);
+}
+
+bool Card::isAreaClear(BaseObject* control, const Rect& area) {
+  if (flags & kDrawsBorder) {
+    const int32_t b = getFocusBorderWidth();
+    if (area.x < b || area.y < b || area.x + area.width >= rect.width - b || area.y + area.height >= rect.height - b)
+      return false;
+  }
+  if (!entries) return true;
+  bool above = control == nullptr;
+  for (ControlEntry* e = entries; e; e = following(entries, e)) {
+    Control* c = e->getControl();
+    if (!c) continue;
+    if (!above) {
+      if (c == control || c->containsObject(control)) above = true;
+      continue;
+    }
+    if ((c->flags & kVisible) && c->coversRect(area)) return false;
+  }
+  return true;
+}
+
+void Card::setSize(uint16_t width, uint16_t height) { rect = Rect{0, 0, width, height}; }
+
+// --- Copying ---
+
+void Card::collectControlStates(Card* source) {
+  if (source->savedStates) {
+    CardData* first = source->savedStates;
+    CardData* s = first;
+    do {
+      if (CardData* copy = new (std::nothrow) CardData(*s)) copy->appendTo(savedStates);
+      s = s->nextAs<CardData>();
+    } while (s != first);
+    return;
+  }
+  if (!source->entries) return;
+  for (ControlEntry* e = source->entries; e; e = following(source->entries, e))
+    if (Control* c = e->getControl())
+      if (auto* state = static_cast<CardData*>(c->takeCardState(source->id, true))) state->appendTo(savedStates);
+}
+
+void Card::remapControls(Stack* stack) {
+  if (!entries) return;
+  // Each button and field takes the first state left in the list (restoreCardState gets the
+  // list's head by address).
+  for (ControlEntry* e = entries; e; e = following(entries, e))
+    if (Control* c = e->getControl()) c->restoreCardState(&savedStates, id);
+  if (stack)
+    for (ControlEntry* e = entries; e; e = following(entries, e))
+      if (Control* c = e->getControl()) c->remapFontToStack(stack);
+}
+
+Card* Card::duplicate(bool attach, bool copyControls) {
+  purgeUnresolvedEntries();
+  Stack* target = gDefaultStack;
+  Stack* sourceStack = getStack();
+  Card* copy = new (std::nothrow) Card(*this);
+  if (!copy) return nullptr;
+  copy->owner = target;
+  const bool otherStack = sourceStack != target;
+  // Waiting: a copy into another stack takes the source's effective text font into the target
+  // stack's font table once fonts are inherited.
+  if (copyControls) {
+    if (!attach) copy->stateFlags |= kCardDetached;
+    if (entries) {
+      copy->collectControlStates(this);
+      ControlEntry* s = entries;
+      ControlEntry* n = copy->entries;
+      for (; s && n; s = following(entries, s), n = following(copy->entries, n)) {
+        Control* control = s->getControl();
+        if (!control) continue;
+        if (isBackgroundGroup(control) && !otherStack) continue;  // shared, not copied
+        auto* clone = static_cast<Control*>(control->clone(false, 0));
+        if (!clone) {
+          delete copy;
+          endWalk();
+          return nullptr;
+        }
+        if (otherStack || isBackgroundGroup(control)) clone->owner = copy;
+        if (attach && target) {
+          if (isDetached() && control->id) {
+            clone->id = control->id;
+            control->id = 0;
+          } else {
+            clone->id = target->newObjectId();
+          }
+          // Waiting: Stack::registerObject comes with the stack's lookups.
+          clone->appendTo(target->controls);
+        }
+        n->setControl(clone);
+      }
+    }
+    if (attach && target) {
+      if (isDetached() && id) {
+        copy->id = id;
+        id = 0;
+      } else {
+        copy->id = target->newObjectId();
+      }
+      // Waiting: Stack::addCard (after the current card) comes with the stack's card operations.
+      copy->appendTo(target->cards);
+      copy->stateFlags &= ~uint32_t{kCardDetached};
+      copy->remapControls(otherStack ? sourceStack : nullptr);
+      if (otherStack) copy->redrawRect(rect, true);
+    }
+  } else if (attach && target) {
+    if (Card* current = target->currentCard) {
+      if (current->entries)
+        for (ControlEntry* e = current->entries; e; e = following(current->entries, e))
+          if (isBackgroundGroup(e->getControl())) {
+            ControlEntry* shared = new (std::nothrow) ControlEntry();
+            if (!shared) break;
+            shared->setOwner(copy);
+            shared->setId(e->getId());
+            shared->appendTo(copy->entries);
+          }
+    }
+    copy->id = target->newObjectId();
+    copy->appendTo(target->cards);
+  }
+  if (!openCount && !isDetached()) dropEntryCaches();
+  return copy;
+}
+
+void Card::placePasted() {
+  Stack* target = gDefaultStack;
+  if (!target || (target->flags & kStackCantModify)) return;
+  id = target->newObjectId();
+  // Waiting: the per-card entries that fields and buttons keep for card id 0 take the new id
+  // once fields and buttons keep per-card states.
+  owner = target;
+  if (entries)
+    for (ControlEntry* e = entries; e; e = following(entries, e))
+      if (Control* c = e->getCachedControl()) {
+        c->id = target->newObjectId();
+        c->appendTo(target->controls);
+        e->setControl(c);
+      }
+  appendTo(target->cards);
+}
+
+// --- Deletion ---
+
+bool Card::deleteObject() {
+  Stack* stack = owner && owner->getType() == kStackType ? static_cast<Stack*>(owner) : nullptr;
+  // Waiting: a stack editing a group in place refuses too, once in-place editing exists.
+  bool refused = !stack || isBusy(this) || (stack->flags & kStackCantModify) || (flags & kCardDeletionLocked);
+  if (!refused) {
+    purgeUnresolvedEntries();
+    if (entries)
+      for (ControlEntry* e = entries; e && !refused; e = following(entries, e))
+        if (Control* c = e->getControl()) refused = isBusy(c);
+  }
+  if (refused) {
+    if (gRuntimeErrors) gRuntimeErrors->recordRunError(kErrorCantDeleteCard, 0, 0);
+    return false;
+  }
+  leaveSelection();
+  sendCardGroupLeaveMessages();
+  sendOwnMessage(kMessageCardLeaving, nullptr);
+  sendOwnMessage(kMessageCardDeleting, nullptr);
+  // Waiting: the undo record is cleared here once undo records exist.
+  stateFlags |= kCardDetached | kNoMessagesBit;
+  // Waiting: Stack::removeCard (moving the current card on) comes with the stack's card
+  // operations; the card leaves the ring here.
+  if (stack->currentCard == this) stack->currentCard = isAlone() ? nullptr : nextAs<Card>();
+  if (stack->savedCurrentCard == this) stack->savedCurrentCard = nullptr;
+  removeFrom(stack->cards);
+  stateFlags &= ~kNoMessagesBit;
+  if (gRecentCards) gRecentCards->removeCard(this);
+  if (gPushedCards) gPushedCards->removeCard(this);
+  if (entries) {
+    for (ControlEntry* e = entries; e; e = following(entries, e)) {
+      Control* c = e->getControl();
+      if (!c) continue;
+      if (!isBackgroundGroup(c)) {
+        if (!c->isAlone() || stack->controls == c) c->removeFrom(stack->controls);
+      } else if (!c->openCount) {
+        c->owner = stack;
+      }
+    }
+    for (ControlEntry* e = entries; e; e = following(entries, e))
+      if (Control* c = e->getCachedControl())
+        if (auto* state = static_cast<CardData*>(c->takeCardState(id, false))) state->appendTo(savedStates);
+  }
+  return true;
+}
+
+// --- Storage ---
+
+int Card::save(FileStream* stream, uint32_t options) {
+  int r = writeByte(kCardTag, stream);
+  if (r != kStreamOk) return r;
+  const bool older = gFileFormatVersion < kOpaqueCardsFormat;
+  const uint32_t realFlags = flags;
+  if (older) flags |= kFillsBackground;
+  r = saveCommonRecord(stream, (options & 1) != 0, true);
+  if (older) {
+    flags = realFlags;
+    ink = kInkCopy;
+  }
+  if (r == kStreamOk) r = saveCustomPropertySets(stream);
+  if (entries)
+    for (ControlEntry* e = entries; e && r == kStreamOk; e = following(entries, e)) r = e->save(stream);
+  return r;
+}
+
+int Card::load(FileStream* stream, const char* versionText) {
+  int r = loadCommonRecord(stream, versionText);
+  if (r != kStreamOk) return r;
+  if (versionText && std::strncmp(versionText, kOpaqueCardsVersion, 3) < 0) {
+    flags |= kFillsBackground;
+    ink = kInkCopy;
+  }
+  rect.y = 0;
+  if ((r = loadCustomPropertySets(stream)) != kStreamOk) return r;
+  for (;;) {
+    uint8_t tag = 0;
+    if ((r = readByte(tag, stream)) != kStreamOk) return r;
+    if (tag != kControlEntryTag) {
+      stream->seek(-1, FileStream::kFromCurrent);
+      return kStreamOk;
+    }
+    ControlEntry* entry = new (std::nothrow) ControlEntry();
+    if (!entry) return kStreamReadFailed;
+    if ((r = entry->load(stream)) != kStreamOk) {
+      delete entry;
+      return r;
+    }
+    entry->setOwner(this);
+    entry->appendTo(entries);
+  }
+}

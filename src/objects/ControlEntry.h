@@ -1,0 +1,46 @@
+// A card's reference to one of its controls: the control's id and, once looked up, the control.
+#pragma once
+#include <cstdint>
+
+#include "objects/ListNode.h"
+
+class BaseObject;
+class Control;
+class FileStream;
+class Visitor;
+
+// Entries form the card's ring in layer order. The id is what is stored; the control is found
+// through the owner's stack when first needed and cached until forgotten.
+class ControlEntry : public ListNode {
+ public:
+  ControlEntry() = default;
+  ~ControlEntry() override = default;
+
+  void setOwner(BaseObject* newOwner) { owner = newOwner; }
+  uint32_t getId() const { return controlId; }
+  // Sets the id and drops the cache.
+  void setId(uint32_t id) {
+    controlId = id;
+    cached = nullptr;
+  }
+  // Caches the control and takes its id.
+  void setControl(Control* control);
+  void forgetControl() { cached = nullptr; }
+  // The cached control; when none, the control with the id among the controls and groups that
+  // lie directly on cards of the owner's stack (null when there is none), which is cached.
+  Control* getControl();
+  Control* getCachedControl() const { return cached; }
+  // Resolves the control and lets it take the visitor; true (go on) when there is no control.
+  bool acceptVisitor(int order, Visitor& visitor);
+
+  // The entry record: tag 7 and the id (u32). load reads the id after the tag. 0 or the first
+  // stream error.
+  int save(FileStream* stream) const;
+  int load(FileStream* stream);
+
+  uint32_t controlId = 0;
+  Control* cached = nullptr;
+  BaseObject* owner = nullptr;  // the card (or other object) through whose stack the id resolves
+};
+
+inline constexpr uint8_t kControlEntryTag = 7;
