@@ -28,6 +28,7 @@ struct RemovedEntryReferences {
   bool focused = false;
   bool lastFocused = false;
   bool underPointer = false;
+  uint8_t pressed = 0;
 };
 RemovedEntryReferences gRemovedEntry;
 
@@ -165,7 +166,11 @@ bool Card::removeControl(Control* control, bool redraw, bool forget) {
     gRemovedEntry.underPointer = underPointer == entry;
     if (focused == entry) focused = nullptr;
     if (lastFocused == entry) lastFocused = nullptr;
-    if (underPointer == entry) underPointer = nullptr;  // the pressed flag waits for the new entry
+    if (underPointer == entry) {
+      gRemovedEntry.pressed = pressed;
+      underPointer = nullptr;
+      pressed = 0;
+    }
   } else {
     forgetEntryReferences(entry);
   }
@@ -303,7 +308,10 @@ int Card::relayerControl(Control* control, int layer) {
   if (moved.card == this && moved.control == control) {
     if (moved.focused) focused = entry;
     if (moved.lastFocused) lastFocused = entry;
-    if (moved.underPointer) underPointer = entry;
+    if (moved.underPointer) {
+      underPointer = entry;
+      pressed = moved.pressed;
+    }
   }
   // Waiting: a pointer over the moved control re-runs the pointer tracking once cards route
   // pointer events.

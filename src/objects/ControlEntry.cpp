@@ -20,7 +20,7 @@ Control* ControlEntry::getControl() {
   Control* first = stack->controls;
   Control* control = first;
   do {
-    if (control->findById(kAnyControlType, controlId, false) == control) {
+    if (control->id == controlId) {
       cached = control;
       break;
     }

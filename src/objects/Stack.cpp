@@ -163,13 +163,14 @@ Stack::~Stack() {
   freeMemory(title);
   freeMemory(shownTitle);
   // Waiting: stack windows are destroyed here once the stack has one.
+  // Cards go first: closing a card closes the controls its entries name.
+  if (gRecentCards) gRecentCards->removeStack(this);
+  if (gPushedCards) gPushedCards->removeStack(this);
+  currentCard = nullptr;
+  deleteRing(cards);
   deleteRing(controls);
   deleteRing(audioClips);
   deleteRing(videoClips);
-  if (gRecentCards) gRecentCards->removeStack(this);
-  if (gPushedCards) gPushedCards->removeStack(this);
-  deleteRing(cards);
-  currentCard = nullptr;
   freeMemory(externalFiles);
   freeFontTable();
   std::erase(gStacksInUse, this);
