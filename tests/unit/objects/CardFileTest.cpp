@@ -117,6 +117,20 @@ TEST_F(CardFileTest, CardsSaveLoadBackTheSameAndSaveAgainIdentically) {
   EXPECT_EQ(readFile(second), readFile(first));
 }
 
+// The checked-in file pins the card layout: it reads as the stack above and writes back the
+// same bytes.
+TEST_F(CardFileTest, FixtureWithCardsReadsAndWritesBackByteForByte) {
+  std::string fixture = XK_SOURCE_DIR "/tests/fixtures/stacks/cards.xk";
+  Stack* loaded = nullptr;
+  ASSERT_EQ(gApplication->openStackFile(StringRef::fromCString(fixture.c_str()), loaded), 0) << result();
+  std::vector<CardSummary> expected = {
+      {1002, "first", true, ""}, {1009, "second", false, "2002 2003 "}, {1016, "third", true, "2003 2001 2002 "}};
+  EXPECT_EQ(summarize(loaded), expected);
+  std::string copy = folder + "/copy.xk";
+  ASSERT_EQ(gApplication->saveStackFile(loaded, StringRef::fromCString(copy.c_str())), 0) << result();
+  EXPECT_EQ(readFile(copy), readFile(fixture));
+}
+
 // Cards written for an older format fill their background (the real flags stay in memory);
 // reading stops before the first record that is not an entry, and a cut-short entry fails.
 TEST_F(CardFileTest, CardRecordFollowsTheFormatVersionAndStopsAtTheNextRecord) {
