@@ -80,7 +80,8 @@ Card::~Card() {
       Control* control = e->getCachedControl();
       if (!control || isBackgroundGroup(control)) continue;
       e->forgetControl();
-      if (control->isAlone() && (!control->getStack() || control->getStack()->controls != control)) delete control;
+      // Its controls left the stack's object list when it was deleted (or never joined it).
+      if (control->isAlone()) delete control;
     }
   }
   focused = lastFocused = underPointer = nullptr;
@@ -113,13 +114,13 @@ BaseObject* Card::findById(int type, uint32_t key, bool alsoAlternate) {
 
 // --- Entries ---
 
-ControlEntry* Card::findEntry(const Control* control) const {
+ControlEntry* Card::findEntry(const Control* control) {
   if (!control || !entries) return nullptr;
   for (ControlEntry* e = entries; e; e = following(entries, e))
     if (e->getCachedControl() == control) return e;
   // Entries that are not resolved yet are matched by id.
   for (ControlEntry* e = entries; e; e = following(entries, e))
-    if (!e->getCachedControl() && e->getId() == control->id && const_cast<ControlEntry*>(e)->getControl() == control)
+    if (!e->getCachedControl() && e->getId() == control->id && e->getControl() == control)
       return e;
   return nullptr;
 }

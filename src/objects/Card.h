@@ -121,7 +121,7 @@ class Card : public BaseObject {
   bool isMarked() const { return (flags & kCardMarked) != 0; }
   bool isDetached() const { return (stateFlags & kCardDetached) != 0; }
   // The entry that names the control, or null.
-  ControlEntry* findEntry(const Control* control) const;
+  ControlEntry* findEntry(const Control* control);
   uint32_t countEntries() const;
 
   // --- Focus ---
