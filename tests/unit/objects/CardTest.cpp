@@ -343,6 +343,37 @@ TEST_F(CardTest, DrawsItsFillThenControlsInLayerOrderThenTheBorder) {
   EXPECT_TRUE(inside.calls.empty());
 }
 
+TEST_F(CardTest, DuplicatesShareBackgroundsAndCopyTheirOwnControls) {
+  FocusButton* button = add(new FocusButton(), "b");
+  Group* background = add(new Group(), "bg");
+  background->flags &= ~kGroupCardOnly;
+
+  Card* attached = card->duplicate(true, true);
+  ASSERT_NE(attached, nullptr);
+  EXPECT_EQ(attached->owner, stack);
+  EXPECT_EQ(stack->cards->prevAs<Card>(), attached);
+  EXPECT_NE(attached->id, card->id);
+  EXPECT_EQ(layerOrder(attached), "bbg");
+  EXPECT_NE(attached->entries->getId(), button->id);  // a copy with an id of its own
+  EXPECT_EQ(attached->entries->nextAs<ControlEntry>()->getId(), background->id);  // shared
+  EXPECT_EQ(stack->controls->prevAs<Control>(), attached->entries->getControl());
+
+  // A copy that is not attached is detached: it owns its copies and frees them with itself.
+  Card* loose = card->duplicate(false, true);
+  ASSERT_NE(loose, nullptr);
+  EXPECT_TRUE(loose->isDetached());
+  EXPECT_TRUE(loose->isAlone());
+  EXPECT_TRUE(loose->entries->getCachedControl()->isAlone());
+  delete loose;
+
+  // A new card made from a template takes the current card's backgrounds only.
+  Card model;
+  Card* fresh = model.duplicate(true, false);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->countEntries(), 1u);
+  EXPECT_EQ(fresh->entries->getId(), background->id);
+}
+
 TEST_F(CardTest, DeletionDetachesTheCardWithItsControlsOrIsRefused) {
   Button* button = add(new Button(), "b");
   Group* background = add(new Group(), "bg");

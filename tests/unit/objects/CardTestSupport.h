@@ -92,6 +92,7 @@ class FocusButton : public Button {
   void receiveFocus() override { stateFlags |= kHasFocus; }
   void loseFocus() override { stateFlags &= ~uint32_t{kHasFocus}; }
   void draw(DrawContext* context, const Rect&, bool) override { context->fillRect(&rect); }
+  BaseObject* clone(bool, int) override { return new FocusButton(*this); }
 };
 
 // A group that answers messages with a fixed status and logs that it was asked.
