@@ -13,6 +13,7 @@
 #include "objects/Visitor.h"
 #include "script/EngineMessages.h"
 #include "script/Parameter.h"
+#include "shell/Application.h"
 #include "shell/ShellGlobals.h"
 
 uint8_t gRelayerIntoGroups = 0;
@@ -47,8 +48,12 @@ void destroyRing(T*& head) {
   }
 }
 
-// Waiting: the tool in force comes with the stack's tools; until then every card browses.
-bool browsing(Card*) { return true; }
+constexpr int kBrowseTool = 1;
+
+bool browsing(Card* card) {
+  Stack* stack = card->getStack();
+  return stack && stack->getEffectiveTool(card) == kBrowseTool;
+}
 
 }  // namespace
 
@@ -288,20 +293,18 @@ int Card::relayerControl(Control* control, int layer) {
   removeControl(control, false, false);
   RemovedEntryReferences moved = gRemovedEntry;
   gRemovedEntry = RemovedEntryReferences();
-  if (stack && stack->controls) control->removeFrom(stack->controls);
+  if (stack) stack->unlinkObject(control);
   --gWindowUpdateLock;
 
   ControlEntry* entry = new (std::nothrow) ControlEntry();
   if (!entry) {
-    if (stack) control->appendTo(stack->controls);
+    if (stack) stack->registerObject(control);
     return 0;
   }
   entry->setOwner(this);
   entry->setControl(control);
   control->owner = this;
-  // Waiting: Stack::registerObject comes with the stack's lookups; the control rejoins the
-  // stack's object list here.
-  if (stack) control->appendTo(stack->controls);
+  if (stack) stack->registerObject(control);
   if (referenceEntry) referenceEntry->insertAfter(entry);
   else if (layer <= 1) entry->prependTo(entries);
   else entry->appendTo(entries);
@@ -314,8 +317,10 @@ int Card::relayerControl(Control* control, int layer) {
       pressed = moved.pressed;
     }
   }
-  // Waiting: a pointer over the moved control re-runs the pointer tracking once cards route
-  // pointer events.
+  const Rect& r = control->rect;
+  if (stack && stack == gPointerStack && gMouseX >= r.x && gMouseY >= r.y && gMouseX < r.x + r.width &&
+      gMouseY < r.y + r.height)
+    mouseMove(gMouseX, gMouseY);
   return 1;
 }
 

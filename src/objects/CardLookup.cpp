@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <string>
 
 #include "objects/Card.h"
 #include "objects/Control.h"
@@ -12,15 +13,13 @@
 #include "script/EngineMessages.h"
 #include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
+#include "script/Keywords.h"
 #include "script/Parameter.h"
 #include "shell/ShellGlobals.h"
 #include "values/NumberText.h"
 #include "values/ScriptValue.h"
 
 namespace {
-
-// Stack flag bit under which unqualified field references mean background fields.
-constexpr uint32_t kStackBackgroundFieldsDefault = 0x400000;
 
 constexpr uint32_t kErrorBadCardPosition = 354;
 constexpr uint32_t kErrorBadBoolean = 352;
@@ -44,12 +43,6 @@ uint16_t randomUpTo(uint16_t n) {
 }
 
 bool isGroup(const BaseObject* object) { return object && object->getType() == kGroupType; }
-
-Parameter* numberParameter(uint32_t number) {
-  char text[16];
-  int n = std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(number));
-  return new (std::nothrow) Parameter(StringRef(text, static_cast<uint32_t>(n)));
-}
 
 void recordError(uint32_t code) {
   if (gRuntimeErrors) gRuntimeErrors->recordRunError(code, 0, 0);
@@ -80,7 +73,7 @@ bool Card::passesLayerFilter(ControlEntry* entry, int type, int layer) {
 int Card::resolveDefaultLayer(int type, int layer) {
   if (type == kAnyControlType || type == kButtonOrFieldType || layer != kAnyLayer) return layer;
   Stack* stack = getStack();
-  if (!stack || !(stack->flags & kStackBackgroundFieldsDefault)) return layer;
+  if (!stack || !stack->hasFlagBit22()) return layer;
   return type == kFieldType ? kBackgroundLayer : kCardLayer;
 }
 
@@ -154,8 +147,15 @@ BaseObject* Card::findControl(const ControlDescriptor& descriptor) {
     int32_t wanted = 0;
     if (parseInt32(descriptor.text, wanted)) {
       found = findInEntries(descriptor, layer, static_cast<uint32_t>(wanted), true);
-      // Waiting: while the stack edits a group in place, the ids are also looked up on the
-      // current card of the edited group's stack; in-place group editing comes with the stack.
+      // While a group is edited in place its children stand alone on a temporary card; the
+      // card the group came from is then searched too.
+      Stack* stack = getStack();
+      if (!found && stack && stack->isEditingBackground()) {
+        Stack* groupStack = stack->editedGroup->getStack();
+        Card* shown = groupStack ? groupStack->currentCard : nullptr;
+        if (shown && shown != this && shown->id == id)
+          found = shown->findInEntries(descriptor, layer, static_cast<uint32_t>(wanted), true);
+      }
     }
   } else if (kind == 27) {
     uint16_t number = 0;
@@ -206,10 +206,7 @@ int Card::handleMessage(int kind, StringRef messageName, Parameter* parameters, 
 }
 
 int Card::sendGroupCached(BaseObject* group, uint8_t bit, int message) {
-  // Waiting: cached messages go only to groups whose scripts handle them (the cache bit) once
-  // message sending keeps the cache; until then the message is sent.
-  (void)bit;
-  int s = group->sendMessage(engineMessageText(static_cast<EngineMessage>(message)), nullptr, true, false, false);
+  int s = group->sendCachedMessage(bit, engineMessageText(static_cast<EngineMessage>(message)));
   return s == kSendError ? 0 : 1;
 }
 
@@ -227,7 +224,9 @@ int Card::sendBackgroundEnterMessages(int phase, Card* otherCard) {
     if (!isExclusiveGroup(e, true, otherCard)) continue;
     Control* group = e->getControl();
     int notice = phase == 0 ? kMessageBackgroundEnteringNotice : kMessageBackgroundEnteredNotice;
-    if (sendOwnMessage(notice, numberParameter(group->id)) == kSendError) return 0;
+    if (sendMessageWithNumber(engineMessageText(static_cast<EngineMessage>(notice)),
+                              static_cast<int32_t>(group->id)) == kSendError)
+      return 0;
     if (!sendGroupCached(group, phase == 0 ? kCacheGroupEntering : kCacheGroupEntered,
                          phase == 0 ? kMessageGroupEntering : kMessageGroupEntered))
       return 0;
@@ -241,7 +240,9 @@ int Card::sendBackgroundLeaveMessages(Card* otherCard) {
     if (!isExclusiveGroup(e, true, otherCard)) continue;
     Control* group = e->getControl();
     if (!sendGroupCached(group, kCacheGroupLeaving, kMessageGroupLeaving)) return 0;
-    if (sendOwnMessage(kMessageBackgroundLeftNotice, numberParameter(group->id)) == kSendError) return 0;
+    if (sendMessageWithNumber(engineMessageText(kMessageBackgroundLeftNotice), static_cast<int32_t>(group->id)) ==
+        kSendError)
+      return 0;
   }
   return 1;
 }
@@ -273,7 +274,7 @@ int Card::notifyBackgroundGroups(StringRef message, Card* otherCard) {
   if (!entries) return 1;
   for (ControlEntry* e = entries; e && entries; e = following(entries, e)) {
     if (!isExclusiveGroup(e, true, otherCard)) continue;
-    if (sendMessage(message, numberParameter(e->getControl()->id), true, false, false) == kSendError) return 0;
+    if (sendMessageWithNumber(message, static_cast<int32_t>(e->getControl()->id)) == kSendError) return 0;
   }
   return 1;
 }
@@ -296,19 +297,9 @@ int Card::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef k
   switch (code) {
     case 203:    // number
     case 411: {  // stackingOrder
-      // Waiting: the stack's counting comes with its lookups; the card's place in the ring is
-      // the same number.
       Stack* stack = getStack();
-      int32_t position = 0;
-      if (stack && stack->cards) {
-        Card* c = stack->cards;
-        int32_t n = 1;
-        do {
-          if (c == this) position = n;
-          ++n;
-          c = c->nextAs<Card>();
-        } while (c != stack->cards && !position);
-      }
+      uint16_t position = 0;
+      if (stack) stack->countObjects(kCardType, kAnyLayer, this, position);
       value.setInteger(position);
       return 1;
     }
@@ -388,14 +379,19 @@ int Card::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef p
     case 411: {
       int32_t position = 0;
       value.ensureText();
-      if (!parseInt32(value.text, position)) {
+      std::string word(value.text.view());
+      const KeywordEntry* keyword = findKeyword(kCategoryExpression, word.c_str());
+      if (keyword && keyword->kind == kWordObject && (keyword->code == kOrdinalNext || keyword->code == kOrdinalPrevious)) {
+        // The next or previous position, counted from where the card stands now.
+        uint16_t current = 0;
+        if (Stack* stack = getStack()) stack->countObjects(kCardType, kAnyLayer, this, current);
+        position = current + (keyword->code == kOrdinalNext ? 1 : -1);
+      } else if (!parseInt32(value.text, position)) {
         recordError(kErrorBadCardPosition);
         return 0;
       }
-      // Waiting: moving a card within its stack (and the previous/next keywords) comes with the
-      // stack's card operations; the move is refused visibly.
-      recordError(kErrorNotBuiltYet);
-      return 0;
+      if (owner && owner->getType() == kStackType) static_cast<Stack*>(owner)->moveCard(this, position);
+      return 1;
     }
     case 286: mask = kCardDeletionLocked; break;
     case 363: mask = kCardMarked; break;

@@ -206,8 +206,7 @@ Card* Card::duplicate(bool attach, bool copyControls) {
           } else {
             clone->id = target->newObjectId();
           }
-          // Waiting: Stack::registerObject comes with the stack's lookups.
-          clone->appendTo(target->controls);
+          target->registerObject(clone);
         }
         n->setControl(clone);
       }
@@ -246,7 +245,7 @@ Card* Card::duplicate(bool attach, bool copyControls) {
 
 void Card::placePasted() {
   Stack* target = gDefaultStack;
-  if (!target || (target->flags & kStackCantModify)) return;
+  if (!target || target->hasFlagBit18()) return;
   id = target->newObjectId();
   // Waiting: the per-card entries that fields and buttons keep for card id 0 take the new id
   // once fields and buttons keep per-card states.
@@ -255,7 +254,7 @@ void Card::placePasted() {
     for (ControlEntry* e = entries; e; e = following(entries, e))
       if (Control* c = e->getCachedControl()) {
         c->id = target->newObjectId();
-        c->appendTo(target->controls);
+        target->registerObject(c);
         e->setControl(c);
       }
   appendTo(target->cards);
@@ -265,8 +264,8 @@ void Card::placePasted() {
 
 bool Card::deleteObject() {
   Stack* stack = owner && owner->getType() == kStackType ? static_cast<Stack*>(owner) : nullptr;
-  // Waiting: a stack editing a group in place refuses too, once in-place editing exists.
-  bool refused = !stack || isBusy(this) || (stack->flags & kStackCantModify) || (flags & kCardDeletionLocked);
+  bool refused = !stack || isBusy(this) || stack->hasFlagBit18() || stack->isEditingBackground() ||
+                 (flags & kCardDeletionLocked);
   if (!refused) {
     purgeUnresolvedEntries();
     if (entries)
@@ -296,7 +295,7 @@ bool Card::deleteObject() {
       Control* c = e->getControl();
       if (!c) continue;
       if (!isBackgroundGroup(c)) {
-        if (!c->isAlone() || stack->controls == c) c->removeFrom(stack->controls);
+        if (!c->isAlone() || stack->controls == c) stack->unlinkObject(c);
       } else if (!c->openCount) {
         c->owner = stack;
       }

@@ -14,19 +14,17 @@ void ControlEntry::setControl(Control* control) {
 Control* ControlEntry::getControl() {
   if (cached || !owner) return cached;
   Stack* stack = owner->getStack();
-  if (!stack || !stack->controls) return nullptr;
-  // Waiting: the stack's object lookup (by type and id, not descending into groups) comes with
-  // the stack's lookups; until then the stack's control ring is searched here the same way.
-  Control* first = stack->controls;
-  Control* control = first;
-  do {
-    if (control->id == controlId) {
-      cached = control;
-      break;
-    }
-    control = control->nextAs<Control>();
-  } while (control != first);
-  return cached;
+  if (!stack) return nullptr;
+  // Every object of the stack's object list (and of the list set aside while a group is edited
+  // in place) is a control or a group lying directly on cards, so the id alone decides; groups
+  // are not descended into.
+  for (Control* ring : {stack->controls, stack->editedGroup ? stack->savedControls : nullptr}) {
+    if (Control* control = ring) do {
+        if (control->id == controlId) return cached = control;
+        control = control->nextAs<Control>();
+      } while (control != ring);
+  }
+  return nullptr;
 }
 
 bool ControlEntry::acceptVisitor(int order, Visitor& visitor) {

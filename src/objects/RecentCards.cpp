@@ -100,10 +100,14 @@ int RecentCards::goToEnd(bool oldest) {
 }
 
 int RecentCards::goToHeadCard() {
-  Stack* stack = head->card->getStack();
+  Card* card = head->card;
+  Stack* stack = card->getStack();
   if (!stack) return 0;
-  // Waiting: going to the card and opening or showing its stack's window come with stack
-  // navigation and windows; the list has moved, but the card is not shown, which is reported.
+  if (gDefaultStack && gDefaultStack != stack && gDefaultStack->hasFlagBit23()) gDefaultStack->close();
+  stack->goToCard(card, 0, 0);
+  gDefaultStack = stack;
+  // Waiting: opening or showing the stack's window (whose result this is) comes with stack
+  // windows; until then the card is not shown, and that is reported.
   return 0;
 }
 
