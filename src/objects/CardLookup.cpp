@@ -9,6 +9,7 @@
 #include "objects/Card.h"
 #include "objects/Control.h"
 #include "objects/ControlEntry.h"
+#include "objects/MessageState.h"
 #include "objects/Stack.h"
 #include "script/EngineMessages.h"
 #include "script/ErrorCodes.h"
@@ -25,10 +26,9 @@ constexpr uint32_t kErrorBadCardPosition = 354;
 constexpr uint32_t kErrorBadBoolean = 352;
 constexpr uint32_t kErrorNoSuchCardProperty = 361;
 
-// Cache bits of the group messages.
-constexpr uint8_t kCacheGroupEntering = 0x10;
-constexpr uint8_t kCacheGroupEntered = 0x20;
-constexpr uint8_t kCacheGroupLeaving = 0x80;
+constexpr uint8_t kCacheGroupEntering = kHandlesGroupEntering;
+constexpr uint8_t kCacheGroupEntered = kHandlesGroupEntered;
+constexpr uint8_t kCacheGroupLeaving = kHandlesGroupLeaving;
 
 ControlEntry* following(ControlEntry* head, ControlEntry* entry) {
   ControlEntry* next = entry->nextAs<ControlEntry>();
@@ -174,8 +174,8 @@ BaseObject* Card::findControl(const ControlDescriptor& descriptor) {
 int Card::handleMessage(int kind, StringRef messageName, Parameter* parameters, bool passUp,
                         bool withBackgrounds) {
   if (!openCount) purgeUnresolvedEntries();
-  // The card's own and shared scripts (the base stage without passing up).
-  int status = BaseObject::handleMessage(kind, messageName, parameters, false, false);
+  // The card's own and shared scripts first.
+  int status = dispatchToScripts(kind, messageName, parameters);
   if (passUp && withBackgrounds && (status == kSendPassed || status == kSendNotHandled) && entries) {
     bool anyGroup = false, anyPassed = false;
     int stage = kSendNotHandled;
