@@ -97,9 +97,10 @@ class Card : public BaseObject {
   // Appends an entry for the control at the top layer (opening it on an open card). Answers
   // the entry, or null when memory ran out.
   ControlEntry* addControl(Control* control, bool redraw);
-  // Removes the control's entry; false when the control is not on the card. With forget the
-  // focus, last-focus and pointer references to it are dropped; without, they are kept aside
-  // so that relayerControl can give them to the control's new entry on this card.
+  // Removes the control's entry; false when the control is not on the card. The focus,
+  // last-focus and pointer references to the entry are cleared either way; without forget,
+  // which of them named it is set aside so that relayerControl can give them to the control's
+  // new entry on this card (a control that goes elsewhere, into a group say, leaves them clear).
   bool removeControl(Control* control, bool redraw, bool forget);
   void replaceControl(Control* oldControl, Control* newControl);
   bool hasControlId(uint32_t controlId) const;
