@@ -309,7 +309,7 @@ TEST_F(CardTest, DrawsItsFillThenControlsInLayerOrderThenTheBorder) {
   b->rect = Rect{40, 10, 20, 20};
   Rect clip{0, 0, 200, 100};
   {
-    RecordingDrawContext context;
+    CallLogContext context;
     card->draw(&context, clip, false);
     std::vector<std::string> expected = {"opacity 255", "ink 3",       "beginLayer",   "color 61166",
                                          "fill 0,0,200,100", "fill 10,10,20,20", "fill 40,10,20,20",
@@ -323,21 +323,21 @@ TEST_F(CardTest, DrawsItsFillThenControlsInLayerOrderThenTheBorder) {
   card->ink = 7;
   card->flags |= kDrawsBorder;
   card->lineWidth = 2;
-  RecordingDrawContext context;
+  CallLogContext context;
   card->draw(&context, Rect{0, 0, 50, 50}, true);
   std::vector<std::string> expected = {"color 61166", "fill 0,0,50,50", "fill 10,10,20,20", "fill 40,10,20,20",
                                        "opacity 255", "ink 3", "clip 0,0,50,50", "clip 0,0,50,50",
                                        "stroke 0,0,200,100", "stroke 1,1,198,98", "resetClip"};
   EXPECT_EQ(context.calls, expected);
-  RecordingDrawContext outer;
+  CallLogContext outer;
   card->draw(&outer, clip, false);
   EXPECT_EQ(outer.calls[0], "color 61166");
   EXPECT_EQ(outer.calls[2], "opacity 127");
   EXPECT_EQ(outer.calls[4], "beginLayer composed");
   // Recording contexts get no border, and neither does a clip well inside the card.
-  RecordingDrawContext recording(kRecordingContextKind);
+  CallLogContext recording(kRecordingContextKind);
   card->drawBorder(&recording, clip);
-  RecordingDrawContext inside;
+  CallLogContext inside;
   card->drawBorder(&inside, Rect{10, 10, 20, 20});
   EXPECT_TRUE(recording.calls.empty());
   EXPECT_TRUE(inside.calls.empty());

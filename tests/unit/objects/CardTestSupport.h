@@ -11,9 +11,9 @@
 #include "text/Field.h"
 
 // Records state changes and shapes as short lines ("fill 0,0,100,50").
-class RecordingDrawContext : public DrawContext {
+class CallLogContext : public DrawContext {
  public:
-  explicit RecordingDrawContext(int kind = kScreenContextKind) : kind_(kind) {}
+  explicit CallLogContext(int kind = kScreenContextKind) : kind_(kind) {}
   std::vector<std::string> calls;
 
   void note(const char* what, const Rect* r = nullptr) {
