@@ -22,6 +22,14 @@ if(NOT err STREQUAL "")
   message(FATAL_ERROR "standalone copy wrote to standard error:\n${err}")
 endif()
 
+# An attached stack's start-up handler runs; the program path and the plain words are its
+# arguments ($0 is the program itself in standalone mode), and the loop then ends by itself.
+run_checked(0 ${ATTACH} ${XK} ${FIXTURES}/startup.xk ${WORK}/started)
+run_checked(0 ${WORK}/started -nw one two)
+if(NOT out STREQUAL "started from the program file\n3 words\n" OR NOT err STREQUAL "")
+  message(FATAL_ERROR "attached start-up handler printed:\n${out}${err}")
+endif()
+
 # The finder with a main stack and a further stack attached.
 run_checked(0 ${ATTACH} ${FINDER} ${FIXTURES}/main.xk ${WORK}/finder "Extra Tools=${FIXTURES}/extra.xk")
 run_checked(0 ${WORK}/finder "extra TOOLS" "Main Stack")

@@ -158,6 +158,7 @@ class Application : public BaseObject {
   Stack* menuStacks = nullptr;    // ring of the stacks that serve as menus
   char* baseFolder = nullptr;     // the current folder when the first stack was opened
   char* programFolder = nullptr;  // the program file's folder; empty when the path has none
+  bool scriptFileFailed = false;  // the first file was a script that did not compile (noticed)
   uint8_t dragDropActive = 0;     // a drag started by this program is under way
   uint8_t pointerInWindow = 0;    // a drag is over one of the program's windows
   uint8_t dropNoticeSent = 0;     // the drag-end message of the current drag was sent

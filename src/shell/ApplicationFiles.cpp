@@ -230,9 +230,15 @@ int Application::loadStackFile(const char* path, const char* displayName, FileSt
       scriptStack->owner = this;
       addStack(scriptStack);
       gHomeStack = gDefaultStack = scriptStack;
+      // Asking a stack without cards for its card gives it one from the card template: the
+      // start-up message that runs the script goes to it.
+      scriptStack->findObject(kOrdinalThis, StringRef(), kCardType);
       char* text = readWholeFile(stream);
       if (!text) return 2;
-      if (!scriptStack->installScript(text)) return 2;
+      if (!scriptStack->installScript(text)) {
+        scriptFileFailed = true;  // the script's own notice says why
+        return 2;
+      }
       stack = scriptStack;
       return 0;
     }
@@ -474,6 +480,7 @@ int Application::openStartupStack(const char* firstStackName, const char* placem
   Stack* stack = nullptr;
   int result = openStackFile(StringRef::fromCString(firstStackName), stack);
   if (result != 0) {
+    if (scriptFileFailed) return result;
     std::fprintf(stderr, "%s: can't open stack file \"%s\"", programPath(), firstStackName);
     if (!resultIsEmpty())
       std::fprintf(stderr, ": %.*s", static_cast<int>(gResultVariable->value.text.length),
