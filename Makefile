@@ -17,7 +17,7 @@ release: deps
 	cmake --build --preset release -j $(JOBS)
 
 run: release
-	build/release/xk -nw examples/hello.xk && echo "xk opened examples/hello.xk and ended cleanly"
+	build/release/xk -nw examples/hello.xks
 
 test: dev
 	ctest --preset dev -j $(JOBS)
