@@ -155,33 +155,24 @@ LineStyleBlock* RecordingDrawContext::freshPen() {
   return pen_;
 }
 
-FillBlock* RecordingDrawContext::freshFill() {
-  if (fill_ && !fillShared_) return fill_;
+FillBlock* RecordingDrawContext::freshFillBlock(FillBlock*& slot, bool& shared, const Color& initial) {
+  if (slot && !shared) return slot;
   void* block = allocate(sizeof(FillBlock));
   if (!block) return nullptr;
-  if (fill_) {
-    fill_ = new (block) FillBlock(*fill_);
+  // As with the pen: a copy of the block a record holds, or a new one in the context's colour.
+  if (slot) {
+    slot = new (block) FillBlock(*slot);
   } else {
-    fill_ = new (block) FillBlock();
-    fill_->color = *getForeColor();
+    slot = new (block) FillBlock();
+    slot->color = initial;
   }
-  fillShared_ = false;
-  return fill_;
+  shared = false;
+  return slot;
 }
 
-FillBlock* RecordingDrawContext::freshBack() {
-  if (back_ && !backShared_) return back_;
-  void* block = allocate(sizeof(FillBlock));
-  if (!block) return nullptr;
-  if (back_) {
-    back_ = new (block) FillBlock(*back_);
-  } else {
-    back_ = new (block) FillBlock();
-    back_->color = *getBackColor();
-  }
-  backShared_ = false;
-  return back_;
-}
+FillBlock* RecordingDrawContext::freshFill() { return freshFillBlock(fill_, fillShared_, *getForeColor()); }
+
+FillBlock* RecordingDrawContext::freshBack() { return freshFillBlock(back_, backShared_, *getBackColor()); }
 
 DrawRecord* RecordingDrawContext::newRecord(uint32_t type, bool usesLineStyle, bool usesFill) {
   void* block = allocate(recordSize(type));

@@ -246,6 +246,9 @@ class RecordingDrawContext : public DrawContext {
   LineStyleBlock* freshPen();
   FillBlock* freshFill();
   FillBlock* freshBack();
+  // The fill or back block ready for a change: the slot's own when no record shares it, else a
+  // copy (or a new block in the given colour when there is none). Null when memory runs out.
+  FillBlock* freshFillBlock(FillBlock*& slot, bool& shared, const Color& initial);
   void* copyIntoArena(const void* bytes, uint32_t size);
 
   uint8_t ink_ = kInkCopy;
