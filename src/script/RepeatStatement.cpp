@@ -1,8 +1,112 @@
-// The loop statement: members and destructor; parsing and running not built yet.
+// The loop statement: parsing every repeat form and running it.
 #include "script/RepeatStatement.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "script/ErrorList.h"
 #include "script/Expression.h"
+#include "script/Handler.h"
+#include "script/Keywords.h"
+#include "script/NamedConstants.h"
+#include "script/RunState.h"
+#include "script/Scanner.h"
 #include "script/VariableNode.h"
+#include "values/ArrayValue.h"
+#include "values/ScriptValue.h"
+#include "values/Variant.h"
+
+namespace {
+
+int recordCompile(uint32_t code, const Scanner& scanner) {
+  if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
+  return 0;
+}
+
+int recordRun(uint32_t code, uint16_t line, uint16_t column) {
+  ScriptValue::recordError(code, line, column, StringRef());
+  return kExecError;
+}
+
+// A context copy that owns nothing and holds the empty text.
+ScriptValue scratchOf(const ScriptValue& context) {
+  ScriptValue copy(context);
+  copy.text = gEmptyText;
+  copy.kind = kValueText;
+  copy.array = nullptr;
+  copy.ownsArray = 0;
+  return copy;
+}
+
+bool isBlank(uint8_t byte) { return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r'; }
+
+// The word that turns a numeric loop into a counting-down one.
+const StringRef kDownWord("down", 4);
+
+// Whole numbers 1 to n without leading zeros, the form of keys that makes a list of an array.
+bool isListIndex(StringRef key, uint32_t count, uint32_t& index) {
+  if (key.length == 0 || key.length > 10 || key.pointer[0] == '0') return false;
+  uint64_t value = 0;
+  for (uint32_t i = 0; i < key.length; ++i) {
+    if (key.pointer[i] < '0' || key.pointer[i] > '9') return false;
+    value = value * 10 + (key.pointer[i] - '0');
+  }
+  if (value < 1 || value > count) return false;
+  index = static_cast<uint32_t>(value);
+  return true;
+}
+
+// The elements of an array in the order the loop visits them: by number when the keys are
+// exactly 1 to n, else in the array's own order.
+std::vector<ArrayElement*> elementsInOrder(const ArrayValue& array) {
+  std::vector<ArrayElement*> elements;
+  elements.reserve(array.count());
+  for (ArrayElement* element = array.nextElement(nullptr); element; element = array.nextElement(element))
+    elements.push_back(element);
+  std::vector<ArrayElement*> byIndex(elements.size(), nullptr);
+  for (ArrayElement* element : elements) {
+    uint32_t index = 0;
+    if (!isListIndex(element->key(), static_cast<uint32_t>(elements.size()), index) || byIndex[index - 1])
+      return elements;
+    byIndex[index - 1] = element;
+  }
+  return byIndex;
+}
+
+// Cuts the next chunk of a text from the cursor; false when nothing is left.
+bool nextTextChunk(uint16_t kind, uint8_t delimiter, StringRef text, uint32_t& cursor, StringRef& chunk) {
+  const uint8_t* bytes = text.pointer;
+  const uint32_t end = text.length;
+  if (kind == RepeatStatement::kWords) {
+    if (cursor >= end) return false;
+    const uint32_t first = cursor;
+    if (bytes[cursor] == '"') {
+      ++cursor;
+      while (cursor < end && bytes[cursor] != '"' && bytes[cursor] != '\n') ++cursor;
+      if (cursor < end) ++cursor;  // the closing quote (or the line feed) belongs to the word
+    } else {
+      while (cursor < end && !isBlank(bytes[cursor])) ++cursor;
+    }
+    chunk = StringRef(bytes + first, cursor - first);
+    while (cursor < end && isBlank(bytes[cursor])) ++cursor;
+    return true;
+  }
+  if (cursor >= end) return false;
+  if (kind == RepeatStatement::kItems || kind == RepeatStatement::kLines) {
+    const uint32_t first = cursor;
+    while (cursor < end && bytes[cursor] != delimiter) ++cursor;
+    chunk = StringRef(bytes + first, cursor - first);
+    if (cursor < end) ++cursor;
+    return true;
+  }
+  chunk = StringRef(bytes + cursor, 1);
+  ++cursor;
+  return true;
+}
+
+}  // namespace
 
 RepeatStatement::~RepeatStatement() {
   delete start;
@@ -12,4 +116,300 @@ RepeatStatement::~RepeatStatement() {
   deleteList(body);
 }
 
-XK_COMMAND_NOT_BUILT(RepeatStatement)
+// --- Parsing --------------------------------------------------------------------------------
+
+// Reads the loop variable's name: a word that is no expression word and no named constant,
+// bound to the handler's variable of that name or to a new local. 1 ok; 0 after missingError
+// (no token) or 330 (not usable).
+int RepeatStatement::parseVariable(Scanner& scanner, uint32_t missingError) {
+  int tokenClass = 0;
+  if (scanner.nextToken(tokenClass) != kScanToken) return recordCompile(missingError, scanner);
+  const KeywordEntry* entry = nullptr;
+  if (tokenClass != kTokenLetter || scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken ||
+      findNamedConstant(scanner.tokenText()) != nullptr)
+    return recordCompile(330, scanner);
+  Handler* handler = scanner.handler;
+  const StringRef name = scanner.token;
+  if (!handler || (!handler->findVariable(name, variable) && !handler->makeImplicitLocal(name, StringRef(), variable)))
+    return recordCompile(330, scanner);
+  return 1;
+}
+
+int RepeatStatement::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  int tokenClass = 0;
+  const int first = scanner.nextToken(tokenClass);
+  if (first == kScanTextEnd || first == kScanError) return recordCompile(322, scanner);
+  bool bareRepeat = first == kScanLineEnd;
+  if (!bareRepeat) {
+    const KeywordEntry* entry = nullptr;
+    if (tokenClass == kTokenLetter && scanner.lookupKeyword(kCategoryPreposition, entry) == kScanToken) {
+      form = entry->code;
+      switch (form) {
+        case kCount:
+          if (scanner.expectKeyword(kCategoryPreposition, 0, 1) == kScanToken) {
+            int status = scanner.nextToken(tokenClass);
+            if (status != kScanToken || scanner.lookupKeyword(kCategoryChunkUnit, entry) != kScanToken)
+              return recordCompile(320, scanner);
+            chunkKind = entry->code;
+            if (!parseVariable(scanner, 320)) return 0;
+            if (scanner.expectKeyword(kCategoryExpression, kWordIn, 0) != kScanToken)
+              return recordCompile(333, scanner);
+          }
+          if (!scanner.parseExpression(false, false, main)) return recordCompile(320, scanner);
+          break;
+        case kUntil:
+        case kWhile:
+          if (!scanner.parseExpression(false, false, main)) return recordCompile(320, scanner);
+          break;
+        case kForever: break;
+        case kNumeric: {
+          if (!parseVariable(scanner, 338)) return 0;
+          if (scanner.nextToken(tokenClass) != kScanToken) return recordCompile(332, scanner);
+          if (scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken || entry->kind != kWordBinaryOperator ||
+              entry->code != 20)
+            return recordCompile(335, scanner);
+          if (!scanner.parseExpression(false, false, start)) return recordCompile(328, scanner);
+          if (scanner.nextToken(tokenClass) != kScanToken) return recordCompile(337, scanner);
+          if (scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken) {
+            if (entry->kind != kWordTo) return recordCompile(336, scanner);
+            step = 1.0;
+          } else {
+            if (!scanner.token.equalsNoCase(kDownWord) || scanner.token.length != kDownWord.length)
+              return recordCompile(337, scanner);
+            if (scanner.expectKeyword(kCategoryExpression, kWordTo, 0) != kScanToken)
+              return recordCompile(331, scanner);
+            step = -1.0;
+          }
+          if (!scanner.parseExpression(false, false, main)) return recordCompile(327, scanner);
+          if (scanner.expectKeyword(kCategoryPreposition, 0, 4) == kScanToken &&
+              !scanner.parseExpression(false, false, stepExpression))
+            return recordCompile(328, scanner);
+          break;
+        }
+        default:
+          std::fprintf(stderr, "xk: internal error: repeat form %u\n", static_cast<unsigned>(form));
+          return 0;
+      }
+    } else {
+      scanner.pushBack();
+      form = kCount;
+      if (!scanner.parseExpression(false, false, main)) return recordCompile(320, scanner);
+    }
+  }
+  return parseBody(scanner, bareRepeat);
+}
+
+// Skips the rest of the repeat line, then reads body statements up to "end repeat".
+int RepeatStatement::parseBody(Scanner& scanner, bool bareRepeat) {
+  if (scanner.skipLine() == kScanTextEnd) return recordCompile(bareRepeat ? 321 : 323, scanner);
+  Statement** tail = &body;
+  for (;;) {
+    int tokenClass = 0;
+    const int status = scanner.nextToken(tokenClass);
+    if (status == kScanError || status == kScanTextEnd) return recordCompile(326, scanner);
+    if (status == kScanLineEnd) {
+      if (scanner.skipLine() == kScanTextEnd) return recordCompile(339, scanner);
+      continue;
+    }
+    const KeywordEntry* entry = nullptr;
+    if (tokenClass == kTokenLetter && scanner.lookupKeyword(kCategoryStatement, entry) != kScanToken) entry = nullptr;
+    if (entry && entry->kind == kWordEnd) {
+      const KeywordEntry* closing = nullptr;
+      if (scanner.nextToken(tokenClass) != kScanToken || tokenClass != kTokenLetter ||
+          scanner.lookupKeyword(kCategoryStatement, closing) != kScanToken || closing->kind != kWordStatement ||
+          closing->code != 87)
+        return recordCompile(339, scanner);
+      return 1;
+    }
+    if (entry && entry->kind != kWordStatement) return recordCompile(325, scanner);
+    if (!entry && tokenClass != kTokenLetter) return recordCompile(334, scanner);
+    Statement* statement = nullptr;
+    if (!makeLineStatement(scanner, entry, statement)) return recordCompile(319, scanner);
+    *tail = statement;
+    tail = &statement->next;
+    const int finished = finishStatementLine(scanner);
+    if (finished == 0 || finished == kScanTextEnd) return recordCompile(326, scanner);
+  }
+}
+
+// --- Running --------------------------------------------------------------------------------
+
+// Runs the body and decides how the loop goes on: true with the loop's answer in result when
+// it must stop (an error, exit repeat, a status for an enclosing construct, stopped scripts or
+// the user's abort request).
+static bool roundEnds(RepeatStatement& loop, ScriptValue& context, int& result) {
+  const int status = runStatementList(loop.body, context, 490);
+  if (status == kExecError) {
+    result = kExecError;
+    return true;
+  }
+  if (status == kExecLeaveLoop) {
+    result = kExecContinue;
+    return true;
+  }
+  if (status != kExecContinue && status != kExecNextRound) {
+    result = status;
+    return true;
+  }
+  if (gAbortScripts) {
+    result = kExecContinue;
+    return true;
+  }
+  if (gPlatform && gPlatform->isAbortRequested()) {
+    result = recordRun(488, loop.line, loop.column);
+    return true;
+  }
+  // Waiting: the debugger's step hook runs here once the debugger is built.
+  return false;
+}
+
+int RepeatStatement::runRound(ScriptValue& context, bool& leave) {
+  int result = kExecContinue;
+  leave = roundEnds(*this, context, result);
+  return result;
+}
+
+int RepeatStatement::execute(ScriptValue& context) {
+  if (variable && form == kCount) return executeIterating(context);
+  if (form == kNumeric) return executeNumeric(context);
+  uint64_t remaining = 0;
+  if (form == kCount) {
+    if (!main->evaluate(context) || !context.tryNumber()) return recordRun(489, line, column);
+    const double count = context.number;
+    if (count > 0) remaining = count >= 1.8e19 ? UINT64_MAX : static_cast<uint64_t>(count + 0.5);
+  }
+  for (;;) {
+    switch (form) {
+      case kCount:
+        if (remaining == 0) return kExecContinue;
+        --remaining;
+        break;
+      case kUntil:
+      case kWhile: {
+        if (!main->evaluate(context)) return recordRun(form == kUntil ? 491 : 492, line, column);
+        const bool truth = context.kind != kValueArray && context.getText().equalsNoCase(gTrueText);
+        if (truth == (form == kUntil)) return kExecContinue;
+        break;
+      }
+      default: break;
+    }
+    bool leave = false;
+    const int result = runRound(context, leave);
+    if (leave) return result;
+  }
+}
+
+// The numeric loop. The variable starts one step before the start value and is read again
+// every round, so the body may change it; the end value and the step are fixed when the loop
+// starts.
+int RepeatStatement::executeNumeric(ScriptValue& context) {
+  double by = step;
+  if (stepExpression) {
+    if (!stepExpression->evaluate(context) || !context.tryNumber() || context.number == 0)
+      return recordRun(495, line, column);
+    by = context.number;
+  }
+  if (!start->evaluate(context) || !context.tryNumber()) return recordRun(494, line, column);
+  ScriptValue number = scratchOf(context);
+  number.setNumber(context.number - by);
+  if (!variable->assign(context, number, kPutInto)) return recordRun(496, line, column);
+  if (!main->evaluate(context) || !context.tryNumber()) return recordRun(493, line, column);
+  const double end = context.number;
+  for (;;) {
+    ScriptValue current = scratchOf(context);
+    if (!variable->evaluate(current) || !current.tryNumber()) return recordRun(496, line, column);
+    // The round runs only when the next value still lies within the end value: a step that
+    // does not land on the end value exactly never goes past it.
+    const double following = current.number + by;
+    if (by >= 0 ? following > end : following < end) return kExecContinue;
+    ScriptValue next = scratchOf(context);
+    next.setNumber(following);
+    if (!variable->assign(context, next, kPutInto)) return recordRun(496, line, column);
+    bool leave = false;
+    const int result = runRound(context, leave);
+    if (leave) return result;
+  }
+}
+
+// The iterating loop. The value is evaluated into a private copy that owns its text or array,
+// so the body may change the variable it came from. Every chunk is copied into the loop
+// variable, which therefore never refers into the private copy once the loop is over.
+int RepeatStatement::executeIterating(ScriptValue& context) {
+  ScriptValue values(context);
+  values.buffer = nullptr;
+  values.capacity = 0;
+  values.array = nullptr;
+  values.ownsArray = 0;
+  values.text = gEmptyText;
+  values.kind = kValueText;
+  if (!main->evaluate(values)) return recordRun(489, line, column);
+  values.makeOwned();
+
+  ScriptValue chunk = scratchOf(context);
+  auto store = [&](StringRef text) {
+    chunk.text = text;
+    chunk.kind = kValueText;
+    return variable->assign(context, chunk, kPutInto);
+  };
+
+  if (chunkKind == kElements || chunkKind == kKeys) {
+    Variant* holder = values.getArray();
+    ArrayValue* array = holder ? holder->getArray() : nullptr;
+    if (!array) return kExecContinue;
+    std::vector<ArrayElement*> visits;
+    if (chunkKind == kElements) {
+      visits = elementsInOrder(*array);
+    } else {
+      for (ArrayElement* element = array->nextElement(nullptr); element; element = array->nextElement(element))
+        visits.push_back(element);
+    }
+    for (ArrayElement* element : visits) {
+      int stored = 0;
+      if (chunkKind == kKeys) {
+        stored = store(element->key());
+      } else {
+        ScriptValue item = scratchOf(context);
+        element->value.toScriptValue(item, false);
+        stored = variable->assign(context, item, kPutInto);
+      }
+      if (!stored) return recordRun(496, line, column);
+      bool leave = false;
+      const int result = runRound(context, leave);
+      if (leave) return result;
+    }
+    return kExecContinue;
+  }
+
+  if (!values.ensureText()) return kExecContinue;
+  const StringRef text = values.getText();
+  if (chunkKind == kTokens) {
+    // A text that does not scan simply has no more tokens: its scanning errors are not
+    // recorded, but those of the body are.
+    Scanner tokens(text);
+    for (;;) {
+      int tokenClass = 0;
+      ++gErrorSuppressDepth;
+      const int status = tokens.nextTokenSkippingLines(tokenClass);
+      --gErrorSuppressDepth;
+      if (status != kScanToken) return kExecContinue;
+      if (!store(tokens.token)) return recordRun(496, line, column);
+      bool leave = false;
+      const int result = runRound(context, leave);
+      if (leave) return result;
+    }
+  }
+
+  const uint8_t delimiter = chunkKind == kItems ? values.itemDelimiter : values.lineDelimiter;
+  uint32_t cursor = 0;
+  if (chunkKind == kWords)
+    while (cursor < text.length && isBlank(text.pointer[cursor])) ++cursor;
+  StringRef piece;
+  while (nextTextChunk(chunkKind, delimiter, text, cursor, piece)) {
+    if (!store(piece)) return recordRun(496, line, column);
+    bool leave = false;
+    const int result = runRound(context, leave);
+    if (leave) return result;
+  }
+  return kExecContinue;
+}
