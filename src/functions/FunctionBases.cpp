@@ -1,12 +1,38 @@
-// The shared bases of built-in function classes.
+// The shared bases of built-in function classes and the helpers of their evaluations.
 #include "functions/FunctionBases.h"
 
+#include "script/ErrorList.h"
 #include "script/Parameter.h"
 #include "script/Scanner.h"
+#include "values/ScriptValue.h"
 
-int NoArgumentFunction::parse(Scanner& scanner, int) {
+int NoArgumentFunction::parse(Scanner& scanner, int articleFlag) {
   setPosition(scanner);
-  return parseNotBuilt(scanner);
+  if (articleFlag) return 1;
+  if (parseNoArguments(scanner)) return 1;
+  if (gCompileErrors) gCompileErrors->recordParseError(141, scanner);
+  return 0;
 }
 
 ListArgumentFunction::~ListArgumentFunction() { deleteParameterList(parameters); }
+
+int recordFunctionError(const Expression& node, uint32_t code) {
+  ScriptValue::recordError(code, node.line, node.column, StringRef());
+  return 0;
+}
+
+bool readNumber(ScriptValue& value, double& out) {
+  if (value.kind == kValueArray || !value.tryNumber()) return false;
+  out = value.kind == kValueEmpty ? 0 : value.number;
+  return true;
+}
+
+bool evaluateNumber(Expression* argument, ScriptValue& value, double& out) {
+  return argument && argument->evaluate(value) && readNumber(value, out);
+}
+
+int parseOneArgumentOr(Expression& node, Scanner& scanner, Expression*& out, int articleFlag, uint32_t code) {
+  if (node.parseOneArgument(scanner, out, articleFlag != 0)) return 1;
+  if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
+  return 0;
+}

@@ -1,5 +1,8 @@
-// The bases that built-in function classes share: member-less functions and list functions.
+// The bases that built-in function classes share: member-less functions and list functions,
+// and the argument and error helpers of their evaluations.
 #pragma once
+#include <cstdint>
+
 #include "script/Expression.h"
 
 class Parameter;
@@ -8,7 +11,8 @@ class Parameter;
 // form, or empty parentheses).
 class NoArgumentFunction : public Expression {
  public:
-  // Waiting: the shared parse comes with the function vocabulary; until then compile error 900.
+  // The article form only records the position; otherwise "()" must follow (compile error 141
+  // when it does not, after the argument list's own error or after deleting its arguments).
   int parse(Scanner& scanner, int articleFlag) override;
 };
 
@@ -19,6 +23,18 @@ class ListArgumentFunction : public Expression {
 
   Parameter* parameters = nullptr;
 };
+
+// Records a function's run-time error at the node's line and column; answers 0, the answer of
+// a failed evaluation.
+int recordFunctionError(const Expression& node, uint32_t code);
+// Reads the value as a number: a text is parsed (the empty text is 0), numbers pass, an array
+// is not a number. False when it is none; nothing is recorded.
+bool readNumber(ScriptValue& value, double& out);
+// Evaluates an argument into the value and reads it as a number. False when the evaluation
+// failed or the value is not a number; the caller records its own error.
+bool evaluateNumber(Expression* argument, ScriptValue& value, double& out);
+// Parses one argument, or records the class's compile error after the helper's own: 1 or 0.
+int parseOneArgumentOr(Expression& node, Scanner& scanner, Expression*& out, int articleFlag, uint32_t code);
 
 // Waiting: define the parse and evaluate (or only the evaluate) of function classes whose
 // behaviour is not built yet: compile error 900 and run-time error 900, each answering 0.

@@ -1,4 +1,5 @@
-// Math functions over one or two numbers.
+// Math functions over one or two numbers: absolute value, trigonometry, roots, powers,
+// logarithms and two interest formulas. Checked ones report domain and range errors.
 #pragma once
 #include <cstdint>
 

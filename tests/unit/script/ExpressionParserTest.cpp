@@ -192,12 +192,12 @@ TEST_F(ExpressionParserTest, ReferencesNotYetBuiltFailWithACompileError) {
   EXPECT_EQ(parse("x + 1").errors, "117,1,1,x");
   // A function word whose parse fails stands for itself without the article, and is an error
   // with it.
-  Parsed word = parse("date");
+  Parsed word = parse("sqrt");
   EXPECT_EQ(word.status, 1);
-  EXPECT_EQ(word.tree, "\"date\"");
-  Parsed withArticle = parse("the date");
+  EXPECT_EQ(word.tree, "\"sqrt\"");
+  Parsed withArticle = parse("the sqrt");
   EXPECT_EQ(withArticle.status, 0);
-  EXPECT_EQ(withArticle.errors, "900,1,5,date\n110,1,5,date");
+  EXPECT_EQ(withArticle.errors, "123,1,5\n387,1,5\n110,1,5");
 }
 
 TEST_F(ExpressionParserTest, NamedConstants) {
