@@ -4,6 +4,28 @@
 
 #include "functions/FunctionBases.h"
 
+class Parameter;
+class ScriptValue;
+
+// The statistics that computeStatistic knows, by function code (0 counts the numbers).
+enum StatisticCode : int {
+  kStatisticCount = 0,
+  kStatisticMean = 9,
+  kStatisticMaximum = 111,
+  kStatisticMedian = 115,
+  kStatisticMinimum = 120,
+  kStatisticStandardDeviation = 194,
+  kStatisticSum = 196,
+};
+
+// Computes a statistic over the numbers of an argument list into the value (a number), each
+// argument evaluated exactly once. One argument may be an array (every element a number) or a
+// text read as a comma list (an empty item is 0, a comma at the end adds nothing); several
+// arguments are single numbers each (a text is never split). No numbers at all give 0. 0 after
+// run-time error 220 (an argument failed or is not a number) or 222 (a list item that is no
+// number, recorded with its text); the caller adds its own error. `node` gives the position.
+int computeStatistic(int code, Parameter* list, ScriptValue& value, const Expression& node);
+
 // average: the arithmetic mean.
 class AverageFunction : public ListArgumentFunction {
  public:
