@@ -1,9 +1,39 @@
-// Arithmetic on containers: add, subtract, multiply and divide: members and destructors.
+// Arithmetic on containers: add, subtract, multiply and divide a variable, an array or a
+// container in place.
 #include "commands/ArithmeticCommands.h"
 
+#include <cerrno>
+#include <cmath>
+
+#include "functions/FunctionBases.h"
+#include "script/ErrorList.h"
 #include "script/Expression.h"
+#include "script/Handler.h"
+#include "script/Keywords.h"
+#include "script/NamedConstants.h"
 #include "script/ObjectRef.h"
+#include "script/Operators.h"
+#include "script/Scanner.h"
 #include "script/VariableNode.h"
+#include "values/ScriptValue.h"
+#include "values/Variable.h"
+#include "values/Variant.h"
+
+namespace {
+
+int recordCompile(uint32_t code, const Scanner& scanner) {
+  if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
+  return 0;
+}
+
+double plus(double a, double b) { return a + b; }
+double minus(double a, double b) { return a - b; }
+double times(double a, double b) { return a * b; }
+double over(double a, double b) { return a / b; }
+
+constexpr int kPositionBy = 13;
+
+}  // namespace
 
 ArithmeticCommand::~ArithmeticCommand() {
   delete value;
@@ -11,10 +41,136 @@ ArithmeticCommand::~ArithmeticCommand() {
   delete variable;
 }
 
-XK_COMMAND_NOT_BUILT(AddCommand)
+// A plain word that names a variable (a new one becomes an implicit local unless variables
+// must be declared) gives the variable with its optional key; anything else is read as a
+// container reference.
+int ArithmeticCommand::parseDestination(Scanner& scanner, uint32_t error) {
+  int tokenClass = 0;
+  const int status = scanner.nextToken(tokenClass);
+  if (status != kScanToken) return recordCompile(error, scanner);
+  if (tokenClass == kTokenLetter && scanner.handler) {
+    const KeywordEntry* entry = nullptr;
+    const bool plainWord = scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken &&
+                           findNamedConstant(scanner.tokenText()) == nullptr;
+    if (plainWord) {
+      const StringRef name = scanner.token;
+      if (scanner.handler->findVariable(name, variable) ||
+          (!gExplicitVariables && scanner.handler->makeImplicitLocal(name, StringRef(), variable))) {
+        if (!variable->parseKey(scanner)) return recordCompile(error, scanner);
+        return 1;
+      }
+    }
+  }
+  scanner.pushBack();
+  if (!parseTarget(scanner, container, 1)) return recordCompile(error, scanner);
+  return 1;
+}
 
-XK_COMMAND_NOT_BUILT(SubtractCommand)
+int ArithmeticCommand::parseOperands(Scanner& scanner, const Syntax& syntax) {
+  recordPosition(scanner);
+  const int wanted = syntax.connectiveKind;
+  const int code = wanted == kWordPosition ? kPositionBy : 0;
+  if (syntax.destinationFirst) {
+    if (!parseDestination(scanner, syntax.destinationError)) return 0;
+    if (scanner.expectKeyword(kCategoryExpression, wanted, code) != kScanToken)
+      return recordCompile(syntax.connectiveError, scanner);
+    if (!scanner.parseExpression(false, false, value)) return recordCompile(syntax.valueError, scanner);
+  } else {
+    if (!scanner.parseExpression(false, false, value)) return recordCompile(syntax.valueError, scanner);
+    if (scanner.expectKeyword(kCategoryExpression, wanted, code) != kScanToken)
+      return recordCompile(syntax.connectiveError, scanner);
+    if (!parseDestination(scanner, syntax.destinationError)) return 0;
+  }
+  VariableNode* operand = value->getVariableNode();
+  if (variable && operand && VariableNode::isSameVariable(variable, operand)) sameVariable = 1;
+  return 1;
+}
 
-XK_COMMAND_NOT_BUILT(MultiplyCommand)
+uint32_t ArithmeticCommand::checkResult(double result, double operand, const Failures& failures) const {
+  if (!failures.overflow) return 0;
+  // Either infinity is an overflow (or a division of a non-zero number by 0); 0 / 0 is not a
+  // number, which is stored.
+  if (std::isinf(result) || result == gOverflowValue || errno != 0) {
+    errno = 0;
+    return failures.divideByZero && operand == 0 ? failures.divideByZero : failures.overflow;
+  }
+  return 0;
+}
 
-XK_COMMAND_NOT_BUILT(DivideCommand)
+int ArithmeticCommand::apply(ScriptValue& context, double (*operation)(double, double), int arrayOperator,
+                             const Failures& failures) {
+  auto fail = [&](uint32_t code) {
+    ScriptValue::recordError(code, line, column, StringRef());
+    return static_cast<int>(kExecError);
+  };
+  if (!value->evaluate(context)) return fail(failures.value);
+  if (context.kind == kValueText && !context.parseNumber()) return fail(failures.value);
+  if (sameVariable) context.makeOwned();
+  double operand = 0;
+  if (context.kind != kValueArray) readNumber(context, operand);
+
+  if (variable) {
+    Variable* holder = nullptr;
+    Variant* destination = nullptr;
+    if (!variable->getContainer(context, holder, destination) || !destination) return fail(failures.destination);
+    if (destination->isArray()) {
+      if (!destination->applyArrayArithmetic(context, arrayOperator)) return fail(failures.array);
+      return kExecContinue;
+    }
+    if (context.kind == kValueArray) return fail(failures.arrayOperand);
+    ScriptValue current(context);
+    current.buffer = nullptr;
+    current.capacity = 0;
+    current.array = nullptr;
+    current.ownsArray = 0;
+    destination->toScriptValue(current, false);
+    double number = 0;
+    if (!readNumber(current, number)) return fail(failures.destination);
+    errno = 0;
+    const double result = operation(number, operand);
+    if (const uint32_t error = checkResult(result, operand, failures)) return fail(error);
+    destination->setNumber(result);
+    if (holder) holder->commit(context, 1);
+    return kExecContinue;
+  }
+
+  if (context.kind == kValueArray) return fail(failures.arrayOperand);
+  if (!container) return fail(failures.destination);
+  ScriptValue current(context);
+  current.buffer = nullptr;
+  current.capacity = 0;
+  current.array = nullptr;
+  current.ownsArray = 0;
+  double number = 0;
+  if (!container->evaluate(current) || !readNumber(current, number)) return fail(failures.destination);
+  errno = 0;
+  const double result = operation(number, operand);
+  if (const uint32_t error = checkResult(result, operand, failures)) return fail(error);
+  current.setNumber(result);
+  if (!container->putValue(current, kPutInto)) return fail(failures.store);
+  return kExecContinue;
+}
+
+// --- The four commands ----------------------------------------------------------------------
+
+int AddCommand::parse(Scanner& scanner) { return parseOperands(scanner, {false, kWordTo, 7, 8, 6}); }
+
+int AddCommand::execute(ScriptValue& context) { return apply(context, plus, 10, {10, 9, 8, 12, 11, 0, 0}); }
+
+int SubtractCommand::parse(Scanner& scanner) { return parseOperands(scanner, {false, kWordFrom, 405, 406, 404}); }
+
+int SubtractCommand::execute(ScriptValue& context) {
+  return apply(context, minus, 11, {579, 578, 577, 581, 580, 0, 0});
+}
+
+int MultiplyCommand::parse(Scanner& scanner) { return parseOperands(scanner, {true, kWordPosition, 253, 254, 252}); }
+
+int MultiplyCommand::execute(ScriptValue& context) {
+  return apply(context, times, 6, {334, 333, 332, 336, 335, 337, 0});
+}
+
+int DivideCommand::parse(Scanner& scanner) { return parseOperands(scanner, {true, kWordPosition, 81, 82, 80}); }
+
+int DivideCommand::execute(ScriptValue& context) {
+  return apply(context, over, 7, {149, 148, 147, 151, 150, 152, 153});
+}

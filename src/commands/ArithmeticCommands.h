@@ -19,6 +19,39 @@ class ArithmeticCommand : public Statement {
   ObjectRef* container = nullptr;
   VariableNode* variable = nullptr;
   uint32_t sameVariable = 0;
+
+ protected:
+  // The compile errors of one command: the value, the connecting word, the destination.
+  struct Syntax {
+    bool destinationFirst;  // multiply and divide name the destination before the value
+    int connectiveKind;     // the expression-word kind of "to", "from" or "by"
+    uint32_t valueError;
+    uint32_t connectiveError;
+    uint32_t destinationError;
+  };
+  // The run-time errors of one command (0: the command has no such check).
+  struct Failures {
+    uint32_t value;
+    uint32_t destination;
+    uint32_t array;
+    uint32_t arrayOperand;
+    uint32_t store;
+    uint32_t overflow;
+    uint32_t divideByZero;
+  };
+  // Reads the value, the connecting word and the destination in the command's order. 1 ok;
+  // 0 after the compile error of the missing piece.
+  int parseOperands(Scanner& scanner, const Syntax& syntax);
+  // Changes the destination by the operation in place; a whole array changes element by
+  // element through the array operator code. Answers 1, or 0 after the run-time error of the
+  // failing step, with the destination unchanged (an array may be changed in part).
+  int apply(ScriptValue& context, double (*operation)(double, double), int arrayOperator, const Failures& failures);
+
+ private:
+  int parseDestination(Scanner& scanner, uint32_t error);
+  // The overflow and division checks of multiply and divide: 0 when the result may be stored,
+  // else the error to record.
+  uint32_t checkResult(double result, double operand, const Failures& failures) const;
 };
 
 // Adds a value to a container.
