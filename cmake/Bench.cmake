@@ -7,3 +7,5 @@ file(GLOB_RECURSE XK_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*
 add_executable(xk_bench ${XK_BENCH_SOURCES})
 target_link_libraries(xk_bench PRIVATE xkengine benchmark::benchmark benchmark::benchmark_main
   PkgConfig::PIXMAN PkgConfig::CAIRO)
+# The script benchmarks run the program itself on script files.
+add_dependencies(xk_bench xk)
