@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "graphics/Path.h"
+#include "graphics/StrokeWalk.h"
 
 namespace {
 
@@ -17,54 +18,23 @@ public:
             startCap_.reset(64) != 0 || endCap_.reset(64) != 0) {
             return 1;
         }
-        for (const uint8_t* c = commands;; ++c) {
-            const uint8_t command = *c;
-            if ((command == PathCommand::End || command == PathCommand::MoveTo) &&
-                finishOpenDash() != 0) {
-                return 1;
-            }
-            switch (command) {
-                case PathCommand::End:
-                    set.polygonCount = counts_.count();
-                    set.pointCounts = counts_.release();
-                    set.points = main_.release();
-                    return 0;
-                case PathCommand::MoveTo:
-                    startSubPath(PathVertex{points[0], points[1]});
-                    points += 2;
-                    break;
-                case PathCommand::LineTo:
-                    if (lineTo(PathVertex{points[0], points[1]}) != 0) return 1;
-                    points += 2;
-                    break;
-                case PathCommand::QuadTo:
-                    chordAngle_ = previous_.angle;
-                    if (subdivideQuad(current_, PathVertex{points[0], points[1]},
-                                      PathVertex{points[2], points[3]},
-                                      [this](PathVertex p) { return chordTo(p); }) != 0) {
-                        return 1;
-                    }
-                    points += 4;
-                    break;
-                case PathCommand::CubicTo:
-                    chordAngle_ = previous_.angle;
-                    if (subdivideCubic(current_, PathVertex{points[0], points[1]},
-                                       PathVertex{points[2], points[3]},
-                                       PathVertex{points[4], points[5]},
-                                       [this](PathVertex p) { return chordTo(p); }) != 0) {
-                        return 1;
-                    }
-                    points += 6;
-                    break;
-                case PathCommand::Close:
-                    if (close() != 0) return 1;
-                    break;
-                default: break;
-            }
-        }
+        return walkStrokeCommands(*this, commands, points, set);
     }
 
 private:
+    template <typename Stroker>
+    friend int ::walkStrokeCommands(Stroker&, const uint8_t*, const int32_t*, PolygonSet&);
+
+    // The steps of the shared command walk.
+    int finishOpen() { return finishOpenDash(); }
+    void finish(PolygonSet& set) {
+        set.polygonCount = counts_.count();
+        set.pointCounts = counts_.release();
+        set.points = main_.release();
+    }
+    void beginCurve() { chordAngle_ = previous_.angle; }
+    PathVertex current() const { return current_; }
+
     // Walk state: the pattern restarts at every sub-path with the empty element -1, which the
     // first segment uses up at once, so the first dash starts at the sub-path's start.
     void startSubPath(PathVertex p) {

@@ -5,6 +5,7 @@
 
 #include "graphics/DashStroker.h"
 #include "graphics/Path.h"
+#include "graphics/StrokeWalk.h"
 
 namespace {
 
@@ -170,56 +171,25 @@ public:
     explicit SolidStroker(const StrokeStyle& style) : g_(style) {}
 
     int run(const uint8_t* commands, const int32_t* points, PolygonSet& set) {
-        if (plus_.reset(1024) != 0 || minus_.reset(1024) != 0 || counts_.reset(256) != 0) return 1;
-        for (const uint8_t* c = commands;; ++c) {
-            const uint8_t command = *c;
-            if ((command == PathCommand::End || command == PathCommand::MoveTo) && finishOpen() != 0) {
-                return 1;
-            }
-            switch (command) {
-                case PathCommand::End:
-                    set.polygonCount = counts_.count();
-                    set.pointCounts = counts_.release();
-                    set.points = plus_.release();
-                    return 0;
-                case PathCommand::MoveTo:
-                    startSubPath(PathVertex{points[0], points[1]});
-                    points += 2;
-                    break;
-                case PathCommand::LineTo:
-                    if (lineTo(PathVertex{points[0], points[1]}) != 0) return 1;
-                    points += 2;
-                    break;
-                case PathCommand::QuadTo: {
-                    chordAngle_ = previous_.angle;
-                    if (subdivideQuad(current_, PathVertex{points[0], points[1]},
-                                      PathVertex{points[2], points[3]},
-                                      [this](PathVertex p) { return chordTo(p); }) != 0) {
-                        return 1;
-                    }
-                    points += 4;
-                    break;
-                }
-                case PathCommand::CubicTo: {
-                    chordAngle_ = previous_.angle;
-                    if (subdivideCubic(current_, PathVertex{points[0], points[1]},
-                                       PathVertex{points[2], points[3]},
-                                       PathVertex{points[4], points[5]},
-                                       [this](PathVertex p) { return chordTo(p); }) != 0) {
-                        return 1;
-                    }
-                    points += 6;
-                    break;
-                }
-                case PathCommand::Close:
-                    if (close() != 0) return 1;
-                    break;
-                default: break;
-            }
+        if (plus_.reset(1024) != 0 || minus_.reset(1024) != 0 || counts_.reset(256) != 0) {
+            return 1;
         }
+        return walkStrokeCommands(*this, commands, points, set);
     }
 
 private:
+    template <typename Stroker>
+    friend int ::walkStrokeCommands(Stroker&, const uint8_t*, const int32_t*, PolygonSet&);
+
+    // The steps of the shared command walk.
+    void finish(PolygonSet& set) {
+        set.polygonCount = counts_.count();
+        set.pointCounts = counts_.release();
+        set.points = plus_.release();
+    }
+    void beginCurve() { chordAngle_ = previous_.angle; }
+    PathVertex current() const { return current_; }
+
     void startSubPath(PathVertex p) {
         current_ = start_ = p;
         polygonStart_ = plus_.count();
