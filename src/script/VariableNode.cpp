@@ -127,6 +127,13 @@ int VariableNode::assign(ScriptValue& context, ScriptValue& value, int mode) {
     ScriptValue::recordError(kRunJoinArray, line, column, StringRef());
     return 0;
   }
+  if (mode == kPutAfter && storage->appendOwnedText(value.getText())) {
+    // Appended in place: the variable's own buffer grew, nothing else was copied.
+    ScriptValue changed(context);
+    storage->toScriptValue(changed, false);
+    target->commit(changed, 0);
+    return 1;
+  }
   // Joins the old text and the new one in a scratch value, then stores the result.
   Scratch joined(context);
   storage->toScriptValue(joined.value, true);

@@ -1,6 +1,9 @@
 // Variants: release, deep copy, stores, and the moves to and from script values.
 #include "values/Variant.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <new>
 #include <utility>
 
@@ -216,4 +219,24 @@ int Variant::applyArrayArithmetic(const ScriptValue& operand, int operatorCode) 
   if (result.state != kValueArray || !result.array->applyArithmetic(operand, operatorCode)) return 0;
   swap(result);
   return 1;
+}
+
+bool Variant::appendOwnedText(StringRef added) {
+  if (state != kValueText && state != kValueTextAndNumber) return false;
+  if (!ownedBytes || text.pointer != ownedBytes || viewOverlaps(added, ownedBytes, ownedSize))
+    return false;
+  uint64_t needed = static_cast<uint64_t>(text.length) + added.length;
+  if (needed > UINT32_MAX) return false;
+  if (needed > ownedSize) {
+    uint64_t grown = std::max<uint64_t>(needed, static_cast<uint64_t>(ownedSize) * 2);
+    if (grown > UINT32_MAX) grown = needed;
+    void* block = std::realloc(ownedBytes, static_cast<size_t>(grown));
+    if (!block) return false;
+    ownedBytes = static_cast<uint8_t*>(block);
+    ownedSize = static_cast<uint32_t>(grown);
+  }
+  copyBytes(ownedBytes + text.length, added.pointer, added.length);
+  text = StringRef(ownedBytes, static_cast<uint32_t>(needed));
+  state = kValueText;
+  return true;
 }

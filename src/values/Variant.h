@@ -47,6 +47,11 @@ class Variant {
   bool setTextAndNumber(StringRef view, double value);
   // Number only; state 2.
   void setNumber(double value);
+  // Appends a text in place when this Variant holds a text in its own buffer and the added text
+  // lies elsewhere: the buffer grows by doubling, so repeated appends take linear time. The
+  // state becomes text only. False (nothing changed) when that fast road does not apply or
+  // memory ran out; the caller then joins the texts another way.
+  bool appendOwnedText(StringRef added);
   // Exchanges the complete contents of two Variants.
   void swap(Variant& other);
   // Makes this Variant an empty keyed array (releasing what it held). False when memory ran
