@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/StackFileFolder.h"
 #include "objects/Card.h"
 #include "objects/ControlEntry.h"
 #include "objects/Stack.h"
@@ -21,33 +22,7 @@
 
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class CardFileTest : public testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/xk-cards-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-    gResultVariable = new Variable(StringRef());
-    gApplication = new Application();
-  }
-  void TearDown() override {
-    delete gApplication;
-    gApplication = nullptr;
-    gHomeStack = gDefaultStack = nullptr;
-    gResultVariable->destroy(1);
-    gResultVariable = nullptr;
-    std::string command = "rm -rf '" + folder + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
-  std::string result() const { return std::string(gResultVariable->value.text.view()); }
-
-  std::string folder;
-};
+using CardFileTest = StackFileFolderTest;
 
 struct CardSummary {
   uint32_t id;
@@ -114,7 +89,7 @@ TEST_F(CardFileTest, CardsSaveLoadBackTheSameAndSaveAgainIdentically) {
 
   std::string second = folder + "/again.xk";
   ASSERT_EQ(gApplication->saveStackFile(loaded, StringRef::fromCString(second.c_str())), 0) << result();
-  EXPECT_EQ(readFile(second), readFile(first));
+  EXPECT_EQ(readWholeTestFile(second), readWholeTestFile(first));
 }
 
 // The checked-in file pins the card layout: it reads as the stack above and writes back the
@@ -128,7 +103,7 @@ TEST_F(CardFileTest, FixtureWithCardsReadsAndWritesBackByteForByte) {
   EXPECT_EQ(summarize(loaded), expected);
   std::string copy = folder + "/copy.xk";
   ASSERT_EQ(gApplication->saveStackFile(loaded, StringRef::fromCString(copy.c_str())), 0) << result();
-  EXPECT_EQ(readFile(copy), readFile(fixture));
+  EXPECT_EQ(readWholeTestFile(copy), readWholeTestFile(fixture));
 }
 
 // Cards written for an older format fill their background (the real flags stay in memory);

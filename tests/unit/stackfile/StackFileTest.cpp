@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "../support/StackFileFolder.h"
 #include "controls/Button.h"
 #include "objects/Card.h"
 #include "script/ErrorList.h"
@@ -22,39 +23,8 @@
 
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-// A fresh Application, result variable and temporary folder for each test.
-class StackFileTest : public testing::Test {
+class StackFileTest : public StackFileFolderTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/xk-stackfile-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-    gResultVariable = new Variable(StringRef());
-    gApplication = new Application();
-  }
-  void TearDown() override {
-    delete gApplication;
-    gApplication = nullptr;
-    gHomeStack = gDefaultStack = nullptr;
-    gResultVariable->destroy(1);
-    gResultVariable = nullptr;
-    std::string command = "rm -rf '" + folder + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
-
-  std::string result() const { return std::string(gResultVariable->value.text.view()); }
-  std::string path(const char* leaf) const { return folder + "/" + leaf; }
-
   static Stack* makeStack(const char* name) {
     Stack* stack = new Stack();
     stack->setName(StringRef::fromCString(name));
@@ -102,7 +72,6 @@ class StackFileTest : public testing::Test {
     return stack;
   }
 
-  std::string folder;
 };
 
 TEST_F(StackFileTest, StackSavesAndLoadsBackEqualAndSavesAgainIdentically) {
@@ -170,10 +139,10 @@ TEST_F(StackFileTest, StackSavesAndLoadsBackEqualAndSavesAgainIdentically) {
 
   std::string second = path("again.xk");
   ASSERT_EQ(gApplication->saveStackFile(loaded, StringRef::fromCString(second.c_str())), 0) << result();
-  EXPECT_EQ(readFile(first), readFile(second));
+  EXPECT_EQ(readWholeTestFile(first), readWholeTestFile(second));
   // The protected substack's script is not in the file as plain text.
-  EXPECT_EQ(readFile(first).find("on mouseUp"), std::string::npos);
-  EXPECT_NE(readFile(first).find("on openStack"), std::string::npos);
+  EXPECT_EQ(readWholeTestFile(first).find("on mouseUp"), std::string::npos);
+  EXPECT_NE(readWholeTestFile(first).find("on openStack"), std::string::npos);
 }
 
 TEST_F(StackFileTest, SavedFileIsAnOrdinaryDataFile) {
@@ -199,10 +168,10 @@ TEST_F(StackFileTest, NewerVersionIsRefusedBeforeAnyObjectIsRead) {
   gApplication->addStack(stack);
   std::string file = path("future.xk");
   ASSERT_EQ(gApplication->saveStackFile(stack, StringRef::fromCString(file.c_str())), 0);
-  std::string bytes = readFile(file);
+  std::string bytes = readWholeTestFile(file);
   bytes.replace(4, 4, "9900");
   bytes.resize(40);  // nothing after the header is valid: it must not be read
-  writeFile(file, bytes);
+  writeWholeTestFile(file, bytes);
   Stack* loaded = reinterpret_cast<Stack*>(1);
   EXPECT_EQ(gApplication->openStackFile(StringRef::fromCString(file.c_str()), loaded), 2);
   EXPECT_EQ(loaded, nullptr);
@@ -227,13 +196,13 @@ TEST_F(StackFileTest, PreambleWithConvertedLineEndsIsRefusedWithItsReason) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_STREQ(loaded->name, "Old");
 
-  std::string bytes = readFile(file);
+  std::string bytes = readWholeTestFile(file);
   std::string converted;
   for (char c : bytes.substr(0, kPreambleSize)) {
     if (c == '\n') converted += '\r';
     converted += c;
   }
-  writeFile(file, converted.substr(0, kPreambleSize) + bytes.substr(kPreambleSize));
+  writeWholeTestFile(file, converted.substr(0, kPreambleSize) + bytes.substr(kPreambleSize));
   EXPECT_EQ(gApplication->openStackFile(StringRef::fromCString(file.c_str()), loaded), 2);
   EXPECT_EQ(result(), kLineEndsChangedText);
 }
@@ -242,7 +211,7 @@ TEST_F(StackFileTest, ShortOrForeignFilesAreNotStacks) {
   gApplication->addStack(makeStack("Home"));
   for (const char* content : {"XKST27", "plain text, not a stack at all"}) {
     std::string file = path("other.txt");
-    writeFile(file, content);
+    writeWholeTestFile(file, content);
     Stack* loaded = nullptr;
     EXPECT_EQ(gApplication->openStackFile(StringRef::fromCString(file.c_str()), loaded), 2) << content;
     EXPECT_EQ(result(), kNotAStackText);
@@ -287,13 +256,13 @@ TEST_F(StackFileTest, SavingOntoAFolderLeavesTheFolderAlone) {
   gApplication->addStack(stack);
   std::string target = path("sub");
   ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
-  writeFile(target + "/inside", "kept");
+  writeWholeTestFile(target + "/inside", "kept");
   EXPECT_EQ(gApplication->saveStackFile(stack, StringRef::fromCString(target.c_str())), 2);
   EXPECT_EQ(result(), kFolderPathText);
   struct stat info;
   ASSERT_EQ(stat(target.c_str(), &info), 0);
   EXPECT_TRUE(S_ISDIR(info.st_mode));
-  EXPECT_EQ(readFile(target + "/inside"), "kept");
+  EXPECT_EQ(readWholeTestFile(target + "/inside"), "kept");
   EXPECT_NE(access((target + "~").c_str(), F_OK), 0);
 }
 
@@ -302,7 +271,7 @@ TEST_F(StackFileTest, FailedWriteLeavesTheOldFileInPlace) {
   gApplication->addStack(stack);
   std::string target = path("keep.xk");
   ASSERT_EQ(gApplication->saveStackFile(stack, StringRef::fromCString(target.c_str())), 0);
-  std::string before = readFile(target);
+  std::string before = readWholeTestFile(target);
 
   // A button cannot write its record yet: the save fails in the middle of writing.
   Button* button = new Button();
@@ -311,7 +280,7 @@ TEST_F(StackFileTest, FailedWriteLeavesTheOldFileInPlace) {
   stack->setScript(StringRef::fromCString("on changed\nend changed\n"));
   EXPECT_EQ(gApplication->saveStackFile(stack, StringRef()), 2);
   EXPECT_FALSE(result().empty());
-  EXPECT_EQ(readFile(target), before);
+  EXPECT_EQ(readWholeTestFile(target), before);
   EXPECT_NE(access((target + "~").c_str(), F_OK), 0);
 
   // A target folder that cannot be written: the backup cannot be made, nothing changes.
@@ -319,7 +288,7 @@ TEST_F(StackFileTest, FailedWriteLeavesTheOldFileInPlace) {
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
     EXPECT_EQ(gApplication->saveStackFile(stack, StringRef()), 2);
     ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
-    EXPECT_EQ(readFile(target), before);
+    EXPECT_EQ(readWholeTestFile(target), before);
   }
 }
 
