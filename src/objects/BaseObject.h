@@ -15,6 +15,7 @@ class BlockWriter;
 class Card;
 class Handler;
 class DrawContext;
+struct PlatformFont;
 class FileStream;
 class Parameter;
 class Script;
@@ -249,6 +250,41 @@ class BaseObject : public ListNode {
   // Takes a buffer from allocateMemory as the script (null for none).
   void adoptScript(char* text);
   bool nameEquals(StringRef key) const;
+
+  // --- Colours, patterns, borders and text style (BaseObjectColors.cpp) ---
+  // Whether slot n is set, and its packed index (the set bits below n) in any case.
+  bool findColorSlot(int n, uint16_t& index) const;
+  bool findPatternSlot(int n, uint16_t& index) const;
+  // Grow the packed arrays by one entry for slot n and set its bit; the caller fills the entry.
+  // Answer the packed index.
+  uint16_t insertColorSlot(int n);
+  uint16_t insertPatternSlot(int n);
+  // Free the entry at the packed index, close the gap and clear the bit of slot n.
+  void removeColorSlot(int n, uint16_t index);
+  void removePatternSlot(int n, uint16_t index);
+  // Set one slot, or all eight (one line each), from a property text; false after a run-time
+  // error (343 a colour, 344 a colour list, 359 a pattern that is not a number).
+  bool setColorSlot(int n, StringRef text);
+  bool setAllColors(StringRef text);
+  bool setPatternSlot(int n, StringRef text);
+  bool setAllPatterns(StringRef text);
+  // The colour (true) or pattern (false, with its origin) a slot draws with, inherited from the
+  // owners or the context's defaults.
+  bool findInheritedColor(int slot, bool highlighted, bool startAtOwnerWhenOpaque, Color& color,
+                          PatternImageHandle& pattern, int16_t& patternX, int16_t& patternY,
+                          DrawContext* context, BaseObject* requester);
+  // Sets the context's foreground colour or pattern for a slot.
+  void setDrawColor(DrawContext* context, int slot, bool highlighted, bool startAtOwnerWhenOpaque);
+  // The plain border (slot 3) stroked width times; the bevelled border of kind 0-3; the drop
+  // shadow over the rectangle that covers the object and its shadow.
+  void drawPlainBorder(DrawContext* context, const Rect& area, uint16_t width);
+  void draw3dBorder(DrawContext* context, const Rect& area, int kind, uint16_t width);
+  void drawShadow(DrawContext* context, const Rect& area, int16_t distance);
+  // The font handle of the nearest object (self first) that has its own font.
+  PlatformFont* getEffectiveFont();
+  // The effective font name, size, style and handle; answers the line height.
+  uint16_t getEffectiveTextStyle(const char*& fontName, uint16_t& size, uint16_t& style,
+                                 PlatformFont*& font);
 
   // --- User property sets (writing and reading them is in BaseObjectRecord.cpp) ---
   // The default (unnamed) set, made at the front when the object has no sets. Null when

@@ -2,6 +2,8 @@
 #pragma once
 #include "objects/Control.h"
 
+struct ControlDescriptor;
+
 // Bit of a group's flags word: set while the group belongs to one card only; a group whose bit
 // is clear is a background group.
 inline constexpr uint32_t kGroupCardOnly = 0x1000000;
@@ -22,6 +24,10 @@ class Group : public Control {
   void setChildren(Control* ring);
   // Fits the group's rectangle to its children. Waiting: geometry comes with the group's work.
   bool recomputeGeometry(bool) { return false; }
+
+  // The child a control clause names (the kind, text, type and layer of a card's lookup),
+  // searched in nested groups as the card's lookup does; null when none matches.
+  BaseObject* findChildByReference(const ControlDescriptor& descriptor);
 
   Control* children = nullptr;
 };
