@@ -81,6 +81,14 @@ int ObjectRef::putValue(ScriptValue& context, int mode) {
   return evaluateNotBuilt();
 }
 
+int ObjectRef::resolve(ScriptValue&, BaseObject*& object, uint32_t& cardId, bool) {
+  object = nullptr;
+  cardId = 0;
+  return evaluateNotBuilt();
+}
+
+int ObjectRef::countParts(int, int, ScriptValue&) { return evaluateNotBuilt(); }
+
 VariableNode* ObjectRef::getVariableNode() {
   if (variableNode) return variableNode;
   return source ? source->getVariableNode() : nullptr;

@@ -48,6 +48,15 @@ class ObjectRef : public Expression {
   // Writes the context's value through the reference by put mode (7 into, 1 after, 4 before).
   // 1 ok; 0 after a run-time error (Waiting: 900 for references other than variables).
   int putValue(ScriptValue& context, int mode);
+  // The object the reference names when the statement runs, and the id of the card it was
+  // addressed on (0 when none). 1 with the object; 0 without (most failures record a run-time
+  // error). reread lets a container's or expression's value be read again as a reference.
+  // Waiting: resolution comes with the object references work; until then nothing resolves.
+  int resolve(ScriptValue& context, BaseObject*& object, uint32_t& cardId, bool reread);
+  // The number of chunks (word codes 61-65) of the reference's text, or of objects of a type
+  // (word codes 60 and below) in the referenced object, stored into the value as a number.
+  // 1 or 0 after a run-time error. Waiting: counting comes with the object references work.
+  int countParts(int wordCode, int prefix, ScriptValue& value);
   // The variable node of a container reference, else the source expression's.
   VariableNode* getVariableNode() override;
 
