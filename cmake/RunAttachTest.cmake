@@ -30,6 +30,14 @@ if(NOT out STREQUAL "started from the program file\n3 words\n" OR NOT err STREQU
   message(FATAL_ERROR "attached start-up handler printed:\n${out}${err}")
 endif()
 
+# With the keep-running option the loop does not end by itself after the start-up handler:
+# the copy is still running when the time-out ends it.
+execute_process(COMMAND ${WORK}/started -nw -k 1 INPUT_FILE /dev/null OUTPUT_VARIABLE out
+                ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 3 WORKING_DIRECTORY ${WORK})
+if(NOT rc MATCHES "[Tt]ime")
+  message(FATAL_ERROR "with -k 1 the program ended by itself: exit ${rc}\n${out}${err}")
+endif()
+
 # The finder with a main stack and a further stack attached.
 run_checked(0 ${ATTACH} ${FINDER} ${FIXTURES}/main.xk ${WORK}/finder "Extra Tools=${FIXTURES}/extra.xk")
 run_checked(0 ${WORK}/finder "extra TOOLS" "Main Stack")

@@ -2,13 +2,65 @@
 #include "commands/ApplicationCommands.h"
 
 #include "script/Expression.h"
+#include "objects/Card.h"
+#include "objects/MessageState.h"
+#include "objects/Stack.h"
+#include "script/EngineMessages.h"
+#include "script/ErrorList.h"
 #include "script/ObjectRef.h"
+#include "script/Scanner.h"
+#include "shell/ShellGlobals.h"
+#include "values/ScriptValue.h"
 
 QuitCommand::~QuitCommand() {
   delete exitCode;
 }
 
-XK_COMMAND_NOT_BUILT(QuitCommand)
+// The exit code is optional: a text that does not read as an expression gives no exit code
+// and no compile error, and the rest of its line is skipped so that it is not taken as a
+// statement of its own.
+int QuitCommand::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  Scanner start(scanner);
+  int tokenClass = 0;
+  const int status = scanner.nextToken(tokenClass);
+  if (status != kScanToken) {
+    scanner.copyPositionFrom(start);
+    return 1;
+  }
+  scanner.pushBack();
+  ++gErrorSuppressDepth;
+  const bool parsed = scanner.parseExpression(false, false, exitCode) != 0;
+  --gErrorSuppressDepth;
+  if (!parsed) {
+    delete exitCode;
+    exitCode = nullptr;
+    ++gErrorSuppressDepth;
+    while (scanner.nextToken(tokenClass) == kScanToken) {
+    }
+    --gErrorSuppressDepth;
+    scanner.pushBack();
+  }
+  return 1;
+}
+
+// Asks the current card of the default stack whether the program may quit; unless a handler
+// takes the request, the program quits with the exit code given and every running handler
+// stops. Always goes on.
+int QuitCommand::execute(ScriptValue& context) {
+  Card* card = gDefaultStack ? gDefaultStack->getCard(0) : nullptr;
+  const int answer =
+      card ? card->sendMessage(engineMessageText(kMessageShutdownRequest), nullptr, true, false, false) : kSendNotHandled;
+  if (answer != kSendPassed && answer != kSendNotHandled) return kExecContinue;
+  if (card) card->sendMessage(engineMessageText(kMessageShutdownNotice), nullptr, true, false, false);
+  if (exitCode && exitCode->evaluate(context) && context.tryNumber()) gExitCode = context.toRoundedInt();
+  gQuitFlag = 1;
+  gAbortScripts = 1;
+  // A handler suspended in the debugger ends as well.
+  gDebuggerObject = nullptr;
+  gDebugResume = 1;
+  return kExecContinue;
+}
 
 WaitCommand::~WaitCommand() {
   delete value;
