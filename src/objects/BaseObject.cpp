@@ -30,8 +30,6 @@ uint8_t gShowInvisibleObjects = 0;
 namespace {
 
 // Run-time errors of the base property operations for codes no class handles.
-constexpr uint32_t kUnknownGetProperty = 348;
-constexpr uint32_t kUnknownSetProperty = 361;
 
 char* duplicateBytes(StringRef text) {
   char* copy = static_cast<char*>(allocateMemory(text.length + 1));
@@ -240,16 +238,6 @@ bool BaseObject::coversRect(const Rect&) {
 
 // Waiting: the base properties come with the object property code; until then every code is
 // unknown to the base class.
-int BaseObject::getProperty(uint32_t, int, ScriptValue&, StringRef, bool) {
-  if (gRuntimeErrors) gRuntimeErrors->recordRunError(kUnknownGetProperty, 0, 0);
-  return 0;
-}
-
-int BaseObject::setProperty(uint32_t, int, ScriptValue&, StringRef, StringRef, bool) {
-  if (gRuntimeErrors) gRuntimeErrors->recordRunError(kUnknownSetProperty, 0, 0);
-  return 0;
-}
-
 bool BaseObject::deleteObject() {
   reportUnsupported("delete");
   return false;

@@ -339,6 +339,16 @@ class BaseObject : public ListNode {
   void reportUnsupported(const char* operation) const;
   // Takes the object out of the edit selection when it is selected.
   void leaveSelection();
+  // The end of a successful property set: the rectangle (grown back by the focus border unless
+  // told not to) is stored when it changed, the changed area redrawn while open, and the
+  // pointer checked again when the object moved from under it or under it.
+  void finishGeometryChange(const Rect& oldRect, Rect working, bool growBack, bool changed);
+  // The text-style codes 274-278 set from a value; 0 after the parser's run-time error.
+  int setTextStyle(int code, ScriptValue& value);
+  // The script property set from a value: 564 without script access, 360 while a handler of
+  // the object runs; a script of an object with an id is compiled at once, its compile errors
+  // going to the result.
+  int setScriptProperty(ScriptValue& value);
   // Frees colours, colour names, pattern ids and images.
   void freeColorsAndPatterns();
   // Deletes the compiled script and forgets what the message cache knew of it.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "objects/BaseObject.h"
+#include "objects/PropertyErrors.h"
 #include "objects/Card.h"
 #include "objects/MessageState.h"
 #include "objects/ScriptEngine.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr uint32_t kTooDeepError = 2;
 constexpr uint32_t kHandlerFailedError = 353;
 constexpr uint32_t kNamedObjectError = 1;
-constexpr int kFullIdProperty = 201;
 constexpr double kDispatchTimeout = 0.5;
 // The diagnostic line of a failed message without a user interface.
 constexpr char kFailedMessageLine[] = "%s: execution error at line %u, column %u\n";
@@ -453,25 +453,7 @@ void BaseObject::markInReferenceList(ListNode* ring) {
 
 void BaseObject::getFullIdText(ScriptValue& value) {
   ++gErrorSuppressDepth;
-  int found = getProperty(0, kFullIdProperty, value, StringRef(), false);
+  if (!getProperty(0, kFullIdProperty, value, StringRef(), false)) value.clear();
   --gErrorSuppressDepth;
-  if (found) {
-    value.ensureText();
-    return;
-  }
-  // Waiting: the full-id property comes with the base properties; until then the same form is
-  // put together here: each object's type word and id, " of " its owner's, up to the stack.
-  std::string text;
-  for (BaseObject* object = this; object; object = object->owner) {
-    if (!text.empty()) text += " of ";
-    text += object->getTypeName();
-    if (object->getType() == kStackType) {
-      text += " \"";
-      text += object->name ? object->name : "";
-      text += "\"";
-      break;
-    }
-    text += " id " + std::to_string(object->id);
-  }
-  value.setText(StringRef(text.data(), static_cast<uint32_t>(text.size())));
+  value.ensureText();
 }

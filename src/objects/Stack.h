@@ -117,6 +117,9 @@ class Stack : public BaseObject {
   ~Stack() override;
 
   ObjectType getType() const override { return kStackType; }
+  // Waiting: the stack's own properties come with their own work; only the full name and full
+  // id forms are answered here, every other code goes to the base class.
+  int getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) override;
   const char* getTypeName() const override { return "stack"; }
   bool acceptVisitor(int, Visitor&) override { return true; }
   // --- Window events, focus, keys and the stack's stage of the message path (StackEvents.cpp).

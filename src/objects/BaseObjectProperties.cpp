@@ -1,0 +1,716 @@
+// The numbered properties every object answers: names and ids, geometry, flags, colours and
+// patterns, text style, script, layer and translucency, with the redraw after a change.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "graphics/InkTable.h"
+#include "objects/BaseObject.h"
+#include "objects/Card.h"
+#include "objects/Control.h"
+#include "objects/MessageState.h"
+#include "objects/PropertyErrors.h"
+#include "objects/Selection.h"
+#include "objects/Stack.h"
+#include "platform/Platform.h"
+#include "script/ErrorCodes.h"
+#include "script/ErrorList.h"
+#include "shell/Allocator.h"
+#include "script/Keywords.h"
+#include "shell/Application.h"
+#include "shell/ShellGlobals.h"
+#include "text/TextStyleProperties.h"
+#include "values/NumberText.h"
+#include "values/ScriptValue.h"
+#include "values/Variable.h"
+
+namespace {
+
+// The words of the name forms.
+constexpr char kIdWord[] = "id";
+constexpr char kJoinWord[] = " of ";
+constexpr char kCardWord[] = "card";
+constexpr char kBackgroundWord[] = "background";
+constexpr char kTemplatePrefix[] = "the template";  // twelve characters
+// The words that put a control on top or at the bottom of the card's layers.
+constexpr char kTopLayerWord[] = "top";
+constexpr char kBottomLayerWord[] = "bottom";
+
+int fail(uint32_t code) {
+  if (gRuntimeErrors) gRuntimeErrors->recordRunError(code, 0, 0);
+  return 0;
+}
+
+int failWithText(uint32_t code, ScriptValue& value) {
+  ScriptValue::recordError(code, 0, 0, value.getText());
+  return 0;
+}
+
+StringRef valueText(ScriptValue& value) {
+  if (!value.ensureText()) value.setText(gEmptyText);
+  return value.text;
+}
+
+void setFlagText(ScriptValue& value, bool on) { value.setText(on ? gTrueText : gFalseText); }
+
+void setPointText(ScriptValue& value, int32_t x, int32_t y) {
+  char text[32];
+  const int n = std::snprintf(text, sizeof text, "%d,%d", x, y);
+  value.setText(text, static_cast<uint32_t>(n));
+}
+
+void setRectText(ScriptValue& value, const Rect& r) {
+  char text[48];
+  const int n = std::snprintf(text, sizeof text, "%d,%d,%d,%d", r.x, r.y, r.x + r.width, r.y + r.height);
+  value.setText(text, static_cast<uint32_t>(n));
+}
+
+Rect insetRect(const Rect& r, int32_t by) {
+  const int32_t width = std::max<int32_t>(0, r.width - 2 * by), height = std::max<int32_t>(0, r.height - 2 * by);
+  return Rect{static_cast<int16_t>(r.x + by), static_cast<int16_t>(r.y + by), static_cast<uint16_t>(width),
+              static_cast<uint16_t>(height)};
+}
+
+Rect unionOf(const Rect& a, const Rect& b) {
+  if (a.isEmpty()) return b;
+  if (b.isEmpty()) return a;
+  const int32_t left = std::min<int32_t>(a.x, b.x), top = std::min<int32_t>(a.y, b.y);
+  const int32_t right = std::max<int32_t>(a.x + a.width, b.x + b.width);
+  const int32_t bottom = std::max<int32_t>(a.y + a.height, b.y + b.height);
+  return Rect{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<uint16_t>(right - left),
+              static_cast<uint16_t>(bottom - top)};
+}
+
+bool sameRect(const Rect& a, const Rect& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+bool containsPoint(const Rect& r, int32_t x, int32_t y) {
+  return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
+}
+
+// Appends an owner's name form, formatting a number-only answer first.
+void appendOwnerForm(BaseObject* owner, uint32_t cardId, int code, std::string& text) {
+  ScriptValue part;
+  if (!owner->getProperty(cardId, code, part, StringRef(), false)) return;
+  part.ensureText();
+  text += kJoinWord;
+  text.append(part.text.view());
+}
+
+void setStdText(ScriptValue& value, const std::string& text) {
+  value.setText(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+// The code's slot for colour, pixel and pattern codes, or -1.
+int slotOf(int code, int first) { return code >= first && code < first + kColorSlots ? code - first : -1; }
+
+}  // namespace
+
+// The class word of the name forms: a control on a stack that names cards and backgrounds
+// apart is preceded by the card or background word.
+static std::string typeWordOf(BaseObject* object) {
+  std::string word;
+  if (object->getType() > kAnyControlType && object->owner) {
+    Stack* stack = object->getStack();
+    if (stack && stack->hasFlagBit22()) {
+      word = object->owner->getType() == kGroupType ? kBackgroundWord : kCardWord;
+      word += ' ';
+    }
+  }
+  word += object->getTypeName();
+  return word;
+}
+
+int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) {
+  const Rect reported = effective ? rect : insetRect(rect, getFocusBorderWidth());
+  if (int slot = slotOf(code, kFirstPixelProperty); slot >= 0) {
+    uint16_t index = 0;
+    if (findColorSlot(slot, index) && openCount) {
+      value.setUnsigned(colors[index].pixel & 0xFFFFFF);
+      return 1;
+    }
+    if (effective && owner) return owner->getProperty(cardId, code, value, key, effective);
+    value.clear();
+    return 1;
+  }
+  if (int slot = slotOf(code, kFirstColorProperty); slot >= 0 || code == 255 || code == 266) {
+    if (code == 255) slot = 1;
+    if (code == 266) slot = 0;
+    uint16_t index = 0;
+    if (findColorSlot(slot, index)) {
+      if (colorNames && colorNames[index]) {
+        value.setCString(colorNames[index]);
+      } else {
+        char text[24];
+        const Color& c = colors[index];
+        const int n = std::snprintf(text, sizeof text, "%u,%u,%u", c.red >> 8u, c.green >> 8u, c.blue >> 8u);
+        value.setText(text, static_cast<uint32_t>(n));
+      }
+      return 1;
+    }
+    if (effective && owner) return owner->getProperty(cardId, kFirstColorProperty + slot, value, key, effective);
+    value.clear();
+    return 1;
+  }
+  if (int slot = slotOf(code, kFirstPatternProperty); slot >= 0) {
+    uint16_t index = 0;
+    if (findPatternSlot(slot, index)) {
+      uint32_t id = patternIds[index];
+      if (id > 136 && id < 300) id -= 136;
+      value.setUnsigned(id);
+      return 1;
+    }
+    if (effective && owner) return owner->getProperty(cardId, code, value, key, effective);
+    value.clear();
+    return 1;
+  }
+  switch (code) {
+    case 147: case 148: case 252: case 263:
+      value.setInteger(lineWidth);
+      return 1;
+    case 194: case 195: case 196: {
+      if (!name) return getProperty(cardId, kTypedIdProperty, value, key, effective);
+      if (code == 195) {
+        value.setCString(name);
+        return 1;
+      }
+      setStdText(value, typeWordOf(this) + " \"" + name + "\"");
+      return 1;
+    }
+    case kFullNameProperty: {
+      if (!name) return getProperty(cardId, kFullIdProperty, value, key, effective);
+      std::string text = typeWordOf(this);
+      if (getType() == kGroupType && owner && owner->getType() == kStackType) text = kBackgroundWord;
+      text += " \"";
+      text += name;
+      text += '"';
+      if (owner) appendOwnerForm(owner, cardId, kFullNameProperty, text);
+      setStdText(value, text);
+      return 1;
+    }
+    case 198: case 199:
+      value.setUnsigned(id);
+      return 1;
+    case kTypedIdProperty: case kFullIdProperty: {
+      std::string word = typeWordOf(this);
+      if (code == kFullIdProperty && getType() == kGroupType && owner && owner->getType() == kStackType)
+        word = kBackgroundWord;
+      if (code == kFullIdProperty && !owner) {
+        word = getTypeName();
+        if (!word.empty()) word[0] = static_cast<char>(upperCaseChar(static_cast<uint8_t>(word[0])));
+        setStdText(value, kTemplatePrefix + word);
+        return 1;
+      }
+      std::string text = word + " " + kIdWord + " " + std::to_string(id);
+      if (code == kFullIdProperty) appendOwnerForm(owner, cardId, kFullIdProperty, text);
+      setStdText(value, text);
+      return 1;
+    }
+    case 202:
+      value.setInteger(alternateId);
+      return 1;
+    case 203: {
+      int layer = kAnyLayer;
+      Stack* stack = getStack();
+      if (stack && stack->hasFlagBit22()) layer = owner && owner->getType() == kCardType ? kCardLayer : kBackgroundLayer;
+      Card* card = getCard(cardId);
+      uint16_t number = 0;
+      if (card) card->getControlNumber(getType(), layer, this, number, false);
+      value.setInteger(number);
+      return 1;
+    }
+    case 204: setFlagText(value, flags & kDrawsBorder); return 1;
+    case 205: value.setInteger(reported.y + reported.height); return 1;
+    case 206: setPointText(value, reported.x, reported.y + reported.height); return 1;
+    case 207: setPointText(value, reported.x + reported.width, reported.y + reported.height); return 1;
+    case 224: case 233: {
+      const int first = code == 224 ? kFirstColorProperty : kFirstPatternProperty;
+      ScriptValue lines;
+      bool start = true;
+      for (int slot = 0; slot < kColorSlots; ++slot) {
+        ScriptValue one;
+        getProperty(cardId, first + slot, one, key, effective);
+        if (!one.ensureText()) one.setText(gEmptyText);
+        lines.appendText(one.text, kAppendLineFeed, start);
+        start = false;
+      }
+      value.setText(valueText(lines));
+      return 1;
+    }
+    case 234: value.setInteger(reported.height); return 1;
+    case 235: value.setInteger(reported.x); return 1;
+    case 236: setPointText(value, rect.x + rect.width / 2, rect.y + rect.height / 2); return 1;
+    case 237: setFlagText(value, flags & kPositionLocked); return 1;
+    case 238: setFlagText(value, flags & kDisabled); return 1;
+    case 239: setFlagText(value, !(flags & kDisabled)); return 1;
+    case 240: case 260: setFlagText(value, flags & kFillsBackground); return 1;
+    case 241: setRectText(value, reported); return 1;
+    case 242: value.setInteger(reported.x + reported.width); return 1;
+    case 243: setFlagText(value, flags & kShowsShadow); return 1;
+    case 244: value.setInteger(static_cast<int8_t>(shadowDistance)); return 1;
+    case 245: setFlagText(value, flags & kBevelled); return 1;
+    case 246: value.setInteger(reported.y); return 1;
+    case 247: setPointText(value, reported.x, reported.y); return 1;
+    case 248: setPointText(value, reported.x + reported.width, reported.y); return 1;
+    case 249: setFlagText(value, !(flags & kVisible)); return 1;
+    case 250: setFlagText(value, flags & kVisible); return 1;
+    case 251: value.setInteger(reported.width); return 1;
+    case 253: setFlagText(value, stateFlags & kSelected); return 1;
+    case 256: case 257: case 267: case 268:
+      value.clear();
+      return 1;
+    case 269: {
+      const char* word = inkName(ink);
+      value.setCString(word ? word : "");
+      return 1;
+    }
+    case kTextAlignProperty: case kTextFontProperty: case kTextHeightProperty: case kTextSizeProperty:
+    case kTextStyleProperty: {
+      if (code != kTextAlignProperty && !(flags & kHasOwnFont)) {
+        if (effective && owner) return owner->getProperty(cardId, code, value, key, effective);
+        if (effective) {
+          const char* fontName = nullptr;
+          uint16_t size = 0, style = 0;
+          PlatformFont* font = nullptr;
+          const uint16_t height = getEffectiveTextStyle(fontName, size, style, font);
+          return formatTextStyleProperty(code, value, flags, fontName, height, size, style);
+        }
+        value.clear();
+        return 1;
+      }
+      const char* fontName = nullptr;
+      uint16_t size = 0, style = 0;
+      PlatformFont* font = nullptr;
+      const uint16_t height = getEffectiveTextStyle(fontName, size, style, font);
+      return formatTextStyleProperty(code, value, flags, fontName, height, size, style);
+    }
+    case 287:
+      setFlagText(value, effective ? isEditLocked(false) : (extraFlags & kEditLocked) != 0);
+      return 1;
+    case 290: {
+      Stack* stack = getStack();
+      if (stack && !stack->hasFlags2Bit20()) return fail(kErrorScriptLocked);
+      value.setCString(script ? script : "");
+      return 1;
+    }
+    case 328: case 329: case 330: case 331:
+      if (!owner) {
+        value.clear();
+        return 1;
+      }
+      return owner->getProperty(cardId, 194 + (code - 328), value, key, effective);
+    case 332: case 333: case 334: case 335: case 336: case 337:
+      // Waiting: user property sets come with their own work.
+      return fail(kErrorNotBuiltYet);
+    case 338:
+      // Waiting: the per-class property tables come with the classes that answer them; a class
+      // without a table leaves the value as it is.
+      return 1;
+    case 411: {
+      if (!owner) {
+        value.setInteger(0);
+        return 1;
+      }
+      Card* card = getCard(cardId);
+      if (!card) return fail(kErrorNoSuchCard);
+      uint16_t number = 0;
+      card->getControlNumber(kAnyControlType, kAnyLayer, this, number, false);
+      value.setInteger(number);
+      return 1;
+    }
+    case 413: setFlagText(value, flags & kTakesFocus); return 1;
+    case 414: setFlagText(value, !(extraFlags & kNoFocusBorder)); return 1;
+    case 471: value.setInteger(100 - blendLevel); return 1;
+    case 544:
+      // Waiting: shared scripts come with their own work; nothing is borrowed.
+      value.clear();
+      return 1;
+    default:
+      return fail(kErrorNoSuchGetProperty);
+  }
+}
+
+int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef, StringRef key, bool raw) {
+  const uint16_t focusWidth = getFocusBorderWidth();
+  const Rect oldRect = rect;
+  Rect working = raw ? rect : insetRect(rect, focusWidth);
+  bool changed = true;
+  bool growBack = !raw;
+  const StringRef text = valueText(value);
+
+  auto readInt16 = [&](int16_t& out) {
+    if (!parseInt16(text, out)) return failWithText(kErrorBadInteger, value);
+    return 1;
+  };
+  auto readPoint = [&](int16_t& x, int16_t& y) {
+    if (!parsePoint(text, x, y)) return failWithText(kErrorBadPoint, value);
+    return 1;
+  };
+  // A flag set: unchanged flags end the set at once without a redraw.
+  auto setFlag = [&](uint32_t mask, bool invert) {
+    bool on = false;
+    if (!parseBoolean(text, on)) return failWithText(kErrorBadBoolean, value);
+    if (invert) on = !on;
+    if (((flags & mask) != 0) == on) return -1;
+    setFlags(on, mask);
+    return 1;
+  };
+
+  if (int slot = slotOf(code, kFirstPixelProperty); slot >= 0) {
+    int32_t pixel = 0;
+    if (!parseInt32(text, pixel)) return failWithText(kErrorBadPixel, value);
+    uint16_t index = 0;
+    if (!findColorSlot(slot, index)) {
+      index = insertColorSlot(slot);
+      if (!(slotMask & (1u << slot))) return 0;  // memory ran out
+    }
+    Color& color = colors[index];
+    color.pixel = static_cast<uint32_t>(pixel);
+    if (gPlatform) gPlatform->queryColor(color, 0);
+    if (colorNames && colorNames[index]) {
+      freeMemory(colorNames[index]);
+      colorNames[index] = nullptr;
+    }
+  } else if (int colorSlot = slotOf(code, kFirstColorProperty); colorSlot >= 0 || code == 255 || code == 266) {
+    if (code == 255) colorSlot = 1;
+    if (code == 266) colorSlot = 0;
+    if (!setColorSlot(colorSlot, text)) return 0;
+  } else if (int patternSlot = slotOf(code, kFirstPatternProperty); patternSlot >= 0 || code == 256 || code == 267) {
+    if (code == 256) patternSlot = 1;
+    if (code == 267) patternSlot = 0;
+    if (!setPatternSlot(patternSlot, text)) return 0;
+  } else {
+    switch (code) {
+      case 147: case 148: case 252: case 263: {
+        int16_t width = 0;
+        if (!readInt16(width)) return 0;
+        lineWidth = static_cast<uint8_t>(width);
+        break;
+      }
+      case 194: {
+        if (name && text == StringRef::fromCString(name)) break;
+        char* oldName = name;
+        name = nullptr;
+        if (!setName(text)) {
+          name = oldName;
+          return 0;
+        }
+        sendMessageWithTwoTexts(StringRef::fromCString("objectRenamed"), StringRef::fromCString(oldName),
+                                StringRef::fromCString(name));
+        freeMemory(oldName);
+        break;
+      }
+      case 195: case 196: case 197: case 198: case 199: case 200: case 201: case 203:
+      case 328: case 329: case 330: case 331:
+        return fail(kErrorNoSuchSetProperty);
+      case 202: {
+        uint16_t number = 0;
+        if (!parseUInt16(text, number)) return failWithText(kErrorBadInteger, value);
+        alternateId = number;
+        return 1;
+      }
+      case 205: case 234: case 235: case 242: case 246: case 251: {
+        int16_t number = 0;
+        if (!readInt16(number)) return 0;
+        if (code == 205) working.y = static_cast<int16_t>(number - working.height);
+        else if (code == 235) working.x = number;
+        else if (code == 242) working.x = static_cast<int16_t>(number - working.width);
+        else if (code == 246) working.y = number;
+        else {
+          if (number < 0) return failWithText(kErrorBadInteger, value);
+          const bool locked = (flags & kPositionLocked) != 0;
+          if (code == 251) {
+            if (!locked) working.x = static_cast<int16_t>(working.x + ((working.width - number) >> 1));
+            working.width = static_cast<uint16_t>(std::max<int16_t>(number, 1));
+          } else {
+            if (!locked) working.y = static_cast<int16_t>(working.y + ((working.height - number) >> 1));
+            working.height = static_cast<uint16_t>(number <= 1 ? 1 : number);
+          }
+        }
+        break;
+      }
+      case 206: case 207: case 247: case 248: case 236: {
+        int16_t x = 0, y = 0;
+        if (!readPoint(x, y)) return 0;
+        if (code == 236) {
+          // The centre is of the stored rectangle.
+          working = rect;
+          growBack = false;
+          x = static_cast<int16_t>(x - working.width / 2);
+          y = static_cast<int16_t>(y - working.height / 2);
+        }
+        if (code == 206 || code == 207) y = static_cast<int16_t>(y - working.height);
+        if (code == 207 || code == 248) x = static_cast<int16_t>(x - working.width);
+        working.x = x;
+        working.y = y;
+        break;
+      }
+      case 224: if (!setAllColors(text)) return 0; break;
+      case 233: if (!setAllPatterns(text)) return 0; break;
+      case 204: case 237: case 238: case 239: case 240: case 260: case 243: case 245: case 249: case 250:
+      case 413: {
+        if (code == 243) {
+          int16_t distance = 0;
+          if (parseInt16(text, distance)) {
+            setFlags(true, kShowsShadow);
+            shadowDistance = static_cast<uint8_t>(distance);
+            break;
+          }
+        }
+        uint32_t mask = 0;
+        bool invert = false;
+        switch (code) {
+          case 204: mask = kDrawsBorder; break;
+          case 237: mask = kPositionLocked; break;
+          case 238: mask = kDisabled; break;
+          case 239: mask = kDisabled; invert = true; break;
+          case 243: mask = kShowsShadow; break;
+          case 245: mask = kBevelled; break;
+          case 249: mask = kVisible; invert = true; break;
+          case 250: mask = kVisible; break;
+          case 413: mask = kTakesFocus; break;
+          default: mask = kFillsBackground; break;
+        }
+        const bool wasFocused = (stateFlags & kHasFocus) != 0;
+        const int result = setFlag(mask, invert);
+        if (result == 0) return 0;
+        if (result < 0) return 1;  // unchanged: no redraw
+        if (mask == kDisabled && (flags & kDisabled) && wasFocused) {
+          if (Card* card = getCard(cardId)) card->loseFocus();
+        }
+        if (mask == kTakesFocus && !(flags & kTakesFocus)) stateFlags &= ~uint32_t{kHasFocus};
+        if (mask == kVisible) {
+          Stack* stack = getStack();
+          if (openCount && stack && stack == gPointerStack) {
+            Card* current = stack->getCard(0);
+            const bool inside = containsPoint(rect, gMouseX, gMouseY);
+            if (((flags & kVisible) && inside) ||
+                (!(flags & kVisible) && current && current->getControlUnderPointer() == this)) {
+              if (current) current->mouseMove(gMouseX, gMouseY);
+            }
+          }
+          if (wasFocused) {
+            if (Card* card = getCard(cardId)) card->loseFocus();
+          }
+          if (getType() >= kGroupType) stateFlags &= ~uint32_t{0x40000000};
+          if (updateOwningGroup()) return 1;
+        }
+        break;
+      }
+      case 241: {
+        int16_t left = 0, top = 0, right = 0, bottom = 0;
+        if (!parseRect(text, left, top, right, bottom)) return failWithText(kErrorBadRect, value);
+        Rect bounds{left, top, static_cast<uint16_t>(std::max(1, right - left)),
+                    static_cast<uint16_t>(std::max(1, bottom - top))};
+        if (sameRect(bounds, working)) return 1;
+        working = bounds;
+        break;
+      }
+      case 244: {
+        int16_t distance = 0;
+        if (!readInt16(distance)) return 0;
+        shadowDistance = static_cast<uint8_t>(distance);
+        break;
+      }
+      case 253: {
+        bool on = false;
+        if (!parseBoolean(text, on)) return failWithText(kErrorBadBoolean, value);
+        if (((stateFlags & kSelected) != 0) == on) return 1;
+        if (on) {
+          select();
+          if (gObjectSelection) gObjectSelection->add(this);
+        } else {
+          if (gObjectSelection) gObjectSelection->remove(this);
+          deselect();
+        }
+        break;
+      }
+      case 257: case 268:
+        break;
+      case 269: {
+        const int found = inkFromName(text.chars(), text.length);
+        if (found < 0 || found == ink) return 1;
+        ink = static_cast<uint8_t>(found);
+        break;
+      }
+      case kTextAlignProperty: case kTextFontProperty: case kTextHeightProperty: case kTextSizeProperty:
+      case kTextStyleProperty: {
+        if (!setTextStyle(code, value)) return 0;
+        break;
+      }
+      case 287: {
+        bool on = false;
+        if (!parseBoolean(text, on)) return failWithText(kErrorBadBoolean, value);
+        if (((extraFlags & kEditLocked) != 0) == on) return 1;
+        setFlags3(on, kEditLocked);
+        break;
+      }
+      case 290:
+        return setScriptProperty(value);
+      case 332: case 333: case 334: case 335: case 336: case 337:
+        // Waiting: user property sets come with their own work.
+        return fail(kErrorNotBuiltYet);
+      case 338:
+        // Waiting: setting properties from an array comes with the per-class property tables.
+        return fail(kErrorNotBuiltYet);
+      case 411: {
+        int32_t layer = 0;
+        if (text.equalsNoCase(StringRef::fromCString(kTopLayerWord))) layer = 32767;
+        else if (text.equalsNoCase(StringRef::fromCString(kBottomLayerWord))) layer = 1;
+        else {
+          int16_t number = 0;
+          if (!parseInt16(text, number)) return failWithText(kErrorBadLayer, value);
+          layer = number;
+        }
+        Card* card = owner ? getCard(cardId) : nullptr;
+        if (!card || getType() <= kAnyControlType - 1 ||
+            !card->relayerControl(static_cast<Control*>(this), layer))
+          return fail(kErrorCantRelayer);
+        return 1;
+      }
+      case 414: {
+        bool on = false;
+        if (!parseBoolean(text, on)) return failWithText(kErrorBadBoolean, value);
+        if (((extraFlags & kNoFocusBorder) == 0) == on) return 1;
+        // The area inside the border stays where it is.
+        working = insetRect(rect, focusWidth);
+        setFlags3(!on, kNoFocusBorder);
+        const Rect grown = raw ? working : insetRect(working, -static_cast<int32_t>(getFocusBorderWidth()));
+        working = grown;
+        growBack = false;
+        break;
+      }
+      case 471: {
+        uint16_t percent = 0;
+        if (!parseUInt16(text, percent)) return failWithText(kErrorBadInteger, value);
+        const uint8_t level = static_cast<uint8_t>(100 - std::min<uint16_t>(percent, 100));
+        if (level == blendLevel) return 1;
+        blendLevel = level;
+        break;
+      }
+      case 544:
+        // Waiting: borrowing a button's script comes with shared scripts; with nothing
+        // borrowed, an empty value has nothing to release.
+        return text.length == 0 ? 1 : fail(kErrorNotBuiltYet);
+      default:
+        return fail(kErrorNoSuchSetProperty);
+    }
+  }
+  finishGeometryChange(oldRect, working, growBack, changed);
+  (void)key;
+  return 1;
+}
+
+void BaseObject::finishGeometryChange(const Rect& oldRect, Rect working, bool growBack, bool changed) {
+  if (growBack) working = insetRect(working, -static_cast<int32_t>(getFocusBorderWidth()));
+  Rect area = oldRect;
+  bool pointerCheck = false;
+  if (!sameRect(working, oldRect)) {
+    Stack* stack = getStack();
+    if (openCount && stack && stack == gPointerStack) {
+      Card* current = stack->getCard(0);
+      const bool wasInside = containsPoint(oldRect, gMouseX, gMouseY);
+      const bool isInside = containsPoint(working, gMouseX, gMouseY);
+      const bool underPointer = current && current->getControlUnderPointer() == this;
+      pointerCheck = (wasInside && !isInside && underPointer) || (!wasInside && isInside && !underPointer);
+    }
+    area = unionOf(oldRect, working);
+    setRect(working);
+    if (updateOwningGroup()) changed = false;
+  }
+  if (changed && openCount) redrawRect(area, false);
+  if (pointerCheck && gPointerStack) {
+    if (Card* current = gPointerStack->getCard(0)) current->mouseMove(gMouseX, gMouseY);
+  }
+}
+
+int BaseObject::setTextStyle(int code, ScriptValue& value) {
+  const char* fontName = nullptr;
+  uint16_t size = 0, style = 0;
+  PlatformFont* font = nullptr;
+  uint16_t height = getEffectiveTextStyle(fontName, size, style, font);
+  std::string chosenName = fontName ? fontName : "";
+  const StringRef text = valueText(value);
+  BaseObject* parent = owner ? owner : static_cast<BaseObject*>(gDefaultStack);
+  auto ownerStyle = [&](std::string& outName, uint16_t& outSize, uint16_t& outStyle) {
+    const char* n = nullptr;
+    PlatformFont* f = nullptr;
+    outSize = 0;
+    outStyle = 0;
+    if (parent && parent != this) parent->getEffectiveTextStyle(n, outSize, outStyle, f);
+    outName = n ? n : "";
+  };
+  if (code == kTextAlignProperty || text.length != 0) {
+    StringRef newName;
+    uint16_t newHeight = height, newSize = size, newStyle = style;
+    if (!parseTextStyleProperty(code, value, flags, newName, newHeight, newSize, newStyle)) return 0;
+    if (code == kTextAlignProperty) {
+      afterEdits();
+      return 1;
+    }
+    if (code == kTextFontProperty) chosenName.assign(newName.view());
+    if (code == kTextHeightProperty) height = newHeight;
+    if (code == kTextSizeProperty) {
+      if (newSize == 0) {
+        std::string ignored;
+        uint16_t ignoredStyle = 0;
+        ownerStyle(ignored, newSize, ignoredStyle);
+      }
+      size = newSize;
+      height = static_cast<uint16_t>(size * 4 / 3);
+    }
+    if (code == kTextStyleProperty) style = newStyle;
+    flags |= kHasOwnFont;
+  } else {
+    std::string parentName;
+    uint16_t parentSize = 0, parentStyle = 0;
+    ownerStyle(parentName, parentSize, parentStyle);
+    switch (code) {
+      case kTextFontProperty:
+        flags &= ~uint32_t{kHasOwnFont};
+        chosenName = parentName;
+        size = parentSize;
+        style = parentStyle;
+        height = static_cast<uint16_t>(parentSize * 4 / 3);
+        break;
+      case kTextHeightProperty: height = static_cast<uint16_t>(size * 4 / 3); break;
+      case kTextSizeProperty: size = parentSize; break;
+      default: style = parentStyle; break;
+    }
+  }
+  lineHeight = height;
+  if (flags & kHasOwnFont) {
+    if (Stack* stack = getStack()) fontIndex = stack->findOrAddFont(chosenName.c_str(), size, style);
+  }
+  afterEdits();
+  return 1;
+}
+
+int BaseObject::setScriptProperty(ScriptValue& value) {
+  Stack* stack = getStack();
+  if (stack && !stack->hasFlags2Bit20()) return fail(kErrorScriptLocked);
+  if (runningCount > 0) return fail(kErrorScriptRunning);
+  const StringRef text = valueText(value);
+  if (text.length == 0) {
+    dropCompiledScript();
+    flags &= ~uint32_t{kHasScript};
+    freeMemory(script);
+    script = nullptr;
+    messageCache = 0;
+    return 1;
+  }
+  if (!setScript(text)) return 0;
+  flags |= kHasScript;
+  if (id != 0) {
+    messageCache = 0;
+    parseScript(false, true);
+    if (gCompileErrors && !gCompileErrors->isEmpty()) {
+      if (gResultVariable) gResultVariable->setText(gCompileErrors->getText().text);
+      gCompileErrors->clear();
+    } else if (gResultVariable) {
+      gResultVariable->clear();
+    }
+  }
+  return 1;
+}

@@ -1,0 +1,26 @@
+// Property codes the object classes share, and the run-time errors of getting and setting them.
+#pragma once
+#include <cstdint>
+
+// First codes of the eight-slot families: pixel values, colours and patterns.
+inline constexpr int kFirstPixelProperty = 208;
+inline constexpr int kFirstColorProperty = 216;
+inline constexpr int kFirstPatternProperty = 225;
+// Name and id forms.
+inline constexpr int kNameProperty = 194;
+inline constexpr int kFullNameProperty = 197;
+inline constexpr int kTypedIdProperty = 200;
+inline constexpr int kFullIdProperty = 201;
+
+inline constexpr uint32_t kErrorNoSuchCard = 88;
+inline constexpr uint32_t kErrorCantRelayer = 345;
+inline constexpr uint32_t kErrorNoSuchGetProperty = 348;
+inline constexpr uint32_t kErrorBadLayer = 349;
+inline constexpr uint32_t kErrorBadBoolean = 352;
+inline constexpr uint32_t kErrorBadInteger = 354;
+inline constexpr uint32_t kErrorBadPoint = 355;
+inline constexpr uint32_t kErrorBadRect = 356;
+inline constexpr uint32_t kErrorBadPixel = 358;
+inline constexpr uint32_t kErrorScriptRunning = 360;
+inline constexpr uint32_t kErrorNoSuchSetProperty = 361;
+inline constexpr uint32_t kErrorScriptLocked = 564;
