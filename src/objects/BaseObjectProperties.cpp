@@ -65,30 +65,6 @@ void setRectText(ScriptValue& value, const Rect& r) {
   value.setText(text, static_cast<uint32_t>(n));
 }
 
-Rect insetRect(const Rect& r, int32_t by) {
-  const int32_t width = std::max<int32_t>(0, r.width - 2 * by), height = std::max<int32_t>(0, r.height - 2 * by);
-  return Rect{static_cast<int16_t>(r.x + by), static_cast<int16_t>(r.y + by), static_cast<uint16_t>(width),
-              static_cast<uint16_t>(height)};
-}
-
-Rect unionOf(const Rect& a, const Rect& b) {
-  if (a.isEmpty()) return b;
-  if (b.isEmpty()) return a;
-  const int32_t left = std::min<int32_t>(a.x, b.x), top = std::min<int32_t>(a.y, b.y);
-  const int32_t right = std::max<int32_t>(a.x + a.width, b.x + b.width);
-  const int32_t bottom = std::max<int32_t>(a.y + a.height, b.y + b.height);
-  return Rect{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<uint16_t>(right - left),
-              static_cast<uint16_t>(bottom - top)};
-}
-
-bool sameRect(const Rect& a, const Rect& b) {
-  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
-bool containsPoint(const Rect& r, int32_t x, int32_t y) {
-  return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
-}
-
 // Appends an owner's name form, formatting a number-only answer first.
 void appendOwnerForm(BaseObject* owner, uint32_t cardId, int code, std::string& text) {
   ScriptValue part;
@@ -484,7 +460,7 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
           Stack* stack = getStack();
           if (openCount && stack && stack == gPointerStack) {
             Card* current = stack->getCard(0);
-            const bool inside = containsPoint(rect, gMouseX, gMouseY);
+            const bool inside = rectContains(rect, gMouseX, gMouseY);
             if (((flags & kVisible) && inside) ||
                 (!(flags & kVisible) && current && current->getControlUnderPointer() == this)) {
               if (current) current->mouseMove(gMouseX, gMouseY);
@@ -610,12 +586,12 @@ void BaseObject::finishGeometryChange(const Rect& oldRect, Rect working, bool gr
     Stack* stack = getStack();
     if (openCount && stack && stack == gPointerStack) {
       Card* current = stack->getCard(0);
-      const bool wasInside = containsPoint(oldRect, gMouseX, gMouseY);
-      const bool isInside = containsPoint(working, gMouseX, gMouseY);
+      const bool wasInside = rectContains(oldRect, gMouseX, gMouseY);
+      const bool isInside = rectContains(working, gMouseX, gMouseY);
       const bool underPointer = current && current->getControlUnderPointer() == this;
       pointerCheck = (wasInside && !isInside && underPointer) || (!wasInside && isInside && !underPointer);
     }
-    area = unionOf(oldRect, working);
+    area = unionRect(oldRect, working);
     setRect(working);
     if (updateOwningGroup()) changed = false;
   }

@@ -48,14 +48,6 @@ void recordError(uint32_t code) {
   if (gRuntimeErrors) gRuntimeErrors->recordRunError(code, 0, 0);
 }
 
-Rect uniteRects(const Rect& a, const Rect& b) {
-  int32_t left = std::min<int32_t>(a.x, b.x), top = std::min<int32_t>(a.y, b.y);
-  int32_t right = std::max<int32_t>(a.x + a.width, b.x + b.width);
-  int32_t bottom = std::max<int32_t>(a.y + a.height, b.y + b.height);
-  return Rect{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<uint16_t>(right - left),
-              static_cast<uint16_t>(bottom - top)};
-}
-
 }  // namespace
 
 // --- Lookup ---
@@ -287,7 +279,7 @@ Rect Card::getContentRect() {
     for (ControlEntry* e = entries; e; e = following(entries, e)) {
       Control* control = e->getControl();
       if (!control || !control->isVisibleThroughGroups()) continue;
-      content = content.width == 0 ? control->rect : uniteRects(content, control->rect);
+      content = content.width == 0 ? control->rect : unionRect(content, control->rect);
     }
   endWalk();
   return content;
