@@ -18,7 +18,3 @@ void Group::setChildren(Control* ring) {
     child = child->nextAs<Control>();
   } while (child != ring);
 }
-
-// Waiting: lookup among the children comes with the group's own work; until then nothing is
-// found, so a reference through a group reports that its control does not exist.
-BaseObject* Group::findChildByReference(const ControlDescriptor&) { return nullptr; }

@@ -9,7 +9,7 @@ struct ControlDescriptor;
 inline constexpr uint32_t kGroupCardOnly = 0x1000000;
 
 // Waiting: geometry, drawing, storage, event forwarding and radio families come with the group's
-// own work; the child ring is what the stack's background editing needs of a group.
+// own work; the child ring and the lookups are what the stack and references need of a group.
 class Group : public Control {
  public:
   Group() { flags |= kGroupCardOnly; }
@@ -18,16 +18,28 @@ class Group : public Control {
   ObjectType getType() const override { return kGroupType; }
   const char* getTypeName() const override { return "group"; }
 
+  // --- Lookup (GroupLookup.cpp); every search descends into nested groups ---
+  // The group itself counts first for groups and any control, then each child in layer order.
+  BaseObject* findByNumber(int type, uint16_t& counter) override;
+  BaseObject* findByName(int type, StringRef key) override;
+  // The children are searched only with alsoAlternate or for images.
+  BaseObject* findById(int type, uint32_t key, bool alsoAlternate) override;
+  // For cards: the number of cards carrying the group up to the target, always true. Otherwise
+  // the group counts itself for groups and any control, then the children count on; true once
+  // the target is reached.
+  bool countUpTo(int type, BaseObject* target, uint16_t& counter) override;
+  // The group or the control of that id anywhere inside it, or null.
+  BaseObject* findByIdDeep(int type, uint32_t key);
+  // The child a control clause names (ordinal kind, text and type; layers do not apply inside a
+  // group), searched in nested groups; null when none matches.
+  BaseObject* findChildByReference(const ControlDescriptor& descriptor);
+
   // The children's ring (bottom first).
   Control* getChildrenForLayer() { return children; }
   // Makes the ring the group's children, each owned by the group.
   void setChildren(Control* ring);
   // Fits the group's rectangle to its children. Waiting: geometry comes with the group's work.
   bool recomputeGeometry(bool) { return false; }
-
-  // The child a control clause names (the kind, text, type and layer of a card's lookup),
-  // searched in nested groups as the card's lookup does; null when none matches.
-  BaseObject* findChildByReference(const ControlDescriptor& descriptor);
 
   Control* children = nullptr;
 };

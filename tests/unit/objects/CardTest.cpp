@@ -254,7 +254,8 @@ TEST_F(CardTest, LayersSeparateBackgroundGroupsFromTheCard) {
   stack->flags |= 0x400000;
   EXPECT_EQ(find(27, "1", kFieldType, kAnyLayer), nullptr);
   EXPECT_EQ(find(27, "1", kButtonType, kAnyLayer), button);
-  EXPECT_EQ(find(27, "2", kAnyControlType, kAnyLayer), field);
+  EXPECT_EQ(find(27, "2", kAnyControlType, kAnyLayer), background);  // groups are controls too
+  EXPECT_EQ(find(27, "4", kAnyControlType, kAnyLayer), field);
   uint16_t number = 0;
   EXPECT_TRUE(card->getControlNumber(kFieldType, kAnyLayer, field, number, false));
   EXPECT_EQ(number, 1);
