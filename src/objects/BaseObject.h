@@ -255,8 +255,9 @@ class BaseObject : public ListNode {
   // Whether slot n is set, and its packed index (the set bits below n) in any case.
   bool findColorSlot(int n, uint16_t& index) const;
   bool findPatternSlot(int n, uint16_t& index) const;
-  // Grow the packed arrays by one entry for slot n and set its bit; the caller fills the entry.
-  // Answer the packed index.
+  // Grow the packed arrays by one entry for slot n and set its bit; the caller fills the entry
+  // (zeroed, name null). Answer the packed index (that of the entry already there when the slot
+  // is set), or 0xFFFF with nothing changed when memory ran out.
   uint16_t insertColorSlot(int n);
   uint16_t insertPatternSlot(int n);
   // Free the entry at the packed index, close the gap and clear the bit of slot n.
@@ -268,6 +269,9 @@ class BaseObject : public ListNode {
   bool setAllColors(StringRef text);
   bool setPatternSlot(int n, StringRef text);
   bool setAllPatterns(StringRef text);
+  // The pattern id of slot n as scripts see it (built-in patterns without their storage
+  // offset); false when the slot is not set.
+  bool getPatternSlotId(int n, uint32_t& shownId) const;
   // The colour (true) or pattern (false, with its origin) a slot draws with, inherited from the
   // owners or the context's defaults.
   bool findInheritedColor(int slot, bool highlighted, bool startAtOwnerWhenOpaque, Color& color,
@@ -355,6 +359,9 @@ class BaseObject : public ListNode {
   void dropCompiledScript();
 
  private:
+  // Remove slot n when it is set, giving its colour back when the object is open.
+  void dropColorSlot(int n);
+  void dropPatternSlot(int n);
   int runHandlerFor(Handler* handler, Parameter* parameters, SharedScriptUse* use,
                     BaseObject* scriptObject);
 };

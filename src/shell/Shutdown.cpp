@@ -14,6 +14,7 @@
 #include "net/Socket.h"
 #include "objects/Card.h"
 #include "objects/Group.h"
+#include "objects/LookColors.h"
 #include "objects/MessageState.h"
 #include "objects/RecentCards.h"
 #include "objects/Selection.h"
@@ -141,6 +142,8 @@ int shutdownProgram() {
   freeAndClear(gOtherFileTypeText);
   freeAndClear(gGlobalText142);
   freeAndClear(gCommandLineSetting1);
+  // Waiting: the buttons' shared mark images are freed here too once buttons make them.
+  if (gLookCode == 4 && !gThemeRenderer) freeLookColors();
 
   if (gPrintSettings) gPrintSettings->freeStrings();
   deleteAndClear(gPrintSettings);
