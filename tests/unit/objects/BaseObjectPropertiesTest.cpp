@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CardTestSupport.h"
+#include "MessageWorld.h"
 #include "objects/Card.h"
 #include "objects/Stack.h"
 #include "script/ErrorList.h"
@@ -186,6 +187,63 @@ TEST_F(BaseObjectPropertiesTest, ScriptIsCompiledWhenSetAndRefusedWhileLocked) {
   stack->stateFlags &= ~uint32_t{kStackUnlocked};
   EXPECT_EQ(set(button, 290, "on x\nend x"), 0);
   EXPECT_EQ(firstError(), 564u);
+}
+
+// Colours and patterns need the window system's colour parser.
+class ColorPropertiesTest : public MessageTest {
+ protected:
+  void SetUp() override {
+    MessageTest::SetUp();
+    stack = addMainStack("Colours");
+    card = addCard(stack);
+    button = addControl(stack, card);
+  }
+  std::string get(BaseObject* object, int code, bool effective = false) {
+    ScriptValue value;
+    EXPECT_EQ(object->getProperty(0, code, value, StringRef(), effective), 1) << code;
+    value.ensureText();
+    return std::string(value.text.view());
+  }
+  int set(BaseObject* object, int code, const char* text) {
+    ScriptValue value;
+    value.setCString(text);
+    return object->setProperty(0, code, value, StringRef(), StringRef(), false);
+  }
+  Stack* stack = nullptr;
+  Card* card = nullptr;
+  Button* button = nullptr;
+};
+
+TEST_F(ColorPropertiesTest, ColoursReadBackByNameOrComponentsAndInheritOnlyWhenEffective) {
+  ASSERT_EQ(set(button, 217, "Red"), 1);  // fillColor by name keeps the name
+  EXPECT_EQ(get(button, 217), "Red");
+  ASSERT_EQ(set(button, 216, "10,20,300"), 0);  // components above 255 are no colour
+  ASSERT_EQ(set(button, 216, "#0A14FF"), 1);
+  EXPECT_EQ(get(button, 216), "10,20,255");
+  EXPECT_EQ(get(button, 266), "10,20,255");  // inkColor is the stroke colour
+
+  ASSERT_EQ(set(card, 219, "blue"), 1);  // frameColor of the owner
+  EXPECT_EQ(get(button, 219), "");
+  EXPECT_EQ(get(button, 219, true), "blue");
+  ASSERT_EQ(set(button, 224, "black\nwhite"), 1);
+  EXPECT_EQ(get(button, 224), "black\nwhite\n\n\n\n\n\n");
+
+  ASSERT_EQ(set(button, 217, ""), 1);  // an empty colour removes the slot
+  EXPECT_EQ(get(button, 217), "");
+}
+
+TEST_F(ColorPropertiesTest, PatternsAreStoredWithTheirOffsetAndReplaceTheColour) {
+  ASSERT_EQ(set(button, 217, "red"), 1);
+  ASSERT_EQ(set(button, 226, "5"), 1);  // fillPattern
+  EXPECT_EQ(get(button, 226), "5");
+  EXPECT_EQ(button->patternIds[0], 141u);
+  EXPECT_EQ(get(button, 217), "");  // the pattern took the colour's place
+  ASSERT_EQ(set(button, 226, "200"), 1);
+  EXPECT_EQ(get(button, 226), "64");
+  ASSERT_EQ(set(button, 226, "400"), 1);
+  EXPECT_EQ(get(button, 226), "400");
+  EXPECT_EQ(set(button, 226, "striped"), 0);
+  EXPECT_NE(runtimeErrors().find("359"), std::string::npos);
 }
 
 }  // namespace
