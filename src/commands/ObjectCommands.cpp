@@ -1,5 +1,14 @@
-// Commands that make and remove objects: create, clone and delete: members and destructors.
+// Commands that make and remove objects: create, clone and delete; delete removes variables,
+// elements and chunks.
 #include "commands/ObjectCommands.h"
+
+#include "script/ErrorList.h"
+#include "script/Handler.h"
+#include "script/Keywords.h"
+#include "script/Scanner.h"
+#include "values/ArrayValue.h"
+#include "values/ScriptValue.h"
+#include "values/Variable.h"
 
 #include "script/Expression.h"
 #include "script/ObjectRef.h"
@@ -28,4 +37,81 @@ DeleteCommand::~DeleteCommand() {
   delete variable;
 }
 
-XK_COMMAND_NOT_BUILT(DeleteCommand)
+namespace {
+
+// Raises gErrorSuppressDepth for the life of a tentative parse.
+class SuppressedErrors {
+ public:
+  SuppressedErrors() { ++gErrorSuppressDepth; }
+  ~SuppressedErrors() { --gErrorSuppressDepth; }
+  SuppressedErrors(const SuppressedErrors&) = delete;
+  SuppressedErrors& operator=(const SuppressedErrors&) = delete;
+};
+
+int failParse(uint32_t code, const Scanner& scanner) {
+  if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
+  return 0;
+}
+
+// Deletes what a variable node names: an element leaves its array; a whole variable loses its
+// value. Answers the statement status.
+int deleteVariable(VariableNode* node, ScriptValue& context) {
+  Variable* variable = node->resolve();
+  if (!variable) return kExecError;
+  if (node->keyPart) {
+    ScriptValue key(context);
+    key.clear();
+    if (!node->keyPart->evaluate(key)) return kExecError;
+    if (ArrayValue* array = variable->value.getArray()) array->remove(key.getText(), context.caseSensitive);
+  } else {
+    variable->value.clear();
+  }
+  variable->commit(context, 0);
+  return kExecContinue;
+}
+
+}  // namespace
+
+int DeleteCommand::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  if (scanner.expectKeyword(kCategoryScriptLevel, kWordDeclaration, 0) == kScanToken) {
+    int tokenClass = 0;
+    if (scanner.nextToken(tokenClass) != kScanToken || tokenClass != kTokenLetter || !scanner.handler ||
+        !scanner.handler->findVariable(scanner.token, variable))
+      return failParse(78, scanner);
+    if (!variable->parseKey(scanner)) return failParse(78, scanner);
+    return 1;
+  }
+  for (int code : {2, 1, 4}) {
+    if (scanner.expectKeyword(kCategoryPathWord, 0, code) != kScanToken) continue;
+    folder = code == 1;
+    url = code == 4;
+    if (!scanner.parseExpression(false, false, path)) return failParse(77, scanner);
+    return 1;
+  }
+  Scanner start(scanner);
+  int parsed = 0;
+  {
+    SuppressedErrors suppressed;
+    parsed = parseTarget(scanner, targets, 1);
+  }
+  if (!parsed) {
+    freeTarget(targets);
+    scanner.copyPositionFrom(start);
+  }
+  return 1;
+}
+
+int DeleteCommand::execute(ScriptValue& context) {
+  if (variable) return deleteVariable(variable, context);
+  // Waiting: files, folders, URLs and the selection are deleted once the file system layer,
+  // the URL messages and the edit-mode selection exist.
+  if (path || !targets) return executeNotBuilt();
+  for (ObjectRef* target = targets; target; target = target->next) {
+    if (!target->deleteTarget(context)) {
+      ScriptValue::recordError(144, line, column, StringRef());
+      return kExecError;
+    }
+  }
+  return kExecContinue;
+}

@@ -12,4 +12,9 @@ class Button : public Control {
   // Presses the button as a click would (a shortcut key or the return key). Waiting: buttons
   // come with the controls; nothing is pressed and the answer is 0.
   int activate(int, uint32_t) { return 0; }
+
+  // --- Menu lines as the script references select them ---
+  // Selects the 1-based line of the button's menu; 1 on success. Waiting: menus come with
+  // buttons; no line can be selected and the answer is 0.
+  int selectMenuLine(uint32_t) { return 0; }
 };

@@ -1,9 +1,9 @@
-// Object references: construction, and the container form that names a variable.
+// Object references: construction, the chunk parts in force, and the container accessors.
 #include "script/ObjectRef.h"
 
-#include "script/Handler.h"
-#include "script/Keywords.h"
-#include "script/NamedConstants.h"
+#include <new>
+
+#include "script/ErrorList.h"
 #include "script/Scanner.h"
 #include "script/VariableNode.h"
 
@@ -20,9 +20,19 @@ void deleteClauseChain(ObjectRefClause* first) {
   }
 }
 
+struct ObjectRef::Reread {
+  Scanner* scanner = nullptr;
+  ObjectRef* reference = nullptr;
+  ~Reread() {
+    delete reference;  // its expressions point into the scanner's text
+    delete scanner;
+  }
+};
+
 ObjectRef::ObjectRef(bool containerMode) : kind(containerMode ? 1 : 0) {}
 
 ObjectRef::~ObjectRef() {
+  dropReread();
   delete resourceClause;
   deleteClauseChain(stackChain);
   delete backgroundClause;
@@ -38,63 +48,53 @@ ObjectRef::~ObjectRef() {
   delete variableNode;
 }
 
-int ObjectRef::parse(Scanner& scanner, int) {
-  setPosition(scanner);
-  if (kind == 1 && scanner.handler) {
-    Scanner start(scanner);
-    int tokenClass = 0;
-    const KeywordEntry* entry = nullptr;
-    if (scanner.nextToken(tokenClass) == kScanToken && tokenClass == kTokenLetter &&
-        scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken && !findNamedConstant(scanner.tokenText())) {
-      setPosition(scanner);
-      const StringRef name = scanner.token;
-      VariableNode* node = nullptr;
-      if (scanner.handler->findVariable(name, node) ||
-          (!gExplicitVariables && scanner.handler->makeImplicitLocal(name, StringRef(), node))) {
-        variableNode = node;
-        return node->parse(scanner, 0);
-      }
-    }
-    scanner.copyPositionFrom(start);
+void ObjectRef::dropReread() {
+  delete reread;
+  reread = nullptr;
+}
+
+void ObjectRef::keepReread(Scanner* scanner, ObjectRef* reference) {
+  dropReread();
+  reread = new (std::nothrow) Reread();
+  if (reread) {
+    reread->scanner = scanner;
+    reread->reference = reference;
+  } else {
+    delete reference;
+    delete scanner;
   }
-  return parseNotBuilt(scanner);
 }
 
-int ObjectRef::evaluate(ScriptValue& context) {
-  if (variableNode) return variableNode->evaluate(context);
-  return evaluateNotBuilt();
+ChunkParts ObjectRef::chunkParts() const {
+  ChunkParts parts{linePart, itemPart, wordPart, tokenPart, characterPart};
+  if (reread && reread->reference) {
+    const ObjectRef& other = *reread->reference;
+    if (other.linePart) parts.line = other.linePart;
+    if (other.itemPart) parts.item = other.itemPart;
+    if (other.wordPart) parts.word = other.wordPart;
+    if (other.tokenPart) parts.token = other.tokenPart;
+    if (other.characterPart) parts.character = other.characterPart;
+  }
+  return parts;
 }
 
-int ObjectRef::getContainer(ScriptValue& context, Variable*& variable, Variant*& value) {
-  if (variableNode) return variableNode->getContainer(context, variable, value);
-  variable = nullptr;
-  value = nullptr;
-  return 0;
+void ObjectRef::takeChunkParts(ObjectRef& other) {
+  ObjectRefClause** mine[] = {&characterPart, &tokenPart, &wordPart, &itemPart, &linePart};
+  ObjectRefClause** theirs[] = {&other.characterPart, &other.tokenPart, &other.wordPart, &other.itemPart,
+                                &other.linePart};
+  for (int i = 0; i < 5; ++i) {
+    if (!*theirs[i]) continue;
+    delete *mine[i];
+    *mine[i] = *theirs[i];
+    *theirs[i] = nullptr;
+  }
 }
 
-Variable* ObjectRef::getVariable(ScriptValue& context) {
-  return variableNode ? variableNode->getVariable(context) : nullptr;
+bool ObjectRef::hasObjectClause() const {
+  return stackChain || backgroundClause || cardClause || groupChain || controlClause;
 }
 
-int ObjectRef::putValue(ScriptValue& context, int mode) {
-  if (variableNode) return variableNode->assign(context, context, mode);
-  return evaluateNotBuilt();
-}
-
-int ObjectRef::resolve(ScriptValue&, BaseObject*& object, uint32_t& cardId, bool) {
-  object = nullptr;
-  cardId = 0;
-  return evaluateNotBuilt();
-}
-
-int ObjectRef::countParts(int, int, ScriptValue&) { return evaluateNotBuilt(); }
-
-VariableNode* ObjectRef::getVariableNode() {
-  if (variableNode) return variableNode;
-  return source ? source->getVariableNode() : nullptr;
-}
-
-bool ObjectRef::hasNoChunk() const { return !linePart && !tokenPart && !itemPart && !wordPart && !characterPart; }
+bool ObjectRef::hasNoChunk() const { return !chunkParts().any(); }
 
 bool ObjectRef::refersToText() const {
   if (!hasNoChunk()) return true;
@@ -103,4 +103,28 @@ bool ObjectRef::refersToText() const {
     case 25: case 64: case 71: case 128: case 177: case 178: return false;  // these name an object
     default: return true;
   }
+}
+
+int ObjectRef::getContainer(ScriptValue& context, Variable*& variable, Variant*& value) {
+  if (variableNode && hasNoChunk()) return variableNode->getContainer(context, variable, value);
+  variable = nullptr;
+  value = nullptr;
+  return 0;
+}
+
+Variable* ObjectRef::getVariable(ScriptValue& context) {
+  return variableNode && hasNoChunk() ? variableNode->getVariable(context) : nullptr;
+}
+
+VariableNode* ObjectRef::getVariableNode() {
+  if (variableNode) return variableNode;
+  return source ? source->getVariableNode() : nullptr;
+}
+
+void ObjectRef::recordRun(uint32_t code) const {
+  if (gRuntimeErrors) gRuntimeErrors->recordRunError(code, line, column);
+}
+
+void ObjectRef::recordRun(uint32_t code, StringRef source_) const {
+  if (gRuntimeErrors) gRuntimeErrors->record(code, line, column, source_);
 }

@@ -2,7 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "script/ChunkCounting.h"
 #include "script/Expression.h"
+#include "values/StringRef.h"
 
 class BaseObject;
 
@@ -27,43 +29,102 @@ struct ObjectRefClause {
 // Deletes every clause of a chain.
 void deleteClauseChain(ObjectRefClause* first);
 
-// Waiting: parsing, resolving and reading or writing through a reference come with the object
-// references issue. The node exists now in its final shape; its parse fails with a compile
-// error, so that nothing is ever taken as a reference that was not parsed as one.
+class Field;
+class Scanner;
+
+// Where a chunk lies in a text: byte offsets from the text's start, end exclusive.
+struct ChunkRange {
+  uint32_t start = 0;
+  uint32_t end = 0;
+};
+
+// The five chunk parts a location applies, innermost last.
+struct ChunkParts {
+  ObjectRefClause* line = nullptr;
+  ObjectRefClause* item = nullptr;
+  ObjectRefClause* word = nullptr;
+  ObjectRefClause* token = nullptr;
+  ObjectRefClause* character = nullptr;
+  bool any() const { return line || item || word || token || character; }
+};
+
+// The expression node for everything that names an object or a part of a text: objects reached
+// through a chain of clauses, chunks of an object's text, of a variable or of any value, and
+// the fixed objects that function words name (the target, the templates, the owner of an
+// object). Every operation reports failure by recording an error and answering 0.
 class ObjectRef : public Expression {
  public:
   // An empty reference; kind 1 (a container) with the flag, else 0 (an object).
   explicit ObjectRef(bool containerMode);
   ~ObjectRef() override;
 
-  // A container reference (kind 1) that is a variable: the handler's variable of that name, or
-  // a new implicit local, with an optional key. Waiting: every other reference (objects,
-  // chunks, fields, the selection) comes with the object references issue; until then it is
-  // compile error 900 and 0.
+  // Reads the clauses from the innermost part outwards (character, token, word, item, line,
+  // control, groups, card, background, stacks), or a container, or the expression a chunk is
+  // taken from. articleFlag: the caller has consumed the article. 1 ok; 0 after a compile error
+  // (what was attached so far stays; the caller deletes the node).
   int parse(Scanner& scanner, int articleFlag) override;
-  // The variable's value; Waiting: other references record run-time error 900 and answer 0.
+  // The reference's text: a variable's value, an object's text, or the source expression's
+  // value, narrowed to the chunk. 1 ok, 0 after a run-time error.
   int evaluate(ScriptValue& context) override;
   int getContainer(ScriptValue& context, Variable*& variable, Variant*& value) override;
   Variable* getVariable(ScriptValue& context) override;
-  // Writes the context's value through the reference by put mode (7 into, 1 after, 4 before).
-  // 1 ok; 0 after a run-time error (Waiting: 900 for references other than variables).
+  // Writes the context's value through the reference by put mode (7 into, 1 after, 4 before)
+  // into a variable, a resource, a field or another object's text, padding a chunk that lies
+  // past the end. 1 ok; 0 after a run-time error.
   int putValue(ScriptValue& context, int mode);
+  // Removes the chunk from its variable, field or button text, or parks the object for
+  // deletion between events. 1 ok; 0 after a run-time error.
+  int deleteTarget(ScriptValue& context);
+  // A property of the object, or of the chunk of a field's text. 1 ok, 0 after an error.
+  int getProperty(int code, ScriptValue& value, StringRef key, bool effective);
+  // Sets a property of the object, of a chunk of a field's text, or of a button's menu line.
+  int setProperty(int code, ScriptValue& value, StringRef name, StringRef key, bool raw);
+  // Selects a field's text range, a button's menu line or (mode 3, no chunk) the object in
+  // edit mode; mode 1 a caret after the chunk, 4 before it. whole: all of a field's text.
+  int selectChunk(ScriptValue& context, int mode, bool whole, bool replaceSelection);
+  // The field and the character range of the chunk, for commands that edit field text.
+  int locateFieldChunk(ScriptValue& context, Field*& field, uint32_t& cardId, uint32_t& start, uint32_t& end);
+  // Sets a true/false property of the object, or (with a chunk part) marks, unmarks, enables
+  // or disables a line of a button's menu.
+  int setFlagProperty(ScriptValue& context, int code, bool on);
   // The object the reference names when the statement runs, and the id of the card it was
   // addressed on (0 when none). 1 with the object; 0 without (most failures record a run-time
-  // error). reread lets a container's or expression's value be read again as a reference.
-  // Waiting: resolution comes with the object references work; until then nothing resolves.
+  // error). reread lets a container's or expression's value be read again as a reference; the
+  // chunk parts such a text brings apply to the operation that is running, until the next
+  // resolution.
   int resolve(ScriptValue& context, BaseObject*& object, uint32_t& cardId, bool reread);
   // The number of chunks (word codes 61-65) of the reference's text, or of objects of a type
   // (word codes 60 and below) in the referenced object, stored into the value as a number.
-  // 1 or 0 after a run-time error. Waiting: counting comes with the object references work.
+  // 1, or 0 when the reference's text could not be read.
   int countParts(int wordCode, int prefix, ScriptValue& value);
+  // For a position function (kind 25): the character range of the field's text it means.
+  int getFunctionRange(Field* field, uint32_t& start, uint32_t& end);
   // The variable node of a container reference, else the source expression's.
   VariableNode* getVariableNode() override;
 
+  // The character range of the chunk parts in the value's text. pad: insert the line or item
+  // delimiters that are missing before the chunk; deleteMode: widen the range by the delimiter
+  // or blanks a delete removes with it. 1, or 0 after a run-time error.
+  int locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, bool pad, bool deleteMode);
+  // Narrows the value's text to the chunk. 1, or 0 after run-time error 83.
+  int extractChunk(ScriptValue& value);
+  // A chunk part as a 0-based index and a number of chunks; the counter gives the number of
+  // chunks of [begin, end) when the part needs it. 1, or 0 after a run-time error.
+  int computeOrdinal(const ObjectRefClause* part, int32_t& index, int32_t& count, ScriptValue& context,
+                     const uint8_t* begin, const uint8_t* end, ChunkCounter counter);
+  // Moves each chunk part the other reference has into this one (replacing this one's).
+  void takeChunkParts(ObjectRef& other);
+
   // Whether a chunk part is given, or the reference is a text range given by a position
-  // function; and whether no chunk part is given.
+  // function; and whether no chunk part is given. Both count the parts of a text re-read in
+  // the running operation.
   bool refersToText() const;
   bool hasNoChunk() const;
+  // The chunk parts in force: the node's own, each replaced by the one a text re-read in the
+  // running operation brought.
+  ChunkParts chunkParts() const;
+  // Whether a stack, background, card, group or control clause is given.
+  bool hasObjectClause() const;
 
   ObjectRefClause* resourceClause = nullptr;
   ObjectRefClause* stackChain = nullptr;
@@ -83,4 +144,20 @@ class ObjectRef : public Expression {
   uint32_t functionCode = 0;
   uint8_t marked = 0;
   ObjectRef* next = nullptr;  // not followed or freed by the reference itself
+
+ private:
+  // The reference read from a value's text by the last resolution, with the scanner whose
+  // text its expressions point into; its chunk parts override the node's own (see chunkParts).
+  struct Reread;
+  Reread* reread = nullptr;
+  void dropReread();
+  // Keeps a reference read from a text (and its scanner) as the re-read parts; takes both.
+  void keepReread(Scanner* scanner, ObjectRef* reference);
+  // Resolution steps (ObjectResolution.cpp).
+  int resolveReread(ScriptValue& context, BaseObject*& object, uint32_t& cardId);
+  // The field range of the chunk (ObjectRefAccess.cpp).
+  int resolveFieldRange(ScriptValue& value, Field* field, uint32_t cardId, uint32_t& start, uint32_t& end,
+                        bool deleteMode, bool pad);
+  void recordRun(uint32_t code) const;
+  void recordRun(uint32_t code, StringRef source) const;
 };

@@ -1,0 +1,84 @@
+// Chunk counters over a text range; they work in place, except tokens, which need the scanner.
+#include "script/ChunkCounting.h"
+
+#include <cstring>
+
+#include "functions/ScriptRandom.h"
+#include "script/Scanner.h"
+#include "values/ScriptValue.h"
+
+namespace {
+
+int32_t countDelimited(uint8_t delimiter, const uint8_t* begin, const uint8_t* end) {
+  if (begin >= end) return 1;
+  int32_t count = 1;
+  for (const uint8_t* p = begin; p < end - 1; ++p) {
+    p = static_cast<const uint8_t*>(std::memchr(p, delimiter, static_cast<size_t>(end - 1 - p)));
+    if (!p) break;
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+int32_t countLines(const ScriptValue& context, const uint8_t* begin, const uint8_t* end) {
+  return countDelimited(context.lineDelimiter, begin, end);
+}
+
+int32_t countItems(const ScriptValue& context, const uint8_t* begin, const uint8_t* end) {
+  return countDelimited(context.itemDelimiter, begin, end);
+}
+
+int32_t countWords(const ScriptValue& context, const uint8_t* begin, const uint8_t* end) {
+  int32_t count = 0;
+  const uint8_t* p = begin;
+  while (p < end) {
+    if (isChunkBlank(*p)) {
+      ++p;
+      continue;
+    }
+    ++count;
+    if (*p == '"') {
+      ++p;
+      while (p < end && *p != '"' && *p != context.lineDelimiter) ++p;
+      if (p < end && *p == '"') ++p;
+    } else {
+      while (p < end && !isChunkBlank(*p)) ++p;
+    }
+  }
+  return count;
+}
+
+int32_t countTokens(const ScriptValue&, const uint8_t* begin, const uint8_t* end) {
+  if (begin >= end) return 0;
+  Scanner scanner(StringRef(begin, static_cast<uint32_t>(end - begin)));
+  int32_t count = 0;
+  int tokenClass = 0;
+  for (;;) {
+    const int status = scanner.nextTokenSkippingLines(tokenClass);
+    if (status == kScanError || status == kScanTextEnd) break;
+    ++count;
+  }
+  return count;
+}
+
+int32_t countChars(const ScriptValue&, const uint8_t* begin, const uint8_t* end) {
+  return begin < end ? static_cast<int32_t>(end - begin) : 0;
+}
+
+void skipWord(const uint8_t*& cursor, const uint8_t* end) {
+  if (cursor < end && *cursor == '"') {
+    ++cursor;
+    while (cursor < end && *cursor != '"' && *cursor != '\n') ++cursor;
+    if (cursor < end && *cursor == '"') ++cursor;
+    return;
+  }
+  while (cursor < end && !isChunkBlank(*cursor)) ++cursor;
+}
+
+int32_t randomChunkIndex(int32_t n) {
+  if (n <= 0) return 0;
+  const auto index = static_cast<int32_t>(randomFraction() * n);
+  return index < n ? index : n - 1;
+}

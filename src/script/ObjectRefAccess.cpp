@@ -1,0 +1,551 @@
+// Reading and writing through a reference: evaluating, putting into, after and before,
+// deleting, selecting, properties of objects and of field chunks, and menu-line flags.
+#include <cstdio>
+
+#include "controls/Button.h"
+#include "objects/BaseObject.h"
+#include "objects/ListNode.h"
+#include "objects/ScriptEngine.h"
+#include "objects/Selection.h"
+#include "objects/Stack.h"
+#include "objects/StackList.h"
+#include "script/ErrorCodes.h"
+#include "script/ErrorList.h"
+#include "script/ObjectRef.h"
+#include "script/VariableNode.h"
+#include "shell/Application.h"
+#include "shell/ShellGlobals.h"
+#include "text/Field.h"
+#include "values/NumberText.h"
+#include "values/ScriptValue.h"
+
+namespace {
+
+constexpr int kTextProperty = 523;
+constexpr int kParentNameProperty = 328;
+constexpr int kDisabledProperty = 238;
+constexpr int kEnabledProperty = 239;
+
+// Whether objects of the type hold a text that scripts read and write through their `text`.
+bool holdsTextProperty(int type) { return type == 42 || type == 43 || type == kButtonType || type == 53; }
+
+// A copy of the context's settings that owns its own buffer and starts empty.
+struct Scratch {
+  explicit Scratch(const ScriptValue& context) : value(context) { value.clear(); }
+  ScriptValue value;
+};
+
+// The menu text of a button into the value, in single-byte form.
+int getButtonText(BaseObject* button, uint32_t cardId, ScriptValue& value) {
+  if (!button->getProperty(cardId, kTextProperty, value, StringRef(), false)) return 0;
+  return value.ensureText();
+}
+
+}  // namespace
+
+int ObjectRef::evaluate(ScriptValue& context) {
+  if (variableNode || !source || resourceClause || hasObjectClause()) {
+    if (variableNode) {
+      dropReread();
+      if (!variableNode->evaluate(context)) {
+        recordRun(79);
+        return 0;
+      }
+    } else {
+      if (resourceClause) {
+        if (!resourceClause->first || !resourceClause->first->evaluate(context)) {
+          recordRun(79);
+          return 0;
+        }
+        if (gScriptEngine) gScriptEngine->resolveValueSource(context);
+      }
+      BaseObject* object = nullptr;
+      uint32_t cardId = 0;
+      if (resolve(context, object, cardId, true)) {
+        const int type = object->getType();
+        if (holdsTextProperty(type)) {
+          if (!object->getProperty(cardId, kTextProperty, context, StringRef(), false)) {
+            recordRun(90);
+            return 0;
+          }
+        } else if (type == kFieldType) {
+          Field* field = static_cast<Field*>(object);
+          int read = 0;
+          if (kind == 25 && refersToText()) {
+            uint32_t start = 0, end = 0;
+            read = getFunctionRange(field, start, end) && field->getTextRange(cardId, start, end, context);
+          } else {
+            read = field->getPlainText(cardId, context);
+          }
+          if (!read) {
+            recordRun(kErrorNotBuiltYet);
+            return 0;
+          }
+        } else {
+          recordRun(94);
+          return 0;
+        }
+      } else if (!(resourceClause && !hasObjectClause())) {
+        recordRun(77);
+        return 0;
+      }
+    }
+  } else if (kind == 26) {
+    BaseObject* object = nullptr;
+    uint32_t cardId = 0;
+    ObjectRef* nested = static_cast<ObjectRef*>(source);
+    dropReread();
+    if (!nested->resolve(context, object, cardId, true)) {
+      recordRun(69);
+      return 0;
+    }
+    if (object->getType() == kStackType && gApplication && gApplication->isOpenStack(static_cast<Stack*>(object))) {
+      context.clear();
+    } else if (!object->getProperty(cardId, kParentNameProperty, context, StringRef(), false)) {
+      recordRun(90);
+      return 0;
+    }
+  } else {
+    dropReread();
+    if (!source->evaluate(context)) {
+      recordRun(81);
+      return 0;
+    }
+  }
+  if (hasNoChunk()) return 1;
+  if (context.kind == kValueArray) context.clear();
+  if (!extractChunk(context)) {
+    recordRun(82, context.getText());
+    return 0;
+  }
+  return 1;
+}
+
+int ObjectRef::resolveFieldRange(ScriptValue& value, Field* field, uint32_t cardId, uint32_t& start, uint32_t& end,
+                                 bool deleteMode, bool pad) {
+  Scratch text(value);
+  if (kind == 25) {
+    uint32_t first = 0, last = 0;
+    if (!getFunctionRange(field, first, last)) {
+      recordRun(73);
+      return 0;
+    }
+    start = first;
+    end = last;
+    if (hasNoChunk()) return 1;
+    uint32_t chunkStart = 0, chunkEnd = 0;
+    if (!field->getTextRange(cardId, first, last, text.value) ||
+        !locateChunk(text.value, chunkStart, chunkEnd, pad, deleteMode)) {
+      recordRun(73);
+      return 0;
+    }
+    start = first + chunkStart;
+    end = first + chunkEnd;
+    return 1;
+  }
+  if (!field->getPlainText(cardId, text.value)) {
+    recordRun(73);
+    return 0;
+  }
+  text.value.makeTextOwned();
+  const uint32_t before = text.value.getText().length;
+  if (!locateChunk(text.value, start, end, pad, deleteMode)) {
+    recordRun(73);
+    return 0;
+  }
+  const StringRef padded = text.value.getText();
+  if (padded.length != before) {
+    // Write the inserted delimiters back through the field so that its styles are kept.
+    Scratch original(value);
+    if (!field->getPlainText(cardId, original.value)) {
+      recordRun(73);
+      return 0;
+    }
+    const StringRef old = original.value.getText();
+    uint32_t j = 0;
+    while (j < old.length && old.pointer[j] == padded.pointer[j]) ++j;
+    uint32_t oldTail = old.length, newTail = padded.length;
+    while (oldTail > j && newTail > j && old.pointer[oldTail - 1] == padded.pointer[newTail - 1]) {
+      --oldTail;
+      --newTail;
+    }
+    if (!field->replaceRange(cardId, j, j, StringRef(padded.pointer + j, newTail - j))) {
+      recordRun(73);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int ObjectRef::getProperty(int code, ScriptValue& value, StringRef key, bool effective) {
+  if (resourceClause) {
+    if (!resourceClause->first || !resourceClause->first->evaluate(value)) {
+      recordRun(79);
+      return 0;
+    }
+    if (gScriptEngine) gScriptEngine->resolveValueSource(value);
+  }
+  BaseObject* object = nullptr;
+  uint32_t cardId = 0;
+  if (!resolve(value, object, cardId, true)) {
+    recordRun(77);
+    return 0;
+  }
+  if (refersToText()) {
+    if (object->getType() != kFieldType) {
+      recordRun(65);
+      return 0;
+    }
+    Field* field = static_cast<Field*>(object);
+    uint32_t start = 0, end = 0;
+    if (!resolveFieldRange(value, field, cardId, start, end, false, false)) return 0;
+    if (!field->getChunkProperty(cardId, code, value, effective, start, end)) {
+      recordRun(78);
+      return 0;
+    }
+    return 1;
+  }
+  if (!object->getProperty(cardId, code, value, key, effective)) {
+    recordRun(90);
+    return 0;
+  }
+  return 1;
+}
+
+int ObjectRef::setProperty(int code, ScriptValue& value, StringRef name, StringRef key, bool raw) {
+  if (resourceClause) {
+    Scratch resource(value);
+    if (!resourceClause->first || !resourceClause->first->evaluate(resource.value)) {
+      recordRun(79);
+      return 0;
+    }
+    if (gScriptEngine) gScriptEngine->resolveValueSource(resource.value);
+  }
+  BaseObject* object = nullptr;
+  uint32_t cardId = 0;
+  if (!resolve(value, object, cardId, true)) {
+    recordRun(77);
+    return 0;
+  }
+  if (refersToText()) {
+    const int type = object->getType();
+    if (type == kFieldType) {
+      Field* field = static_cast<Field*>(object);
+      uint32_t start = 0, end = 0;
+      if (!resolveFieldRange(value, field, cardId, start, end, false, true)) return 0;
+      if (!field->setChunkProperty(cardId, code, value.getText(), start, end)) {
+        recordRun(84);
+        return 0;
+      }
+      return 1;
+    }
+    if (type == kButtonType) {
+      bool on = false;
+      if (!parseBoolean(value.getText(), on)) {
+        recordRun(352, value.getText());
+        return 0;
+      }
+      if (code == kEnabledProperty) {
+        code = kDisabledProperty;
+        on = !on;
+      }
+      return setFlagProperty(value, code, on);
+    }
+    recordRun(65);
+    return 0;
+  }
+  if (!object->setProperty(cardId, code, value, name, key, raw)) {
+    recordRun(90);
+    return 0;
+  }
+  return 1;
+}
+
+int ObjectRef::selectChunk(ScriptValue& context, int mode, bool whole, bool replaceSelection) {
+  BaseObject* object = nullptr;
+  uint32_t cardId = 0;
+  if (!resolve(context, object, cardId, true)) {
+    recordRun(77);
+    return 0;
+  }
+  if (object->openCount == 0 && object->id != 0) {
+    recordRun(93);
+    return 0;
+  }
+  if (!whole && !(kind == 25 && refersToText()) && mode == 3 && hasNoChunk()) {
+    if (gObjectSelection) {
+      if (replaceSelection) gObjectSelection->clear(1);
+      gObjectSelection->add(object);
+    }
+    return 1;
+  }
+  const int type = object->getType();
+  // Waiting: a button whose menu shows through a field is selected like a field once buttons
+  // keep menu fields.
+  if (type == kFieldType) {
+    Field* field = static_cast<Field*>(object);
+    uint32_t start = 0, end = 0;
+    if (whole) {
+      end = field->getTotalLength();
+    } else if (!resolveFieldRange(context, field, 0, start, end, false, false)) {
+      return 0;
+    }
+    if (mode == 1) start = end;
+    else if (mode == 4) end = start;
+    if (!field->selectTextRange(start, end, true, false)) {
+      recordRun(kErrorNotBuiltYet);
+      return 0;
+    }
+    return 1;
+  }
+  if (type == kButtonType) {
+    Scratch text(context);
+    uint32_t start = 0, end = 0;
+    if (!getButtonText(object, cardId, text.value) || !locateChunk(text.value, start, end, true, true)) {
+      recordRun(83);
+      return 0;
+    }
+    const StringRef menu = text.value.getText();
+    uint32_t menuLine = 1;
+    for (uint32_t i = 0; i <= start && i < menu.length; ++i)
+      if (menu.pointer[i] == '\n') ++menuLine;
+    if (!static_cast<Button*>(object)->selectMenuLine(menuLine)) {
+      recordRun(kErrorNotBuiltYet);
+      return 0;
+    }
+    return 1;
+  }
+  recordRun(65);
+  return 0;
+}
+
+int ObjectRef::locateFieldChunk(ScriptValue& context, Field*& field, uint32_t& cardId, uint32_t& start,
+                                uint32_t& end) {
+  field = nullptr;
+  start = end = 0;
+  BaseObject* object = nullptr;
+  if (!resolve(context, object, cardId, true)) {
+    recordRun(77);
+    return 0;
+  }
+  if (object->getType() != kFieldType) {
+    recordRun(65);
+    return 0;
+  }
+  field = static_cast<Field*>(object);
+  return resolveFieldRange(context, field, cardId, start, end, true, false);
+}
+
+int ObjectRef::deleteTarget(ScriptValue& context) {
+  dropReread();
+  if (variableNode && !hasNoChunk()) {
+    Scratch text(context);
+    uint32_t start = 0, end = 0;
+    if (!variableNode->evaluate(text.value)) {
+      recordRun(96);
+      return 0;
+    }
+    if (text.value.kind == kValueArray) text.value.clear();
+    if (!locateChunk(text.value, start, end, true, true)) {
+      recordRun(83);
+      return 0;
+    }
+    text.value.replaceRange(gEmptyText, start, end);
+    if (!variableNode->assign(context, text.value, kPutInto)) {
+      recordRun(85);
+      return 0;
+    }
+    return 1;
+  }
+  BaseObject* object = nullptr;
+  uint32_t cardId = 0;
+  if (!resolve(context, object, cardId, true)) {
+    recordRun(77);
+    return 0;
+  }
+  if (refersToText()) {
+    const int type = object->getType();
+    if (type == kButtonType) {
+      Scratch text(context);
+      uint32_t start = 0, end = 0;
+      if (!getButtonText(object, cardId, text.value) || !locateChunk(text.value, start, end, true, true)) {
+        recordRun(83);
+        return 0;
+      }
+      text.value.replaceRange(gEmptyText, start, end);
+      if (!object->setProperty(cardId, kTextProperty, text.value, StringRef(), StringRef(), false)) {
+        recordRun(85);
+        return 0;
+      }
+      return 1;
+    }
+    if (type == kFieldType) {
+      Field* field = static_cast<Field*>(object);
+      uint32_t start = 0, end = 0;
+      if (!resolveFieldRange(context, field, cardId, start, end, true, false)) return 0;
+      if (!field->replaceRange(cardId, start, end, gEmptyText)) {
+        recordRun(85);
+        return 0;
+      }
+      return 1;
+    }
+    recordRun(65);
+    return 0;
+  }
+  if (!object->deleteObject()) {
+    recordRun(76);
+    return 0;
+  }
+  if (object->getType() == kStackType && gStacksToRelease) gStacksToRelease->remove(static_cast<Stack*>(object));
+  object->appendTo(gDeferredDeletions);
+  return 1;
+}
+
+int ObjectRef::setFlagProperty(ScriptValue& context, int code, bool on) {
+  BaseObject* object = nullptr;
+  uint32_t cardId = 0;
+  if (!resolve(context, object, cardId, true)) {
+    recordRun(145);
+    return 0;
+  }
+  if (hasNoChunk()) {
+    ScriptValue flag(object, context.script, context.handler);
+    flag.setText(booleanText(on ? 1 : 0));
+    return object->setProperty(cardId, code, flag, StringRef(), StringRef(), false);
+  }
+  if (object->getType() != kButtonType) {
+    recordRun(145);
+    return 0;
+  }
+  Scratch text(context);
+  uint32_t start = 0, end = 0;
+  if (!getButtonText(object, cardId, text.value) || !locateChunk(text.value, start, end, true, false)) {
+    recordRun(83);
+    return 0;
+  }
+  text.value.makeTextOwned();
+  StringRef menu = text.value.getText();
+  bool changed = false;
+  if (code == kDisabledProperty) {
+    const bool disabled = start < menu.length && menu.pointer[start] == '(';
+    if (on && !disabled) {
+      text.value.insertFilled(start, '(', 1);
+      changed = true;
+    } else if (!on && disabled) {
+      text.value.replaceRange(gEmptyText, start, start + 1);
+      changed = true;
+    }
+  } else {
+    uint32_t marker = start;
+    if (marker < menu.length && menu.pointer[marker] == '(') ++marker;
+    ++marker;  // the marker's second byte carries its state
+    if (marker < menu.length) {
+      const uint8_t letter = menu.pointer[marker];
+      uint8_t replaced = letter;
+      if (on) replaced = letter == 'n' ? 'c' : letter == 'u' ? 'r' : letter;
+      else replaced = letter == 'c' ? 'n' : letter == 'r' ? 'u' : letter;
+      if (replaced != letter) {
+        text.value.replaceRange(StringRef(&replaced, 1), marker, marker + 1);
+        changed = true;
+      }
+    }
+  }
+  if (!changed) return 1;
+  if (!object->setProperty(cardId, kTextProperty, text.value, StringRef(), StringRef(), false)) {
+    recordRun(85);
+    return 0;
+  }
+  return 1;
+}
+
+int ObjectRef::putValue(ScriptValue& context, int mode) {
+  dropReread();
+  BaseObject* object = nullptr;
+  uint32_t cardId = 0;
+  if (!variableNode && !resourceClause) {
+    if (!resolve(context, object, cardId, true)) {
+      recordRun(95);
+      return 0;
+    }
+    const int type = object->getType();
+    if (!holdsTextProperty(type) && type != kFieldType) {
+      recordRun(97);
+      return 0;
+    }
+  }
+  if (resourceClause) {
+    // Waiting: storing into a resource comes with the resource resolver.
+    recordRun(kErrorNotBuiltYet);
+    return 0;
+  }
+  if (!refersToText() && kind != 25 && mode == kPutInto) {
+    if (variableNode) {
+      if (!variableNode->assign(context, context, kPutInto)) {
+        recordRun(85);
+        return 0;
+      }
+      return 1;
+    }
+    if (!context.ensureText()) context.clear();
+    if (!object->setProperty(cardId, kTextProperty, context, StringRef(), StringRef(), false)) {
+      recordRun(85);
+      return 0;
+    }
+    return 1;
+  }
+
+  if (context.kind == kValueArray) context.clear();
+  else if (context.kind == kValueNumber && !context.formatNumber()) {
+    recordRun(85);
+    return 0;
+  }
+  if (mode != kPutInto && mode != kPutAfter && mode != kPutBefore) {
+    std::fprintf(stderr, "put: mode %d is no place to put a value\n", mode);
+    return 1;
+  }
+  if (variableNode && hasNoChunk() && mode == kPutAfter) {
+    if (!variableNode->assign(context, context, kPutAfter)) {
+      recordRun(85);
+      return 0;
+    }
+    return 1;
+  }
+  const StringRef newText = context.getText();
+  Scratch target(context);
+  uint32_t start = 0, end = 0;
+  Field* field = nullptr;
+  if (variableNode) {
+    if (!variableNode->evaluate(target.value)) {
+      recordRun(96);
+      return 0;
+    }
+    if (target.value.kind == kValueArray) target.value.clear();
+    if (!locateChunk(target.value, start, end, true, false)) {
+      recordRun(83);
+      return 0;
+    }
+  } else if (object->getType() == kFieldType) {
+    field = static_cast<Field*>(object);
+    if (!resolveFieldRange(target.value, field, cardId, start, end, false, true)) return 0;
+  } else if (!getButtonText(object, cardId, target.value) || !locateChunk(target.value, start, end, true, false)) {
+    recordRun(83);
+    return 0;
+  }
+  if (mode == kPutAfter) start = end;
+  else if (mode == kPutBefore) end = start;
+  if (field) {
+    if (!field->replaceRange(cardId, start, end, newText)) {
+      recordRun(85);
+      return 0;
+    }
+    return 1;
+  }
+  target.value.replaceRange(newText, start, end);
+  const int stored = variableNode ? variableNode->assign(context, target.value, kPutInto)
+                                  : object->setProperty(cardId, kTextProperty, target.value, StringRef(), StringRef(), false);
+  if (!stored) {
+    recordRun(85);
+    return 0;
+  }
+  return 1;
+}

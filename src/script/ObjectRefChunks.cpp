@@ -1,0 +1,307 @@
+// Locating chunks: chunk parts to index and count, the line, item, word, token and character
+// steps with padding and delete widening, extraction, and counting chunks and objects.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "objects/Card.h"
+#include "objects/Group.h"
+#include "objects/Stack.h"
+#include "script/ErrorList.h"
+#include "script/ObjectRef.h"
+#include "script/Scanner.h"
+#include "shell/ShellGlobals.h"
+#include "values/ScriptValue.h"
+
+namespace {
+
+// Raises gErrorSuppressDepth for the life of a scan whose errors must not be recorded.
+class SuppressedErrors {
+ public:
+  SuppressedErrors() { ++gErrorSuppressDepth; }
+  ~SuppressedErrors() { --gErrorSuppressDepth; }
+  SuppressedErrors(const SuppressedErrors&) = delete;
+  SuppressedErrors& operator=(const SuppressedErrors&) = delete;
+};
+
+// A number rounded half away from zero, saturated to the 32-bit range.
+int32_t roundToInt32(double number) {
+  const double rounded = std::round(number);
+  if (!(rounded >= -2147483648.0)) return INT32_MIN;
+  if (rounded > 2147483647.0) return INT32_MAX;
+  return static_cast<int32_t>(rounded);
+}
+
+// Evaluates a part's expression to a number into a scratch copy of the context.
+bool evaluateNumber(Expression* expression, const ScriptValue& context, int32_t& out) {
+  if (!expression) return false;
+  ScriptValue scratch(context);
+  scratch.clear();
+  if (!expression->evaluate(scratch) || !scratch.tryNumber() || scratch.kind == kValueArray) return false;
+  out = roundToInt32(scratch.number);
+  return true;
+}
+
+}  // namespace
+
+int ObjectRef::computeOrdinal(const ObjectRefClause* part, int32_t& index, int32_t& count, ScriptValue& context,
+                              const uint8_t* begin, const uint8_t* end, ChunkCounter counter) {
+  index = 0;
+  count = 1;
+  const uint32_t key = part->key;
+  if (key >= 10 && key <= 19) {
+    index = static_cast<int32_t>(key - 10);
+  } else if (key == 20) {
+    index = counter(context, begin, end) - 1;
+  } else if (key == 23) {
+    index = counter(context, begin, end) / 2;
+  } else if (key == 24) {
+    index = randomChunkIndex(counter(context, begin, end));
+  } else if (key == 27 || key == 28) {
+    int32_t n = 0;
+    if (!evaluateNumber(part->first, context, n)) {
+      recordRun(key == 27 ? 66 : 71);
+      return 0;
+    }
+    index = n >= 0 ? n - 1 : counter(context, begin, end) + n;
+    if (key == 28) {
+      int32_t last = 0;
+      if (!evaluateNumber(part->second, context, last)) {
+        recordRun(70);
+        return 0;
+      }
+      if (last < 0) last = last + counter(context, begin, end) + 1;
+      count = static_cast<int32_t>(int64_t{last} - index);
+    }
+  } else {
+    std::fprintf(stderr, "chunk: key %u cannot pick a chunk\n", key);
+  }
+  if (index < 0) {
+    count += index;
+    index = 0;
+  }
+  if (count < 0) count = 0;
+  return 1;
+}
+
+int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, bool pad, bool deleteMode) {
+  StringRef text = value.getText();
+  uint32_t rangeStart = 0;
+  uint32_t rangeEnd = text.length;
+  const ChunkParts parts = chunkParts();
+  auto bytes = [&]() { return text.pointer; };
+
+  // Lines and items: the same steps with their own delimiter.
+  auto delimitedStep = [&](const ObjectRefClause* part, uint8_t delimiter, ChunkCounter counter, uint32_t failure,
+                           bool deeper) -> int {
+    int32_t index = 0, count = 0;
+    if (!computeOrdinal(part, index, count, value, bytes() + rangeStart, bytes() + rangeEnd, counter)) {
+      recordRun(failure);
+      return 0;
+    }
+    if (count == 0) {
+      rangeEnd = rangeStart;
+      return 1;
+    }
+    const uint8_t* b = bytes();
+    uint32_t position = rangeStart;
+    uint32_t missing = 0;
+    for (int32_t i = 0; i < index; ++i) {
+      const void* found = position < rangeEnd ? std::memchr(b + position, delimiter, rangeEnd - position) : nullptr;
+      position = found ? static_cast<uint32_t>(static_cast<const uint8_t*>(found) - b) + 1 : rangeEnd;
+      if (position == rangeEnd) {
+        const bool last = i == index - 1;
+        const bool endsWithDelimiter = rangeEnd > rangeStart && b[rangeEnd - 1] == delimiter;
+        if (!(last && endsWithDelimiter)) ++missing;
+      }
+    }
+    uint32_t chunkEnd = position;
+    for (int32_t i = 0; i < count; ++i) {
+      const void* found = chunkEnd < rangeEnd ? std::memchr(b + chunkEnd, delimiter, rangeEnd - chunkEnd) : nullptr;
+      chunkEnd = found ? static_cast<uint32_t>(static_cast<const uint8_t*>(found) - b) : rangeEnd;
+      if (i == count - 1 || chunkEnd == rangeEnd) break;
+      ++chunkEnd;
+    }
+    if (deleteMode && !deeper) {
+      // The chunk goes with the delimiter after it, or, when it is the last, the one before it.
+      if (chunkEnd < rangeEnd) ++chunkEnd;
+      else if (position > rangeStart && missing == 0) --position;
+      rangeStart = position;
+      rangeEnd = chunkEnd;
+      return 2;
+    }
+    if (pad && !deleteMode && missing) {
+      value.insertFilled(position, delimiter, missing);
+      text = value.getText();
+      position += missing;
+      chunkEnd += missing;
+    }
+    rangeStart = position;
+    rangeEnd = chunkEnd;
+    return 1;
+  };
+
+  if (parts.line) {
+    const int done = delimitedStep(parts.line, value.lineDelimiter, countLines, 68,
+                                   parts.item || parts.word || parts.character);
+    if (!done) return 0;
+    if (done == 2) {
+      start = rangeStart;
+      end = rangeEnd;
+      return 1;
+    }
+  }
+  if (parts.item) {
+    const int done = delimitedStep(parts.item, value.itemDelimiter, countItems, 67, parts.word || parts.character);
+    if (!done) return 0;
+    if (done == 2) {
+      start = rangeStart;
+      end = rangeEnd;
+      return 1;
+    }
+  }
+  if (parts.word) {
+    int32_t index = 0, count = 0;
+    const uint8_t* b = bytes();
+    if (!computeOrdinal(parts.word, index, count, value, b + rangeStart, b + rangeEnd, countWords)) {
+      recordRun(75);
+      return 0;
+    }
+    const uint8_t* limit = b + rangeEnd;
+    const uint8_t* p = b + rangeStart;
+    auto passBlanks = [&](const uint8_t*& q) {
+      while (q < limit && isChunkBlank(*q)) ++q;
+    };
+    passBlanks(p);
+    for (int32_t i = 0; i < index && p < limit; ++i) {
+      skipWord(p, limit);
+      passBlanks(p);
+    }
+    const uint8_t* wordEnd = p;
+    if (count == 0) deleteMode = false;  // an empty chunk takes no blanks with it
+    for (int32_t i = 0; i < count; ++i) {
+      skipWord(wordEnd, limit);
+      if (i < count - 1) passBlanks(wordEnd);
+    }
+    if (deleteMode && !parts.character) {
+      passBlanks(wordEnd);
+      if (wordEnd == limit) {
+        while (p > b + rangeStart + 1 && isChunkBlank(p[-1])) --p;
+      }
+      start = static_cast<uint32_t>(p - b);
+      end = static_cast<uint32_t>(wordEnd - b);
+      return 1;
+    }
+    while (wordEnd > p && isChunkBlank(wordEnd[-1])) --wordEnd;
+    rangeStart = static_cast<uint32_t>(p - b);
+    rangeEnd = static_cast<uint32_t>(wordEnd - b);
+  }
+  if (parts.token) {
+    int32_t index = 0, count = 0;
+    const uint8_t* b = bytes();
+    if (!computeOrdinal(parts.token, index, count, value, b + rangeStart, b + rangeEnd, countTokens)) {
+      recordRun(74);
+      return 0;
+    }
+    SuppressedErrors suppressed;
+    Scanner scanner(StringRef(b + rangeStart, rangeEnd - rangeStart));
+    const uint8_t* copy = reinterpret_cast<const uint8_t*>(scanner.ownedText);
+    int tokenClass = 0;
+    bool reached = scanner.nextTokenSkippingLines(tokenClass) == kScanToken;
+    for (int32_t i = 0; reached && i < index; ++i)
+      reached = scanner.nextTokenSkippingLines(tokenClass) == kScanToken;
+    if (!reached || !copy) {
+      rangeStart = rangeEnd;
+    } else {
+      const uint32_t base = rangeStart;
+      rangeStart = base + static_cast<uint32_t>(scanner.token.pointer - copy);
+      uint32_t tokenEnd = rangeStart + scanner.token.length;
+      if (count == 0) {
+        tokenEnd = rangeStart;
+      } else {
+        for (int32_t i = 1; i < count; ++i) {
+          if (scanner.nextTokenSkippingLines(tokenClass) != kScanToken) break;
+          tokenEnd = base + static_cast<uint32_t>(scanner.token.pointer - copy) + scanner.token.length;
+        }
+      }
+      rangeEnd = tokenEnd;
+    }
+  }
+  if (parts.character) {
+    int32_t index = 0, count = 0;
+    const uint8_t* b = bytes();
+    if (!computeOrdinal(parts.character, index, count, value, b + rangeStart, b + rangeEnd, countChars)) {
+      recordRun(64);
+      return 0;
+    }
+    const uint64_t first = std::min<uint64_t>(uint64_t{rangeStart} + static_cast<uint32_t>(index), rangeEnd);
+    const uint64_t last = std::min<uint64_t>(first + static_cast<uint32_t>(count), rangeEnd);
+    rangeStart = static_cast<uint32_t>(first);
+    rangeEnd = static_cast<uint32_t>(last);
+  }
+  start = rangeStart;
+  end = rangeEnd;
+  return 1;
+}
+
+int ObjectRef::extractChunk(ScriptValue& value) {
+  uint32_t start = 0, end = 0;
+  if (!locateChunk(value, start, end, false, false)) {
+    recordRun(83);
+    return 0;
+  }
+  value.setSubrange(start, end);
+  return 1;
+}
+
+int ObjectRef::countParts(int wordCode, int prefix, ScriptValue& value) {
+  if (wordCode >= 61 && wordCode <= 65) {
+    if (!evaluate(value)) return 0;
+    const StringRef text = value.getText();
+    int32_t count = 0;
+    if (text.length) {
+      const uint8_t* b = text.pointer;
+      const uint8_t* e = b + text.length;
+      switch (wordCode) {
+        case 61: count = countLines(value, b, e); break;
+        case 62: count = countItems(value, b, e); break;
+        case 63: count = countWords(value, b, e); break;
+        case 64: count = countTokens(value, b, e); break;
+        default: count = static_cast<int32_t>(text.length); break;
+      }
+    }
+    value.setNumber(count);
+    return 1;
+  }
+  BaseObject* object = nullptr;
+  uint32_t cardId = 0;
+  if (!resolve(value, object, cardId, true)) {
+    if (stackChain) {
+      value.setNumber(0);
+      return 1;
+    }
+    object = gDefaultStack;
+  }
+  uint16_t count = 0;
+  if (object) {
+    Stack* stack = object->getStack();
+    const int type = object->getType();
+    if (wordCode == 46) {
+      if (stack) {
+        stack->setMarkedOnlyCounting();
+        if (type == kGroupType) static_cast<Group*>(object)->countUpTo(kCardType, nullptr, count);
+        else stack->countObjects(kCardType, 0, nullptr, count);
+        stack->clearMarkedOnlyCounting();
+      }
+    } else if (type == kStackType) {
+      static_cast<Stack*>(object)->countObjects(wordCode, prefix, nullptr, count);
+    } else if (type == kCardType) {
+      static_cast<Card*>(object)->getControlNumber(wordCode, prefix, nullptr, count, true);
+    } else if (type == kGroupType) {
+      static_cast<Group*>(object)->countUpTo(wordCode, nullptr, count);
+      if ((wordCode == kGroupType || wordCode == kAnyControlType) && count) --count;
+    }
+  }
+  value.setNumber(count);
+  return 1;
+}

@@ -1,0 +1,260 @@
+// Parsing object references: the clause loop that reads objects and chunks from the innermost
+// part outwards, containers, fixed objects named by function words, and source expressions.
+#include <cstdio>
+#include <new>
+
+#include "script/ErrorList.h"
+#include "script/Handler.h"
+#include "script/Keywords.h"
+#include "script/ObjectRef.h"
+#include "script/Scanner.h"
+#include "script/VariableNode.h"
+
+namespace {
+
+int failParse(uint32_t code, const Scanner& scanner) {
+  if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
+  return 0;
+}
+
+// Function words that give a field's text position or an object (kind 25).
+bool isPositionFunction(uint32_t code) {
+  switch (code) {
+    case 23: case 24: case 25: case 27: case 30: case 64: case 70: case 71: case 72: case 74:
+    case 124: case 125: case 128: case 130: case 133: case 176: case 177: case 178: case 179: case 181:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The kind a fixed-object function word gives, or 0 for a function that names no object.
+uint32_t fixedObjectKind(uint32_t code) {
+  if (code >= 202 && code <= 214) return code - 195;
+  switch (code) {
+    case 29: return 23;
+    case 114: return 4;
+    case 116: return 5;
+    case 132: return 24;
+    case 182: return 20;
+    case 200: return 6;
+    case 220: return 22;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int ObjectRef::parse(Scanner& scanner, int articleFlag) {
+  setPosition(scanner);
+  bool more = true;
+  bool article = articleFlag != 0;
+  uint32_t pendingOrdinal = 0;
+  int32_t lastCode = 0;
+  ObjectRefClause* lastClause = nullptr;
+  int tokenClass = 0;
+
+  // Un-reads the current token (and the article before it when one was read), then reads one
+  // operand into the source expression.
+  auto parseSource = [&](bool backOverArticle, bool listMode) -> int {
+    scanner.pushBack();
+    if (backOverArticle) scanner.pushBack();
+    if (!scanner.parseExpression(true, listMode, source)) return failParse(36, scanner);
+    return 1;
+  };
+  auto unreadDone = [&]() {
+    scanner.pushBack();
+    return 1;
+  };
+
+  if (scanner.nextToken(tokenClass) != kScanToken) return failParse(41, scanner);
+  for (;;) {
+    const bool isWord = scanner.tokenText()[0] != '\0';
+    if (!isWord) {
+      // A number, a quoted string or another token without a word.
+      if (!more) return unreadDone();
+      if (hasObjectClause()) return failParse(41, scanner);
+      if (kind != 0) return failParse(35, scanner);
+      if (!parseSource(false, true)) return 0;
+      kind = 3;
+      return 1;
+    }
+    const KeywordEntry* entry = nullptr;
+    if (scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken || entry->kind == kWordProperty) {
+      // A plain word.
+      if (!more) return unreadDone();
+      if (kind == 1 && !hasObjectClause()) {
+        if (article || tokenClass != kTokenLetter || !scanner.handler) return failParse(44, scanner);
+        const StringRef name = scanner.token;
+        VariableNode* node = nullptr;
+        if (!scanner.handler->findVariable(name, node)) {
+          node = nullptr;
+          if (!gExplicitVariables) {
+            Expression* constant = nullptr;
+            const int found = scanner.parseNamedConstant(constant);
+            if (found != kScanNotFound) {
+              delete constant;
+              return failParse(44, scanner);
+            }
+            if (!scanner.handler->makeImplicitLocal(name, name, node)) node = nullptr;
+          }
+        }
+        if (!node) return failParse(44, scanner);
+        variableNode = node;
+        if (!node->parse(scanner, 0)) return failParse(44, scanner);
+        kind = 2;
+        return 1;
+      }
+      if (!parseSource(article, false)) return 0;
+      kind = 3;
+      return 1;
+    }
+
+    switch (entry->kind) {
+      case kWordArticle:
+        if (kind == 1 || hasNoChunk()) {
+          article = true;
+          break;
+        }
+        return parseSource(false, false);
+
+      case kWordObject: {
+        int32_t code = entry->code;
+        if (code <= 6 || code == 26 || code == 27) return failParse(34, scanner);
+        if (code >= 7 && code <= 24) {
+          pendingOrdinal = static_cast<uint32_t>(code);
+          article = false;
+          break;
+        }
+        if (lastCode != 0 && (code > lastCode || (code == lastCode && code != 47 && code != 41)))
+          return failParse(37, scanner);
+        ObjectRefClause* clause = new (std::nothrow) ObjectRefClause();
+        if (!clause) return failParse(43, scanner);
+        clause->type = code;
+        if (code == 44 || code == 45) {
+          int nextClass = 0;
+          if (scanner.nextToken(nextClass) == kScanToken) {
+            const KeywordEntry* control = nullptr;
+            if (scanner.lookupKeyword(kCategoryExpression, control) == kScanToken && control->kind == kWordObject &&
+                control->code >= 48 && control->code <= 58) {
+              clause->prefix = static_cast<uint32_t>(code);
+              clause->type = code = control->code;
+            } else {
+              scanner.pushBack();
+            }
+          }
+        }
+        if (pendingOrdinal) {
+          clause->key = pendingOrdinal;
+          pendingOrdinal = 0;
+        } else {
+          clause->key = scanner.expectKeyword(kCategoryExpression, kWordProperty, 0) == kScanToken ? 26 : 27;
+          if (!scanner.parseExpression(clause->type <= 58, false, clause->first)) {
+            delete clause;
+            return failParse(43, scanner);
+          }
+        }
+        ObjectRefClause** slot = nullptr;
+        bool chain = false;
+        switch (clause->type) {
+          case 29: case 30: slot = &resourceClause; break;
+          case 33: case 34: case 35: case 36: case 37: case 38: case 39: case 41: slot = &stackChain; chain = true; break;
+          case 44: slot = &backgroundClause; break;
+          case 45: slot = &cardClause; break;
+          case 47: slot = &groupChain; chain = true; break;
+          case 42: case 43: slot = &controlClause; break;
+          case 61: slot = &linePart; break;
+          case 62: slot = &itemPart; break;
+          case 63: slot = &wordPart; break;
+          case 64: slot = &tokenPart; break;
+          case 65: slot = &characterPart; break;
+          default:
+            if (clause->type >= 48 && clause->type <= 59) slot = &controlClause;
+            break;
+        }
+        if (!slot) {
+          std::fprintf(stderr, "object reference: word code %d has no clause\n", clause->type);
+          delete clause;
+        } else if (chain) {
+          clause->next = *slot;
+          *slot = clause;
+        } else {
+          delete *slot;
+          *slot = clause;
+        }
+        lastClause = slot ? clause : nullptr;
+        if (code < 61) more = false;
+        lastCode = code;
+        article = false;
+        break;
+      }
+
+      case kWordFunction: {
+        const uint32_t code = entry->code;
+        functionCode = code;
+        if (isPositionFunction(code)) {
+          if (kind != 1 && !hasNoChunk()) return parseSource(false, false);
+          kind = 25;
+        } else if (code == 146) {
+          kind = 26;
+          const bool of = scanner.expectKeyword(kCategoryExpression, kWordOf, 0) == kScanToken;
+          if (!of && !article) return failParse(297, scanner);
+          ObjectRef* nested = new (std::nothrow) ObjectRef(false);
+          source = nested;
+          if (!nested || !nested->parse(scanner, 0)) return failParse(290, scanner);
+          return 1;
+        } else if (const uint32_t fixed = fixedObjectKind(code)) {
+          kind = fixed;
+          if (code == 114) compileTimeObject = scanner.contextObject;
+        } else {
+          if (more && kind != 1) return parseSource(article, false);
+          scanner.pushBack();
+          return more ? 0 : 1;
+        }
+        if (scanner.expectKeyword(kCategoryExpression, kWordOpenParen, 0) == kScanToken &&
+            scanner.expectKeyword(kCategoryExpression, kWordCloseParen, 0) != kScanToken)
+          return failParse(36, scanner);
+        return 1;
+      }
+
+      case kWordPosition:
+        if (more) return failParse(38, scanner);
+        return unreadDone();
+
+      case kWordOf:
+        more = true;
+        break;
+
+      case kWordIn:
+        if (!more) return unreadDone();
+        break;
+
+      case kWordTo:
+        if (lastClause && lastCode >= 61) {
+          if (lastClause->key == 28) return failParse(39, scanner);
+          lastClause->key = 28;
+          if (!scanner.parseExpression(false, false, lastClause->second)) return failParse(42, scanner);
+          break;
+        }
+        return unreadDone();
+
+      case kWordPlural:
+        if (entry->code != 46) return failParse(41, scanner);
+        marked = 1;
+        break;
+
+      default:
+        if (!more) return unreadDone();
+        if (hasObjectClause()) return failParse(41, scanner);
+        if (kind != 0) return failParse(35, scanner);
+        return parseSource(article, false);
+    }
+
+    const int status = scanner.nextToken(tokenClass);
+    if (status != kScanToken) {
+      if (status == kScanError) return 0;
+      if (more) return failParse(41, scanner);
+      return 1;
+    }
+  }
+}

@@ -1,0 +1,396 @@
+// Resolving a reference to the object it names when a statement runs: the starting point by
+// kind, then the stack, clip, background, card, group and control clauses from the outside in.
+#include <new>
+
+#include "controls/Button.h"
+#include "images/Image.h"
+#include "media/AudioClip.h"
+#include "media/Player.h"
+#include "media/VideoClip.h"
+#include "controls/EpsObject.h"
+#include "controls/Graphic.h"
+#include "controls/Scrollbar.h"
+#include "controls/Type59Control.h"
+#include "objects/Card.h"
+#include "objects/Group.h"
+#include "objects/MessageState.h"
+#include "objects/RecentCards.h"
+#include "objects/Stack.h"
+#include "script/ErrorList.h"
+#include "script/ObjectRef.h"
+#include "script/VariableNode.h"
+#include "script/Scanner.h"
+#include "shell/Application.h"
+#include "shell/ShellGlobals.h"
+#include "text/Field.h"
+#include "values/NumberText.h"
+#include "values/ScriptValue.h"
+
+namespace {
+
+// Raises gErrorSuppressDepth for the life of a tentative parse.
+class SuppressedErrors {
+ public:
+  SuppressedErrors() { ++gErrorSuppressDepth; }
+  ~SuppressedErrors() { --gErrorSuppressDepth; }
+  SuppressedErrors(const SuppressedErrors&) = delete;
+  SuppressedErrors& operator=(const SuppressedErrors&) = delete;
+};
+
+// A clause expression evaluated to its text in a scratch copy of the context; a number-only
+// value is formatted. The text stays valid while the holder lives.
+class ClauseText {
+ public:
+  explicit ClauseText(const ScriptValue& context) : value(context) { value.clear(); }
+  bool evaluate(Expression* expression) {
+    if (!expression || !expression->evaluate(value) || value.kind == kValueArray) return false;
+    text = value.getText();
+    return true;
+  }
+  ScriptValue value;
+  StringRef text;
+};
+
+BaseObject* templateOfKind(uint32_t kind) {
+  switch (kind) {
+    case 7: return gTemplateButton;
+    case 8: return gTemplateCard;
+    case 9: return gTemplateField;
+    case 10: return gTemplateGroup;
+    case 11: return gTemplateImage;
+    case 12: return gTemplateGraphic;
+    case 13: return gTemplateEpsObject;
+    case 14: return gTemplateScrollbar;
+    case 15: return gTemplateAudioClip;
+    case 16: return gTemplateVideoClip;
+    case 17: return gTemplatePlayer;
+    case 18: return gTemplateStack;
+    default: return gTemplateType59;
+  }
+}
+
+bool isOrdinalKey(uint32_t key) { return key >= 7 && key <= 24; }
+
+bool isControlType(int type) { return type == 42 || type == 43 || (type >= 48 && type <= 59); }
+
+// The stack a stack clause names from the current stack. Waiting: the stack's own reference
+// resolution comes with the stack file references; until then a name is looked up in this
+// stack's family and the open stacks, and a number is an id of this stack or an open stack.
+Stack* resolveStackReference(Stack* current, StringRef name) {
+  if (current) {
+    if (Stack* found = current->findStackByName(name)) return found;
+    if (Stack* main = current->getMainStack(); main && main != current)
+      if (Stack* found = main->findStackByName(name)) return found;
+  }
+  return gApplication ? gApplication->findStack(name) : nullptr;
+}
+
+Stack* resolveStackReference(Stack* current, uint32_t stackId) {
+  if (current && current->id == stackId) return current;
+  return gApplication ? gApplication->findStackById(stackId) : nullptr;
+}
+
+}  // namespace
+
+int ObjectRef::resolveReread(ScriptValue& context, BaseObject*& object, uint32_t& cardId) {
+  ScriptValue text(context);
+  text.clear();
+  const bool evaluated = kind == 2 ? (variableNode && variableNode->evaluate(text)) : (source && source->evaluate(text));
+  if (!evaluated || text.kind == kValueArray) {
+    recordRun(69);
+    return 0;
+  }
+  Scanner* scanner = new (std::nothrow) Scanner(text);
+  ObjectRef* reference = scanner ? new (std::nothrow) ObjectRef(false) : nullptr;
+  bool accepted = false;
+  if (reference) {
+    SuppressedErrors suppressed;
+    int tokenClass = 0;
+    accepted = reference->parse(*scanner, 0) && scanner->nextToken(tokenClass) == kScanTextEnd;
+  }
+  if (accepted && reference->resolve(context, object, cardId, false)) {
+    // The text's chunk parts apply to the running operation only: a later run re-reads its own.
+    keepReread(scanner, reference);
+    return 1;
+  }
+  recordRun(69, text.getText());
+  delete reference;
+  delete scanner;
+  object = nullptr;
+  cardId = 0;
+  return 0;
+}
+
+int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& cardId, bool rereadAllowed) {
+  object = nullptr;
+  cardId = 0;
+  dropReread();
+  Stack* stack = gDefaultStack;
+  Card* card = nullptr;
+  Group* background = nullptr;
+  BaseObject* group = nullptr;
+  bool cardDefaulted = false;
+  BaseObject* start = nullptr;
+  auto fail = [&](uint32_t code) {
+    recordRun(code);
+    return 0;
+  };
+
+  switch (kind) {
+    case 0:
+    case 1:
+      if (!hasObjectClause()) return 0;
+      // Waiting: a stack read from a resource's content comes with the resource resolver and
+      // text streams; until then such a reference names nothing.
+      if (resourceClause) return 0;
+      break;
+    case 2:
+    case 3: {
+      if (!rereadAllowed) {
+        recordRun(69, gEmptyText);
+        return 0;
+      }
+      if (!resolveReread(context, start, cardId)) return 0;
+      cardId = 0;
+      break;
+    }
+    case 4: start = context.sharedScriptUse ? context.target : compileTimeObject; break;
+    case 5: start = nullptr; break;  // Waiting: the tracked object comes with popup-menu tracking
+    case 6: start = gMessageTarget; break;
+    case 20: start = nullptr; break;  // Waiting: the edit-mode selection holds no objects yet
+    case 21: start = gFailedMessageObject; break;
+    case 22: start = gTopStack; break;
+    case 23: start = nullptr; break;  // Waiting: the recorded stack comes with the record command
+    case 24: start = gPointerStack; break;
+    case 25:
+      switch (functionCode) {
+        case 124: case 125: case 128: case 130: case 133: {
+          if (!gPointerStack) return fail(92);
+          Card* shown = gPointerStack->currentCard;
+          start = shown ? shown->getControlUnderPointer() : nullptr;
+          break;
+        }
+        case 64: {
+          Card* shown = gDefaultStack ? gDefaultStack->currentCard : nullptr;
+          start = shown ? static_cast<BaseObject*>(shown->getFocusedControl()) : nullptr;
+          if (!start) start = shown;
+          break;
+        }
+        default:
+          // Waiting: the clicked, focused and found fields and the image with a selection come
+          // with fields and images; until then those functions name no object.
+          start = nullptr;
+          break;
+      }
+      break;
+    case 26: {
+      ObjectRef* nested = static_cast<ObjectRef*>(source);
+      BaseObject* inner = nullptr;
+      uint32_t innerCard = 0;
+      if (!nested || !nested->resolve(context, inner, innerCard, true)) return fail(69);
+      if (inner->getType() == kStackType && gApplication && gApplication->isOpenStack(static_cast<Stack*>(inner)))
+        return fail(92);
+      start = inner->owner;
+      break;
+    }
+    default:
+      if (kind >= 7 && kind <= 19) {
+        object = templateOfKind(kind);
+        return object ? 1 : fail(92);
+      }
+      return fail(92);
+  }
+  if ((kind >= 4 && kind <= 6) || (kind >= 20 && kind <= 26)) {
+    if (!start) return fail(92);
+  }
+
+  // Place the starting object.
+  if (start) {
+    const int type = start->getType();
+    if (type == kStackType) {
+      stack = static_cast<Stack*>(start);
+    } else if (type == kCardType) {
+      card = static_cast<Card*>(start);
+      stack = card->getStack();
+    } else if (type == kGroupType) {
+      group = background = static_cast<Group*>(start);
+      card = start->getCard(0);
+      stack = card ? card->getStack() : start->getStack();
+    } else if (isControlType(type)) {
+      Card* on = start->getCard(cardId);
+      if (!on) return 0;
+      object = start;
+      cardId = on->id;
+      return 1;
+    }
+  }
+
+  // Stack clauses, outermost first.
+  if (stackChain) {
+    auto stackFrom = [&](ObjectRefClause* clause, Stack* from, bool head) -> Stack* {
+      ClauseText key(context);
+      if (clause->key == 26) {
+        if (!key.evaluate(clause->first) || !key.value.tryNumber() || key.value.number < 0) return nullptr;
+        const uint32_t number = key.value.toNonNegativeInt();
+        return head ? resolveStackReference(from, number) : from->findSubstackByAlternateId(static_cast<uint16_t>(number));
+      }
+      if (!key.evaluate(clause->first)) return nullptr;
+      return head ? resolveStackReference(from, key.text) : from->findStackByName(key.text);
+    };
+    ObjectRefClause* head = stackChain;
+    if (head->key != 9) {
+      if (head->key != 26 && head->key != 27) return fail(72);
+      stack = stackFrom(head, stack, true);
+      if (!stack) return fail(91);
+    }
+    if (!stack) return fail(91);
+    if (ObjectRefClause* inner = head->next; inner && inner->key != 9) {
+      if (inner->key != 26 && inner->key != 27) return fail(72);
+      stack = stackFrom(inner, stack, false);
+      if (!stack) return fail(91);
+    }
+  }
+  if (!stack) return fail(91);
+
+  // Audio and video clips belong to the stack.
+  if (controlClause && (controlClause->type == 42 || controlClause->type == 43)) {
+    const int type = controlClause->type;
+    ClauseText key(context);
+    BaseObject* found = nullptr;
+    if (isOrdinalKey(controlClause->key)) {
+      found = stack->findByOrdinal(static_cast<int>(controlClause->key), StringRef(), type);
+    } else {
+      if (!key.evaluate(controlClause->first)) return fail(69);
+      found = stack->findByOrdinal(static_cast<int>(controlClause->key), key.text, type);
+      if (!found) found = stack->findObjectByTypeAndKey(type, key.text);
+    }
+    // Waiting: open players and the playing clip are searched by name once media exist.
+    if (!found) {
+      recordRun(89, key.text);
+      return 0;
+    }
+    object = found;
+    return 1;
+  }
+
+  // Background clause.
+  if (backgroundClause) {
+    ClauseText key(context);
+    if (!isOrdinalKey(backgroundClause->key)) {
+      if ((backgroundClause->key != 26 && backgroundClause->key != 27) || !key.evaluate(backgroundClause->first))
+        return fail(62);
+    }
+    background = stack->findBackground(static_cast<int>(backgroundClause->key), key.text, kGroupType);
+    if (!background) return fail(87);
+    if (!cardClause && !groupChain && !controlClause) {
+      object = background;
+      return 1;
+    }
+  }
+  if (background) stack->setCountScope(background);
+
+  // Card clause.
+  auto clearCounting = [&]() {
+    stack->clearCountScope();
+    stack->clearMarkedOnlyCounting();
+  };
+  if (cardClause) {
+    const uint32_t key = cardClause->key;
+    if (key >= 1 && key <= 6) {
+      // no lookup
+    } else if (isOrdinalKey(key)) {
+      if (key == 8) {
+        card = gRecentCards ? gRecentCards->cardAt(-1) : nullptr;
+      } else {
+        if (marked) stack->setMarkedOnlyCounting();
+        card = stack->findObject(static_cast<int>(key), StringRef(), cardClause->type);
+      }
+    } else if (key == 26 || key == 27) {
+      if (marked) stack->setMarkedOnlyCounting();
+      ClauseText text(context);
+      if (!text.evaluate(cardClause->first)) {
+        clearCounting();
+        return fail(63);
+      }
+      card = stack->findObject(static_cast<int>(key), text.text, cardClause->type);
+    } else {
+      clearCounting();
+      return fail(63);
+    }
+  } else if (!card && !background) {
+    card = stack->findObject(kOrdinalThis, StringRef(), kCardType);
+    cardDefaulted = true;
+  }
+  clearCounting();
+  if (card) cardId = card->id;
+  else if (!(background && (groupChain || controlClause))) return fail(88);
+
+  // Group clauses, outermost first.
+  for (ObjectRefClause* clause = groupChain; clause; clause = clause->next) {
+    if (group) card = nullptr;  // a known group holds the next one
+    ClauseText key(context);
+    if (!isOrdinalKey(clause->key)) {
+      if ((clause->key != 26 && clause->key != 27) || !key.evaluate(clause->first)) return fail(62);
+    }
+    const ControlDescriptor descriptor{static_cast<int>(clause->key), key.text, clause->type,
+                                       static_cast<int>(clause->prefix)};
+    BaseObject* found = nullptr;
+    if (card) found = card->findControl(descriptor);
+    else if (BaseObject* holder = group ? group : background) found = static_cast<Group*>(holder)->findChildByReference(descriptor);
+    if (!found) return fail(87);
+    group = found;
+  }
+  if (!controlClause) {
+    object = group ? group : static_cast<BaseObject*>(card);
+    if (!object) return fail(88);
+    return 1;
+  }
+
+  // Control clause.
+  const int type = controlClause->type;
+  Group* menuGroup = nullptr;
+  if (type == 50) {
+    menuGroup = gStackMenuGroup ? gStackMenuGroup : gDefaultMenuGroup;
+    if (!menuGroup) {
+      recordRun(89, gEmptyText);
+      return 0;
+    }
+    group = menuGroup;
+  }
+  ClauseText key(context);
+  if (!isOrdinalKey(controlClause->key)) {
+    if ((controlClause->key != 26 && controlClause->key != 27) || !key.evaluate(controlClause->first)) return fail(69);
+  }
+  const ControlDescriptor descriptor{static_cast<int>(controlClause->key), key.text, type,
+                                     static_cast<int>(controlClause->prefix)};
+  BaseObject* found = nullptr;
+  if (group) found = static_cast<Group*>(group)->findChildByReference(descriptor);
+  else if (card) found = card->findControl(descriptor);
+  else if (background) found = background->findChildByReference(descriptor);
+  int32_t wantedNumber = 0;
+  if (!found && controlClause->key == 26 && parseInt32(key.text, wantedNumber) && wantedNumber >= 0) {
+    const auto wanted = static_cast<uint32_t>(wantedNumber);
+    if (cardDefaulted) found = stack->findObjectById(type, wanted, false);
+    if (!found && stackChain && !cardClause) found = stack->findObjectById(type, wanted, true);
+  }
+  if (!found) {
+    recordRun(89, key.text);
+    return 0;
+  }
+  object = found;
+  return 1;
+}
+
+int ObjectRef::getFunctionRange(Field* field, uint32_t& start, uint32_t& end) {
+  start = end = 0;
+  if (!field) return 0;
+  switch (functionCode) {
+    case 23: case 24: case 27: case 30: case 124: case 125: case 130: case 133:
+    case 70: case 72: case 74: case 176: case 179: case 181:
+      // Waiting: click, pointer, found and selection ranges come with fields; none is known.
+      return 1;
+    default:
+      end = field->getTotalLength();
+      return 1;
+  }
+}
