@@ -251,6 +251,13 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
     }
   }
   if (!stack) return fail(91);
+  // A stack named by a clause or as the starting object, with nothing inside it named, is the
+  // result itself (not its current card).
+  if ((stackChain || (start && start->getType() == kStackType)) && !backgroundClause && !cardClause &&
+      !groupChain && !controlClause) {
+    object = stack;
+    return 1;
+  }
 
   // Audio and video clips belong to the stack.
   if (controlClause && (controlClause->type == 42 || controlClause->type == 43)) {
