@@ -17,4 +17,10 @@ class Button : public Control {
   // Selects the 1-based line of the button's menu; 1 on success. Waiting: menus come with
   // buttons; no line can be selected and the answer is 0.
   int selectMenuLine(uint32_t) { return 0; }
+
+  // --- What groups use of buttons (radio families) ---
+  // Waiting: hilites come with buttons; until then no button is hilited on any card and
+  // setting a hilite (0 off, 1 on, 2 mixed) changes nothing.
+  bool getHilite(uint32_t cardId) { return (void)cardId, false; }
+  void setHilite(uint32_t cardId, int state) { (void)cardId, (void)state; }
 };

@@ -1,11 +1,104 @@
-// The base of every object shown on a card.
+// The base of every object shown on a card: margins, hint, keyboard focus and its border,
+// deletion with its messages, undo of moves and deletions, placement and the per-type searches.
 #pragma once
 #include "objects/BaseObject.h"
 
-// Waiting: margins, focus, deletion with undo, placement and the embedded scrollbars come with
-// the control base class.
+class Card;
+class Group;
+class Scrollbar;
+
+// Bits of the state word that controls use besides the base ones.
+inline constexpr uint32_t kKeptOnOpen = 0x2;
+inline constexpr uint32_t kNewControl = 0x4;
+inline constexpr uint32_t kResizingMask = 0xF00;
+inline constexpr uint32_t kScrollbarCapturedMask = 0xC000;
+inline constexpr uint32_t kOwnsSharedScript = 0x200000;
+inline constexpr uint32_t kDraggedByScript = 0x40000000;
+
+// The look in which the focus border widens a focused control's rectangle.
+inline constexpr uint16_t kFocusBorderLook = 2;
+
 class Control : public BaseObject {
  public:
-  Control() = default;
-  ~Control() override = default;
+  // A control never placed: at (-1, -1), 16 by 4 size units, the default margins.
+  Control();
+  // The base copy with the margins; a focused source whose rectangle holds its focus border
+  // gives the rectangle without it, and the copy is never focused.
+  Control(const Control& other);
+  // Forgets the control as the one under the pointer and stops any motion of it.
+  ~Control() override;
+
+  void open() override;
+  void close() override;
+  // Only for a control that takes the focus; in the focus-border look the rectangle grows by
+  // the border. Sends the focus message.
+  void receiveFocus() override;
+  void loseFocus() override;
+  // Space, Return and Enter that no handler used click the control (a release of button 1).
+  bool keyDown(const char* text, uint32_t keysym) override;
+  bool mouseDoubleDown(uint16_t button) override;
+  // Asks the stack to redraw; unless forced nothing for a closed or hidden control.
+  void redrawRect(const Rect& area, bool force) override;
+  uint16_t getFocusBorderWidth() const override;
+  // Hint (339), the margins together (442) and one by one (443-446); other codes go to the base.
+  int getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) override;
+  int setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef name, StringRef key,
+                  bool raw) override;
+  void select() override;
+  void deselect() override;
+  // Sends the delete message of the type and takes the control from its owner; the control
+  // stays alive. False (run-time error 347) without owner, while a handler of it runs, or in a
+  // stack that cannot be changed.
+  bool deleteObject() override;
+  void placePasted() override;
+  void applyUndo(UndoRecord* record) override;
+  // Stores the rectangle without the focus border.
+  int saveCommonRecord(FileStream* stream, bool dropIds, bool extended) override;
+  void draw(DrawContext* context, const Rect& clip, bool inLayer) override;
+  bool containsObject(BaseObject* object) override { return object == this; }
+  BaseObject* clone(bool sendNewMessage, int position) override;
+  bool hitTest(const Rect& area) override;
+  void remapFontToStack(Stack* fromStack) override;
+
+  // Draws the control clipped to the clip when it is open, visible and meets the clip.
+  void drawIfVisible(DrawContext* context, const Rect& clip);
+  // Strokes `width` frames inward from the rectangle in the focus-frame colour.
+  void drawFocusBorder(DrawContext* context, const Rect& area, uint16_t width);
+  // Sends "new" followed by the type name; a group also sends the object-created message.
+  void sendNewMessage();
+  // Places a new control (mode 3 centres one never placed, 11 offsets a duplicate), gives it an
+  // id and puts it into its group or onto its card, then sends the new-object message.
+  void placeAfterCreation(int mode);
+  bool isMovable() const { return (flags & kPositionLocked) == 0; }
+  bool showsFocusBorder() const { return (extraFlags & kNoFocusBorder) == 0; }
+  // The scrollbar properties (517 scrollX, 518 scrollY, 519 and 520 the bars, 521 their
+  // thickness) of a control with embedded scrollbars; other codes answer true, nothing done.
+  // Waiting: embedded scrollbars come with their own work; until then setting one of these
+  // codes fails with the unknown-property error.
+  bool setScrollbarProperty(int code, StringRef text, int32_t scrollX, int32_t scrollY, int16_t& thickness,
+                            Scrollbar*& horizontal, Scrollbar*& vertical, bool& changed);
+  // The group the control belongs to, or null when its owner is not a group.
+  Group* getOwningGroup() const;
+  // The card the control is shown on through its owners, or null.
+  Card* getOwningCard();
+
+  int16_t lastPointerX = 0;
+  int16_t lastPointerY = 0;
+  int16_t leftMargin;
+  int16_t rightMargin;
+  int16_t topMargin;
+  int16_t bottomMargin;
+
+ protected:
+  // Sets the four margins (left, top, right, bottom) and redraws an open control.
+  void setMargins(int16_t left, int16_t top, int16_t right, int16_t bottom);
+  void setRectAndRedraw(const Rect& newRect);
 };
+
+// Engine-wide values of controls.
+extern uint16_t gSizeUnit;          // a new control is 16 units wide and 4 high
+extern uint16_t gDefaultMargin;     // margins of a new control
+extern uint16_t gFocusBorderWidth;  // the focus border in the focus-border look
+extern int16_t gPlacementOffset;    // a duplicate's offset from the copied control
+extern Control* gHoverControl;      // the control under the pointer
+extern uint8_t gForceRedraw;        // the force argument of property changes' redraws

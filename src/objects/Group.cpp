@@ -1,20 +1,446 @@
-// The group's child ring.
+// Groups: construction and copying, the child ring, opening, focus and keys, deletion, and the
+// operations passed on to every child.
 #include "objects/Group.h"
 
+#include <cstring>
+#include <new>
+
+#include "controls/Scrollbar.h"
+#include "objects/Card.h"
+#include "objects/CardData.h"
+#include "objects/MessageState.h"
+#include "objects/RectOps.h"
+#include "objects/Stack.h"
+#include "objects/Visitor.h"
+#include "platform/Platform.h"
+#include "script/EngineMessages.h"
+#include "script/ErrorList.h"
+#include "shell/Allocator.h"
+#include "shell/Application.h"
+#include "shell/ShellGlobals.h"
+
+int16_t gDefaultScrollbarWidth = 16;
+
+namespace {
+
+constexpr uint32_t kErrorCantDelete = 347;
+constexpr uint32_t kKeyTab = 0xFF09;
+constexpr uint32_t kKeyLeft = 0xFF51, kKeyUp = 0xFF52, kKeyRight = 0xFF53, kKeyDown = 0xFF54;
+constexpr uint32_t kShiftModifier = 0x1;
+
+// Calls the function on each child in layer order; the next child is taken before the call so
+// that the function may unlink the child.
+template <typename Function>
+void forEachChild(Control* children, Function&& function) {
+  if (!children) return;
+  Control* child = children;
+  Control* last = children->prevAs<Control>();
+  for (;;) {
+    Control* next = child->nextAs<Control>();
+    const bool atEnd = child == last;
+    function(child);
+    if (atEnd) break;
+    child = next;
+  }
+}
+
+Scrollbar* copyBar(const Scrollbar* source, Group* owner) {
+  if (!source) return nullptr;
+  Scrollbar* bar = new (std::nothrow) Scrollbar(*source);
+  if (!bar) return nullptr;
+  bar->owner = owner;
+  bar->setMessagesEnabled(false);
+  bar->setFlags((owner->flags & kDisabled) != 0, kDisabled);
+  return bar;
+}
+
+}  // namespace
+
+Group::Group() : barThickness(gDefaultScrollbarWidth) {
+  flags &= ~uint32_t{kDrawsBorder | kFillsBackground};
+  flags |= kGroupCardOnly | kGroupExclusiveChoice | kTakesFocus;
+}
+
+Group::Group(const Group& source, bool keepIds)
+    : Control(source),
+      scrollX(source.scrollX),
+      scrollY(source.scrollY),
+      barThickness(source.barThickness),
+      contentBounds(source.contentBounds) {
+  if (source.title && source.titleLength) {
+    title = static_cast<char*>(allocateMemory(source.titleLength));
+    if (title) {
+      std::memcpy(title, source.title, source.titleLength);
+      titleLength = source.titleLength;
+    }
+  }
+  forEachChild(source.children, [&](Control* child) {
+    BaseObject* copy = child->getType() == kGroupType
+                           ? static_cast<Group*>(child)->cloneInto(false, 0, keepIds)
+                           : child->clone(false, 0);
+    if (!copy) return;
+    if (keepIds) copy->id = child->id;
+    copy->owner = this;
+    static_cast<Control*>(copy)->appendTo(children);
+  });
+  verticalBar = copyBar(source.verticalBar, this);
+  horizontalBar = copyBar(source.horizontalBar, this);
+  if ((source.stateFlags & kHasFocus) && gLookCode == kFocusBorderLook)
+    rect = insetRect(rect, -int32_t{gFocusBorderWidth});
+}
+
+BaseObject* Group::cloneInto(bool sendNewMessage, int position, bool keepIds) {
+  Group* copy = new (std::nothrow) Group(*this, keepIds);
+  if (!copy) return nullptr;
+  if (sendNewMessage) {
+    copy->placeAfterCreation(position);
+    if (Card* card = getCard(0)) card->sendMessage(engineMessageText(kMessageObjectCreated), nullptr, true, false, false);
+  }
+  return copy;
+}
+
+BaseObject* Group::clone(bool sendNewMessage, int position) { return cloneInto(sendNewMessage, position, false); }
+
 Group::~Group() {
+  freeMemory(title);
+  title = nullptr;
   while (children) {
     Control* child = children;
     child->removeFrom(children);
     delete child;
   }
+  bool menusChanged = false;
+  if (gStackMenuGroup == this) {
+    gStackMenuGroup = nullptr;
+    menusChanged = true;
+  }
+  if (gDefaultMenuGroup == this) {
+    gDefaultMenuGroup = nullptr;
+    menusChanged = true;
+  }
+  // Waiting: the window system is told to rebuild its menus once stacks keep menu bars.
+  (void)menusChanged;
+  delete verticalBar;
+  delete horizontalBar;
+}
+
+bool Group::acceptVisitor(int order, Visitor& visitor) {
+  if (order == 1 && !visitor.visitGroup(this)) return false;
+  bool goOn = true;
+  forEachChild(children, [&](Control* child) {
+    if (goOn) goOn = child->acceptVisitor(order, visitor);
+  });
+  if (!goOn) return false;
+  return order == 1 ? true : visitor.visitGroup(this);
+}
+
+void Group::open() {
+  Control::open();
+  forEachChild(children, [](Control* child) { child->open(); });
+  if (horizontalBar) {
+    horizontalBar->open();
+    barThickness = static_cast<int16_t>(horizontalBar->rect.height);
+  }
+  if (verticalBar) {
+    verticalBar->open();
+    barThickness = static_cast<int16_t>(verticalBar->rect.width);
+  }
+  if (openCount == 1) {
+    pressed = 0;
+    childUnderPointer = focusedChild = lastFocusedChild = busyChild = nullptr;
+    recomputeGeometry(false);
+    layoutScrollbars();
+  }
+}
+
+void Group::close() {
+  if (!openCount) return;
+  forEachChild(children, [](Control* child) { child->close(); });
+  if (horizontalBar) horizontalBar->close();
+  if (verticalBar) verticalBar->close();
+  Control::close();
+}
+
+// --- Children ---
+
+void Group::addChild(Control* child) {
+  child->owner = this;
+  child->appendTo(children);
+  recomputeGeometry(false);
+  if (openCount) {
+    while (child->openCount < openCount) child->open();
+    redrawRect(rect, true);
+  }
+}
+
+bool Group::removeChild(Control* child, bool forget) {
+  child->removeFrom(children);
+  if (openCount) {
+    while (child->openCount) child->close();
+    if (forget) forgetChildReferences(child);
+  }
+  child->owner = getStack();
+  return recomputeGeometry(false);
 }
 
 void Group::setChildren(Control* ring) {
   children = ring;
-  if (!ring) return;
-  Control* child = ring;
-  do {
-    child->owner = this;
+  forEachChild(ring, [this](Control* child) { child->owner = this; });
+}
+
+void Group::adoptChildren(Control* ring, BaseObject* newOwner) {
+  Stack* newStack = newOwner ? newOwner->getStack() : nullptr;
+  if (newStack && newStack != getStack()) id = newStack->newObjectId();
+  owner = newOwner;
+  setChildren(ring);
+  recomputeGeometry(false);
+  placeAfterCreation(0);
+  if (newOwner && newOwner->getType() == kCardType) static_cast<Card*>(newOwner)->relayerControl(this, placeLayer);
+}
+
+void Group::forgetChildReferences(Control* child) {
+  if (childUnderPointer == child) {
+    childUnderPointer = nullptr;
+    pressed = 0;
+  }
+  if (lastFocusedChild == child) lastFocusedChild = nullptr;
+  if (busyChild == child) busyChild = nullptr;
+  if (focusedChild != child) return;
+  focusedChild = nullptr;
+  if (Group* group = getOwningGroup()) group->forgetChildReferences(this);
+  else if (owner && owner->getType() == kCardType) static_cast<Card*>(owner)->forgetControlReferences(this);
+}
+
+Control* Group::getChildrenForLayer() {
+  uint16_t number = 0;
+  if (Card* card = getCard(0)) {
+    if (card->getControlNumber(kAnyControlType, kAnyLayer, this, number, false)) placeLayer = static_cast<int16_t>(number);
+  }
+  return children;
+}
+
+bool Group::isShown() const { return (flags & kVisible) || gShowInvisibleObjects; }
+
+// --- Focus and keys ---
+
+void Group::receiveFocus() {
+  if (holdsFocus()) return;
+  if (lastFocusedChild) {
+    focusedChild = lastFocusedChild;
+    stateFlags |= kHasFocus;
+    focusedChild->receiveFocus();
+    return;
+  }
+  if (Group::focusNext(true)) return;
+  if (Card* card = getCard(0)) card->focusNext(false);
+}
+
+bool Group::focusNext(bool fromStart) {
+  if ((holdsFocus() && (flags & kGroupArrowKeys)) || !(flags & kTakesFocus) || !isShown()) return false;
+  if (busyChild) {
+    focusedChild = busyChild;
+    return true;
+  }
+  if (!children) return false;
+  Control* start = !fromStart && focusedChild ? focusedChild : children;
+  Control* last = children->prevAs<Control>();
+  for (Control* child = start;;) {
+    if (child->focusNext(fromStart)) {
+      if (!focusedChild) {
+        lastFocusedChild = child;
+      } else if (child != focusedChild) {
+        Control* old = focusedChild;
+        focusedChild = nullptr;
+        old->loseFocus();
+        if (!focusedChild) {
+          focusedChild = child;
+          child->receiveFocus();
+        }
+        stateFlags |= kHasFocus;
+      }
+      return true;
+    }
+    if (child == last) break;
     child = child->nextAs<Control>();
-  } while (child != ring);
+  }
+  if (holdsFocus() && focusedChild) {
+    Control* old = focusedChild;
+    focusedChild = nullptr;
+    old->loseFocus();
+    if (focusedChild) return true;
+    focusedChild = old;
+  }
+  return false;
+}
+
+bool Group::focusPrevious(bool fromStart) {
+  if ((holdsFocus() && (flags & kGroupArrowKeys)) || !(flags & kTakesFocus) || !isShown() || !children) return false;
+  Control* start = !fromStart && focusedChild ? focusedChild : children->prevAs<Control>();
+  for (Control* child = start;;) {
+    if (child->focusPrevious(fromStart)) {
+      if (!focusedChild) {
+        lastFocusedChild = child;
+      } else if (child != focusedChild) {
+        Control* old = focusedChild;
+        focusedChild = nullptr;
+        old->loseFocus();
+        if (!focusedChild) {
+          focusedChild = child;
+          child->receiveFocus();
+        }
+        stateFlags |= kHasFocus;
+      }
+      return true;
+    }
+    if (child == children) break;
+    child = child->prevAs<Control>();
+  }
+  if (holdsFocus() && focusedChild) {
+    Control* old = focusedChild;
+    focusedChild = nullptr;
+    old->loseFocus();
+    if (focusedChild) return true;
+    focusedChild = old;
+  }
+  return false;
+}
+
+void Group::loseFocus() {
+  Control* old = focusedChild;
+  if (old) {
+    focusedChild = nullptr;
+    old->loseFocus();
+    if (focusedChild) return;
+  }
+  stateFlags &= ~uint32_t{kHasFocus};
+  if (old) lastFocusedChild = old;
+}
+
+bool Group::containsObject(BaseObject* object) {
+  bool found = false;
+  forEachChild(children, [&](Control* child) {
+    if (!found && child->containsObject(object)) {
+      lastFocusedChild = child;
+      found = true;
+    }
+  });
+  if (!found) Group::loseFocus();
+  return found;
+}
+
+bool Group::keyDown(const char* text, uint32_t keysym) {
+  Control* child = focusedChild;
+  if (!child && lastFocusedChild) child = focusedChild = lastFocusedChild;
+  if (!child) return false;
+  if (!(flags & kGroupArrowKeys)) return child->keyDown(text, keysym);
+  if (keysym == kKeyTab) {
+    if (Card* card = getCard(0)) {
+      if (gModifierKeys & kShiftModifier) card->focusPrevious(false);
+      else card->focusNext(false);
+    }
+    return true;
+  }
+  // The arrow-key walk runs as though the group did not hold the focus, so that it stays inside.
+  auto walk = [this](bool forward) {
+    stateFlags &= ~uint32_t{kHasFocus};
+    bool moved = forward ? focusNext(false) : focusPrevious(false);
+    if (!moved) moved = forward ? focusNext(true) : focusPrevious(true);
+    stateFlags |= kHasFocus;
+  };
+  if (keysym == kKeyLeft || keysym == kKeyUp) {
+    walk(false);
+    return true;
+  }
+  if (keysym == kKeyRight || keysym == kKeyDown) {
+    walk(true);
+    return true;
+  }
+  busyChild = child;
+  const bool used = child->keyDown(text, keysym);
+  if (used) unhiliteOtherRadioButtons(0, child);
+  busyChild = nullptr;
+  return used;
+}
+
+bool Group::keyUp(const char* text, uint32_t keysym) {
+  return focusedChild ? focusedChild->keyUp(text, keysym) : false;
+}
+
+// --- Deletion and forwarding ---
+
+bool Group::deleteObject() {
+  bool busy = false;
+  forEachChild(children, [&](Control* child) { busy = busy || child->runningCount != 0; });
+  if ((flags & kGroupDeletionLocked) || busy) {
+    if (gRuntimeErrors) gRuntimeErrors->recordRunError(kErrorCantDelete, 0, 0);
+    return false;
+  }
+  if (Card* card = getCard(0)) rect = card->rect;
+  return Control::deleteObject();
+}
+
+void Group::afterEdits() {
+  forEachChild(children, [](Control* child) { child->afterEdits(); });
+}
+
+void Group::stackBroadcastA(void* argument) {
+  forEachChild(children, [&](Control* child) { child->stackBroadcastA(argument); });
+}
+
+void Group::stackBroadcastB(void* argument) {
+  forEachChild(children, [&](Control* child) { child->stackBroadcastB(argument); });
+}
+
+void Group::restoreCardState(void* states, uint32_t cardId) {
+  forEachChild(children, [&](Control* child) { child->restoreCardState(states, cardId); });
+}
+
+void Group::groupForwardedOperation() {
+  forEachChild(children, [](Control* child) { child->groupForwardedOperation(); });
+}
+
+void* Group::takeCardState(uint32_t cardId, bool copy) {
+  CardData* ring = nullptr;
+  forEachChild(children, [&](Control* child) {
+    if (auto* state = static_cast<CardData*>(child->takeCardState(cardId, copy))) state->appendTo(ring);
+  });
+  return ring;
+}
+
+void Group::remapFontToStack(Stack* fromStack) {
+  forEachChild(children, [&](Control* child) { child->remapFontToStack(fromStack); });
+  Control::remapFontToStack(fromStack);
+}
+
+bool Group::resolveSharedScript() {
+  if (!BaseObject::resolveSharedScript()) return false;
+  bool ok = true;
+  forEachChild(children, [&](Control* child) { ok = ok && child->resolveSharedScript(); });
+  return ok;
+}
+
+// --- Nested enter and leave messages ---
+
+int Group::sendNestedEnterMessages(int phase) {
+  int ok = 1;
+  forEachChild(children, [&](Control* child) {
+    if (!ok || child->getType() != kGroupType) return;
+    auto* group = static_cast<Group*>(child);
+    int s = phase == 0 ? group->sendCachedMessage(kHandlesGroupEntering, engineMessageText(kMessageGroupEntering))
+                       : group->sendCachedMessage(kHandlesGroupEntered, engineMessageText(kMessageGroupEntered));
+    if (s == kSendError || !group->sendNestedEnterMessages(phase)) ok = 0;
+  });
+  return ok;
+}
+
+int Group::sendNestedLeaveMessages() {
+  int ok = 1;
+  forEachChild(children, [&](Control* child) {
+    if (!ok || child->getType() != kGroupType) return;
+    auto* group = static_cast<Group*>(child);
+    if (!group->sendNestedLeaveMessages() ||
+        group->sendCachedMessage(kHandlesGroupLeaving, engineMessageText(kMessageGroupLeaving)) == kSendError)
+      ok = 0;
+  });
+  return ok;
 }

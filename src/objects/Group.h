@@ -2,21 +2,100 @@
 #pragma once
 #include "objects/Control.h"
 
+class Button;
+class Scrollbar;
 struct ControlDescriptor;
 
-// Bit of a group's flags word: set while the group belongs to one card only; a group whose bit
-// is clear is a background group.
-inline constexpr uint32_t kGroupCardOnly = 0x1000000;
+inline constexpr uint8_t kGroupTag = 5;
+inline constexpr uint8_t kGroupEndTag = 6;
 
-// Waiting: geometry, drawing, storage, event forwarding and radio families come with the group's
-// own work; the child ring and the lookups are what the stack and references need of a group.
+// Bits of a group's flags word.
+enum GroupFlagBits : uint32_t {
+  kGroupExclusiveChoice = 0x4000,      // its radio buttons act as one family
+  kGroupArrowKeys = 0x8000,            // arrow keys move the focus among the children
+  kGroupDeletionLocked = 0x10000,
+  kGroupSearchExcluded = 0x20000,
+  kGroupShowLabel = 0x40000,           // the title is shown in the frame
+  kGroupMarginsStored = 0x80000,
+  kGroupHasTitle = 0x200000,
+  kGroupHorizontalBar = 0x400000,
+  kGroupVerticalBar = 0x800000,
+  kGroupCardOnly = 0x1000000,          // clear: a background group
+  kGroupFixedBounds = 0x2000000,       // the content bounds are fixed, not the children's
+  kGroupSelectedAsWhole = 0x4000000,
+  kGroupLockPosition = 0x8000000,      // the rectangle stays when the content changes
+};
+// Bit of the state word while the group reports its resize.
+inline constexpr uint32_t kGroupReportingResize = 0x10000;
+
 class Group : public Control {
  public:
-  Group() { flags |= kGroupCardOnly; }
-  // Deletes the children.
+  // Not a background, exclusive choice and focusable, without border, fill, title or children.
+  Group();
+  // A copy with copies of the children (with keepIds they keep their ids, nested groups too)
+  // and of the scrollbars.
+  Group(const Group& source, bool keepIds);
+  Group(const Group& source) : Group(source, false) {}
+  // Frees the title, destroys the children and the scrollbars.
   ~Group() override;
   ObjectType getType() const override { return kGroupType; }
   const char* getTypeName() const override { return "group"; }
+  bool acceptVisitor(int order, Visitor& visitor) override;
+  // The group record (GroupStorage.cpp): tag 5, common record, title, margins, fixed bounds,
+  // property sets, the scrollbars, the children, tag 6. The children are written unscrolled.
+  int save(FileStream* stream, uint32_t options) override;
+  // Reads the record after its tag; ends at tag 6, or before a tag no group holds. The
+  // extended block is the base's: the group adds nothing to it.
+  int load(FileStream* stream, const char* versionText) override;
+  void open() override;
+  void close() override;
+
+  // --- Focus and keys (Group.cpp) ---
+  void receiveFocus() override;
+  bool focusNext(bool fromStart) override;
+  bool focusPrevious(bool fromStart) override;
+  void loseFocus() override;
+  bool keyDown(const char* text, uint32_t keysym) override;
+  bool keyUp(const char* text, uint32_t keysym) override;
+
+  // --- Geometry and scrolling (GroupGeometry.cpp) ---
+  bool isAreaClear(BaseObject* child, const Rect& area) override;
+  bool coversRect(const Rect& area) override;
+  void setRect(const Rect& newRect) override;
+  // The group's rectangle less its label, scrollbars and border.
+  Rect getContentRect();
+  void computeChildBounds();
+  // Fits the rectangle to the content (or, with lockPosition, the content to the rectangle).
+  // True when the rectangle changed.
+  bool recomputeGeometry(bool followPointer);
+  void shiftChildrenToOrigin();
+  void layoutScrollbars();
+  void updateScrollbars(bool thumbOnly);
+  void scrollbarsChanged();
+  int scrollHorizontallyBy(int32_t delta, bool redraw) override;
+  int scrollVerticallyBy(int32_t delta, bool redraw) override;
+
+  // --- Properties (GroupProperties.cpp) ---
+  int getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) override;
+  int setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef name, StringRef key,
+                  bool raw) override;
+  // Gives every child the property with errors suppressed.
+  void setPropertyOnChildren(uint32_t cardId, int code, ScriptValue& value);
+
+  // Refused (run-time error 347) when deletion is locked or a child runs a handler.
+  bool deleteObject() override;
+  void afterEdits() override;
+  bool resolveSharedScript() override;
+
+  // --- Drawing (GroupDraw.cpp) ---
+  void draw(DrawContext* context, const Rect& clip, bool inLayer) override;
+  void drawFrameAndTitle(DrawContext* context, const Rect& clip);
+  void drawThemedFrame(DrawContext* context, const Rect& clip, bool withTitle);
+
+  // Whether a child contains the object (it then becomes the last focused child).
+  bool containsObject(BaseObject* object) override;
+  BaseObject* clone(bool sendNewMessage, int position) override;
+  BaseObject* cloneInto(bool sendNewMessage, int position, bool keepIds);
 
   // --- Lookup (GroupLookup.cpp); every search descends into nested groups ---
   // The group itself counts first for groups and any control, then each child in layer order.
@@ -33,13 +112,76 @@ class Group : public Control {
   // The child a control clause names (ordinal kind, text and type; layers do not apply inside a
   // group), searched in nested groups; null when none matches.
   BaseObject* findChildByReference(const ControlDescriptor& descriptor);
+  bool hitTest(const Rect& area) override;
 
-  // The children's ring (bottom first).
-  Control* getChildrenForLayer() { return children; }
+  // --- Forwarding to the children ---
+  void stackBroadcastA(void* argument) override;
+  void stackBroadcastB(void* argument) override;
+  void* takeCardState(uint32_t cardId, bool copy) override;
+  void restoreCardState(void* states, uint32_t cardId) override;
+  void groupForwardedOperation() override;
+  void remapFontToStack(Stack* fromStack) override;
+
+  // --- Children ---
+  // Appends the child on top, opened as often as the group.
+  void addChild(Control* child);
+  // Unlinks the child (closed, owned by the stack); answers whether the geometry changed.
+  bool removeChild(Control* child, bool forget);
+  void adoptChildren(Control* ring, BaseObject* newOwner);
   // Makes the ring the group's children, each owned by the group.
   void setChildren(Control* ring);
-  // Fits the group's rectangle to its children. Waiting: geometry comes with the group's work.
-  bool recomputeGeometry(bool) { return false; }
+  // Clears every reference to the child, passing a lost focus up to the card.
+  void forgetChildReferences(Control* child);
+  // The children's ring (bottom first); records the group's layer on the current card.
+  Control* getChildrenForLayer();
+  Control* getFocusedChild() const { return focusedChild; }
+  Control* getChildUnderPointer() const { return childUnderPointer; }
+
+  // --- Radio families (GroupRadio.cpp) ---
+  void unhiliteOtherRadioButtons(uint32_t cardId, Control* button);
+  uint16_t getChosenButtonIndex(uint32_t cardId);
+  Button* getChosenButton(uint32_t cardId);
+  uint32_t getChosenButtonId(uint32_t cardId);
+  StringRef getChosenButtonName(uint32_t cardId);
+  void chooseButtonByIndex(uint32_t cardId, uint16_t number);
+  void chooseButtonById(uint32_t cardId, uint32_t buttonId);
+  void chooseButtonByName(uint32_t cardId, StringRef buttonName);
+
+  // The enter (phase 0 entering, 1 entered) and leave messages of the nested groups, depth
+  // first; 0 at the first failed send.
+  int sendNestedEnterMessages(int phase);
+  int sendNestedLeaveMessages();
+
+  bool isBackground() const { return (flags & kGroupCardOnly) == 0; }
+  StringRef getTitle() const { return StringRef(title, titleLength); }
 
   Control* children = nullptr;
+  Control* focusedChild = nullptr;
+  Control* lastFocusedChild = nullptr;
+  Control* busyChild = nullptr;
+  Control* childUnderPointer = nullptr;
+  Scrollbar* verticalBar = nullptr;
+  Scrollbar* horizontalBar = nullptr;
+  int32_t scrollX = 0;
+  int32_t scrollY = 0;
+  int16_t barThickness;
+  uint16_t titleLength = 0;
+  char* title = nullptr;
+  Rect contentBounds;
+  int16_t placeLayer = -1;
+  uint8_t pressed = 0;
+
+ private:
+  bool holdsFocus() const { return (stateFlags & kHasFocus) != 0; }
+  bool isShown() const;
+  // Moves every child and the content bounds by (dx, dy).
+  void moveChildren(int32_t dx, int32_t dy);
+  // The border width with drawsBorder, else 0.
+  int32_t borderInset() const;
+  void fontMetrics(int32_t& ascent, int32_t& descent);
+  int setBooleanFlag(ScriptValue& value, uint32_t mask, bool inverted);
+  void redrawChangedGeometry(const Rect& old);
 };
+
+// Default thickness of scrollbars.
+extern int16_t gDefaultScrollbarWidth;

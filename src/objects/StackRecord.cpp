@@ -6,6 +6,7 @@
 #include "media/VideoClip.h"
 #include "objects/Card.h"
 #include "objects/Control.h"
+#include "objects/Group.h"
 #include "objects/Stack.h"
 #include "shell/Allocator.h"
 #include "shell/ShellGlobals.h"
@@ -21,8 +22,8 @@ constexpr uint8_t kProtectedStackTag = 22;
 constexpr uint8_t kEndTag = 0;
 
 constexpr char kUnknownRecordText[] = "file is damaged: it holds a record of an unknown kind";
-// Waiting: groups, controls and clips read their own records once their classes are built;
-// until then a file that holds them cannot be read (and is never written).
+// Waiting: controls and clips read their own records once their classes are built; until then
+// a file that holds them cannot be read (and is never written).
 constexpr char kObjectsWaitingText[] = "can't read controls or clips yet";
 
 void setResult(const char* text) {
@@ -225,6 +226,15 @@ int Stack::loadObjects(FileStream* stream, const char* versionText) {
       card->appendTo(cards);
       if (!currentCard) currentCard = card;
       if ((r = card->load(stream, versionText)) != kStreamOk) return r;
+      continue;
+    }
+    if (tag == kGroupTag) {
+      Group* group = new (std::nothrow) Group();
+      if (!group) return kStreamReadFailed;
+      // Registered first, like a card, so that a failed load frees it with the stack.
+      group->owner = this;
+      registerObject(group);
+      if ((r = group->load(stream, versionText)) != kStreamOk) return r;
       continue;
     }
     setResult(isObjectTag(tag) ? kObjectsWaitingText : kUnknownRecordText);

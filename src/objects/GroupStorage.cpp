@@ -1,0 +1,157 @@
+// The group's record in a stack file: its own fields, its scrollbars and its children.
+#include <cstring>
+#include <new>
+
+#include "controls/Button.h"
+#include "controls/EpsObject.h"
+#include "controls/Graphic.h"
+#include "controls/Scrollbar.h"
+#include "images/Image.h"
+#include "media/Player.h"
+#include "objects/Group.h"
+#include "objects/RectOps.h"
+#include "shell/Allocator.h"
+#include "stackfile/StreamIO.h"
+#include "text/Field.h"
+
+namespace {
+
+// The version text of files whose groups were stored with a border and fill they never showed.
+constexpr char kOlderGroupsVersion[] = "1.0";
+
+// A new child object for a record tag, or null (unknown tag or out of memory: `known` tells).
+Control* makeChildForTag(uint8_t tag, bool& known) {
+  known = true;
+  switch (tag) {
+    case kGroupTag: return new (std::nothrow) Group();
+    case 8: return new (std::nothrow) Button();
+    case 10: return new (std::nothrow) Field();
+    case 14: return new (std::nothrow) Image();
+    case 15: return new (std::nothrow) Scrollbar();
+    case 18: return new (std::nothrow) Graphic();
+    case 19: return new (std::nothrow) EpsObject();
+    case 23: return new (std::nothrow) Player();
+    // Waiting: magnifier views (16) and colour palettes (17) are read once their classes exist;
+    // a group holding one cannot be read.
+    case 16:
+    case 17: return nullptr;
+    default:
+      known = false;
+      return nullptr;
+  }
+}
+
+template <typename Function>
+int forEachChildUntilError(Control* children, Function&& function) {
+  if (!children) return kStreamOk;
+  Control* child = children;
+  do {
+    int r = function(child);
+    if (r != kStreamOk) return r;
+    child = child->nextAs<Control>();
+  } while (child != children);
+  return kStreamOk;
+}
+
+}  // namespace
+
+int Group::save(FileStream* stream, uint32_t options) {
+  int r = writeByte(kGroupTag, stream);
+  if (r == kStreamOk) r = saveCommonRecord(stream, (options & 1) != 0, true);
+  if (r == kStreamOk && (flags & kGroupHasTitle))
+    r = writeLengthPrefixedBytes(reinterpret_cast<const uint8_t*>(title), titleLength, stream, false, 2);
+  if (r == kStreamOk && (flags & kGroupMarginsStored)) {
+    r = writeI16BigEndian(leftMargin, stream);
+    if (r == kStreamOk) r = writeI16BigEndian(rightMargin, stream);
+    if (r == kStreamOk) r = writeI16BigEndian(topMargin, stream);
+    if (r == kStreamOk) r = writeI16BigEndian(bottomMargin, stream);
+  }
+  if (r != kStreamOk) return r;
+  // The children are written where they stand unscrolled; the offsets come back afterwards,
+  // whether the writing succeeded or not.
+  const bool messagesWereOff = (stateFlags & kNoMessages) != 0;
+  setFlags2(true, kNoMessages);
+  const int32_t savedX = scrollX, savedY = scrollY;
+  scrollHorizontallyBy(-scrollX, false);
+  scrollVerticallyBy(-scrollY, false);
+  if (flags & kGroupFixedBounds) {
+    r = writeI16BigEndian(contentBounds.x, stream);
+    if (r == kStreamOk) r = writeI16BigEndian(contentBounds.y, stream);
+    if (r == kStreamOk) r = writeU16BigEndian(contentBounds.width, stream);
+    if (r == kStreamOk) r = writeU16BigEndian(contentBounds.height, stream);
+  }
+  if (r == kStreamOk) r = saveCustomPropertySets(stream);
+  if (r == kStreamOk && verticalBar) r = verticalBar->save(stream, options);
+  if (r == kStreamOk && horizontalBar) r = horizontalBar->save(stream, options);
+  if (r == kStreamOk)
+    r = forEachChildUntilError(children, [&](Control* child) { return child->save(stream, options); });
+  if (r == kStreamOk) r = writeByte(kGroupEndTag, stream);
+  scrollHorizontallyBy(savedX - scrollX, false);
+  scrollVerticallyBy(savedY - scrollY, false);
+  if (!messagesWereOff) setFlags2(false, kNoMessages);
+  return r;
+}
+
+int Group::load(FileStream* stream, const char* versionText) {
+  int r = loadCommonRecord(stream, versionText);
+  if (r != kStreamOk) return r;
+  if (flags & kGroupHasTitle) {
+    uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+    if ((r = readLengthPrefixedBytes(bytes, length, stream, false, 2)) != kStreamOk) return r;
+    freeMemory(title);
+    title = reinterpret_cast<char*>(bytes);
+    titleLength = static_cast<uint16_t>(length);
+  }
+  if (flags & kGroupMarginsStored) {
+    r = readI16BigEndian(leftMargin, stream);
+    if (r == kStreamOk) r = readI16BigEndian(rightMargin, stream);
+    if (r == kStreamOk) r = readI16BigEndian(topMargin, stream);
+    if (r == kStreamOk) r = readI16BigEndian(bottomMargin, stream);
+    if (r != kStreamOk) return r;
+    const int16_t marker = static_cast<int16_t>(gDefaultMargin);
+    if (leftMargin == marker && rightMargin == marker && topMargin == marker && bottomMargin == marker)
+      flags &= ~uint32_t{kGroupMarginsStored};
+  }
+  if (flags & kGroupFixedBounds) {
+    r = readI16BigEndian(contentBounds.x, stream);
+    if (r == kStreamOk) r = readI16BigEndian(contentBounds.y, stream);
+    if (r == kStreamOk) r = readU16BigEndian(contentBounds.width, stream);
+    if (r == kStreamOk) r = readU16BigEndian(contentBounds.height, stream);
+    if (r != kStreamOk) return r;
+  }
+  if ((r = loadCustomPropertySets(stream)) != kStreamOk) return r;
+  for (;;) {
+    uint8_t tag = 0;
+    if ((r = readByte(tag, stream)) != kStreamOk) return r;
+    if (tag == kGroupEndTag) break;
+    bool known = false;
+    Control* child = makeChildForTag(tag, known);
+    if (!known) {
+      // A record no group holds ends the group; it belongs to whoever reads on.
+      stream->seek(-1, FileStream::kFromCurrent);
+      return kStreamOk;
+    }
+    if (!child) return kStreamReadFailed;
+    child->owner = this;
+    if ((r = child->load(stream, versionText)) != kStreamOk) {
+      delete child;
+      return r;
+    }
+    if (tag == 15 && (flags & kGroupVerticalBar) && !verticalBar) {
+      verticalBar = static_cast<Scrollbar*>(child);
+      verticalBar->setMessagesEnabled(false);
+      barThickness = static_cast<int16_t>(verticalBar->rect.width);
+    } else if (tag == 15 && (flags & kGroupHorizontalBar) && !horizontalBar) {
+      horizontalBar = static_cast<Scrollbar*>(child);
+      horizontalBar->setMessagesEnabled(false);
+    } else {
+      child->appendTo(children);
+    }
+  }
+  if (versionText && std::strncmp(versionText, kOlderGroupsVersion, 3) == 0) {
+    computeChildBounds();
+    if (rectsEqual(contentBounds, rect)) flags &= ~uint32_t{kDrawsBorder | kFillsBackground};
+  }
+  return kStreamOk;
+}
