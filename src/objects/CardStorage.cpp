@@ -7,8 +7,10 @@
 #include "objects/CardData.h"
 #include "objects/Control.h"
 #include "objects/ControlEntry.h"
+#include "objects/LookColors.h"
 #include "objects/RecentCards.h"
 #include "objects/Stack.h"
+#include "platform/ThemeRenderer.h"
 #include "script/EngineMessages.h"
 #include "script/ErrorList.h"
 #include "shell/ShellGlobals.h"
@@ -30,22 +32,20 @@ ControlEntry* following(ControlEntry* head, ControlEntry* entry) {
   return next == head ? nullptr : next;
 }
 
-// The colour of a slot set on the object itself, or null.
-const Color* ownSlotColor(const BaseObject* object, uint16_t slot) {
-  if (!object || !(object->slotMask & (1u << slot)) || !object->colors) return nullptr;
-  uint16_t index = 0;
-  for (uint16_t s = 0; s < slot; ++s)
-    if (object->slotMask & (1u << s)) ++index;
-  return index < object->colorCount ? &object->colors[index] : nullptr;
+// Window modes in which look 5 takes an opaque card's colours from its stack.
+bool fillsFromOwner(const Stack* stack) {
+  return gLookCode == 5 && stack && (stack->windowMode == 9 || stack->windowMode == 11);
 }
 
-// Waiting: inherited colours, look colours and highlighting come with the object colours; until
-// then the fill colour is the first one set from the object up through its owners, else the
-// context's default fill.
-void setFillColor(DrawContext* context, const BaseObject* object) {
-  const Color* color = nullptr;
-  for (const BaseObject* o = object; o && !color; o = o->owner) color = ownSlotColor(o, kFillColorSlot);
-  context->setForeColor(color ? color : context->getDefaultFillColor());
+// Whether the card draws the 3-pixel frame of look 4 (popup windows, modes 7 to 10).
+bool drawsLookFourFrame(const Stack* stack) {
+  bool lookFour = gLookCode == 4 || (gThemeRenderer && gThemeRenderer->getKind() == 4);
+  return lookFour && stack && stack->windowMode >= 7 && stack->windowMode <= 10;
+}
+
+// The width of the card's border whether it draws one or not.
+uint16_t borderWidth(const Card* card) {
+  return drawsLookFourFrame(const_cast<Card*>(card)->getStack()) ? 3 : card->lineWidth;
 }
 
 bool isBusy(const BaseObject* object) { return object->runningCount != 0; }
@@ -56,26 +56,33 @@ bool isBusy(const BaseObject* object) { return object->runningCount != 0; }
 
 uint16_t Card::getFocusBorderWidth() const {
   if (!(flags & kDrawsBorder)) return 0;
-  // Waiting: the 3-pixel frame of the look that draws one comes with the look colours.
-  return lineWidth;
+  return borderWidth(this);
 }
 
 void Card::draw(DrawContext* context, const Rect& clip, bool inLayer) {
   Stack* stack = getStack();
+  // The context's clip is in its own pixels, which an origin moves away from the card's
+  // coordinates; the clip in force now is the one the clip rectangle stands for.
+  const Rect* entryClip = context->getClip();
+  const Rect deviceClip = entryClip ? *entryClip : clip;
   if (!inLayer) {
     bool opaque = blendLevel == 100 && ink == kInkCopy;
-    if (!(opaque && (flags & kFillsBackground))) {
-      setFillColor(context, stack);
+    if (!(opaque && (flags & kFillsBackground)) && stack) {
+      stack->setDrawColor(context, kFillColorSlot, false, fillsFromOwner(stack));
       context->fillRect(&clip);
     }
     context->setOpacity(static_cast<uint8_t>(blendLevel * 255 / 100));
     context->setInk(ink);
     context->beginLayer(ink != kInkCopy);
+    // The layer composes with the card's ink and opacity; inside it the card draws plainly, or
+    // its translucency would count twice.
+    context->setOpacity(255);
+    context->setInk(kInkCopy);
   }
   // Waiting: a native window background would be drawn here; the look renderer never reports
   // a theme on this platform, so the card fills itself and draws its border.
   if (flags & kFillsBackground) {
-    setFillColor(context, this);
+    setDrawColor(context, kFillColorSlot, false, fillsFromOwner(stack));
     context->fillRect(&clip);
   }
   if (entries) {
@@ -88,7 +95,7 @@ void Card::draw(DrawContext* context, const Rect& clip, bool inLayer) {
   endWalk();
   context->setOpacity(255);
   context->setInk(kInkCopy);
-  context->setClip(&clip);
+  context->setClip(&deviceClip);
   drawBorder(context, clip);
   if (!inLayer) {
     context->endLayer();
@@ -100,25 +107,40 @@ void Card::draw(DrawContext* context, const Rect& clip, bool inLayer) {
 
 void Card::drawBorder(DrawContext* context, const Rect& clip) {
   if (!(flags & kDrawsBorder) || context->getKind() == kRecordingContextKind) return;
-  const int32_t b = lineWidth;
+  const int32_t b = borderWidth(this);
   const int32_t w = rect.width, h = rect.height;
   if (clip.x >= b && clip.y >= b && clip.x + clip.width < w - b && clip.y + clip.height < h - b) return;
-  context->setClip(&clip);
-  // Waiting: the bevelled 3-D border comes with the object borders; every card gets the plain
-  // border: the card rectangle stroked inward, once per pixel of the border width.
-  Rect frame{0, 0, rect.width, rect.height};
-  for (int32_t i = 0; i < b && frame.width > 0 && frame.height > 0; ++i) {
-    context->strokeRect(&frame);
-    frame.x = static_cast<int16_t>(frame.x + 1);
-    frame.y = static_cast<int16_t>(frame.y + 1);
-    frame.width = static_cast<uint16_t>(frame.width > 2 ? frame.width - 2 : 0);
-    frame.height = static_cast<uint16_t>(frame.height > 2 ? frame.height - 2 : 0);
+  // Drawn within the clip in force, which the caller set to the clip rectangle.
+  const Rect* current = context->getClip();
+  const Rect deviceClip = current ? *current : clip;
+  context->setClip(&deviceClip);
+  const Rect frame{0, 0, rect.width, rect.height};
+  if (flags & kBevelled) {
+    draw3dBorder(context, frame, 0, lineWidth);
+  } else if (b == 3) {
+    // The look-4 frame: a plain border, a light inner edge, a grey inner shadow and the dark
+    // outer shadow.
+    const Rect inner{0, 0, static_cast<uint16_t>(w > 0 ? w - 1 : 0), static_cast<uint16_t>(h > 0 ? h - 1 : 0)};
+    drawPlainBorder(context, inner, lineWidth);
+    auto point = [](int32_t x, int32_t y) { return Point{static_cast<int16_t>(x), static_cast<int16_t>(y)}; };
+    const Point light[3] = {point(1, h - 3), point(1, 1), point(w - 3, 1)};
+    const Point grey[3] = {point(2, h - 3), point(w - 3, h - 3), point(w - 3, 2)};
+    const Point dark[3] = {point(2, h - 1), point(w - 1, h - 1), point(w - 1, 2)};
+    context->setFillStyle(kFillSolid, nullptr, 0, 0);
+    context->setForeColor(context->getBackColor());
+    context->strokePolyline(light, 3, false);
+    context->setForeColor(context->getDisabledColor());
+    context->strokePolyline(grey, 3, false);
+    context->setForeColor(&gLookColors[0]);
+    context->strokePolyline(dark, 3, false);
+  } else {
+    drawPlainBorder(context, frame, lineWidth);
   }
   context->resetClip();
 }
 
-void Card::redrawRect(const Rect& area, bool force) {
-  if (Stack* stack = getStack()) stack->redrawRect(area, force);
+void Card::redrawRect(const Rect& area, bool) {
+  if (Stack* stack = getStack()) stack->redrawRect(area);
 }
 
 bool Card::isAreaClear(BaseObject* control, const Rect& area) {

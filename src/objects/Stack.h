@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "objects/BaseObject.h"
+#include "platform/Pixmap.h"
 
 class AudioClip;
 class Button;
@@ -67,12 +68,14 @@ enum StackSecondFlagBits : uint32_t {
   kStackDeactivated = 0x10000,
   kStackCountMarkedOnly = 0x20000,
   kStackIconified = 0x40000,
+  kStackDirtyValid = 0x80000,  // dirtyRect holds a part of the window still to be painted
   kStackUnlocked = 0x100000,
   kStackWindowAdopted = 0x200000,
   kStackClosing = 0x400000,
   kStackUpdatePending = 0x800000,
   kStackBeingDeleted = 0x1000000,
   kStackSyncHeld = 0x2000000,
+  kStackTitlePending = 0x4000000,
   kStackSettling = 0x40000000,
 };
 
@@ -240,10 +243,44 @@ class Stack : public BaseObject {
   void setMarkedOnlyCounting() { stateFlags |= kStackCountMarkedOnly; }
   void clearMarkedOnlyCounting() { stateFlags &= ~uint32_t{kStackCountMarkedOnly}; }
 
+  // --- Painting (StackPaint.cpp) ---
+  // Asks for a rectangle of the card to be painted: it joins the dirty rectangle and is painted
+  // at once, or later while the screen is locked (gWindowUpdateLock), redraws are deferred or
+  // another paint is running (then it is painted as soon as that paint ends). 0 (nothing kept)
+  // for a closed or iconified stack or one without a window; else 1.
+  int redrawRect(const Rect& area);
+  // Adds the rectangle, clipped to the stack, to the dirty rectangle; answers the new one.
+  Rect addDirtyRect(const Rect& area);
+  void clearDirty() { stateFlags &= ~uint32_t{kStackDirtyValid}; }
+  bool isDirty() const { return (stateFlags & kStackDirtyValid) != 0; }
+  // What is still to be painted: the whole card while a window update is pending, else the
+  // dirty rectangle. False for a closed or iconified stack and when nothing is.
+  bool getPendingRedraw(Rect& area);
+  // Paints the rectangle of the current card into the window. A paint asked for while another
+  // runs is kept in the dirty rectangle instead. 1 when the window got the picture; 0 when
+  // nothing was painted (empty clip, no picture could be made, or the window system's copy is
+  // missing).
+  virtual int paint(const Rect& dirty);
+  // Paints the rectangle of the current card into the picture, whose top-left pixel shows the
+  // rectangle's top-left corner: the drawing of a paint without the copy to a window, for
+  // snapshots and windowless use. 0 when the picture is missing or no context can be made.
+  int paintCardInto(Pixmap picture, const Rect& area);
+  // The frame and scroll arrows of a window shorter than its card; narrows the clip to what the
+  // card may still draw (empty when the clip lies wholly in an arrow band). A null context only
+  // narrows the clip.
+  void drawPopupFrame(DrawContext* context, Rect& clip);
+  // Builds the window's shape from the image named by windowShapeId.
+  void buildWindowShape();
+  void clearWindowShape();
+  // Asks the window system for the window's opacity (0-255); the value asked for is kept in
+  // requestedOpacity. Answers 1 when the window system applied it.
+  int setWindowOpacity(uint8_t opacity);
+  // Hands the painted picture of an alpha-shaped window to the window system. 1 when applied.
+  int applyLayeredWindow(Pixmap picture, const Rect& clip, const Rect& dirty, int flag);
+
   // Operations of the window and painting code that these parts call. Waiting: stack windows,
-  // painting, titles and card changes come with the window and card work; until then they do
-  // nothing, and goToCard answers false.
-  void redrawRect(const Rect&) {}
+  // titles and card changes come with the window and card work; until then they do nothing,
+  // and goToCard answers false.
   void updateWindow() {}
   void updateTitle() {}
   void destroyWindow() {}
@@ -339,6 +376,7 @@ class Stack : public BaseObject {
   uint16_t fullHeight = 0;
   uint8_t autoScrollState = 0;
   uint8_t appliedBlendLevel = 100;
+  uint8_t requestedOpacity = 255;  // the window opacity last asked for
   FileReference* fileReferences = nullptr;
   LinkColors* linkColors = nullptr;
   char* externalFiles = nullptr;
@@ -357,6 +395,11 @@ class Stack : public BaseObject {
   Rect restoreRect;
 
  private:
+  // Draws the clip of the current card into the pixmap, whose pixel (0, 0) shows the card's
+  // point (originX, originY): the context, its state, the popup frame, the card and, for an
+  // alpha-shaped window, the alpha plane. 0 when no context could be made.
+  int drawCardInto(Pixmap pixmap, Rect clip, int16_t originX, int16_t originY, bool withAlpha,
+                   const Rect& dirty);
   int readStackFields(FileStream* stream);
   int writeStackFields(FileStream* stream);
   int loadObjects(FileStream* stream, const char* versionText);
@@ -394,6 +437,8 @@ extern Control* gUngroupedGroups;
 extern BaseObject* gImageWithSelection;
 // While above 0, window updates wait until the screen is unlocked.
 extern uint16_t gWindowUpdateLock;
+// Set while a stack paints.
+extern uint8_t gStackPaintInProgress;
 // The menu-bar group of the active stack, and a global one shown under the edit tools.
 extern Group* gStackMenuGroup;
 extern Group* gDefaultMenuGroup;

@@ -22,7 +22,21 @@ void StackList::moveToFront(Stack* stack) {
   std::rotate(stacks_.begin(), it, it + 1);
 }
 
-void StackList::redrawAll(int) {}
+void StackList::redrawAll(int flag) {
+  // A copy: painting runs scripts of no one, but a paint may still open or close nothing here.
+  std::vector<Stack*> shown = stacks_;
+  for (Stack* stack : shown) {
+    Rect area;
+    if (flag) {
+      area = Rect{0, 0, stack->rect.width, stack->rect.height};
+    } else {
+      if (!stack->getPendingRedraw(area)) continue;
+      stack->clearDirty();
+      stack->stateFlags &= ~uint32_t{kStackUpdatePending};
+    }
+    stack->redrawRect(area);
+  }
+}
 
 void StackList::closeAll() {
   while (!stacks_.empty()) {

@@ -18,7 +18,8 @@ class StackList {
   bool contains(const Stack* stack) const;
   // The stack activated, opened or restored comes first; null (an iconified stack) does nothing.
   void moveToFront(Stack* stack);
-  // Redraws every stack of the list. Waiting: painting comes with the stack painting code.
+  // Redraws every stack of the list: with flag 1 the whole window (a display-wide setting
+  // changed), with 0 what each still has to paint (screen updates resume).
   void redrawAll(int flag);
   // Closes every stack of the list (first step of shutdown); the list is empty afterwards.
   void closeAll();

@@ -312,23 +312,26 @@ TEST_F(CardTest, DrawsItsFillThenControlsInLayerOrderThenTheBorder) {
   {
     CallLogContext context;
     card->draw(&context, clip, false);
-    std::vector<std::string> expected = {"opacity 255", "ink 3",       "beginLayer",   "color 61166",
+    std::vector<std::string> expected = {"opacity 255", "ink 3",       "beginLayer",   "opacity 255", "ink 3",
+                                         "color 61166",
                                          "fill 0,0,200,100", "fill 10,10,20,20", "fill 40,10,20,20",
                                          "opacity 255", "ink 3",       "clip 0,0,200,100", "endLayer",
                                          "opacity 255", "ink 3"};
     EXPECT_EQ(context.calls, expected);
   }
   // A translucent card with another ink lets the stack's colour show and composes its layer;
-  // a card that draws a border strokes it inward once per pixel of its width.
+  // a flat card that draws a border strokes it inward once per pixel of its width, in its
+  // frame colour.
   card->blendLevel = 50;
   card->ink = 7;
   card->flags |= kDrawsBorder;
+  card->flags &= ~uint32_t{kBevelled};
   card->lineWidth = 2;
   CallLogContext context;
   card->draw(&context, Rect{0, 0, 50, 50}, true);
   std::vector<std::string> expected = {"color 61166", "fill 0,0,50,50", "fill 10,10,20,20", "fill 40,10,20,20",
                                        "opacity 255", "ink 3", "clip 0,0,50,50", "clip 0,0,50,50",
-                                       "stroke 0,0,200,100", "stroke 1,1,198,98", "resetClip"};
+                                       "color 0", "stroke 0,0,200,100", "stroke 1,1,198,98", "resetClip"};
   EXPECT_EQ(context.calls, expected);
   CallLogContext outer;
   card->draw(&outer, clip, false);

@@ -1,0 +1,261 @@
+// Stack painting: the dirty rectangle, painting the current card off-screen and handing the
+// picture to the window, the frame of popup windows whose card scrolls, and the window shape.
+#include <algorithm>
+
+#include "graphics/DrawContext.h"
+#include "objects/Card.h"
+#include "objects/Stack.h"
+#include "objects/StackList.h"
+#include "platform/Platform.h"
+#include "platform/ThemeRenderer.h"
+#include "shell/ShellGlobals.h"
+
+uint8_t gStackPaintInProgress = 0;
+
+namespace {
+
+// Set when a redraw was held because a paint was running; the paint that ends last paints it.
+uint8_t gPaintsHeldDuringPaint = 0;
+
+// A paint whose drawing keeps asking for more stops after this many rounds; what it asked for
+// last stays in the dirty rectangle for the next paint.
+constexpr int kMaxPaintRounds = 8;
+
+// Height of the arrow bands of a window shorter than its card.
+constexpr int kArrowBandHeight = 16;
+
+// The renderer kind whose popup frame is its own and whose arrow bands are one pixel larger.
+constexpr int kRendererKindMenus = 6;
+
+Rect makeRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (right <= left || bottom <= top) return Rect{static_cast<int16_t>(left), static_cast<int16_t>(top), 0, 0};
+  return Rect{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<uint16_t>(right - left),
+              static_cast<uint16_t>(bottom - top)};
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+  return makeRect(std::max<int32_t>(a.x, b.x), std::max<int32_t>(a.y, b.y),
+                  std::min<int32_t>(a.x + a.width, b.x + b.width), std::min<int32_t>(a.y + a.height, b.y + b.height));
+}
+
+Rect unite(const Rect& a, const Rect& b) {
+  if (a.isEmpty()) return b;
+  if (b.isEmpty()) return a;
+  return makeRect(std::min<int32_t>(a.x, b.x), std::min<int32_t>(a.y, b.y),
+                  std::max<int32_t>(a.x + a.width, b.x + b.width), std::max<int32_t>(a.y + a.height, b.y + b.height));
+}
+
+bool rendererIsKind(int kind) { return gThemeRenderer && gThemeRenderer->getKind() == kind; }
+
+// Whether the renderer draws popup frames in the native look.
+bool drawsThemedMenus() {
+  int version = 0;
+  return gThemeRenderer && gThemeRenderer->isThemeActive(&version) && version > 5 && gThemeRenderer->drawsMenus();
+}
+
+// Fills an arrow band in the stack's fill colour and draws its triangle in the text colour.
+void drawArrowBand(Stack* stack, DrawContext* context, const Rect& band, const Point (&triangle)[3]) {
+  // Waiting: in the native look the card's themed background fills the band; no renderer on
+  // this platform draws one, so the band is always drawn plainly.
+  stack->setDrawColor(context, 1, false, false);
+  context->fillRect(&band);
+  context->setForeColor(context->getForeColor());
+  context->setFillStyle(kFillSolid, nullptr, 0, 0);
+  context->fillPolygon(triangle, 3);
+}
+
+}  // namespace
+
+// --- The dirty rectangle ---
+
+Rect Stack::addDirtyRect(const Rect& area) {
+  Rect clipped = intersect(area, Rect{0, 0, rect.width, rect.height});
+  Rect result = isDirty() ? unite(dirtyRect, clipped) : clipped;
+  dirtyRect = result;
+  if (!result.isEmpty()) stateFlags |= kStackDirtyValid;
+  else stateFlags &= ~uint32_t{kStackDirtyValid};
+  return result;
+}
+
+int Stack::redrawRect(const Rect& area) {
+  if (!openCount || !window || isIconified()) return 0;
+  addDirtyRect(area);
+  if (gWindowUpdateLock > 0 || areRedrawsDeferred() || !(flags & kVisible)) return 1;
+  if (gStackPaintInProgress) {
+    // Kept: the paint under way leaves it, and the paint that ends last paints it.
+    gPaintsHeldDuringPaint = 1;
+    return 1;
+  }
+  for (int round = 0; round < kMaxPaintRounds && isDirty(); ++round) {
+    Rect dirty = dirtyRect;
+    clearDirty();
+    paint(dirty);
+  }
+  if (gPaintsHeldDuringPaint && !gStackPaintInProgress) {
+    gPaintsHeldDuringPaint = 0;
+    if (gOpenStacks) gOpenStacks->redrawAll(0);
+  }
+  return 1;
+}
+
+bool Stack::getPendingRedraw(Rect& area) {
+  if (stateFlags & kStackTitlePending) updateTitle();
+  if (!openCount || isIconified()) return false;
+  if (stateFlags & kStackUpdatePending) {
+    area = currentCard ? currentCard->rect : Rect{0, 0, rect.width, rect.height};
+    return true;
+  }
+  area = dirtyRect;
+  return isDirty();
+}
+
+// --- Painting ---
+
+int Stack::drawCardInto(Pixmap pixmap, Rect clip, int16_t originX, int16_t originY, bool withAlpha,
+                        const Rect& dirty) {
+  DrawContext* context = gPlatform->createPixmapContext(pixmap, 0, withAlpha ? 1 : 0);
+  if (!context) return 0;
+  // The context's clip is in the picture's pixels; the card draws in its own coordinates.
+  auto device = [originX, originY](const Rect& r) {
+    return Rect{static_cast<int16_t>(r.x - originX), static_cast<int16_t>(r.y - originY), r.width, r.height};
+  };
+  context->setOrigin(originX, originY);
+  Rect deviceClip = device(clip);
+  context->setClip(&deviceClip);
+  context->setInk(kInkCopy);
+  context->setOpacity(255);
+  if (rect.height < fullHeight || contentScroll != 0) {
+    drawPopupFrame(context, clip);
+    deviceClip = device(clip);
+    context->setClip(&deviceClip);
+  }
+  if (currentCard && !clip.isEmpty()) currentCard->draw(context, clip, false);
+  if (alphaPlane) {
+    deviceClip = device(clip);
+    context->setClip(&deviceClip);
+    context->applyAlphaPlane(static_cast<const Bitmap*>(alphaPlane), dirty.width, dirty.height);
+  }
+  gPlatform->releaseContext(context);
+  return 1;
+}
+
+int Stack::paintCardInto(Pixmap picture, const Rect& area) {
+  if (!picture || !gPlatform || area.isEmpty()) return 0;
+  return drawCardInto(picture, area, area.x, area.y, blendLevel < 100, area);
+}
+
+int Stack::paint(const Rect& dirty) {
+  if (stateFlags & kStackTitlePending) updateTitle();
+  if (gStackPaintInProgress) {
+    // A paint asked for by the drawing of another is kept for after it.
+    addDirtyRect(dirty);
+    gPaintsHeldDuringPaint = 1;
+    return 0;
+  }
+  if (!gPlatform) return 0;
+  gStackPaintInProgress = 1;
+  int status = 0;
+  Pixmap cache = static_cast<Pixmap>(offscreenCache);
+  Pixmap pixmap = nullptr;
+  Rect clip;
+  if (alphaPlane) {
+    const Bitmap* plane = static_cast<const Bitmap*>(alphaPlane);
+    clip = intersect(dirty, Rect{0, 0, plane->width, plane->height});
+    if (!clip.isEmpty()) {
+      uint16_t width = 0, height = 0, depth = 0;
+      gPlatform->getPixmapInfo(cache, width, height, depth);
+      if (cache && (width != plane->width || height != plane->height)) gPlatform->destroyPixmap(cache);
+      if (!cache) cache = gPlatform->createPixmap(plane->width, plane->height, 32, 0);
+      offscreenCache = cache;
+      pixmap = cache;
+      if (pixmap && drawCardInto(pixmap, clip, 0, 0, true, dirty))
+        status = applyLayeredWindow(pixmap, clip, dirty, 0);
+    }
+  } else {
+    if (cache) {
+      gPlatform->destroyPixmap(cache);
+      offscreenCache = nullptr;
+    }
+    clip = dirty;
+    if (!clip.isEmpty()) pixmap = gPlatform->createPixmap(clip.width, clip.height, 0, 0);
+    if (pixmap && drawCardInto(pixmap, clip, clip.x, clip.y, blendLevel < 100, dirty)) {
+      // Waiting: the areas of movies playing in their own child windows are left out of the
+      // copy once players keep a list of the open ones; until then nothing is left out.
+      gPlatform->copyToWindow(static_cast<NativeWindow*>(window), pixmap, Rect{0, 0, clip.width, clip.height},
+                              clip.x, clip.y, nullptr, 0);
+      status = 1;
+    }
+  }
+  if (pixmap && pixmap != static_cast<Pixmap>(offscreenCache)) gPlatform->destroyPixmap(pixmap);
+  if (status && !alphaPlane && blendLevel != appliedBlendLevel) {
+    appliedBlendLevel = blendLevel;
+    setWindowOpacity(static_cast<uint8_t>(blendLevel * 255 / 100));
+  }
+  gStackPaintInProgress = 0;
+  return status;
+}
+
+void Stack::drawPopupFrame(DrawContext* context, Rect& clip) {
+  const int32_t w = rect.width, h = rect.height;
+  const bool themed = drawsThemedMenus();
+  const bool menuKind = rendererIsKind(kRendererKindMenus);
+  if (!themed && !menuKind) {
+    if (context) draw3dBorder(context, Rect{0, 0, rect.width, rect.height}, 0, lineWidth);
+    clip = intersect(clip, makeRect(2, 2, w - 2, h - 2));
+  }
+  if (contentScroll < 0 && clip.y < kArrowBandHeight) {
+    if (clip.y + clip.height <= kArrowBandHeight) {
+      clip.width = clip.height = 0;
+      return;
+    }
+    clip = makeRect(clip.x, kArrowBandHeight, clip.x + clip.width, clip.y + clip.height);
+    if (context) {
+      Rect band = menuKind ? makeRect(1, 1, w - 1, 15) : makeRect(2, 2, w - 2, 16);
+      const Point up[3] = {{static_cast<int16_t>(w / 2), 4}, {static_cast<int16_t>(w / 2 + 5), 9},
+                           {static_cast<int16_t>(w / 2 - 5), 9}};
+      drawArrowBand(this, context, band, up);
+    }
+  }
+  if (fullHeight + contentScroll > h && clip.y + clip.height > h - kArrowBandHeight) {
+    if (clip.y >= h - kArrowBandHeight) {
+      clip.width = clip.height = 0;
+      return;
+    }
+    clip = makeRect(clip.x, clip.y, clip.x + clip.width, h - kArrowBandHeight);
+    if (context) {
+      Rect band = menuKind ? makeRect(1, h - 15, w - 1, h - 1) : makeRect(2, h - 16, w - 2, h - 2);
+      const int16_t bottom = static_cast<int16_t>(h);
+      const Point down[3] = {{static_cast<int16_t>(w / 2), static_cast<int16_t>(bottom - 4)},
+                             {static_cast<int16_t>(w / 2 + 5), static_cast<int16_t>(bottom - 9)},
+                             {static_cast<int16_t>(w / 2 - 5), static_cast<int16_t>(bottom - 9)}};
+      drawArrowBand(this, context, band, down);
+    }
+  }
+}
+
+// --- Window shape and opacity ---
+
+void Stack::buildWindowShape() {
+  if (!windowShapeId) return;
+  clearWindowShape();
+  // Waiting: the shape comes from the image with that id (its alpha plane, or its mask's
+  // region) once images can be found and opened; until then the window stays rectangular.
+  shapeRegion = 0;
+}
+
+void Stack::clearWindowShape() {
+  shapeRegion = 0;
+  if (gPlatform && window) gPlatform->shapeWindow(static_cast<NativeWindow*>(window), nullptr);
+}
+
+int Stack::setWindowOpacity(uint8_t opacity) {
+  requestedOpacity = opacity;
+  // Waiting: the window-system layer has no call for a window's opacity yet; the value waits in
+  // requestedOpacity and nothing is applied.
+  return 0;
+}
+
+int Stack::applyLayeredWindow(Pixmap, const Rect&, const Rect&, int) {
+  // Waiting: the window-system layer has no update of alpha-shaped windows yet.
+  return 0;
+}
