@@ -24,8 +24,10 @@ extern Color gHiliteColor;
 // (0 when the window system needs none).
 extern uintptr_t gLookColorMap;
 
-// Takes entries 1 to 5 from the window system's colour record when there is one and allocates
-// all seven entries; the first call also makes the colour map. Does nothing without gPlatform.
+// Gives back what an earlier refresh allocated, takes entries 1 to 5 from the window system's
+// colour record when there is one and allocates all seven entries; the first call also makes
+// the colour map. Does nothing without gPlatform.
 void refreshLookColors();
-// Gives the seven entries back to the window system (at shutdown and before a refresh).
+// Gives the seven entries back to the window system (at shutdown and when leaving the look that
+// uses them); nothing when they are not allocated.
 void freeLookColors();

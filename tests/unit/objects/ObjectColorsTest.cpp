@@ -42,6 +42,10 @@ class ObjectColorsTest : public MessageTest {
     card = addCard(stack);
     button = addControl(stack, card);
   }
+  void TearDown() override {
+    gLookCode = 0;
+    MessageTest::TearDown();
+  }
   uint32_t shownPattern(BaseObject* object, int slot) {
     uint32_t id = 0;
     EXPECT_TRUE(object->getPatternSlotId(slot, id));
@@ -171,7 +175,6 @@ TEST_F(ObjectColorsTest, OpaqueObjectsCanStartAtTheirOwner) {
   ASSERT_TRUE(button->setColorSlot(1, text("")));
   ASSERT_TRUE(card->setColorSlot(1, text("0,128,0")));
   EXPECT_EQ(drawnColor(button, 1, false, true), "008000") << "look 2 never starts at the owner";
-  gLookCode = 0;
 }
 
 // A one-bit context drawing black on black.
