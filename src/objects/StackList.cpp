@@ -23,7 +23,7 @@ void StackList::moveToFront(Stack* stack) {
 }
 
 void StackList::redrawAll(int flag) {
-  // A copy: painting runs scripts of no one, but a paint may still open or close nothing here.
+  // Walks a copy, so that a stack leaving or joining the list during a paint does not disturb it.
   std::vector<Stack*> shown = stacks_;
   for (Stack* stack : shown) {
     Rect area;
