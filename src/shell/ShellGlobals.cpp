@@ -61,7 +61,8 @@ RecentCards* gPushedCards = nullptr;
 ImageCache* gImageCache = nullptr;
 Application* gApplication = nullptr;
 ThemeRenderer* gThemeRenderer = nullptr;
-uint16_t gLookCode = 0;
+// Without a native-look renderer objects draw their own look; 2 is the one every display has.
+uint16_t gLookCode = 2;
 PrintSettings* gPrintSettings = nullptr;
 
 uint8_t gPlatformFeature1 = 0;
