@@ -21,7 +21,7 @@ class ControlTest : public MessageTest {
     card->addControl(button, false);
   }
   void TearDown() override {
-    gLookCode = 0;
+    gLookCode = 2;  // the start-up look
     MessageTest::TearDown();
   }
   std::string get(Control* control, int code) {

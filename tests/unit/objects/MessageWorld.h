@@ -83,6 +83,7 @@ class MessageTest : public testing::Test {
     gMessagesLocked = gAbortScripts = gNoUserInterface = gMessageWatch = gRestrictedMode = 0;
     gTryDepth = 0;
     gCurrentTool = kBrowseTool;
+    gLookCode = 2;
     gModifierKeys = 0;
     gTextCursorCount = 0;
     gStackDepthLimit = defaultStackDepthLimit();

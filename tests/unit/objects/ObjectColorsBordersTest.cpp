@@ -46,7 +46,7 @@ class ObjectBordersTest : public MessageTest {
     ASSERT_TRUE(button->setAllColors(StringRef::fromCString("\n0,0,255\n\n255,0,255\n255,0,0\n0,255,0\n0,255,255")));
   }
   void TearDown() override {
-    gLookCode = 0;
+    gLookCode = 2;  // the start-up look
     MessageTest::TearDown();
   }
   std::vector<std::string> border(uint16_t look, int kind, uint16_t width, Rect area = Rect{10, 20, 8, 6}) {

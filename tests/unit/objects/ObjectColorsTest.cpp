@@ -43,7 +43,7 @@ class ObjectColorsTest : public MessageTest {
     button = addControl(stack, card);
   }
   void TearDown() override {
-    gLookCode = 0;
+    gLookCode = 2;  // the start-up look
     MessageTest::TearDown();
   }
   uint32_t shownPattern(BaseObject* object, int slot) {

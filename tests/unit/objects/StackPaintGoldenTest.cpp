@@ -21,7 +21,7 @@ class StackPaintGoldenTest : public MessageTest {
     ASSERT_TRUE(card->setColorSlot(1, StringRef::fromCString("192,192,192")));
   }
   void TearDown() override {
-    gLookCode = 0;
+    gLookCode = 2;  // the start-up look
     MessageTest::TearDown();
   }
   Stack* stack;
