@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "objects/Card.h"
 #include "objects/Group.h"
@@ -40,6 +43,52 @@ bool evaluateNumber(Expression* expression, const ScriptValue& context, int32_t&
   if (!expression->evaluate(scratch) || !scratch.tryNumber() || scratch.kind == kValueArray) return false;
   out = roundToInt32(scratch.number);
   return true;
+}
+
+// The number of bytes equal to the byte among the 64 at the pointer.
+uint32_t countByteInBlock(const uint8_t* block, uint8_t byte) {
+#ifdef __SSE2__
+  const __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
+  uint32_t count = 0;
+  for (int i = 0; i < 64; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i));
+    count += static_cast<uint32_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))));
+  }
+  return count;
+#else
+  uint32_t count = 0;
+  for (int i = 0; i < 64; ++i) count += block[i] == byte ? 1u : 0u;
+  return count;
+#endif
+}
+
+// Moves the position past up to n delimiters before the end; answers how many it passed. When
+// fewer than n are there, the position ends at the end. Blocks that cannot hold the rest are
+// counted without stopping, which keeps long runs of short lines fast.
+uint32_t passDelimiters(const uint8_t* bytes, uint32_t& position, uint32_t end, int32_t n, uint8_t delimiter) {
+  constexpr uint32_t kBlock = 64;
+  const auto wanted = static_cast<uint32_t>(n > 0 ? n : 0);
+  uint32_t passed = 0;
+  uint32_t p = position;
+  while (passed < wanted) {
+    if (end - p >= kBlock) {
+      const uint32_t inBlock = countByteInBlock(bytes + p, delimiter);
+      if (passed + inBlock < wanted) {
+        passed += inBlock;
+        p += kBlock;
+        continue;
+      }
+    }
+    const void* found = p < end ? std::memchr(bytes + p, delimiter, end - p) : nullptr;
+    if (!found) {
+      p = end;
+      break;
+    }
+    p = static_cast<uint32_t>(static_cast<const uint8_t*>(found) - bytes) + 1;
+    ++passed;
+  }
+  position = passed < wanted ? end : p;
+  return passed;
 }
 
 }  // namespace
@@ -105,16 +154,9 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
     }
     const uint8_t* b = bytes();
     uint32_t position = rangeStart;
-    uint32_t missing = 0;
-    for (int32_t i = 0; i < index; ++i) {
-      const void* found = position < rangeEnd ? std::memchr(b + position, delimiter, rangeEnd - position) : nullptr;
-      position = found ? static_cast<uint32_t>(static_cast<const uint8_t*>(found) - b) + 1 : rangeEnd;
-      if (position == rangeEnd) {
-        const bool last = i == index - 1;
-        const bool endsWithDelimiter = rangeEnd > rangeStart && b[rangeEnd - 1] == delimiter;
-        if (!(last && endsWithDelimiter)) ++missing;
-      }
-    }
+    // Every chunk skipped without a delimiter of its own is missing one; a text that ends with
+    // the delimiter already has the one before an empty last chunk.
+    const uint32_t missing = static_cast<uint32_t>(index) - passDelimiters(b, position, rangeEnd, index, delimiter);
     uint32_t chunkEnd = position;
     for (int32_t i = 0; i < count; ++i) {
       const void* found = chunkEnd < rangeEnd ? std::memchr(b + chunkEnd, delimiter, rangeEnd - chunkEnd) : nullptr;
