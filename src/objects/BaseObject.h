@@ -232,8 +232,9 @@ class BaseObject : public ListNode {
   // The native window of the object's stack when shown. Waiting: stack windows come later.
   void* getStackWindow() { return nullptr; }
   bool isVisibleThroughGroups();
-  // When the owner is a group, asks it to recompute its geometry. Waiting: groups come later.
-  bool updateOwningGroup() { return false; }
+  // When the owner is a group, asks it to recompute its geometry (following the pointer while
+  // the object is dragged or resized); answers whether the group's rectangle changed.
+  bool updateOwningGroup();
   // With `direct`: whether the object itself is not edit-locked. Otherwise whether nothing
   // from the object up to its stack is edit-locked.
   bool isEditLocked(bool direct);

@@ -506,11 +506,20 @@ int Card::setFocusTo(BaseObject* object) {
   return found ? 1 : 0;
 }
 
-// Waiting: groups pass the focused child and the child under the pointer once they keep
-// children; until then the card's own entry names the control.
-Control* Card::getFocusedControl() { return focused ? focused->getControl() : nullptr; }
+// Both descend through groups to the group's own focused child or child under the pointer,
+// down to a control that is not a group; a group without one gives none.
+Control* Card::getFocusedControl() {
+  Control* control = focused ? focused->getControl() : nullptr;
+  while (control && control->getType() == kGroupType) control = static_cast<Group*>(control)->getFocusedChild();
+  return control;
+}
 
-Control* Card::getControlUnderPointer() { return underPointer ? underPointer->getControl() : nullptr; }
+Control* Card::getControlUnderPointer() {
+  Control* control = underPointer ? underPointer->getControl() : nullptr;
+  while (control && control->getType() == kGroupType)
+    control = static_cast<Group*>(control)->getChildUnderPointer();
+  return control;
+}
 
 bool Card::keyDown(const char* text, uint32_t keysym) {
   if (gTooltip) gTooltip->cancel();

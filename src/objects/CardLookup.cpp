@@ -208,8 +208,8 @@ bool Card::isExclusiveGroup(ControlEntry* entry, bool background, Card* otherCar
   return !otherCard || !otherCard->hasControlId(control->id);
 }
 
-// Waiting: groups nested in a group get the same messages (depth first on entering, deepest
-// first on leaving) once groups keep children.
+// Groups nested in a group get the same messages: depth first on entering, deepest first on
+// leaving.
 int Card::sendBackgroundEnterMessages(int phase, Card* otherCard) {
   if (!entries) return 1;
   for (ControlEntry* e = entries; e && entries; e = following(entries, e)) {
@@ -222,6 +222,7 @@ int Card::sendBackgroundEnterMessages(int phase, Card* otherCard) {
     if (!sendGroupCached(group, phase == 0 ? kCacheGroupEntering : kCacheGroupEntered,
                          phase == 0 ? kMessageGroupEntering : kMessageGroupEntered))
       return 0;
+    if (!static_cast<Group*>(group)->sendNestedEnterMessages(phase)) return 0;
   }
   return 1;
 }
@@ -231,6 +232,7 @@ int Card::sendBackgroundLeaveMessages(Card* otherCard) {
   for (ControlEntry* e = entries; e && entries; e = following(entries, e)) {
     if (!isExclusiveGroup(e, true, otherCard)) continue;
     Control* group = e->getControl();
+    if (!static_cast<Group*>(group)->sendNestedLeaveMessages()) return 0;
     if (!sendGroupCached(group, kCacheGroupLeaving, kMessageGroupLeaving)) return 0;
     if (sendMessageWithNumber(engineMessageText(kMessageBackgroundLeftNotice), static_cast<int32_t>(group->id)) ==
         kSendError)
@@ -243,8 +245,10 @@ int Card::sendCardGroupEnterMessages(int phase) {
   if (!entries) return 1;
   for (ControlEntry* e = entries; e && entries; e = following(entries, e)) {
     if (!isExclusiveGroup(e, false, nullptr)) continue;
-    if (!sendGroupCached(e->getControl(), phase == 0 ? kCacheGroupEntering : kCacheGroupEntered,
-                         phase == 0 ? kMessageGroupEntering : kMessageGroupEntered))
+    auto* group = static_cast<Group*>(e->getControl());
+    if (!sendGroupCached(group, phase == 0 ? kCacheGroupEntering : kCacheGroupEntered,
+                         phase == 0 ? kMessageGroupEntering : kMessageGroupEntered) ||
+        !group->sendNestedEnterMessages(phase))
       return 0;
   }
   return 1;
@@ -255,7 +259,8 @@ int Card::sendCardGroupLeaveMessages() {
   for (ControlEntry* e = entries->prevAs<ControlEntry>(); e && entries;) {
     ControlEntry* below = e == entries ? nullptr : e->prevAs<ControlEntry>();
     if (isExclusiveGroup(e, false, nullptr) &&
-        !sendGroupCached(e->getControl(), kCacheGroupLeaving, kMessageGroupLeaving))
+        (!static_cast<Group*>(e->getControl())->sendNestedLeaveMessages() ||
+         !sendGroupCached(e->getControl(), kCacheGroupLeaving, kMessageGroupLeaving)))
       return 0;
     e = below;
   }

@@ -30,6 +30,12 @@ Rect moveRect(const Rect& r, int32_t dx, int32_t dy) {
 
 }  // namespace
 
+bool BaseObject::updateOwningGroup() {
+  if (!owner || owner->getType() != kGroupType) return false;
+  const bool dragged = (stateFlags & (kMovingWithSelection | kResizingMask)) != 0;
+  return static_cast<Group*>(owner)->recomputeGeometry(dragged);
+}
+
 int32_t Group::borderInset() const { return (flags & kDrawsBorder) ? lineWidth : 0; }
 
 void Group::fontMetrics(int32_t& ascent, int32_t& descent) {

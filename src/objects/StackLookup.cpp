@@ -7,6 +7,7 @@
 #include "media/AudioClip.h"
 #include "media/VideoClip.h"
 #include "objects/Card.h"
+#include "objects/ControlEntry.h"
 #include "objects/Group.h"
 #include "objects/Selection.h"
 #include "objects/Stack.h"
@@ -513,13 +514,29 @@ void Stack::stopEditingBackground() {
   if (gObjectSelection) gObjectSelection->clear(1);
   Card* editingCard = currentCard;
   if (editingCard) editingCard->close();
-  // The controls of the temporary card are the group's children again. Waiting: they go back
-  // in the card's layer order once cards keep their entries; until then in the order of the
-  // ring they were edited in, which holds every one of them.
+  // The controls of the temporary card are the group's children again, in the card's layer
+  // order (any the card does not show follow on top). The group fits itself to them once they
+  // are its children.
   Group* group = editedGroup;
-  Control* children = controls;
-  group->recomputeGeometry(false);
+  Control* children = nullptr;
+  if (editingCard && editingCard->entries) {
+    ControlEntry* first = editingCard->entries;
+    ControlEntry* e = first;
+    do {
+      Control* control = e->getControl();
+      if (control && controls) {
+        control->removeFrom(controls);
+        control->appendTo(children);
+      }
+      e = e->nextAs<ControlEntry>();
+    } while (e != first);
+  }
+  while (Control* rest = controls) {
+    rest->removeFrom(controls);
+    rest->appendTo(children);
+  }
   group->setChildren(children);
+  group->recomputeGeometry(false);
   controls = savedControls;
   cards = savedCards;
   currentCard = savedCurrentCard;

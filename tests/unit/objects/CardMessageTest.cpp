@@ -69,6 +69,13 @@ TEST_F(CardMessageTest, BackgroundsHearWhatTheCardAndItsControlsPass) {
 
 TEST_F(CardMessageTest, CardChangesTellOnlyTheGroupsTheOtherCardLacks) {
   other->addControl(lower, false);  // shared by both cards
+  // Groups nested in a background hear what their background hears, deepest first on leaving.
+  Group* inUpper = new Group();
+  inUpper->id = stack->newObjectId();
+  upper->addChild(inUpper);
+  Group* inLower = new Group();
+  inLower->id = stack->newObjectId();
+  lower->addChild(inLower);
   std::vector<std::string> heard;
   auto listen = [&](BaseObject* object, const char* message, const std::string& label) {
     engine.addHandler(object, message, [&heard, label](BaseObject*, Parameter* p) {
@@ -76,8 +83,12 @@ TEST_F(CardMessageTest, CardChangesTellOnlyTheGroupsTheOtherCardLacks) {
       return kSendHandled;
     });
   };
-  for (Group* g : {lower, upper, cardOnly}) {
-    std::string label = g == lower ? "lower" : g == upper ? "upper" : "card-only";
+  for (Group* g : {lower, upper, cardOnly, inUpper, inLower}) {
+    std::string label = g == lower      ? "lower"
+                        : g == upper    ? "upper"
+                        : g == cardOnly ? "card-only"
+                        : g == inUpper  ? "in upper"
+                                        : "in lower";
     listen(g, engineMessageName(kMessageGroupEntering), label + " entering");
     listen(g, engineMessageName(kMessageGroupLeaving), label + " leaving");
   }
@@ -86,8 +97,11 @@ TEST_F(CardMessageTest, CardChangesTellOnlyTheGroupsTheOtherCardLacks) {
   EXPECT_EQ(card->sendCardGroupLeaveMessages(), 1);
   EXPECT_EQ(card->sendCardGroupEnterMessages(0), 1);
   std::string upperId = std::to_string(upper->id);
-  EXPECT_EQ(heard, (std::vector<std::string>{"upper leaving", "card left " + upperId, "card-only leaving",
-                                             "card-only entering"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"in upper leaving", "upper leaving", "card left " + upperId,
+                                             "card-only leaving", "card-only entering"}));
+  heard.clear();
+  EXPECT_EQ(card->sendBackgroundEnterMessages(0, other), 1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"upper entering", "in upper entering"}));
 }
 
 }  // namespace

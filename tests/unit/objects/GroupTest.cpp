@@ -283,3 +283,29 @@ TEST_F(GroupTest, DeletionIsRefusedWhenLockedOrAChildIsBusy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GroupTest, EditingInPlaceGivesTheChildrenBackInTheTemporaryCardsOrderAndRefits) {
+  Group* group = makeGroup("g");
+  ASSERT_EQ(set(group, 442, "0"), 1);
+  Group* a = makeBox(group, Rect{10, 10, 20, 20});
+  Group* b = makeBox(group, Rect{50, 50, 20, 20});
+  ++stack->openCount;  // shown, as far as editing in place is concerned
+  card->open();
+  stack->startEditingBackground(group);
+  ASSERT_TRUE(stack->isEditingBackground());
+  Card* editing = stack->currentCard;
+  ASSERT_NE(editing, card);
+  ASSERT_EQ(editing->relayerControl(b, 1), 1);  // b to the bottom
+  stack->stopEditingBackground();
+  EXPECT_EQ(stack->currentCard, card);
+  ASSERT_EQ(group->children, b);
+  EXPECT_EQ(b->nextAs<Control>(), a);
+  EXPECT_EQ(a->owner, group);
+  EXPECT_EQ(rectText(group->rect), "10,10,60,60");
+  card->close();
+  --stack->openCount;
+}
+
+}  // namespace
