@@ -1,6 +1,7 @@
-// Put, get, return and do; set and the flag commands wait for property references.
+// Put, get, set, return, do and the flag commands.
 #include "commands/ValueCommands.h"
 
+#include "objects/BaseObject.h"
 #include "script/ErrorList.h"
 #include "script/Expression.h"
 #include "script/Handler.h"
@@ -108,7 +109,24 @@ SetCommand::~SetCommand() {
   delete value;
 }
 
-XK_COMMAND_NOT_BUILT(SetCommand)
+int SetCommand::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  if (scanner.expectKeyword(kCategoryExpression, kWordArticle, 0) == kScanError) return failParse(374, scanner);
+  property = new (std::nothrow) PropertyRef();
+  if (!property || !property->parse(scanner, 1)) return failParse(373, scanner);
+  if (scanner.expectKeyword(kCategoryExpression, kWordTo, 0) != kScanToken) return failParse(375, scanner);
+  if (!scanner.parseExpression(false, false, value)) return failParse(372, scanner);
+  return 1;
+}
+
+int SetCommand::execute(ScriptValue& context) {
+  if (!value->evaluate(context)) return failRun(534, *this);
+  context.makeTextOwned();
+  if (gResultVariable) gResultVariable->clear();
+  if (property->assign(context)) return kExecContinue;
+  ScriptValue::recordError(535, line, column, context.kind == kValueArray ? gEmptyText : context.getText());
+  return kExecError;
+}
 
 ReturnCommand::~ReturnCommand() {
   delete value;
@@ -195,4 +213,27 @@ int DoCommand::execute(ScriptValue& context) {
 
 SetFlagCommand::~SetFlagCommand() { freeTarget(targets); }
 
-XK_COMMAND_NOT_BUILT(SetFlagCommand)
+int SetFlagCommand::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  if (!parseTarget(scanner, targets, 0)) return failParse(79, scanner);
+  return 1;
+}
+
+int SetFlagCommand::execute(ScriptValue& context) {
+  for (ObjectRef* target = targets; target; target = target->next) {
+    if (target->refersToText()) {
+      // Waiting: marking a button's menu lines comes with buttons' menus.
+      return failRun(900, *this);
+    }
+    BaseObject* object = nullptr;
+    uint32_t cardId = 0;
+    if (!target->resolve(context, object, cardId, false) || !object) return failRun(449, *this);
+    ScriptValue flag(context);
+    flag.setText(booleanText(value));
+    if (!object->setProperty(cardId, static_cast<int>(property), flag, StringRef(), StringRef(), false)) {
+      ScriptValue::recordError(449, line, column, flag.getText());
+      return kExecError;
+    }
+  }
+  return kExecContinue;
+}

@@ -37,7 +37,9 @@ class GetCommand : public Statement {
   VariableNode* result = nullptr;
 };
 
-// Sets a property. Waiting: comes with property references; its parse is compile error 900.
+// Sets a property: "set [the] property to value". Compile errors 372 (value), 373 (property),
+// 374 (the article could not be read), 375 (no "to"); run-time errors 534 (value) and 535 (the
+// property refused it, with the value's text).
 class SetCommand : public Statement {
  public:
   ~SetCommand() override;
@@ -78,8 +80,8 @@ class DoCommand : public Statement {
 };
 
 // Sets one true/false property of objects or menu lines: disable and enable (property 238,
-// disabled), hilite and unhilite (422, highlighted). Waiting: comes with property references;
-// its parse is compile error 900.
+// disabled), hilite and unhilite (422, highlighted). Compile error 79 (no target); run-time
+// error 449 (an object that is not found or refuses, with the flag's text).
 class SetFlagCommand : public Statement {
  public:
   SetFlagCommand(uint32_t property_, uint8_t value_) : property(property_), value(value_) {}

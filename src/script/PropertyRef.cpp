@@ -1,8 +1,116 @@
-// Construction and destruction of property nodes; their parse and evaluation are not built yet.
+// Property nodes: reading a property phrase, and getting and setting what it names.
 #include "script/PropertyRef.h"
 
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "objects/BaseObject.h"
+#include "script/EngineProperties.h"
+#include "script/ErrorCodes.h"
+#include "script/ErrorList.h"
+#include "script/Handler.h"
+#include "script/Keywords.h"
 #include "script/ObjectRef.h"
+#include "script/Scanner.h"
 #include "script/VariableNode.h"
+#include "shell/ShellGlobals.h"
+#include "values/ScriptValue.h"
+
+namespace {
+
+// Compile errors of the property phrase.
+constexpr uint32_t kErrorAdjectiveNotTaken = 122;
+constexpr uint32_t kErrorToolParenthesis = 125;
+constexpr uint32_t kErrorFunctionTakesNoAdjective = 144;
+constexpr uint32_t kErrorNotAfterAdjective = 145;
+constexpr uint32_t kErrorNothingAfterAdjective = 146;
+constexpr uint32_t kErrorObjectPart = 290;
+constexpr uint32_t kErrorCustomKey = 291;
+constexpr uint32_t kErrorAdjectiveProperty = 292;
+constexpr uint32_t kErrorChunkCountWithoutObject = 293;
+constexpr uint32_t kErrorNothingAfterOf = 294;
+constexpr uint32_t kErrorNoPropertyWord = 295;
+constexpr uint32_t kErrorNotAProperty = 296;
+constexpr uint32_t kErrorNotAVariable = 297;
+constexpr uint32_t kErrorChunkCountFollowed = 298;
+constexpr uint32_t kErrorTransferKey = 442;
+constexpr uint32_t kErrorTransferBracket = 443;
+
+// Run-time errors of getting and setting through an object.
+constexpr uint32_t kErrorCountFailed = 418;
+constexpr uint32_t kErrorKeyFailed = 422;
+constexpr uint32_t kErrorNeedsObject = 448;
+constexpr uint32_t kErrorObjectRefusedSet = 449;
+constexpr uint32_t kErrorObjectRefusedGet = 456;
+constexpr uint32_t kErrorRestricted = 205;
+
+// The first chunk word code (lines); object words come below it.
+constexpr uint32_t kFirstChunkCode = 61;
+
+// Adjective property words.
+constexpr uint32_t kAdjectiveInternet = 4;
+constexpr uint32_t kAdjectiveEnglish = 6;
+constexpr uint32_t kAdjectiveSystem = 7;
+constexpr uint32_t kAdjectiveWorking = 8;
+
+// Property codes an adjective turns into name forms.
+constexpr uint32_t kPropertyName = 194;
+constexpr uint32_t kPropertyId = 198;
+constexpr uint32_t kPropertyOwner = 328;
+constexpr int kFunctionOwner = 146;
+
+// Milliseconds and ticks of 1/60 second in one second.
+constexpr double kMillisecondsPerSecond = 1000.0;
+constexpr double kTicksPerSecond = 60.0;
+
+int failParse(uint32_t code, const Scanner& scanner) {
+  if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
+  return 0;
+}
+
+bool isCustomCode(uint32_t code) {
+  return code == kPropertyCustomNamed || code == kPropertyCustomByVariable || code == 334 || code == 335 ||
+         code == 489 || code == 490;
+}
+
+// Codes that never take an object part.
+bool isGlobalOnly(uint32_t c) {
+  if ((c >= 9 && c <= 15) || (c >= 17 && c <= 23) || c == 25 || (c >= 27 && c <= 33) || (c >= 35 && c <= 38) ||
+      (c >= 41 && c <= 114) || (c >= 116 && c <= 119) || (c >= 121 && c <= 142) || c == 145 || c == 146 ||
+      (c >= 149 && c <= 158) || c == 160 || c == 161 || (c >= 163 && c <= 165) || (c >= 167 && c <= 169) ||
+      (c >= 174 && c <= 193))
+    return true;
+  switch (c) {
+    case 254: case 258: case 259: case 261: case 262: case 264: case 265: case 271: case 272: case 283:
+    case 289: case 340: case 534: case 542: case 543:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Codes that stand alone as engine-wide properties or take an object part.
+bool isGlobalOrObject(uint32_t c) {
+  if ((c >= 170 && c <= 173) || (c >= 274 && c <= 278) || (c >= 476 && c <= 478)) return true;
+  switch (c) {
+    case 16: case 24: case 26: case 34: case 39: case 40: case 143: case 144: case 147: case 148: case 159:
+    case 162: case 166: case 218: case 255: case 256: case 257: case 260: case 263: case 266: case 267:
+    case 268: case 270: case 273: case 301: case 302: case 341: case 426: case 484:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The current time in seconds, with a fraction.
+double currentTime() {
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+}  // namespace
 
 PropertyRef::~PropertyRef() {
   delete object;
@@ -10,9 +118,354 @@ PropertyRef::~PropertyRef() {
   delete key;
 }
 
-int PropertyRef::parse(Scanner& scanner, int) {
-  setPosition(scanner);
-  return parseNotBuilt(scanner);
+int PropertyRef::parseBracketKey(Scanner& scanner, uint32_t expressionError, uint32_t bracketError) {
+  int tokenClass = 0;
+  const int status = scanner.nextToken(tokenClass);
+  if (status == kScanError) return 0;
+  if (status != kScanToken || tokenClass != kTokenOpenBracket) {
+    if (status == kScanToken) scanner.pushBack();
+    return 1;
+  }
+  if (!scanner.parseExpression(false, true, key)) return failParse(expressionError, scanner);
+  if (scanner.nextToken(tokenClass) != kScanToken || tokenClass != kTokenCloseBracket)
+    return failParse(bracketError, scanner);
+  return 1;
 }
 
-int PropertyRef::evaluate(ScriptValue&) { return evaluateNotBuilt(); }
+int PropertyRef::parse(Scanner& scanner, int articleFlag) {
+  setPosition(scanner);
+  compileTimeObject = scanner.contextObject;
+  if (scanner.expectKeyword(kCategoryExpression, kWordProperty, kPropertyEffectiveWord) == kScanToken) effective = 1;
+  const Scanner atWord(scanner);
+  int tokenClass = 0;
+  int status = scanner.nextToken(tokenClass);
+  if (status == kScanError) return 0;
+  if (status != kScanToken) return failParse(kErrorNoPropertyWord, scanner);
+  const KeywordEntry* entry = nullptr;
+  if (scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken) {
+    if (entry->kind == kWordProperty) propertyCode = entry->code;
+    else if (entry->kind == kWordPlural && entry->code == 46) propertyCode = kPropertyMarked;
+    else return failParse(kErrorNotAProperty, scanner);
+  } else {
+    // A plain name: a custom property, named by a variable's value when it names one.
+    if (tokenClass != kTokenLetter) return 0;
+    const StringRef name = scanner.token;
+    if (scanner.handler && scanner.handler->findVariable(name, variableNode)) {
+      if (!variableNode->parseKey(scanner)) return 0;
+      propertyCode = kPropertyCustomByVariable;
+    } else {
+      customName = name;
+      propertyCode = kPropertyCustomNamed;
+      if (!parseBracketKey(scanner, kErrorCustomKey, kErrorCustomKey)) return 0;
+    }
+    if (!articleFlag) return 0;
+    if (scanner.expectKeyword(kCategoryExpression, kWordOf, 0) != kScanToken) return 0;
+    scanner.pushBack();
+  }
+
+  if (propertyCode >= 1 && propertyCode <= 8 && propertyCode != kPropertyEffectiveWord) {
+    bool done = false;
+    if (!parseAdjective(scanner, done)) return 0;
+    if (done) return 1;
+  }
+
+  const uint32_t code = propertyCode;
+  if (isGlobalOnly(code)) return 1;
+  if (code == 115 || code == 120) return parseBracketKey(scanner, kErrorTransferKey, kErrorTransferBracket);
+  if (code == 143) {
+    status = scanner.nextToken(tokenClass);
+    if (status == kScanError) return 0;
+    if (status == kScanToken && tokenClass == kTokenOpenParen) {
+      if (scanner.nextToken(tokenClass) != kScanToken || scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken ||
+          entry->kind != kWordCloseParen)
+        return failParse(kErrorToolParenthesis, scanner);
+      return 1;
+    }
+    if (status == kScanToken) scanner.pushBack();
+  }
+  if (isGlobalOrObject(code)) {
+    if (scanner.expectKeyword(kCategoryExpression, kWordOf, 0) != kScanToken) return 1;
+    scanner.pushBack();
+  }
+  return parseObjectPart(scanner, articleFlag, atWord);
+}
+
+// An adjective (propertyCode 1-4, 6-8) and what it modifies: a name, id or owner property word
+// or the owner function, which give name-form codes, or a date or time function, whose
+// adjective form the node then stands for (done set).
+int PropertyRef::parseAdjective(Scanner& scanner, bool& done) {
+  uint32_t code = propertyCode;
+  auto follows = [&](uint32_t word) {
+    return scanner.expectKeyword(kCategoryExpression, kWordProperty, static_cast<int>(word)) == kScanToken;
+  };
+  if (code == kAdjectiveSystem) {
+    code = 2007;
+  } else if (follows(kAdjectiveSystem)) {
+    code += 2000;
+  } else if (code == kAdjectiveEnglish || follows(kAdjectiveEnglish)) {
+    code += 1000;
+  } else if (code == kAdjectiveWorking || follows(kAdjectiveWorking)) {
+    code += 1000;
+  } else if (follows(kAdjectiveInternet)) {
+    code = kAdjectiveInternet;
+  }
+  propertyCode = code;
+  int tokenClass = 0;
+  const int status = scanner.nextToken(tokenClass);
+  if (status == kScanError) return 0;
+  if (status != kScanToken) return failParse(kErrorNothingAfterAdjective, scanner);
+  const KeywordEntry* entry = nullptr;
+  if (scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken ||
+      (entry->kind != kWordFunction && entry->kind != kWordProperty))
+    return failParse(kErrorNotAfterAdjective, scanner);
+  const bool nameForm = code >= 1 && code <= 3;
+  if (entry->kind == kWordProperty) {
+    if (entry->code != kPropertyName && entry->code != kPropertyId && entry->code != kPropertyOwner)
+      return failParse(kErrorAdjectiveProperty, scanner);
+    if (!nameForm) return failParse(kErrorAdjectiveProperty, scanner);
+    propertyCode = entry->code + code;
+    return 1;
+  }
+  const int f = entry->code;
+  switch (f) {
+    case kFunctionOwner:
+      if (!nameForm) return failParse(kErrorAdjectiveNotTaken, scanner);
+      propertyCode = kPropertyOwner + code;
+      return 1;
+    case 42: case 43: case 46: case 62: case 119: case 121: case 174: case 216: case 217: case 232:
+      if (code == kAdjectiveInternet && f != 42) return failParse(kErrorAdjectiveNotTaken, scanner);
+      functionCode = static_cast<uint32_t>(f);
+      done = true;
+      return 1;
+    case 169: case 170:
+      if (code != 1008) return failParse(kErrorAdjectiveNotTaken, scanner);
+      if (f == 170) propertyCode = 1003;
+      functionCode = 169;
+      done = true;
+      return 1;
+    default:
+      return failParse(kErrorFunctionTakesNoAdjective, scanner);
+  }
+}
+
+// The of-word (or an opening parenthesis) and the object or chunk the property belongs to; for
+// the number property, the kind of object or chunk counted. Without either word and without the
+// article, the property word was a variable's name.
+int PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const Scanner& atWord) {
+  const uint32_t code = propertyCode;
+  if ((code == 334 || code == 335 || code == 489 || code == 490) &&
+      !parseBracketKey(scanner, kErrorCustomKey, kErrorCustomKey))
+    return 0;
+  bool parenthesis = false;
+  if (scanner.expectKeyword(kCategoryExpression, kWordOpenParen, 0) == kScanToken) {
+    parenthesis = true;
+  } else if (scanner.expectKeyword(kCategoryExpression, kWordOf, 0) != kScanToken && !articleFlag) {
+    // A plain word that happens to be a property word: the variable of that name.
+    scanner.copyPositionFrom(atWord);
+    int wordClass = 0;
+    if (scanner.nextToken(wordClass) != kScanToken || !scanner.handler) return failParse(kErrorNotAVariable, scanner);
+    delete variableNode;
+    variableNode = nullptr;
+    const StringRef name = scanner.token;
+    if (scanner.handler->findVariable(name, variableNode) ||
+        scanner.handler->makeImplicitLocal(name, name, variableNode))
+      return 1;
+    return failParse(kErrorNotAVariable, scanner);
+  }
+  int tokenClass = 0;
+  int status = scanner.nextToken(tokenClass);
+  if (status == kScanError) return 0;
+  if (status != kScanToken) return failParse(kErrorNothingAfterOf, scanner);
+  int article = 0;  // an article after the of-word of the number property
+  const KeywordEntry* entry = nullptr;
+  if (code == kPropertyNumber && scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken) {
+    bool counted = false;
+    if (entry->kind == kWordObject && (entry->code == 44 || entry->code == 45)) {
+      const uint32_t prefix = entry->code;
+      status = scanner.nextToken(tokenClass);
+      if (status == kScanError) return 0;
+      if (status != kScanToken) return failParse(kErrorNothingAfterOf, scanner);
+      if (scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken && entry->kind == kWordPlural &&
+          entry->code > 47) {
+        countPrefix = prefix;
+        counted = true;
+      } else {
+        scanner.pushBack();
+        scanner.pushBack();
+      }
+    } else if (entry->kind == kWordPlural) {
+      counted = true;
+    } else {
+      scanner.pushBack();
+    }
+    if (counted) {
+      countedCode = entry->code;
+      if (countedCode == 46) scanner.expectKeyword(kCategoryExpression, kWordPlural, 45);  // "marked cards"
+      status = scanner.nextToken(tokenClass);
+      if (status == kScanError) return 0;
+      const bool chunk = countedCode >= kFirstChunkCode;
+      bool followed = false;
+      if (status == kScanToken) {
+        if (scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken &&
+            (entry->kind == kWordOf || entry->kind == kWordIn)) {
+          followed = true;
+          if (scanner.expectKeyword(kCategoryExpression, kWordArticle, 0) == kScanToken) article = 1;
+        } else if (chunk) {
+          return failParse(kErrorChunkCountFollowed, scanner);
+        } else {
+          scanner.pushBack();
+        }
+      } else if (chunk) {
+        return failParse(kErrorChunkCountWithoutObject, scanner);
+      }
+      if (!followed) {
+        object = new (std::nothrow) ObjectRef(false);
+        return object ? 1 : 0;
+      }
+    }
+  } else {
+    scanner.pushBack();
+  }
+  object = new (std::nothrow) ObjectRef(false);
+  if (!object || !object->parse(scanner, article)) return failParse(kErrorObjectPart, scanner);
+  if (parenthesis) scanner.expectKeyword(kCategoryExpression, kWordCloseParen, 0);
+  return 1;
+}
+
+int PropertyRef::evaluateFunctionForm(ScriptValue& context) {
+  switch (functionCode) {
+    case 46: case 62:
+      if (gRestrictedMode) {
+        ScriptValue::recordError(kErrorRestricted, line, column, StringRef());
+        return 0;
+      }
+      // Waiting: the descriptions of the running system come with the system functions.
+      ScriptValue::recordError(kErrorNotBuiltYet, line, column, StringRef());
+      return 0;
+    case 119: case 174: case 216: {
+      const double factor = functionCode == 174 ? 1.0 : functionCode == 119 ? kMillisecondsPerSecond : kTicksPerSecond;
+      const double now = currentTime() * factor;
+      context.setNumber(propertyCode == 3 ? now : std::floor(now));
+      return 1;
+    }
+    case 42: case 43: case 121: case 169: case 217: case 232:
+      // Waiting: the adjective forms of the date, time, month, weekday and screen functions come
+      // with those functions.
+      ScriptValue::recordError(kErrorNotBuiltYet, line, column, StringRef());
+      return 0;
+    default:
+      std::fprintf(stderr, "property node: unknown function form %u\n", functionCode);
+      return 0;
+  }
+}
+
+int PropertyRef::evaluateKey(ScriptValue& scratch) {
+  scratch.clear();
+  if (!key) return 1;
+  if (!key->evaluate(scratch)) {
+    ScriptValue::recordError(kErrorKeyFailed, line, column, StringRef());
+    return 0;
+  }
+  if (scratch.kind == kValueNumber) scratch.formatNumber();
+  return 1;
+}
+
+int PropertyRef::evaluate(ScriptValue& context) {
+  if (variableNode && propertyCode != kPropertyCustomByVariable) return variableNode->evaluate(context);
+  if (functionCode) return evaluateFunctionForm(context);
+  // The tool property accepts an object part and ignores it.
+  if ((!object || propertyCode == 143) && isEngineProperty(propertyCode)) return getEngineProperty(*this, context);
+  if (!object) {
+    ScriptValue::recordError(kErrorObjectRefusedGet, line, column, StringRef());
+    return 0;
+  }
+  if (countedCode) {
+    if (object->countParts(static_cast<int>(countedCode), static_cast<int>(countPrefix), context)) return 1;
+    ScriptValue::recordError(kErrorCountFailed, line, column, StringRef());
+    return 0;
+  }
+  BaseObject* target = nullptr;
+  uint32_t cardId = 0;
+  if (!object->resolve(context, target, cardId, false) || !target) {
+    ScriptValue::recordError(kErrorObjectRefusedGet, line, column, StringRef());
+    return 0;
+  }
+  int done = 0;
+  if (isCustomCode(propertyCode)) {
+    // The value carries the custom property's name: the variable's value, or the name the
+    // script wrote; the scratch value the key.
+    ScriptValue scratch(context);
+    scratch.clear();
+    if (propertyCode == kPropertyCustomByVariable) {
+      if (!variableNode->evaluate(context)) {
+        ScriptValue::recordError(kErrorKeyFailed, line, column, StringRef());
+        return 0;
+      }
+      context.makeTextOwned();
+    } else {
+      if (!evaluateKey(scratch)) return 0;
+      context.setText(customName);
+    }
+    done = target->getProperty(cardId, static_cast<int>(propertyCode), context, scratch.getText(), effective != 0);
+  } else {
+    done = target->getProperty(cardId, static_cast<int>(propertyCode), context, StringRef(), effective != 0);
+  }
+  if (done) return 1;
+  ScriptValue::recordError(kErrorObjectRefusedGet, line, column, StringRef());
+  return 0;
+}
+
+int PropertyRef::assign(ScriptValue& context) {
+  if (variableNode && propertyCode != kPropertyCustomByVariable) return variableNode->assign(context, context, kPutInto);
+  if (!object || propertyCode == 143) {
+    if (isEngineProperty(propertyCode)) return setEngineProperty(*this, context);
+    ScriptValue::recordError(kErrorNeedsObject, line, column, context.getText());
+    return 0;
+  }
+  BaseObject* target = nullptr;
+  uint32_t cardId = 0;
+  if (!object->resolve(context, target, cardId, false) || !target) {
+    ScriptValue::recordError(kErrorObjectRefusedSet, line, column, context.getText());
+    return 0;
+  }
+  int done = 0;
+  if (isCustomCode(propertyCode)) {
+    ScriptValue scratch(context);
+    if (propertyCode == kPropertyCustomByVariable) {
+      if (!variableNode->evaluate(scratch)) {
+        ScriptValue::recordError(kErrorKeyFailed, line, column, StringRef());
+        return 0;
+      }
+      if (scratch.kind == kValueNumber) scratch.formatNumber();
+      scratch.makeTextOwned();
+      done = target->setProperty(cardId, static_cast<int>(propertyCode), context, scratch.getText(), StringRef(),
+                                 effective != 0);
+    } else {
+      if (!evaluateKey(scratch)) return 0;
+      scratch.makeTextOwned();
+      done = target->setProperty(cardId, static_cast<int>(propertyCode), context, customName, scratch.getText(),
+                                 effective != 0);
+    }
+  } else {
+    done = target->setProperty(cardId, static_cast<int>(propertyCode), context, StringRef(), StringRef(), effective != 0);
+  }
+  if (done) return 1;
+  ScriptValue::recordError(kErrorObjectRefusedSet, line, column, context.getText());
+  return 0;
+}
+
+BaseObject* resolveObjectText(ScriptValue& value) {
+  ++gErrorSuppressDepth;
+  Scanner scanner(value);
+  ObjectRef* reference = new (std::nothrow) ObjectRef(false);
+  const bool parsed = reference && reference->parse(scanner, 0);
+  --gErrorSuppressDepth;
+  BaseObject* found = nullptr;
+  uint32_t cardId = 0;
+  if (parsed) {
+    ScriptValue context(value);
+    if (!reference->resolve(context, found, cardId, true)) found = nullptr;
+  }
+  delete reference;
+  return found;
+}

@@ -8,21 +8,40 @@
 class BaseObject;
 class ObjectRef;
 
-// Waiting: parsing, getting and setting properties come with the property node issue. The node
-// exists now in its final shape; while its parse is not built the expression parser reports a
-// property phrase as an error instead of reading its words as literals.
+// Property codes the node gives a meaning of its own.
+enum PropertyNodeCode : uint32_t {
+  kPropertyEffectiveWord = 5,
+  kPropertyNumber = 203,
+  kPropertyCustomNamed = 332,   // a custom property named literally
+  kPropertyCustomByVariable = 333,  // a custom property named by a variable's value
+  kPropertyMarked = 363,
+};
+
+// A property phrase: an optional article and effective word, optional adjectives, a property
+// word or a custom property's name, and optionally the of-word and an object. It stands for an
+// engine-wide property, an object's or a chunk's property, a custom property, the number of
+// objects or chunks of a kind, an adjective form of a built-in date or time function, or, when
+// the words turned out to be a plain name, a variable.
 class PropertyRef : public Expression {
  public:
-  // Waiting: false until the parse below reads property phrases.
-  static constexpr bool kParseBuilt = false;
+  static constexpr bool kParseBuilt = true;
 
   PropertyRef() = default;
   ~PropertyRef() override;  // deletes the object reference, the variable node and the key
 
-  // Waiting: compile error 900 and 0.
+  // Reads the phrase from the scanner (the property word is the next token). 1 parsed; 0 when
+  // the words are no property reference, with a compile error (122, 125, 144-146, 290-298,
+  // 442, 443) or, for a plain name that needs the article and the of-word, without one: the
+  // caller then reads the words another way.
   int parse(Scanner& scanner, int articleFlag) override;
-  // Waiting: run-time error 900 and 0.
+  // The property's value into the context. 1 ok; 0 after a run-time error (418 a count, 422 a
+  // custom property's key, 456 an object refused, or the engine-wide property's own error).
   int evaluate(ScriptValue& context) override;
+  // Stores the context's value into the property. 1 stored (or a setting without effect); 0
+  // after a run-time error (448 a code that needs an object, 449 an object refused, 422 a
+  // key, or the engine-wide property's own error). Some settings answer 0 without an error
+  // where the window system refuses a text.
+  int assign(ScriptValue& context);
 
   uint32_t countedCode = 0;
   uint32_t countPrefix = 0;
@@ -34,4 +53,16 @@ class PropertyRef : public Expression {
   uint8_t effective = 0;
   StringRef customName;
   Expression* key = nullptr;
+
+ private:
+  int parseAdjective(Scanner& scanner, bool& done);
+  int parseObjectPart(Scanner& scanner, int articleFlag, const Scanner& atWord);
+  int parseBracketKey(Scanner& scanner, uint32_t expressionError, uint32_t bracketError);
+  int evaluateFunctionForm(ScriptValue& context);
+  // The key text of a custom property into the scratch value: 1, or 0 after run-time error 422.
+  int evaluateKey(ScriptValue& scratch);
 };
+
+// Reads a value's text as an object reference (parsed without recording compile errors) and
+// resolves it, reading containers again. The object, or null when the text names none.
+BaseObject* resolveObjectText(ScriptValue& value);

@@ -177,14 +177,14 @@ TEST_F(ExpressionParserTest, CompileErrorsWithLineAndColumn) {
   }
 }
 
-TEST_F(ExpressionParserTest, ReferencesNotYetBuiltFailWithACompileError) {
+TEST_F(ExpressionParserTest, ReferencesAndPropertiesParseAsTheirNodes) {
   // Never a literal where a reference or a property was meant.
   Parsed object = parse("line 1 of \"x\"");
   EXPECT_EQ(object.status, 1);
   EXPECT_EQ(object.errors, "");
   Parsed property = parse("the name of \"x\"");
-  EXPECT_EQ(property.status, 0);
-  EXPECT_EQ(property.errors, "900,1,5,name");
+  EXPECT_EQ(property.status, 1);
+  EXPECT_EQ(property.tree, "<property>");
   Parsed exists = parse("there is a button 1");
   EXPECT_EQ(exists.status, 1);
   EXPECT_EQ(exists.errors, "");

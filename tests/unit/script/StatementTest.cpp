@@ -59,7 +59,7 @@ TEST_F(StatementTest, PlainStatementAndStatementsNotBuiltYet) {
   EXPECT_EQ(plain->execute(context), kExecContinue);
 
   // A command that is not built yet fails visibly, at parse and at run time.
-  std::unique_ptr<Statement> set(makeStatement(104));
+  std::unique_ptr<Statement> set(makeStatement(58));
   EXPECT_EQ(set->parse(scanner), 0);
   EXPECT_EQ(std::string(compileErrors.getText().text.view()), "900,1,1,put");
   EXPECT_EQ(set->execute(context), kExecError);
