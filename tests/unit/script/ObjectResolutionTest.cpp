@@ -218,10 +218,11 @@ TEST_F(ObjectResolutionTest, CountsObjectsOfTheReferencedObject) {
   EXPECT_EQ(value.number, 0);
 }
 
-// Waits for the group's child lookup; see the note in the report.
-TEST_F(ObjectResolutionTest, DISABLED_AControlInsideAGroupInsideAGroup) {
+TEST_F(ObjectResolutionTest, AControlInsideAGroupInsideAGroup) {
   EXPECT_EQ(resolve("button \"deep\" of group \"inner\" of group \"outer\" of card 2"), deep);
   EXPECT_EQ(resolve("group \"inner\" of group 1 of card 2"), inner);
+  EXPECT_EQ(resolve("button 1 of group 1 of group 1 of card 2"), deep);  // outermost first
+  EXPECT_EQ(resolve("button id " + std::to_string(deep->id) + " of group \"inner\" of group \"outer\" of card 2"), deep);
   EXPECT_EQ(runtimeErrors(), "");
 }
 
