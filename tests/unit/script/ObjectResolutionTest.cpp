@@ -204,6 +204,19 @@ TEST_F(ObjectResolutionTest, ChunkPartsOfAReReadTextServeOnlyThatRun) {
   EXPECT_EQ(ref->linePart, nullptr);  // the node itself never changes
 }
 
+TEST_F(ObjectResolutionTest, DeletingAControlParksItForDeletionBetweenEvents) {
+  ScriptValue context(nullptr, &script, handler);
+  EXPECT_EQ(parse("field \"Notes\" of card 3", true)->deleteTarget(context), 1);
+  ASSERT_NE(gDeferredDeletions, nullptr);
+  EXPECT_EQ(gDeferredDeletions, static_cast<ListNode*>(notes));  // alive until the loop's next turn
+  EXPECT_EQ(resolve("field \"Notes\" of card 3"), nullptr);
+  EXPECT_EQ(runtimeErrors(), "89,1,1,Notes");
+  // A chunk of an object that holds no text of its own cannot be deleted.
+  gRuntimeErrors->clear();
+  EXPECT_EQ(parse("line 1 of card 3", true)->deleteTarget(context), 0);
+  EXPECT_EQ(runtimeErrors(), "65,1,1");
+}
+
 TEST_F(ObjectResolutionTest, CountsObjectsOfTheReferencedObject) {
   ScriptValue value(nullptr, &script, handler);
   EXPECT_EQ(parse("card 3")->countParts(58, 0, value), 1);
