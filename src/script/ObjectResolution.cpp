@@ -151,7 +151,6 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
         return 0;
       }
       if (!resolveReread(context, start, cardId)) return 0;
-      cardId = 0;
       break;
     }
     case 4: start = context.sharedScriptUse ? context.target : compileTimeObject; break;

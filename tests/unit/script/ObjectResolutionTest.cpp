@@ -177,6 +177,7 @@ TEST_F(ObjectResolutionTest, AVariableHoldingAReferenceResolvesToItsObject) {
   ScriptValue context(nullptr, &script, handler);
   EXPECT_EQ(ref->resolve(context, object, cardId, true), 1);
   EXPECT_EQ(object, notes);
+  EXPECT_EQ(cardId, cards[2]->id);  // the card it was addressed on, not the current card
   EXPECT_EQ(ref->resolve(context, object, cardId, false), 0);  // re-reading must be allowed
   global()->value.setText(StringRef::fromCString("field \"Notes\" of card 3 and more"));
   EXPECT_EQ(ref->resolve(context, object, cardId, true), 0);
@@ -215,6 +216,14 @@ TEST_F(ObjectResolutionTest, DeletingAControlParksItForDeletionBetweenEvents) {
   gRuntimeErrors->clear();
   EXPECT_EQ(parse("line 1 of card 3", true)->deleteTarget(context), 0);
   EXPECT_EQ(runtimeErrors(), "65,1,1");
+}
+
+TEST_F(ObjectResolutionTest, OnlyObjectsThatHoldTextEvaluate) {
+  ScriptValue value(nullptr, &script, handler);
+  EXPECT_EQ(parse("card 2")->evaluate(value), 0);
+  EXPECT_EQ(parse("word 1 of group 1 of card 2")->evaluate(value), 0);
+  EXPECT_EQ(parse("field \"none\"")->evaluate(value), 0);
+  EXPECT_EQ(runtimeErrors(), "94,1,1\n94,1,1\n89,1,1,none\n77,1,1");
 }
 
 TEST_F(ObjectResolutionTest, CountsObjectsOfTheReferencedObject) {
