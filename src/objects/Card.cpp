@@ -272,51 +272,86 @@ int Card::relayerControl(Control* control, int layer) {
   ControlEntry* oldEntry = findEntry(control);
   if (!inGroup && !oldEntry) return 0;
 
-  // The reference control is the one at number layer - 1 once the control is out of the way.
-  ControlEntry* referenceEntry = nullptr;
-  if (layer >= 2) {
-    uint16_t wanted = static_cast<uint16_t>(layer - 2);
-    for (ControlEntry* e = entries; e && !referenceEntry; e = following(entries, e)) {
-      if (e == oldEntry) continue;
-      Control* c = e->getControl();
-      if (c && c->findByNumber(kAnyControlType, wanted)) referenceEntry = e;
-    }
-  }
-  Control* reference = referenceEntry ? referenceEntry->getControl() : nullptr;
-  // Waiting: moving a control into or out of a group (its child list) comes with groups; the
-  // move is refused before anything changes.
-  if (inGroup || (gRelayerIntoGroups && reference && reference->getType() == kGroupType)) return 0;
-
   ++gWindowUpdateLock;
   control->open();  // once more, so that it survives the removal
   Stack* stack = getStack();
-  removeControl(control, false, false);
-  RemovedEntryReferences moved = gRemovedEntry;
-  gRemovedEntry = RemovedEntryReferences();
-  if (stack) stack->unlinkObject(control);
+  Group* fromGroup = inGroup ? static_cast<Group*>(from) : nullptr;
+  RemovedEntryReferences moved;
+  if (fromGroup) {
+    fromGroup->removeChild(control, false);
+  } else {
+    removeControl(control, false, false);
+    moved = gRemovedEntry;
+    gRemovedEntry = RemovedEntryReferences();
+    if (stack) stack->unlinkObject(control);
+  }
   --gWindowUpdateLock;
 
-  ControlEntry* entry = new (std::nothrow) ControlEntry();
-  if (!entry) {
-    if (stack) stack->registerObject(control);
-    return 0;
+  // The reference control is the one at number layer - 1 once the control is out of the way,
+  // counted over every control, those inside groups included.
+  ControlEntry* referenceEntry = nullptr;
+  Control* reference = nullptr;
+  if (layer >= 2 && entries) {
+    uint16_t wanted = static_cast<uint16_t>(layer - 2);
+    for (ControlEntry* e = entries; e && !reference; e = following(entries, e))
+      if (Control* c = e->getControl())
+        if (BaseObject* found = c->findByNumber(kAnyControlType, wanted)) {
+          reference = static_cast<Control*>(found);
+          referenceEntry = e;
+        }
   }
-  entry->setOwner(this);
-  entry->setControl(control);
-  control->owner = this;
-  if (stack) stack->registerObject(control);
-  if (referenceEntry) referenceEntry->insertAfter(entry);
-  else if (layer <= 1) entry->prependTo(entries);
-  else entry->appendTo(entries);
-  if (!entries) entries = entry;
-  if (moved.card == this && moved.control == control) {
-    if (moved.focused) focused = entry;
-    if (moved.lastFocused) lastFocused = entry;
-    if (moved.underPointer) {
-      underPointer = entry;
-      pressed = moved.pressed;
+  Group* intoGroup = nullptr;
+  if (gRelayerIntoGroups && reference) {
+    if (reference->getType() == kGroupType) intoGroup = static_cast<Group*>(reference);
+    else if (reference->owner && reference->owner->getType() == kGroupType) intoGroup = static_cast<Group*>(reference->owner);
+  }
+  if (intoGroup) {
+    control->owner = intoGroup;
+    if (reference == intoGroup) control->prependTo(intoGroup->children);
+    else reference->insertAfter(control);
+    while (control->openCount < intoGroup->openCount) control->open();
+    intoGroup->recomputeGeometry(false);
+  } else {
+    ControlEntry* entry = new (std::nothrow) ControlEntry();
+    if (!entry) {
+      if (stack) stack->registerObject(control);
+      control->owner = this;
+      return 0;
+    }
+    entry->setOwner(this);
+    entry->setControl(control);
+    control->owner = this;
+    if (stack) stack->registerObject(control);
+    if (referenceEntry && reference != referenceEntry->getControl()) {
+      // The reference lies inside a group: the new entry goes after the group's entry, or before
+      // it when the layer asked for falls inside the group.
+      uint16_t upToGroup = 0;
+      ControlEntry* after = following(entries, referenceEntry);
+      if (after) getControlNumber(kAnyControlType, kAnyLayer, after->getControl(), upToGroup, false);
+      if (!after || layer < upToGroup) {
+        if (referenceEntry == entries) entry->prependTo(entries);
+        else referenceEntry->prevAs<ControlEntry>()->insertAfter(entry);
+      } else {
+        referenceEntry->insertAfter(entry);
+      }
+    } else if (referenceEntry) {
+      referenceEntry->insertAfter(entry);
+    } else if (layer <= 1) {
+      entry->prependTo(entries);
+    } else {
+      entry->appendTo(entries);
+    }
+    if (!entries) entries = entry;
+    if (moved.card == this && moved.control == control) {
+      if (moved.focused) focused = entry;
+      if (moved.lastFocused) lastFocused = entry;
+      if (moved.underPointer) {
+        underPointer = entry;
+        pressed = moved.pressed;
+      }
     }
   }
+  if (fromGroup && fromGroup != intoGroup) fromGroup->forgetChildReferences(control);
   const Rect& r = control->rect;
   if (stack && stack == gPointerStack && gMouseX >= r.x && gMouseY >= r.y && gMouseX < r.x + r.width &&
       gMouseY < r.y + r.height)

@@ -176,7 +176,7 @@ void Group::addChild(Control* child) {
 bool Group::removeChild(Control* child, bool forget) {
   child->removeFrom(children);
   if (openCount) {
-    while (child->openCount) child->close();
+    child->close();
     if (forget) forgetChildReferences(child);
   }
   child->owner = getStack();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "MessageWorld.h"
+#include "objects/ControlEntry.h"
 #include "objects/Group.h"
 #include "objects/RectOps.h"
 #include "script/EngineMessages.h"
@@ -306,6 +307,55 @@ TEST_F(GroupTest, EditingInPlaceGivesTheChildrenBackInTheTemporaryCardsOrderAndR
   EXPECT_EQ(rectText(group->rect), "10,10,60,60");
   card->close();
   --stack->openCount;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GroupTest, RelayeringMovesControlsIntoAndOutOfGroupsOnlyWhenAllowed) {
+  Group* group = makeGroup("g");
+  Button* a = new Button();
+  Button* b = new Button();
+  for (Button* child : {a, b}) {
+    child->id = stack->newObjectId();
+    group->addChild(child);
+  }
+  Button* x = addControl(stack, card);
+  card->addControl(x, false);
+  card->open();
+  auto order = [&]() {
+    std::string text;
+    for (ControlEntry* e = card->entries; e;) {
+      Control* c = e->getControl();
+      text += c == group ? "g(" : c == x ? "x " : "? ";
+      if (c == group)
+        for (Control* child = group->children; child;) {
+          text += child == a ? "a " : child == b ? "b " : child == x ? "x " : "? ";
+          child = child->nextAs<Control>() == group->children ? nullptr : child->nextAs<Control>();
+        }
+      if (c == group) text += ") ";
+      e = e->nextAs<ControlEntry>() == card->entries ? nullptr : e->nextAs<ControlEntry>();
+    }
+    return text;
+  };
+  gRelayerIntoGroups = 0;
+  EXPECT_EQ(card->relayerControl(x, 3), 1);  // inside the group's layers: before the group
+  EXPECT_EQ(order(), "x g(a b ) ");
+  EXPECT_EQ(card->relayerControl(a, 1), 0);  // a child stays in its group
+  gRelayerIntoGroups = 1;
+  EXPECT_EQ(card->relayerControl(x, 3), 1);  // after a, in the group
+  EXPECT_EQ(order(), "g(a x b ) ");
+  EXPECT_EQ(card->relayerControl(x, 2), 1);  // the group itself is the reference: its first child
+  EXPECT_EQ(order(), "g(x a b ) ");
+  EXPECT_EQ(x->owner, group);
+  EXPECT_EQ(x->openCount, 1);
+  EXPECT_EQ(card->relayerControl(x, 1), 1);  // out again, at the bottom of the card
+  EXPECT_EQ(order(), "x g(a b ) ");
+  EXPECT_EQ(x->owner, card);
+  EXPECT_EQ(x->openCount, 1);
+  gRelayerIntoGroups = 0;
+  card->close();
 }
 
 }  // namespace
