@@ -282,7 +282,7 @@ constexpr const char* kOtherLookWord = "plain";
 constexpr const char* kDestinationWords[] = {"printer", "system", "file"};
 constexpr const char* kPreviewDestinationWord = "preview";
 constexpr const char* kFeatureWords[] = {"collate", "copies", "color", "duplex"};
-constexpr const char* kOrientationWords[] = {"portrait", "landscape", "reverse portrait", "reverse landscape"};
+constexpr const char* kOrientationWords[] = {"portrait", "reverse portrait", "landscape", "reverse landscape"};
 constexpr const char* kPrintModeWords[] = {"normal", "draft", "fine"};
 constexpr const char* kAllPagesWord = "all";
 constexpr const char* kPageModeWords[] = {"current", "selection"};  // counts -1 and -2
@@ -1104,8 +1104,8 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       return 1;
     }
     case 112:
-      if (!gDialogDataVariable) return 0;
-      return gDialogDataVariable->storeValue(value, 0);
+      if (!gDialogDataVariable || !gDialogDataVariable->storeValue(value, 0)) return fail(node, kErrorNeedsObject, text);
+      return 1;
     case 113: {
       bool on = false;
       if (!value.toBoolean(on, line, column, kErrorNotBoolean)) return 0;

@@ -1,0 +1,79 @@
+// Every engine-wide property answers a get and refuses or takes a set without a window system,
+// a printer or a stack: either it succeeds or it records a run-time error.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "objects/MessageState.h"
+#include "script/EngineProperties.h"
+#include "script/ErrorList.h"
+#include "script/PropertyRef.h"
+#include "shell/ShellGlobals.h"
+#include "values/ScriptValue.h"
+
+namespace {
+
+class EnginePropertiesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { gRuntimeErrors = &errors; }
+  void TearDown() override { gRuntimeErrors = nullptr; }
+  ErrorList errors;
+};
+
+TEST_F(EnginePropertiesTest, EveryCodeGetsAndSetsOrRecordsAnError) {
+  const uint8_t restricted = gRestrictedMode;
+  const uint32_t depthLimit = gStackDepthLimit;
+  const uint16_t repeatInterval = gMessageRepeatInterval;
+  // Codes whose refusal records no error of its own: a window-system text, the transfer data,
+  // and a text that is no number format (the set command names the failure).
+  auto refusalWithoutError = [](uint32_t code) { return code == 16 || code == 38 || code == 115 || code == 120; };
+  int engineCodes = 0;
+  for (uint32_t code = 0; code < kPropertyCodeCount; ++code) {
+    if (!isEngineProperty(code)) continue;
+    ++engineCodes;
+    PropertyRef node;
+    node.propertyCode = code;
+    ScriptValue context;
+    errors.clear();
+    const int got = getEngineProperty(node, context);
+    EXPECT_TRUE(got == 1 || !errors.isEmpty()) << "get " << code;
+    for (const char* text : {"x", "7", "true"}) {
+      errors.clear();
+      ScriptValue value;
+      value.setCString(text);
+      const int set = setEngineProperty(node, value);
+      EXPECT_TRUE(set == 1 || !errors.isEmpty() || refusalWithoutError(code)) << "set " << code << " to " << text;
+      EXPECT_FALSE(set == 1 && !errors.isEmpty()) << "set " << code << " to " << text << ": " << errors.accumulated;
+    }
+    if (isGetOnlyEngineProperty(code)) {
+      errors.clear();
+      ScriptValue value;
+      value.setCString("7");
+      EXPECT_EQ(setEngineProperty(node, value), 0) << code;
+      EXPECT_EQ(errors.accumulated.substr(0, 4), "448,") << code;
+    }
+  }
+  EXPECT_EQ(engineCodes, 224);  // 9-193, 218, 254-268, 270-278 and fourteen more
+  gRestrictedMode = restricted;
+  gStackDepthLimit = depthLimit;
+  gMessageRepeatInterval = repeatInterval;
+}
+
+TEST_F(EnginePropertiesTest, ObjectOnlyCodesAreNotEngineWide) {
+  for (uint32_t code : {1u, 8u, 194u, 217u, 253u, 269u, 290u, 332u, 333u, 425u, 541u})
+    EXPECT_FALSE(isEngineProperty(code)) << code;
+}
+
+TEST_F(EnginePropertiesTest, RecursionLimitStaysWithinTheMachineStack) {
+  const uint32_t depthLimit = gStackDepthLimit;
+  PropertyRef node;
+  node.propertyCode = 47;
+  ScriptValue value;
+  value.setCString("4294967295");
+  ASSERT_EQ(setEngineProperty(node, value), 1);
+  EXPECT_LE(gStackDepthLimit, maximumStackDepthLimit());
+  EXPECT_GT(maximumStackDepthLimit(), depthLimit / 2);
+  gStackDepthLimit = depthLimit;
+}
+
+}  // namespace
