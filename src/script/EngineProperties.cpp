@@ -47,8 +47,8 @@ uint8_t gKeepScriptLocals = 0;
 uint8_t gSelectGroupedControls = 0;
 uint8_t gSelectByIntersection = 0;
 uint16_t gScreenUpdateHold = 0;
-uint16_t gCursorId = 0;
-uint16_t gToolCursorId = 0;
+int32_t gCursorId = -1;
+int32_t gToolCursorId = -1;
 double gSocketTimeout = kDefaultSocketTimeout;
 int32_t gRandomSeed = 0;
 char* gProxyHost = nullptr;
@@ -111,6 +111,7 @@ enum Form : uint8_t {
   kAlwaysTrue,    // get true, set nothing
   kAlwaysFalse,
   kGetOnly,       // special get; set is error 448
+  kGetNoSet,      // special get; set has no effect
   kSpecial,       // the switches below
 };
 
@@ -135,7 +136,8 @@ std::array<Row, kPropertyCodeCount> makeTable() {
                      174u, 175u, 176u, 177u, 178u, 179u, 180u, 181u, 182u, 185u, 188u, 218u, 254u, 255u, 256u,
                      259u, 266u, 267u, 270u, 272u, 289u, 426u, 476u, 477u, 484u})
     set(c, kSpecial);
-  for (uint32_t c : {82u, 94u, 95u, 99u, 106u, 128u, 146u, 183u, 192u, 193u, 301u, 302u, 341u, 543u}) set(c, kGetOnly);
+  for (uint32_t c : {82u, 94u, 95u, 99u, 106u, 183u, 192u, 193u, 301u, 302u, 543u}) set(c, kGetOnly);
+  for (uint32_t c : {128u, 146u, 341u}) set(c, kGetNoSet);
   for (uint32_t c = 83; c <= 105; ++c)
     if (t[c].form == kNoRow) set(c, kSpecial);
   for (uint32_t c : {27u, 30u, 31u, 32u, 33u, 42u, 43u, 53u, 54u, 55u, 58u, 59u, 60u, 61u, 62u, 65u, 66u, 67u, 68u,
@@ -757,8 +759,8 @@ int getSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
     case 17: value.setText(booleanText(value.wholeMatch)); return 1;
     case 18: value.setText(booleanText(value.useSystemDateNames)); return 1;
     case 19: value.setText(booleanText(value.twoByteChars)); return 1;
-    case 20: if (gCursorId) value.setUnsigned(gCursorId); else value.clear(); return 1;
-    case 21: if (gToolCursorId) value.setUnsigned(gToolCursorId); else value.clear(); return 1;
+    case 20: if (gCursorId >= 0) value.setInteger(gCursorId); else value.clear(); return 1;
+    case 21: if (gToolCursorId >= 0) value.setInteger(gToolCursorId); else value.clear(); return 1;
     case 24:
       if (!gDefaultStack) return fail(node, kErrorNeedsObject);
       return gDefaultStack->getProperty(0, 24, value, StringRef(), false) ? 1 : fail(node, 456);
@@ -822,7 +824,8 @@ int getSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       else value.clear();
       return 1;
     case 124:
-      if (gLookCode == 5) value.setCString(kLookWords[0]);
+      if (gThemeRenderer) value.setCString(kLookWords[2]);
+      else if (gLookCode == 5) value.setCString(kLookWords[0]);
       else if (gLookCode == 4) value.setCString(kLookWords[1]);
       else value.setCString(kOtherLookWord);
       return 1;
@@ -1006,13 +1009,13 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       CursorData* cursor = nullptr;
       if (!cursorForId(node, id, code == 20, value, cursor)) return 0;
       if (code == 20) {
-        gCursorId = static_cast<uint16_t>(id);
+        gCursorId = static_cast<int32_t>(id & 0x7FFFFFFF);
         gScriptCursor = cursor;
         refreshCursor(gPointerStack ? gPointerStack : gDefaultStack);
       } else {
         // Waiting: a tool cursor made from an image is released by the cursor code; built-in
         // cursors belong to the window-system layer's table.
-        gToolCursorId = static_cast<uint16_t>(id);
+        gToolCursorId = static_cast<int32_t>(id & 0x7FFFFFFF);
       }
       return 1;
     }
@@ -1420,7 +1423,7 @@ int getEngineProperty(PropertyRef& node, ScriptValue& value) {
     case kKeepValue: return 1;
     case kAlwaysTrue: value.setText(gTrueText); return 1;
     case kAlwaysFalse: value.setText(gFalseText); return 1;
-    case kGetOnly: return getOnly(node, code, value);
+    case kGetOnly: case kGetNoSet: return getOnly(node, code, value);
     case kSpecial: return getSpecial(node, code, value);
     case kNoRow: break;
   }
@@ -1466,7 +1469,7 @@ int setEngineProperty(PropertyRef& node, ScriptValue& value) {
       if (code == 187 && gRestrictedMode) return fail(node, kErrorRestricted);
       replaceText(textSlot(code), copyOrNull(value));
       return 1;
-    case kNoEffect: case kKeepValue: case kAlwaysTrue: case kAlwaysFalse: return 1;
+    case kNoEffect: case kKeepValue: case kAlwaysTrue: case kAlwaysFalse: case kGetNoSet: return 1;
     case kGetOnly: return fail(node, kErrorNeedsObject, value.getText());
     case kSpecial: return setSpecial(node, code, value);
     case kNoRow: break;
