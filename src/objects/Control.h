@@ -82,6 +82,30 @@ class Control : public BaseObject {
   // The card the control is shown on through its owners, or null.
   Card* getOwningCard();
 
+  // --- Pointer handling and the embedded scrollbars' pointer forwarding ---
+  // Waiting: the control pointer operations (pointer messages, hover tracking, edit-mode
+  // selecting, moving and resizing) come with their own work; until then none of them takes the
+  // event (false) and entering sends nothing.
+  bool handleMouseMove(int16_t x, int16_t y) { return (void)x, (void)y, false; }
+  bool handleMouseDown(bool fromCreation) { return (void)fromCreation, false; }
+  bool finishPointerRelease(uint16_t button) { return (void)button, false; }
+  void sendMouseEnter() {}
+  bool forwardMouseMoveToScrollbars(int16_t x, int16_t y, Scrollbar* horizontal, Scrollbar* vertical) {
+    return (void)x, (void)y, (void)horizontal, (void)vertical, false;
+  }
+  bool forwardMouseDownToScrollbar(uint16_t button, Scrollbar* horizontal, Scrollbar* vertical) {
+    return (void)button, (void)horizontal, (void)vertical, false;
+  }
+  bool forwardMouseUpToScrollbars(uint16_t button, Scrollbar* horizontal, Scrollbar* vertical) {
+    return (void)button, (void)horizontal, (void)vertical, false;
+  }
+  bool forwardDoubleDownToScrollbar(uint16_t button, Scrollbar* horizontal, Scrollbar* vertical) {
+    return (void)button, (void)horizontal, (void)vertical, false;
+  }
+  bool forwardDoubleUpToScrollbars(uint16_t button, Scrollbar* horizontal, Scrollbar* vertical) {
+    return (void)button, (void)horizontal, (void)vertical, false;
+  }
+
   int16_t lastPointerX = 0;
   int16_t lastPointerY = 0;
   int16_t leftMargin;

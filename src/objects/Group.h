@@ -58,6 +58,16 @@ class Group : public Control {
   bool keyDown(const char* text, uint32_t keysym) override;
   bool keyUp(const char* text, uint32_t keysym) override;
 
+  // --- Pointer (GroupEvents.cpp): presses, moves and releases go to the child under the
+  // pointer, or under the pointer tool to the group as one control ---
+  bool mouseMove(int16_t x, int16_t y) override;
+  void mouseLeave() override;
+  bool dragDetected() override;
+  bool mouseDown(uint16_t button) override;
+  bool mouseUp(uint16_t button) override;
+  bool mouseDoubleDown(uint16_t button) override;
+  bool mouseDoubleUp(uint16_t button) override;
+
   // --- Geometry and scrolling (GroupGeometry.cpp) ---
   bool isAreaClear(BaseObject* child, const Rect& area) override;
   bool coversRect(const Rect& area) override;
@@ -172,6 +182,10 @@ class Group : public Control {
   uint8_t pressed = 0;
 
  private:
+  // Whether the event goes to the children: any tool but the pointer, or the pointer tool when
+  // grouped controls are selectable in this group.
+  bool childrenGetEvents(int tool) const;
+  int effectiveTool();
   bool holdsFocus() const { return (stateFlags & kHasFocus) != 0; }
   bool isShown() const;
   // Moves every child and the content bounds by (dx, dy).
@@ -183,5 +197,7 @@ class Group : public Control {
   void redrawChangedGeometry(const Rect& old);
 };
 
+// While set, edit-mode events reach the controls inside groups.
+extern uint8_t gSelectGroupedControls;
 // Default thickness of scrollbars.
 extern int16_t gDefaultScrollbarWidth;

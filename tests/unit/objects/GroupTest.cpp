@@ -359,3 +359,49 @@ TEST_F(GroupTest, RelayeringMovesControlsIntoAndOutOfGroupsOnlyWhenAllowed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A control that takes every press and release and notes what it got.
+class PressRecorder : public Button {
+ public:
+  bool mouseDown(uint16_t button) override { return log += "down" + std::to_string(button) + " ", true; }
+  bool mouseUp(uint16_t button) override { return log += "up" + std::to_string(button) + " ", true; }
+  void mouseLeave() override { log += "leave "; }
+  std::string log;
+};
+
+TEST_F(GroupTest, PressesAndReleasesGoToTheChildUnderThePointerOrToTheGroupUnderThePointerTool) {
+  Group* group = makeGroup("g");
+  auto* child = new PressRecorder();
+  child->id = stack->newObjectId();
+  group->addChild(child);
+  group->childUnderPointer = child;
+  std::vector<std::string> sent;
+  engine.addHandler(group, engineMessageName(kMessagePointerPressed), [&sent](BaseObject*, Parameter* p) {
+    sent.push_back("pressed " + parameterTexts(p));
+    return kSendHandled;
+  });
+  EXPECT_TRUE(group->mouseDown(1));
+  EXPECT_EQ(group->pressed, 1);
+  EXPECT_TRUE(group->mouseUp(1));
+  EXPECT_EQ(group->pressed, 0);
+  EXPECT_EQ(group->busyChild, nullptr);
+  group->mouseLeave();
+  EXPECT_EQ(child->log, "down1 up1 leave ");
+  EXPECT_EQ(group->childUnderPointer, nullptr);
+
+  stack->windowMode = 1;
+  gCurrentTool = kPointerTool;  // the group is one control; its children hear nothing
+  group->childUnderPointer = child;
+  EXPECT_TRUE(group->mouseDown(3));
+  EXPECT_EQ(sent, std::vector<std::string>{"pressed 3"});
+  EXPECT_EQ(child->log, "down1 up1 leave ");
+  gSelectGroupedControls = 1;  // unless grouped controls are selectable
+  EXPECT_TRUE(group->mouseDown(1));
+  EXPECT_EQ(child->log, "down1 up1 leave down1 ");
+  gSelectGroupedControls = 0;
+  gCurrentTool = kBrowseTool;
+}
+
+}  // namespace
