@@ -225,14 +225,16 @@ bool Group::isShown() const { return (flags & kVisible) || gShowInvisibleObjects
 
 void Group::receiveFocus() {
   if (holdsFocus()) return;
-  if (lastFocusedChild) {
-    focusedChild = lastFocusedChild;
-    stateFlags |= kHasFocus;
-    focusedChild->receiveFocus();
+  // The walk from the first child only names the child that takes the focus; it then gets it
+  // like a child that had it before.
+  if (!lastFocusedChild && !Group::focusNext(true)) {
+    if (Card* card = getCard(0)) card->focusNext(false);
     return;
   }
-  if (Group::focusNext(true)) return;
-  if (Card* card = getCard(0)) card->focusNext(false);
+  if (holdsFocus() || !lastFocusedChild) return;
+  focusedChild = lastFocusedChild;
+  stateFlags |= kHasFocus;
+  focusedChild->receiveFocus();
 }
 
 bool Group::focusNext(bool fromStart) {

@@ -405,3 +405,48 @@ TEST_F(GroupTest, PressesAndReleasesGoToTheChildUnderThePointerOrToTheGroupUnder
 }
 
 }  // namespace
+
+namespace {
+
+class FocusTaker : public Button {
+ public:
+  FocusTaker() { flags |= kTakesFocus; }
+  void receiveFocus() override { stateFlags |= kHasFocus; }
+  void loseFocus() override { stateFlags &= ~uint32_t{kHasFocus}; }
+};
+
+TEST_F(GroupTest, ArrowsCycleTheFocusInsideTheGroupAndTabLeavesIt) {
+  Group* group = makeGroup("g");
+  group->flags |= kGroupArrowKeys;
+  FocusTaker* children[3];
+  for (FocusTaker*& child : children) {
+    child = new FocusTaker();
+    child->id = stack->newObjectId();
+    group->addChild(child);
+  }
+  auto* after = addControl<FocusTaker>(stack, card);
+  card->addControl(after, false);
+  card->open();
+  ASSERT_TRUE(card->focusNext(true));
+  auto focusedIndex = [&]() {
+    for (int i = 0; i < 3; ++i)
+      if (children[i]->stateFlags & kHasFocus) return i;
+    return (after->stateFlags & kHasFocus) ? 3 : -1;
+  };
+  EXPECT_EQ(focusedIndex(), 0);
+  EXPECT_EQ(card->getFocusedControl(), children[0]);
+  const int expected[] = {1, 2, 0};  // Right moves on and wraps round
+  for (int want : expected) {
+    EXPECT_TRUE(group->keyDown("", 0xFF53));
+    EXPECT_EQ(focusedIndex(), want);
+  }
+  EXPECT_TRUE(group->keyDown("", 0xFF52));  // Up from the first wraps to the last
+  EXPECT_EQ(focusedIndex(), 2);
+  EXPECT_TRUE(group->keyDown("\t", 0xFF09));  // Tab leaves the group for the next control
+  EXPECT_EQ(focusedIndex(), 3);
+  EXPECT_FALSE(group->stateFlags & kHasFocus);
+  EXPECT_EQ(group->lastFocusedChild, children[2]);
+  card->close();
+}
+
+}  // namespace
