@@ -163,7 +163,10 @@ TEST_F(ObjectResolutionTest, TheOwnerAndTheFixedObjects) {
   gMessageTarget = go;
   uint32_t cardId = 0;
   EXPECT_EQ(resolve("the target", &cardId), go);
-  EXPECT_EQ(cardId, cards[0]->id);  // the current card: the clauses of the reference are not used
+  EXPECT_EQ(cardId, cards[0]->id);
+  EXPECT_EQ(resolve("field 2 of card 3 of the target"), go);  // a control ignores the clauses
+  gMessageTarget = cards[2];
+  EXPECT_EQ(resolve("field 2 of the target"), notes);  // a card is where the clauses start
   gMessageTarget = nullptr;
   EXPECT_EQ(resolve("the target"), nullptr);
   EXPECT_EQ(runtimeErrors(), "92,1,1");
