@@ -229,6 +229,16 @@ TEST_F(ObjectResolutionTest, OnlyObjectsThatHoldTextEvaluate) {
   EXPECT_EQ(runtimeErrors(), "94,1,1\n94,1,1\n89,1,1,none\n77,1,1");
 }
 
+TEST_F(ObjectResolutionTest, AChunkOfTheOwnerIsTakenFromTheOwnersName) {
+  ScriptValue value(nullptr, &script, handler);
+  ASSERT_EQ(parse("the owner of field \"notes\" of card 3", true)->evaluate(value), 1);
+  EXPECT_EQ(std::string(value.getText().view()), "card \"three\"");
+  ASSERT_EQ(parse("word 2 of the owner of field \"notes\" of card 3", true)->evaluate(value), 1);
+  EXPECT_EQ(std::string(value.getText().view()), "\"three\"");
+  ASSERT_EQ(parse("the owner of this stack", true)->evaluate(value), 1);
+  EXPECT_EQ(std::string(value.getText().view()), "");  // an open main stack has no owner to name
+}
+
 TEST_F(ObjectResolutionTest, CountsObjectsOfTheReferencedObject) {
   ScriptValue value(nullptr, &script, handler);
   EXPECT_EQ(parse("card 3")->countParts(58, 0, value), 1);
