@@ -288,9 +288,6 @@ int Scanner::parseExpression(bool stopAfterOneOperand, bool listModeArgument, Ex
           }
           delete property;
           copyPositionFrom(afterWord);
-          // Waiting: while property phrases cannot be parsed, a property word is an error rather
-          // than a literal that silently stands where a property was meant.
-          if (!PropertyRef::kParseBuilt) return fail(kErrorNotBuiltYet);
           if (!wordAsOperand(token)) return 0;
           break;
         }

@@ -24,8 +24,6 @@ enum PropertyNodeCode : uint32_t {
 // the words turned out to be a plain name, a variable.
 class PropertyRef : public Expression {
  public:
-  static constexpr bool kParseBuilt = true;
-
   PropertyRef() = default;
   ~PropertyRef() override;  // deletes the object reference, the variable node and the key
 
