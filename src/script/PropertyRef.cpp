@@ -320,6 +320,7 @@ int PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const Scanne
       }
       if (!followed) {
         object = new (std::nothrow) ObjectRef(false);
+        if (parenthesis) scanner.expectKeyword(kCategoryExpression, kWordCloseParen, 0);
         return object ? 1 : 0;
       }
     }

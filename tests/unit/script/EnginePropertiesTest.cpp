@@ -8,6 +8,7 @@
 #include "script/EngineProperties.h"
 #include "script/ErrorList.h"
 #include "script/PropertyRef.h"
+#include "script/RunState.h"
 #include "shell/ShellGlobals.h"
 #include "values/ScriptValue.h"
 
@@ -74,6 +75,42 @@ TEST_F(EnginePropertiesTest, RecursionLimitStaysWithinTheMachineStack) {
   EXPECT_LE(gStackDepthLimit, maximumStackDepthLimit());
   EXPECT_GT(maximumStackDepthLimit(), depthLimit / 2);
   gStackDepthLimit = depthLimit;
+}
+
+// The listing of the running frames ends with the frame asking; the debugger's selection is by
+// number from 1 and anything else clears it.
+TEST_F(EnginePropertiesTest, HandlerFramesAndTheSelectedFrame) {
+  ScriptValue outer, inner;
+  outer.currentLine = 3;
+  inner.currentLine = 7;
+  ASSERT_TRUE(pushHandlerFrame(&outer));
+  ASSERT_TRUE(pushHandlerFrame(&inner));
+  PropertyRef frames;
+  frames.propertyCode = 183;
+  frames.line = 12;
+  ScriptValue value;
+  ASSERT_EQ(getEngineProperty(frames, value), 1);
+  EXPECT_EQ(value.getText().view(), ",,3\n,,7\n,,12");
+  EXPECT_EQ(gHandlerFrameDepth, 2);  // the extra frame is gone again
+
+  PropertyRef selected;
+  selected.propertyCode = 182;
+  struct Case {
+    const char* set;
+    const char* get;
+  };
+  const Case cases[] = {{"2", ",,7"}, {"1", ",,3"}, {"3", ""}, {"2", ",,7"}, {"x", ""}};
+  for (const Case& c : cases) {
+    ScriptValue setting;
+    setting.setCString(c.set);
+    ASSERT_EQ(setEngineProperty(selected, setting), 1);
+    ScriptValue shown;
+    ASSERT_EQ(getEngineProperty(selected, shown), 1);
+    EXPECT_EQ(shown.getText().view(), c.get) << c.set;
+  }
+  popHandlerFrame(true);
+  popHandlerFrame(true);
+  gLookupFrameIndex = 0xFFFF;
 }
 
 }  // namespace

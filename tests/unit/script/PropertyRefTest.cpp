@@ -19,7 +19,10 @@ class PropertyRefTest : public ::testing::Test {
   int parse(const char* text, PropertyRef& node, int article = 1) {
     errors.clear();
     Scanner scanner(nullptr, nullptr, text);
-    return node.parse(scanner, article);
+    const int status = node.parse(scanner, article);
+    int tokenClass = 0;
+    next = scanner.nextToken(tokenClass) == kScanToken ? std::string(scanner.token.view()) : std::string();
+    return status;
   }
   std::string errorCodes() {
     std::string codes;
@@ -36,6 +39,7 @@ class PropertyRefTest : public ::testing::Test {
   }
 
   ErrorList errors;
+  std::string next;  // the token after the phrase
 };
 
 TEST_F(PropertyRefTest, AdjectivesMakeFunctionForms) {
@@ -81,13 +85,16 @@ TEST_F(PropertyRefTest, TheNumberOfAKindOfObjectOrChunk) {
     const char* text;
     uint32_t counted;
     uint32_t prefix;
+    const char* next;
   };
   const Case cases[] = {
-      {"number of cards", 45, 0},
-      {"number of card buttons", 49, 45},
-      {"number of bg fields", 58, 44},
-      {"number of marked cards", 46, 0},
-      {"number of groups into x", 47, 0},  // ends before a word that is no of-word
+      {"number of cards", 45, 0, ""},
+      {"number of card buttons", 49, 45, ""},
+      {"number of bg fields", 58, 44, ""},
+      {"number of marked cards", 46, 0, ""},
+      {"number of groups into x", 47, 0, "into"},  // ends before a word that is no of-word
+      {"number (cards) + 1", 45, 0, "+"},
+      {"number (cards", 45, 0, ""},  // the closing parenthesis may be left out
   };
   for (const Case& c : cases) {
     PropertyRef node;
@@ -95,6 +102,7 @@ TEST_F(PropertyRefTest, TheNumberOfAKindOfObjectOrChunk) {
     EXPECT_EQ(node.propertyCode, 203u);
     EXPECT_EQ(node.countedCode, c.counted) << c.text;
     EXPECT_EQ(node.countPrefix, c.prefix) << c.text;
+    EXPECT_EQ(next, c.next) << c.text;
     ASSERT_NE(node.object, nullptr) << c.text;  // the default stack or card
   }
 }
