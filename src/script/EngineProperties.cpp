@@ -174,6 +174,19 @@ std::array<Row, kPropertyCodeCount> makeTable() {
 
 const std::array<Row, kPropertyCodeCount> kTable = makeTable();
 
+// The numeric settings start at the least value their rows store (JPEG quality at its best).
+bool setNumberDefaults() {
+  for (uint32_t code = 0; code < kPropertyCodeCount; ++code) {
+    if (kTable[code].form == kNumber16Min1) gEngineNumbers[code] = 1;
+    else if (kTable[code].form == kNumber16Min2) gEngineNumbers[code] = 2;
+  }
+  gEngineNumbers[160] = 100;
+  gEngineNumbers[270] = 3;
+  return true;
+}
+
+const bool kNumberDefaultsSet = setNumberDefaults();
+
 const Row* findRow(uint32_t code) { return code < kPropertyCodeCount && kTable[code].form != kNoRow ? &kTable[code] : nullptr; }
 
 int fail(const PropertyRef& node, uint32_t code, StringRef source = StringRef()) {
