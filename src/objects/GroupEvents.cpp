@@ -8,8 +8,6 @@
 #include "script/EngineMessages.h"
 #include "shell/Application.h"
 
-uint8_t gSelectGroupedControls = 0;
-
 int Group::effectiveTool() {
   Stack* stack = getStack();
   return stack ? stack->getEffectiveTool(this) : gCurrentTool;
