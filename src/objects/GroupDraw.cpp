@@ -104,6 +104,8 @@ void Group::draw(DrawContext* context, const Rect& clip, bool inLayer) {
   drawFrameAndTitle(context, clip);
   if (!inLayer) {
     context->endLayer();
+    context->setOpacity(255);
+    context->setInk(kInkCopy);
     // Waiting: a selected group's grabbers are drawn here with the edit-mode dragging code.
   }
 }
@@ -162,12 +164,12 @@ void Group::drawFrameAndTitle(DrawContext* context, const Rect& clip) {
     const int32_t R = x + W - 1, B = top + height - 1;
     if (bevelled) {
       // The edges facing up and left in one bevel colour, those facing down and right in the other.
-      setDrawColor(context, 5, true, false);
+      setDrawColor(context, 5, false, false);
       const Point upperLeft[3] = {pointAt(tx, top), pointAt(x, top), pointAt(x, B)};
       context->strokePolyline(upperLeft, 3, false);
       context->drawLine(static_cast<int16_t>(R), static_cast<int16_t>(top), static_cast<int16_t>(gx),
                         static_cast<int16_t>(top));
-      setDrawColor(context, 4, true, false);
+      setDrawColor(context, 4, false, false);
       const Point lowerRight[3] = {pointAt(x, B), pointAt(R, B), pointAt(R, top)};
       context->strokePolyline(lowerRight, 3, false);
     } else {
