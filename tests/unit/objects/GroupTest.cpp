@@ -4,6 +4,7 @@
 #include <string>
 
 #include "MessageWorld.h"
+#include "controls/Scrollbar.h"
 #include "objects/ControlEntry.h"
 #include "objects/Group.h"
 #include "objects/RectOps.h"
@@ -447,6 +448,32 @@ TEST_F(GroupTest, ArrowsCycleTheFocusInsideTheGroupAndTabLeavesIt) {
   EXPECT_FALSE(group->stateFlags & kHasFocus);
   EXPECT_EQ(group->lastFocusedChild, children[2]);
   card->close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GroupTest, MovingCarriesTheChildrenAndResizingFromTheTopLeftScrollsInstead) {
+  Group* group = makeGroup("g");
+  group->flags |= kGroupLockPosition | kGroupVerticalBar;
+  group->verticalBar = new Scrollbar();
+  group->barThickness = 10;
+  ASSERT_EQ(set(group, 442, "0"), 1);
+  group->rect = Rect{0, 0, 100, 100};
+  Group* box = makeBox(group, Rect{0, 0, 50, 50});
+  group->recomputeGeometry(false);
+  ASSERT_EQ(group->scrollX, 0);
+
+  group->setRect(Rect{20, 30, 100, 100});  // moved: the content goes along
+  EXPECT_EQ(rectText(box->rect), "20,30,50,50");
+  EXPECT_EQ(group->scrollX, 0);
+  EXPECT_EQ(rectText(group->verticalBar->rect), "110,30,10,100");
+
+  group->setRect(Rect{30, 40, 90, 90});  // right and bottom edges stay: the view scrolls
+  EXPECT_EQ(rectText(box->rect), "20,30,50,50");
+  EXPECT_EQ(group->scrollX, 10);
+  EXPECT_EQ(group->scrollY, 10);
 }
 
 }  // namespace
