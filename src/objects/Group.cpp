@@ -377,8 +377,13 @@ bool Group::deleteObject() {
     if (gRuntimeErrors) gRuntimeErrors->recordRunError(kErrorCantDelete, 0, 0);
     return false;
   }
+  // The whole card is redrawn (children may lie outside the group's rectangle), but the group
+  // keeps its own rectangle for an undo.
+  const Rect own = rect;
   if (Card* card = getCard(0)) rect = card->rect;
-  return Control::deleteObject();
+  const bool deleted = Control::deleteObject();
+  rect = own;
+  return deleted;
 }
 
 void Group::afterEdits() {

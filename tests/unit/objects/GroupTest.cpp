@@ -279,8 +279,11 @@ TEST_F(GroupTest, DeletionIsRefusedWhenLockedOrAChildIsBusy) {
   EXPECT_FALSE(group->deleteObject());
   EXPECT_NE(runtimeErrors().find("347"), std::string::npos);
   inner->runningCount = 0;
+  group->flags |= kGroupLockPosition;
+  group->rect = Rect{5, 6, 70, 80};
   EXPECT_TRUE(group->deleteObject());
   EXPECT_EQ(card->findEntry(group), nullptr);
+  EXPECT_EQ(rectText(group->rect), "5,6,70,80");  // kept for an undo
   delete group;
 }
 
