@@ -156,3 +156,37 @@ TEST_F(ControlTest, UndoingAMoveTwiceRedoesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlTest, PlacementCentresANewControlGivesItAnIdAndAnnouncesIt) {
+  card->rect = Rect{0, 0, 400, 300};
+  std::vector<std::string> heard;
+  auto* fresh = new Button();
+  fresh->owner = card;
+  engine.addHandler(fresh, "newbutton", [&heard](BaseObject*, Parameter*) {
+    heard.push_back("new");
+    return kSendHandled;
+  });
+  fresh->placeAfterCreation(3);
+  EXPECT_EQ(fresh->rect.x, (400 - 16 * gSizeUnit) / 2);
+  EXPECT_EQ(fresh->rect.y, (300 - 4 * gSizeUnit) / 2);
+  EXPECT_NE(fresh->id, 0u);
+  EXPECT_NE(card->findEntry(fresh), nullptr);
+  EXPECT_EQ(heard, std::vector<std::string>{"new"});
+
+  // A duplicate beside its original; inside a group it becomes the group's child.
+  Group* group = new Group();
+  group->id = stack->newObjectId();
+  group->owner = card;
+  stack->registerObject(group);
+  card->addControl(group, false);
+  auto* copy = new Button(*fresh);
+  copy->owner = group;
+  copy->placeAfterCreation(11);
+  EXPECT_EQ(copy->rect.x, fresh->rect.x + gPlacementOffset);
+  EXPECT_EQ(group->children, copy);
+  EXPECT_EQ(card->findEntry(copy), nullptr);
+}
+
+}  // namespace
