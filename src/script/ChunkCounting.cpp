@@ -1,7 +1,11 @@
 // Chunk counters over a text range; they work in place, except tokens, which need the scanner.
 #include "script/ChunkCounting.h"
 
+#include <cstddef>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "functions/ScriptRandom.h"
 #include "script/Scanner.h"
@@ -12,15 +16,30 @@ namespace {
 int32_t countDelimited(uint8_t delimiter, const uint8_t* begin, const uint8_t* end) {
   if (begin >= end) return 1;
   int32_t count = 1;
-  for (const uint8_t* p = begin; p < end - 1; ++p) {
-    p = static_cast<const uint8_t*>(std::memchr(p, delimiter, static_cast<size_t>(end - 1 - p)));
-    if (!p) break;
-    ++count;
-  }
+  const uint8_t* p = begin;
+  const uint8_t* last = end - 1;  // a delimiter in the last byte ends the last chunk
+  for (; last - p >= static_cast<ptrdiff_t>(kCountBlock); p += kCountBlock)
+    count += static_cast<int32_t>(countByteInBlock(p, delimiter));
+  for (; p < last; ++p) count += *p == delimiter ? 1 : 0;
   return count;
 }
 
 }  // namespace
+
+uint32_t countByteInBlock(const uint8_t* block, uint8_t byte) {
+  uint32_t count = 0;
+#ifdef __SSE2__
+  const __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
+  for (uint32_t i = 0; i < kCountBlock; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+    count += static_cast<uint32_t>(__builtin_popcount(mask));
+  }
+#else
+  for (uint32_t i = 0; i < kCountBlock; ++i) count += block[i] == byte ? 1u : 0u;
+#endif
+  return count;
+}
 
 int32_t countLines(const ScriptValue& context, const uint8_t* begin, const uint8_t* end) {
   return countDelimited(context.lineDelimiter, begin, end);

@@ -24,6 +24,10 @@ int32_t countChars(const ScriptValue& context, const uint8_t* begin, const uint8
 // line feed or the end when it is not closed), any other word to the next blank or the end.
 void skipWord(const uint8_t*& cursor, const uint8_t* end);
 
+// The number of bytes equal to the byte among the kCountBlock bytes at the pointer.
+inline constexpr uint32_t kCountBlock = 64;
+uint32_t countByteInBlock(const uint8_t* block, uint8_t byte);
+
 // A uniformly random index from 0 to n - 1 (0 when n is 0 or less), drawn from the scripts'
 // generator.
 int32_t randomChunkIndex(int32_t n);

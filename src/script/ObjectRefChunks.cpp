@@ -3,9 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "objects/Card.h"
 #include "objects/Group.h"
@@ -45,37 +42,19 @@ bool evaluateNumber(Expression* expression, const ScriptValue& context, int32_t&
   return true;
 }
 
-// The number of bytes equal to the byte among the 64 at the pointer.
-uint32_t countByteInBlock(const uint8_t* block, uint8_t byte) {
-#ifdef __SSE2__
-  const __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
-  uint32_t count = 0;
-  for (int i = 0; i < 64; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i));
-    count += static_cast<uint32_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))));
-  }
-  return count;
-#else
-  uint32_t count = 0;
-  for (int i = 0; i < 64; ++i) count += block[i] == byte ? 1u : 0u;
-  return count;
-#endif
-}
-
 // Moves the position past up to n delimiters before the end; answers how many it passed. When
 // fewer than n are there, the position ends at the end. Blocks that cannot hold the rest are
 // counted without stopping, which keeps long runs of short lines fast.
 uint32_t passDelimiters(const uint8_t* bytes, uint32_t& position, uint32_t end, int32_t n, uint8_t delimiter) {
-  constexpr uint32_t kBlock = 64;
   const auto wanted = static_cast<uint32_t>(n > 0 ? n : 0);
   uint32_t passed = 0;
   uint32_t p = position;
   while (passed < wanted) {
-    if (end - p >= kBlock) {
+    if (end - p >= kCountBlock) {
       const uint32_t inBlock = countByteInBlock(bytes + p, delimiter);
       if (passed + inBlock < wanted) {
         passed += inBlock;
-        p += kBlock;
+        p += kCountBlock;
         continue;
       }
     }
