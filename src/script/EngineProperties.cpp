@@ -822,6 +822,10 @@ int getSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       else value.clear();
       return 1;
     case 115: case 120:
+      if (node.key) {
+        ScriptValue format(value);
+        if (!node.key->evaluate(format)) return fail(node, 422);
+      }
       // Waiting: the clipboard and the drag data hold no formats until the data-transfer code
       // exists; opening them fails, which a get reports in the result.
       value.clear();
