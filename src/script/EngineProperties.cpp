@@ -6,20 +6,19 @@
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "functions/ScriptRandom.h"
 #include "media/AudioClip.h"
 #include "objects/BaseObject.h"
 #include "objects/Card.h"
 #include "objects/Group.h"
-#include "objects/ScriptEngine.h"
 #include "objects/MessageState.h"
 #include "objects/RecentCards.h"
+#include "objects/ScriptEngine.h"
 #include "objects/Stack.h"
 #include "objects/StackList.h"
 #include "objects/Tools.h"
@@ -187,7 +186,9 @@ bool setNumberDefaults() {
 
 const bool kNumberDefaultsSet = setNumberDefaults();
 
-const Row* findRow(uint32_t code) { return code < kPropertyCodeCount && kTable[code].form != kNoRow ? &kTable[code] : nullptr; }
+const Row* findRow(uint32_t code) {
+  return code < kPropertyCodeCount && kTable[code].form != kNoRow ? &kTable[code] : nullptr;
+}
 
 int fail(const PropertyRef& node, uint32_t code, StringRef source = StringRef()) {
   ScriptValue::recordError(code, node.line, node.column, source);
@@ -698,8 +699,8 @@ void setDebugContext(ScriptValue& value) {
     return;
   }
   int32_t n = 0;
-  if (parseInteger(value.getText(), n) && n >= 1 && n <= gHandlerFrameDepth) gLookupFrameIndex = static_cast<uint16_t>(n - 1);
-  else gLookupFrameIndex = 0xFFFF;
+  const bool numbered = parseInteger(value.getText(), n) && n >= 1 && n <= gHandlerFrameDepth;
+  gLookupFrameIndex = numbered ? static_cast<uint16_t>(n - 1) : 0xFFFF;
 }
 
 void getActiveFrames(PropertyRef& node, ScriptValue& value) {
@@ -792,7 +793,8 @@ int getSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
     case 38: value.setCString(gPlatform ? gPlatform->getText38() : ""); return 1;
     case 39: case 40:
       if (!gTemplateAudioClip) return fail(node, 456);
-      return gTemplateAudioClip->getProperty(0, static_cast<int>(code), value, StringRef(), false) ? 1 : fail(node, 456);
+      return gTemplateAudioClip->getProperty(0, static_cast<int>(code), value, StringRef(), false) ? 1
+                                                                                                   : fail(node, 456);
     case 41: {
       char* folder = getcwd(nullptr, 0);
       value.setCString(folder ? folder : "");
@@ -894,7 +896,11 @@ int getSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
     case 176: value.setUnsigned(gCaptureChannels); return 1;
     case 177: value.setUnsigned(gCaptureSampleBits); return 1;
     case 178: value.setText(gCaptureCodec, 4); return 1;
-    case 179: value.setCString(kCaptureFormatWords[gCaptureFileFormat >= 13 && gCaptureFileFormat <= 16 ? gCaptureFileFormat - 13 : 3]); return 1;
+    case 179: {
+      const bool known = gCaptureFileFormat >= 13 && gCaptureFileFormat <= 16;
+      value.setCString(kCaptureFormatWords[known ? gCaptureFileFormat - 13 : 3]);
+      return 1;
+    }
     case 180: value.setText(gCaptureSource, 4); return 1;
     case 181: getBreakpoints(value); return 1;
     case 182: getDebugContext(value); return 1;
@@ -1124,7 +1130,8 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       return 1;
     }
     case 112:
-      if (!gDialogDataVariable || !gDialogDataVariable->storeValue(value, 0)) return fail(node, kErrorNeedsObject, text);
+      if (!gDialogDataVariable || !gDialogDataVariable->storeValue(value, 0))
+        return fail(node, kErrorNeedsObject, text);
       return 1;
     case 113: {
       bool on = false;
@@ -1294,7 +1301,9 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       gPaintEncoding = w == 0 ? 7 : w == 1 ? 5 : w == 2 ? 4 : 6;
       return 1;
     }
-    case 168: gSelectByIntersection = text.equalsNoCase(StringRef::fromCString(kSelectionModeWords[0])) ? 1 : 0; return 1;
+    case 168:
+      gSelectByIntersection = text.equalsNoCase(StringRef::fromCString(kSelectionModeWords[0])) ? 1 : 0;
+      return 1;
     case 169: {
       int16_t left = 0, top = 0, right = 0, bottom = 0;
       if (!parseRect(text, left, top, right, bottom)) {
@@ -1302,7 +1311,8 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
         return 0;
       }
       const int32_t width = right - left, height = bottom - top;
-      gGlobalRect169 = {left, top, static_cast<uint16_t>(width < 1 ? 1 : width), static_cast<uint16_t>(height < 1 ? 1 : height)};
+      gGlobalRect169 = {left, top, static_cast<uint16_t>(width < 1 ? 1 : width),
+                        static_cast<uint16_t>(height < 1 ? 1 : height)};
       return 1;
     }
     case 174: {

@@ -176,8 +176,8 @@ int PropertyRef::parse(Scanner& scanner, int articleFlag) {
     status = scanner.nextToken(tokenClass);
     if (status == kScanError) return 0;
     if (status == kScanToken && tokenClass == kTokenOpenParen) {
-      if (scanner.nextToken(tokenClass) != kScanToken || scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken ||
-          entry->kind != kWordCloseParen)
+      if (scanner.nextToken(tokenClass) != kScanToken ||
+          scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken || entry->kind != kWordCloseParen)
         return failParse(kErrorToolParenthesis, scanner);
       return 1;
     }
@@ -417,7 +417,8 @@ int PropertyRef::evaluate(ScriptValue& context) {
 }
 
 int PropertyRef::assign(ScriptValue& context) {
-  if (variableNode && propertyCode != kPropertyCustomByVariable) return variableNode->assign(context, context, kPutInto);
+  if (variableNode && propertyCode != kPropertyCustomByVariable)
+    return variableNode->assign(context, context, kPutInto);
   if (!object || propertyCode == 143) {
     if (isEngineProperty(propertyCode)) return setEngineProperty(*this, context);
     ScriptValue::recordError(kErrorNeedsObject, line, column, context.getText());
@@ -448,7 +449,8 @@ int PropertyRef::assign(ScriptValue& context) {
                                  effective != 0);
     }
   } else {
-    done = target->setProperty(cardId, static_cast<int>(propertyCode), context, StringRef(), StringRef(), effective != 0);
+    done = target->setProperty(cardId, static_cast<int>(propertyCode), context, StringRef(), StringRef(),
+                               effective != 0);
   }
   if (done) return 1;
   ScriptValue::recordError(kErrorObjectRefusedSet, line, column, context.getText());
