@@ -543,6 +543,8 @@ int runStatementsText(Handler* handler, ScriptValue& value, uint16_t line, uint1
     if (status != kExecContinue || gAbortScripts) break;
   }
   Statement::deleteList(first);
+  // The text runs in the handler's own context: settings it changed stay changed.
+  value.copySettingsFrom(running);
   if (result && gPlatform && gPlatform->isAbortRequested()) {
     recordRunError(kRunAbortedText, line, column, source);
     return 0;

@@ -52,6 +52,21 @@ ScriptValue::~ScriptValue() {
   releaseOwnedArray();
 }
 
+void ScriptValue::copySettingsFrom(const ScriptValue& other) {
+  numberFormatWidth = other.numberFormatWidth;
+  numberFormatDecimals = other.numberFormatDecimals;
+  numberFormatMinDecimals = other.numberFormatMinDecimals;
+  yearPivot = other.yearPivot;
+  numberParseFlags = other.numberParseFlags;
+  caseSensitive = other.caseSensitive;
+  wholeMatch = other.wholeMatch;
+  useSystemDateNames = other.useSystemDateNames;
+  itemDelimiter = other.itemDelimiter;
+  columnDelimiter = other.columnDelimiter;
+  lineDelimiter = other.lineDelimiter;
+  rowDelimiter = other.rowDelimiter;
+}
+
 void ScriptValue::assignFields(const ScriptValue& other) {
   target = other.target;
   sharedScriptUse = other.sharedScriptUse;
@@ -67,12 +82,11 @@ void ScriptValue::assignFields(const ScriptValue& other) {
   numberFormatDecimals = other.numberFormatDecimals;
   numberFormatMinDecimals = other.numberFormatMinDecimals;
   yearPivot = other.yearPivot;
-  currentLine = other.currentLine;
   numberParseFlags = other.numberParseFlags;
+  currentLine = other.currentLine;
   caseSensitive = other.caseSensitive;
   wholeMatch = other.wholeMatch;
   useSystemDateNames = other.useSystemDateNames;
-  twoByteChars = other.twoByteChars;
   ownsArray = other.ownsArray;
   itemDelimiter = other.itemDelimiter;
   columnDelimiter = other.columnDelimiter;
