@@ -10,6 +10,7 @@
 #include "platform/Color.h"
 #include "platform/Platform.h"
 #include "script/Keywords.h"
+#include "script/ErrorList.h"
 #include "script/ObjectRef.h"
 #include "script/Operators.h"
 #include "script/Scanner.h"
@@ -491,10 +492,15 @@ int IsOperator::evaluate(ScriptValue& context) {
 
 int ThereIsOperator::evaluate(ScriptValue& context) {
   if (object) {
-    // Waiting: object references resolve once they are built; until then the test cannot
-    // answer and says so.
-    fail(*this, kRunNotBuilt);
-    return 0;
+    // A reference that names nothing records no error.
+    BaseObject* found = nullptr;
+    uint32_t cardId = 0;
+    ++gErrorSuppressDepth;
+    bool result = object->resolve(context, found, cardId, true) == 1;
+    --gErrorSuppressDepth;
+    if (form == IsOperator::kIsNot) result = !result;
+    setBoolean(context, result);
+    return 1;
   }
   if (!evaluateInto(right, context, *this, 591)) return 0;
   if (pathKind == 3) {
