@@ -118,8 +118,7 @@ Group::~Group() {
     gDefaultMenuGroup = nullptr;
     menusChanged = true;
   }
-  // Waiting: the window system is told to rebuild its menus once stacks keep menu bars.
-  (void)menusChanged;
+  if (menusChanged && gPlatform) gPlatform->updateMenuBar(0);
   delete verticalBar;
   delete horizontalBar;
 }

@@ -22,6 +22,7 @@ constexpr int kThemeGroupBox = 56;
 constexpr int kThemeFilledGroupBox = 57;
 constexpr int kThemeNestedGroupBox = 58;
 constexpr int kThemeNestedFilledGroupBox = 59;
+constexpr uint32_t kThemeStateDisabled = 0x1;
 
 Point pointAt(int32_t x, int32_t y) { return Point{static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
 
@@ -195,8 +196,8 @@ void Group::drawThemedFrame(DrawContext* context, const Rect& clip, bool withTit
                                       : (nested ? kThemeNestedGroupBox : kThemeGroupBox);
   element.clip = clip;
   element.rect = rect;
-  // Waiting: the control's own state (enabled, focused, pressed) is added to the record by the
-  // native-look state operation of the controls; a group box is drawn in its normal state.
+  // A group box shows only whether the group is enabled.
+  element.state = (flags & kDisabled) ? kThemeStateDisabled : 0;
   const char* fontName = nullptr;
   uint16_t size = 0, style = 0;
   PlatformFont* font = nullptr;
