@@ -249,7 +249,7 @@ void Control::setMargins(int16_t left, int16_t top, int16_t right, int16_t botto
 
 void Control::select() {
   stateFlags |= kSelected;
-  Control::loseFocus();
+  loseFocus();
   redrawRect(rect, false);
 }
 

@@ -69,20 +69,6 @@ int64_t indexForForm(int form, uint32_t count) {
   return randomUpTo(count);
 }
 
-BaseObject* findInGroupById(Group* group, int type, uint32_t id) {
-  if (BaseObject* found = group->findById(type, id, false)) return found;
-  if (Control* first = group->children) {
-    Control* child = first;
-    do {
-      BaseObject* found = child->getType() == kGroupType ? findInGroupById(static_cast<Group*>(child), type, id)
-                                                         : child->findById(type, id, false);
-      if (found) return found;
-      child = child->nextAs<Control>();
-    } while (child != first);
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 void Stack::registerObject(Control* object) { object->appendTo(controls); }
@@ -301,7 +287,7 @@ BaseObject* Stack::findObjectById(int type, uint32_t objectId, bool searchGroups
   for (Control* ring : {controls, editedGroup ? savedControls : nullptr}) {
     if (Control* object = ring) do {
         BaseObject* found = searchGroups && object->getType() == kGroupType
-                                ? findInGroupById(static_cast<Group*>(object), type, objectId)
+                                ? static_cast<Group*>(object)->findByIdDeep(type, objectId)
                                 : object->findById(type, objectId, false);
         if (found) return found;
         object = object->nextAs<Control>();
