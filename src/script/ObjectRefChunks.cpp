@@ -297,10 +297,9 @@ int ObjectRef::countParts(int wordCode, int prefix, ScriptValue& value) {
   BaseObject* object = nullptr;
   uint32_t cardId = 0;
   if (!resolve(value, object, cardId, true)) {
-    if (stackChain) {
-      value.setNumber(0);
-      return 1;
-    }
+    // Only a reference that names nothing counts in the default stack; an object that is not
+    // there is a failure (its error is recorded), never a count of something else.
+    if (hasObjectClause() || kind > 1) return 0;
     object = gDefaultStack;
   }
   uint16_t count = 0;

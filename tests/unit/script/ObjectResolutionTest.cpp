@@ -245,6 +245,12 @@ TEST_F(ObjectResolutionTest, CountsObjectsOfTheReferencedObject) {
   EXPECT_EQ(value.number, 2);
   EXPECT_EQ(parse("this stack")->countParts(45, 0, value), 1);
   EXPECT_EQ(value.number, 3);
+  EXPECT_EQ(parse("(1)")->countParts(45, 0, value), 1);  // no object named: the default stack
+  EXPECT_EQ(value.number, 3);
+  EXPECT_EQ(runtimeErrors(), "");
+  EXPECT_EQ(parse("card 9")->countParts(58, 0, value), 0);  // never the fields of another card
+  EXPECT_EQ(parse("card 1 of stack \"elsewhere\"")->countParts(58, 0, value), 0);
+  EXPECT_EQ(runtimeErrors(), "88,1,1\n91,1,1");
   EXPECT_EQ(parse("word 2 of \"a b c\"")->countParts(65, 0, value), 1);
   EXPECT_EQ(value.number, 1);
   EXPECT_EQ(parse("\"a,b,\"")->countParts(62, 0, value), 1);
