@@ -385,12 +385,8 @@ int PropertyRef::evaluate(ScriptValue& context) {
     ScriptValue::recordError(kErrorCountFailed, line, column, StringRef());
     return 0;
   }
-  BaseObject* target = nullptr;
-  uint32_t cardId = 0;
-  if (!object->resolve(context, target, cardId, false) || !target) {
-    ScriptValue::recordError(kErrorObjectRefusedGet, line, column, StringRef());
-    return 0;
-  }
+  // The reference resolves the object (a text held in a container is read again as a
+  // reference) and sends chunk forms to the field's text.
   int done = 0;
   if (isCustomCode(propertyCode)) {
     // The value carries the custom property's name: the variable's value, or the name the
@@ -407,9 +403,9 @@ int PropertyRef::evaluate(ScriptValue& context) {
       if (!evaluateKey(scratch)) return 0;
       context.setText(customName);
     }
-    done = target->getProperty(cardId, static_cast<int>(propertyCode), context, scratch.getText(), effective != 0);
+    done = object->getProperty(static_cast<int>(propertyCode), context, scratch.getText(), effective != 0);
   } else {
-    done = target->getProperty(cardId, static_cast<int>(propertyCode), context, StringRef(), effective != 0);
+    done = object->getProperty(static_cast<int>(propertyCode), context, StringRef(), effective != 0);
   }
   if (done) return 1;
   ScriptValue::recordError(kErrorObjectRefusedGet, line, column, StringRef());
@@ -424,12 +420,6 @@ int PropertyRef::assign(ScriptValue& context) {
     ScriptValue::recordError(kErrorNeedsObject, line, column, context.getText());
     return 0;
   }
-  BaseObject* target = nullptr;
-  uint32_t cardId = 0;
-  if (!object->resolve(context, target, cardId, false) || !target) {
-    ScriptValue::recordError(kErrorObjectRefusedSet, line, column, context.getText());
-    return 0;
-  }
   int done = 0;
   if (isCustomCode(propertyCode)) {
     ScriptValue scratch(context);
@@ -440,17 +430,14 @@ int PropertyRef::assign(ScriptValue& context) {
       }
       if (scratch.kind == kValueNumber) scratch.formatNumber();
       scratch.makeTextOwned();
-      done = target->setProperty(cardId, static_cast<int>(propertyCode), context, scratch.getText(), StringRef(),
-                                 effective != 0);
+      done = object->setProperty(static_cast<int>(propertyCode), context, scratch.getText(), StringRef(), effective != 0);
     } else {
       if (!evaluateKey(scratch)) return 0;
       scratch.makeTextOwned();
-      done = target->setProperty(cardId, static_cast<int>(propertyCode), context, customName, scratch.getText(),
-                                 effective != 0);
+      done = object->setProperty(static_cast<int>(propertyCode), context, customName, scratch.getText(), effective != 0);
     }
   } else {
-    done = target->setProperty(cardId, static_cast<int>(propertyCode), context, StringRef(), StringRef(),
-                               effective != 0);
+    done = object->setProperty(static_cast<int>(propertyCode), context, StringRef(), StringRef(), effective != 0);
   }
   if (done) return 1;
   ScriptValue::recordError(kErrorObjectRefusedSet, line, column, context.getText());
