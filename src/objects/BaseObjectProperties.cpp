@@ -280,9 +280,16 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       // Waiting: user property sets come with their own work.
       return fail(kErrorNotBuiltYet);
     case 338:
-      // Waiting: the per-class property tables come with the classes that answer them; a class
-      // without a table leaves the value as it is.
-      return 1;
+      // Waiting: the per-class property tables come with the classes' own properties; a class
+      // that has no table leaves the value as it is.
+      switch (getType()) {
+        case kStackType: case kAudioClipType: case kVideoClipType: case kCardType: case kGroupType:
+        case kButtonType: case kScrollbarType: case kPlayerType: case kImageType: case kGraphicType:
+        case kEpsObjectType: case kColorPaletteType: case kFieldType:
+          return fail(kErrorNotBuiltYet);
+        default:
+          return 1;
+      }
     case 411: {
       if (!owner) {
         value.setInteger(0);
@@ -528,8 +535,9 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         // Waiting: user property sets come with their own work.
         return fail(kErrorNotBuiltYet);
       case 338:
-        // Waiting: setting properties from an array comes with the per-class property tables.
-        return fail(kErrorNotBuiltYet);
+        // Waiting: an array sets properties by name once the per-class property tables exist;
+        // any other value changes nothing.
+        return value.getArray() ? fail(kErrorNotBuiltYet) : 1;
       case 411: {
         int32_t layer = 0;
         if (text.equalsNoCase(StringRef::fromCString(kTopLayerWord))) layer = 32767;
