@@ -9,7 +9,6 @@
 #include "graphics/DrawContext.h"
 #include "objects/Card.h"
 #include "objects/Group.h"
-#include "objects/RectOps.h"
 #include "objects/Selection.h"
 #include "objects/Stack.h"
 #include "objects/Tools.h"
@@ -309,7 +308,7 @@ void Control::placePasted() {
   owner = card;
   id = 0;
   const int32_t centreX = rect.x + rect.width / 2, centreY = rect.y + rect.height / 2;
-  if (!rectContainsPoint(card->rect, centreX, centreY)) setRect(centreRectIn(card->rect, rect));
+  if (!rectContains(card->rect, centreX, centreY)) setRect(centreRectIn(card->rect, rect));
   placeAfterCreation(0);
   if (effectiveTool(this) == kPointerTool && openCount) {
     stateFlags |= kSelected;
@@ -324,7 +323,7 @@ void Control::placePasted() {
 void Control::setRectAndRedraw(const Rect& newRect) {
   const Rect old = rect;
   setRect(newRect);
-  redrawRect(uniteRects(old, rect), true);
+  redrawRect(unionRect(old, rect), true);
 }
 
 void Control::applyUndo(UndoRecord* record) {
@@ -405,7 +404,7 @@ void Control::remapFontToStack(Stack* fromStack) {
 
 void Control::drawIfVisible(DrawContext* context, const Rect& clip) {
   if (!openCount || (!isVisibleThroughGroups() && !gShowInvisibleObjects)) return;
-  Rect area = intersectRects(rect, clip);
+  Rect area = intersectRect(rect, clip);
   if (area.isEmpty()) return;
   context->setOpacity(255);
   context->setInk(kInkCopy);

@@ -9,7 +9,6 @@
 #include "objects/Card.h"
 #include "objects/CardData.h"
 #include "objects/MessageState.h"
-#include "objects/RectOps.h"
 #include "objects/Stack.h"
 #include "objects/Visitor.h"
 #include "platform/Platform.h"

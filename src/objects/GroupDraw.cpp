@@ -6,7 +6,6 @@
 #include "graphics/DrawContext.h"
 #include "graphics/InkTable.h"
 #include "objects/Group.h"
-#include "objects/RectOps.h"
 #include "objects/Stack.h"
 #include "platform/FontService.h"
 #include "platform/ThemeRenderer.h"
@@ -71,16 +70,16 @@ void Group::draw(DrawContext* context, const Rect& clip, bool inLayer) {
       drawThemedFrame(context, clip, false);
     } else {
       setDrawColor(context, 1, false, false);
-      Rect area = intersectRects(rect, clip);
+      Rect area = intersectRect(rect, clip);
       context->fillRect(&area);
     }
   }
-  const Rect content = intersectRects(clip, getContentRect());
+  const Rect content = intersectRect(clip, getContentRect());
   if (!content.isEmpty() && children) {
     Control* child = children;
     do {
       if (child->openCount && ((child->flags & kVisible) || gShowInvisibleObjects)) {
-        Rect area = intersectRects(child->rect, content);
+        Rect area = intersectRect(child->rect, content);
         if (!area.isEmpty()) {
           context->setOpacity(255);
           context->setInk(kInkCopy);
@@ -91,10 +90,10 @@ void Group::draw(DrawContext* context, const Rect& clip, bool inLayer) {
       child = child->nextAs<Control>();
     } while (child != children);
   }
-  const Rect own = intersectRects(clip, rect);
+  const Rect own = intersectRect(clip, rect);
   for (Scrollbar* bar : {horizontalBar, verticalBar}) {
     if (!bar) continue;
-    Rect area = intersectRects(bar->rect, own);
+    Rect area = intersectRect(bar->rect, own);
     if (area.isEmpty()) continue;
     context->setClip(&area);
     bar->draw(context, area, false);

@@ -2,7 +2,6 @@
 // scrollbars, or, under the pointer tool, handled by the group as one control.
 #include "controls/Scrollbar.h"
 #include "objects/Group.h"
-#include "objects/RectOps.h"
 #include "objects/Stack.h"
 #include "objects/Tools.h"
 #include "script/EngineMessages.h"

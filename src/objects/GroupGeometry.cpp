@@ -6,7 +6,6 @@
 #include "objects/Card.h"
 #include "objects/Group.h"
 #include "objects/MessageState.h"
-#include "objects/RectOps.h"
 #include "objects/Stack.h"
 #include "objects/Tools.h"
 #include "platform/FontService.h"
@@ -67,7 +66,7 @@ void Group::computeChildBounds() {
   contentBounds = Rect{static_cast<int16_t>(rect.x + leftMargin), static_cast<int16_t>(rect.y + topMargin), 0, 0};
   forEachChild(children, [&](Control* child) {
     if (!(child->flags & kVisible)) return;
-    contentBounds = contentBounds.width == 0 ? child->rect : uniteRects(contentBounds, child->rect);
+    contentBounds = contentBounds.width == 0 ? child->rect : unionRect(contentBounds, child->rect);
   });
 }
 
@@ -108,8 +107,8 @@ bool Group::recomputeGeometry(bool followPointer) {
     scrollX = scrollY = 0;
     layoutScrollbars();
   }
-  if (rectsEqual(rect, oldRect)) {
-    if ((horizontalBar || verticalBar) && !rectsEqual(contentBounds, oldBounds)) redrawRect(rect, true);
+  if (sameRect(rect, oldRect)) {
+    if ((horizontalBar || verticalBar) && !sameRect(contentBounds, oldBounds)) redrawRect(rect, true);
     return false;
   }
   if (Group* group = getOwningGroup()) {
@@ -117,7 +116,7 @@ bool Group::recomputeGeometry(bool followPointer) {
     group->recomputeGeometry(followPointer);
     if (followPointer) stateFlags &= ~uint32_t{kMovingWithSelection};
   } else {
-    redrawRect(uniteRects(oldRect, rect), true);
+    redrawRect(unionRect(oldRect, rect), true);
   }
   return true;
 }

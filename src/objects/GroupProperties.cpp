@@ -5,7 +5,6 @@
 #include "controls/Scrollbar.h"
 #include "objects/Card.h"
 #include "objects/Group.h"
-#include "objects/RectOps.h"
 #include "objects/Stack.h"
 #include "script/ErrorList.h"
 #include "shell/Allocator.h"
@@ -48,7 +47,7 @@ int Group::setBooleanFlag(ScriptValue& value, uint32_t mask, bool inverted) {
 }
 
 void Group::redrawChangedGeometry(const Rect& old) {
-  if (recomputeGeometry(false)) redrawRect(uniteRects(old, rect), false);
+  if (recomputeGeometry(false)) redrawRect(unionRect(old, rect), false);
 }
 
 void Group::setPropertyOnChildren(uint32_t cardId, int code, ScriptValue& value) {
@@ -163,7 +162,7 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
         return 0;
       }
       Rect bounds = rectFromEdges(left, top, std::max<int32_t>(right, left + 1), std::max<int32_t>(bottom, top + 1));
-      if (!rectsEqual(bounds, contentBounds)) {
+      if (!sameRect(bounds, contentBounds)) {
         contentBounds = bounds;
         updateScrollbars(false);
       }
@@ -182,7 +181,7 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case 446:
       if (!Control::setProperty(cardId, code, value, propertyName, key, raw)) return 0;
       setFlags(!marginsAreDefault(*this), kGroupMarginsStored);
-      if (recomputeGeometry(false)) redrawRect(uniteRects(old, rect), false);
+      if (recomputeGeometry(false)) redrawRect(unionRect(old, rect), false);
       updateScrollbars(false);
       return 1;
     case 448: {

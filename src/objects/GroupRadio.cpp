@@ -1,7 +1,6 @@
 // Radio families: the radio buttons of a group with exclusive choice act as one family.
 #include "controls/Button.h"
 #include "objects/Group.h"
-#include "objects/RectOps.h"
 #include "values/StringRef.h"
 
 namespace {
@@ -27,7 +26,7 @@ void Group::unhiliteOtherRadioButtons(uint32_t cardId, Control* control) {
   auto* button = static_cast<Button*>(control);
   if (button->getStyle() != kRadioButtonStyle) return;
   const bool beingPressed =
-      (button->stateFlags & kPressed) && rectContainsPoint(button->rect, lastPointerX, lastPointerY);
+      (button->stateFlags & kPressed) && rectContains(button->rect, lastPointerX, lastPointerY);
   if (!button->getHilite(cardId) && !beingPressed) return;
   forEachButton(children, [&](Button* other, uint16_t) {
     if (other != button && other->getStyle() == kRadioButtonStyle) other->setHilite(cardId, 0);

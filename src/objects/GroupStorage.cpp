@@ -9,7 +9,6 @@
 #include "images/Image.h"
 #include "media/Player.h"
 #include "objects/Group.h"
-#include "objects/RectOps.h"
 #include "shell/Allocator.h"
 #include "stackfile/StreamIO.h"
 #include "text/Field.h"
@@ -151,7 +150,7 @@ int Group::load(FileStream* stream, const char* versionText) {
   }
   if (versionText && std::strncmp(versionText, kOlderGroupsVersion, 3) == 0) {
     computeChildBounds();
-    if (rectsEqual(contentBounds, rect)) flags &= ~uint32_t{kDrawsBorder | kFillsBackground};
+    if (sameRect(contentBounds, rect)) flags &= ~uint32_t{kDrawsBorder | kFillsBackground};
   }
   return kStreamOk;
 }

@@ -27,24 +27,6 @@ constexpr int kArrowBandHeight = 16;
 // The renderer kind whose popup frame is its own and whose arrow bands are one pixel larger.
 constexpr int kRendererKindMenus = 6;
 
-Rect makeRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (right <= left || bottom <= top) return Rect{static_cast<int16_t>(left), static_cast<int16_t>(top), 0, 0};
-  return Rect{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<uint16_t>(right - left),
-              static_cast<uint16_t>(bottom - top)};
-}
-
-Rect intersect(const Rect& a, const Rect& b) {
-  return makeRect(std::max<int32_t>(a.x, b.x), std::max<int32_t>(a.y, b.y),
-                  std::min<int32_t>(a.x + a.width, b.x + b.width), std::min<int32_t>(a.y + a.height, b.y + b.height));
-}
-
-Rect unite(const Rect& a, const Rect& b) {
-  if (a.isEmpty()) return b;
-  if (b.isEmpty()) return a;
-  return makeRect(std::min<int32_t>(a.x, b.x), std::min<int32_t>(a.y, b.y),
-                  std::max<int32_t>(a.x + a.width, b.x + b.width), std::max<int32_t>(a.y + a.height, b.y + b.height));
-}
-
 bool rendererIsKind(int kind) { return gThemeRenderer && gThemeRenderer->getKind() == kind; }
 
 // Whether the renderer draws popup frames in the native look.
@@ -69,8 +51,8 @@ void drawArrowBand(Stack* stack, DrawContext* context, const Rect& band, const P
 // --- The dirty rectangle ---
 
 Rect Stack::addDirtyRect(const Rect& area) {
-  Rect clipped = intersect(area, Rect{0, 0, rect.width, rect.height});
-  Rect result = isDirty() ? unite(dirtyRect, clipped) : clipped;
+  Rect clipped = intersectRect(area, Rect{0, 0, rect.width, rect.height});
+  Rect result = isDirty() ? unionRect(dirtyRect, clipped) : clipped;
   dirtyRect = result;
   if (!result.isEmpty()) stateFlags |= kStackDirtyValid;
   else stateFlags &= ~uint32_t{kStackDirtyValid};
@@ -160,7 +142,7 @@ int Stack::paint(const Rect& dirty) {
   Rect clip;
   if (alphaPlane) {
     const Bitmap* plane = static_cast<const Bitmap*>(alphaPlane);
-    clip = intersect(dirty, Rect{0, 0, plane->width, plane->height});
+    clip = intersectRect(dirty, Rect{0, 0, plane->width, plane->height});
     if (!clip.isEmpty()) {
       uint16_t width = 0, height = 0, depth = 0;
       gPlatform->getPixmapInfo(cache, width, height, depth);
@@ -201,16 +183,16 @@ void Stack::drawPopupFrame(DrawContext* context, Rect& clip) {
   const bool menuKind = rendererIsKind(kRendererKindMenus);
   if (!themed && !menuKind) {
     if (context) draw3dBorder(context, Rect{0, 0, rect.width, rect.height}, 0, lineWidth);
-    clip = intersect(clip, makeRect(2, 2, w - 2, h - 2));
+    clip = intersectRect(clip, rectFromEdges(2, 2, w - 2, h - 2));
   }
   if (contentScroll < 0 && clip.y < kArrowBandHeight) {
     if (clip.y + clip.height <= kArrowBandHeight) {
       clip.width = clip.height = 0;
       return;
     }
-    clip = makeRect(clip.x, kArrowBandHeight, clip.x + clip.width, clip.y + clip.height);
+    clip = rectFromEdges(clip.x, kArrowBandHeight, clip.x + clip.width, clip.y + clip.height);
     if (context) {
-      Rect band = menuKind ? makeRect(1, 1, w - 1, 15) : makeRect(2, 2, w - 2, 16);
+      Rect band = menuKind ? rectFromEdges(1, 1, w - 1, 15) : rectFromEdges(2, 2, w - 2, 16);
       const Point up[3] = {{static_cast<int16_t>(w / 2), 4}, {static_cast<int16_t>(w / 2 + 5), 9},
                            {static_cast<int16_t>(w / 2 - 5), 9}};
       drawArrowBand(this, context, band, up);
@@ -221,9 +203,9 @@ void Stack::drawPopupFrame(DrawContext* context, Rect& clip) {
       clip.width = clip.height = 0;
       return;
     }
-    clip = makeRect(clip.x, clip.y, clip.x + clip.width, h - kArrowBandHeight);
+    clip = rectFromEdges(clip.x, clip.y, clip.x + clip.width, h - kArrowBandHeight);
     if (context) {
-      Rect band = menuKind ? makeRect(1, h - 15, w - 1, h - 1) : makeRect(2, h - 16, w - 2, h - 2);
+      Rect band = menuKind ? rectFromEdges(1, h - 15, w - 1, h - 1) : rectFromEdges(2, h - 16, w - 2, h - 2);
       const int16_t bottom = static_cast<int16_t>(h);
       const Point down[3] = {{static_cast<int16_t>(w / 2), static_cast<int16_t>(bottom - 4)},
                              {static_cast<int16_t>(w / 2 + 5), static_cast<int16_t>(bottom - 9)},

@@ -7,7 +7,6 @@
 #include "controls/Scrollbar.h"
 #include "objects/ControlEntry.h"
 #include "objects/Group.h"
-#include "objects/RectOps.h"
 #include "script/EngineMessages.h"
 #include "stackfile/FileStream.h"
 #include "stackfile/StreamIO.h"
