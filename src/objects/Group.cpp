@@ -246,30 +246,43 @@ bool Group::focusNext(bool fromStart) {
   Control* last = children->prevAs<Control>();
   for (Control* child = start;;) {
     if (child->focusNext(fromStart)) {
-      if (!focusedChild) {
-        lastFocusedChild = child;
-      } else if (child != focusedChild) {
-        Control* old = focusedChild;
-        focusedChild = nullptr;
-        old->loseFocus();
-        if (!focusedChild) {
-          focusedChild = child;
-          child->receiveFocus();
-        }
-        stateFlags |= kHasFocus;
-      }
+      focusMovedTo(child);
       return true;
     }
     if (child == last) break;
     child = child->nextAs<Control>();
   }
-  if (holdsFocus() && focusedChild) {
-    Control* old = focusedChild;
-    focusedChild = nullptr;
-    old->loseFocus();
-    if (focusedChild) return true;
-    focusedChild = old;
+  return focusLeftTheEnd();
+}
+
+// A child took the focus in a walk: it becomes the focused child (the one that had it gives it
+// up first, unless that hands the focus on by itself); with no focused child it is only
+// remembered as the last one.
+void Group::focusMovedTo(Control* child) {
+  if (!focusedChild) {
+    lastFocusedChild = child;
+    return;
   }
+  if (child == focusedChild) return;
+  Control* old = focusedChild;
+  focusedChild = nullptr;
+  old->loseFocus();
+  if (!focusedChild) {
+    focusedChild = child;
+    child->receiveFocus();
+  }
+  stateFlags |= kHasFocus;
+}
+
+// A walk found no further child: a group holding the focus lets its focused child give it up.
+// True when losing it moved the focus to another child; otherwise the child keeps its place.
+bool Group::focusLeftTheEnd() {
+  if (!holdsFocus() || !focusedChild) return false;
+  Control* old = focusedChild;
+  focusedChild = nullptr;
+  old->loseFocus();
+  if (focusedChild) return true;
+  focusedChild = old;
   return false;
 }
 
@@ -278,31 +291,13 @@ bool Group::focusPrevious(bool fromStart) {
   Control* start = !fromStart && focusedChild ? focusedChild : children->prevAs<Control>();
   for (Control* child = start;;) {
     if (child->focusPrevious(fromStart)) {
-      if (!focusedChild) {
-        lastFocusedChild = child;
-      } else if (child != focusedChild) {
-        Control* old = focusedChild;
-        focusedChild = nullptr;
-        old->loseFocus();
-        if (!focusedChild) {
-          focusedChild = child;
-          child->receiveFocus();
-        }
-        stateFlags |= kHasFocus;
-      }
+      focusMovedTo(child);
       return true;
     }
     if (child == children) break;
     child = child->prevAs<Control>();
   }
-  if (holdsFocus() && focusedChild) {
-    Control* old = focusedChild;
-    focusedChild = nullptr;
-    old->loseFocus();
-    if (focusedChild) return true;
-    focusedChild = old;
-  }
-  return false;
+  return focusLeftTheEnd();
 }
 
 void Group::loseFocus() {

@@ -185,6 +185,9 @@ class Group : public Control {
   bool childrenGetEvents(int tool) const;
   int effectiveTool();
   bool holdsFocus() const { return (stateFlags & kHasFocus) != 0; }
+  // The two shared steps of the focus walks (Group.cpp).
+  void focusMovedTo(Control* child);
+  bool focusLeftTheEnd();
   bool isShown() const;
   // Moves every child and the content bounds by (dx, dy).
   void moveChildren(int32_t dx, int32_t dy);
