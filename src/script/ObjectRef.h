@@ -76,6 +76,9 @@ class ObjectRef : public Expression {
   // deletion between events. 1 ok; 0 after a run-time error.
   int deleteTarget(ScriptValue& context);
   // A property of the object, or of the chunk of a field's text. 1 ok, 0 after an error.
+  // The resource clause's name evaluated into the value and replaced by the resource's
+  // content. 0 after run-time error 79.
+  int readResource(ScriptValue& value);
   int getProperty(int code, ScriptValue& value, StringRef key, bool effective);
   // Sets a property of the object, of a chunk of a field's text, or of a button's menu line.
   int setProperty(int code, ScriptValue& value, StringRef name, StringRef key, bool raw);

@@ -52,13 +52,7 @@ int ObjectRef::evaluate(ScriptValue& context) {
         return 0;
       }
     } else {
-      if (resourceClause) {
-        if (!resourceClause->first || !resourceClause->first->evaluate(context)) {
-          recordRun(79);
-          return 0;
-        }
-        if (gScriptEngine) gScriptEngine->resolveValueSource(context);
-      }
+      if (resourceClause && !readResource(context)) return 0;
       BaseObject* object = nullptr;
       uint32_t cardId = 0;
       if (resolve(context, object, cardId, true)) {
@@ -177,14 +171,17 @@ int ObjectRef::resolveFieldRange(ScriptValue& value, Field* field, uint32_t card
   return 1;
 }
 
-int ObjectRef::getProperty(int code, ScriptValue& value, StringRef key, bool effective) {
-  if (resourceClause) {
-    if (!resourceClause->first || !resourceClause->first->evaluate(value)) {
-      recordRun(79);
-      return 0;
-    }
-    if (gScriptEngine) gScriptEngine->resolveValueSource(value);
+int ObjectRef::readResource(ScriptValue& value) {
+  if (!resourceClause->first || !resourceClause->first->evaluate(value)) {
+    recordRun(79);
+    return 0;
   }
+  if (gScriptEngine) gScriptEngine->resolveValueSource(value);
+  return 1;
+}
+
+int ObjectRef::getProperty(int code, ScriptValue& value, StringRef key, bool effective) {
+  if (resourceClause && !readResource(value)) return 0;
   BaseObject* object = nullptr;
   uint32_t cardId = 0;
   if (!resolve(value, object, cardId, true)) {
@@ -215,11 +212,7 @@ int ObjectRef::getProperty(int code, ScriptValue& value, StringRef key, bool eff
 int ObjectRef::setProperty(int code, ScriptValue& value, StringRef name, StringRef key, bool raw) {
   if (resourceClause) {
     Scratch resource(value);
-    if (!resourceClause->first || !resourceClause->first->evaluate(resource.value)) {
-      recordRun(79);
-      return 0;
-    }
-    if (gScriptEngine) gScriptEngine->resolveValueSource(resource.value);
+    if (!readResource(resource.value)) return 0;
   }
   BaseObject* object = nullptr;
   uint32_t cardId = 0;
