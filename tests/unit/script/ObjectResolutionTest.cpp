@@ -245,6 +245,10 @@ TEST_F(ObjectResolutionTest, CountsObjectsOfTheReferencedObject) {
   EXPECT_EQ(value.number, 2);
   EXPECT_EQ(parse("this stack")->countParts(45, 0, value), 1);
   EXPECT_EQ(value.number, 3);
+  EXPECT_EQ(parse("card 1")->countParts(49, 0, value), 1);  // the buttons of a card
+  EXPECT_EQ(value.number, 1);
+  EXPECT_EQ(parse("group \"inner\" of card 2")->countParts(49, 0, value), 1);  // and of a group
+  EXPECT_EQ(value.number, 1);
   EXPECT_EQ(parse("(1)")->countParts(45, 0, value), 1);  // no object named: the default stack
   EXPECT_EQ(value.number, 3);
   EXPECT_EQ(runtimeErrors(), "");
