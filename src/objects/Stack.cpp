@@ -1,6 +1,7 @@
 // Stack construction, copy, destruction, deletion, substacks, the font table, externals and
 // the small registries other classes keep in the stack.
 #include "objects/Stack.h"
+#include "objects/Group.h"
 
 #include <unistd.h>
 
@@ -113,12 +114,14 @@ Stack::Stack(const Stack& other) : BaseObject(other) {
   }
   appliedBlendLevel = other.blendLevel;
 
-  // Controls and clips are cloned with their ids. Waiting: controls, cards and clips clone
-  // themselves once their classes are built; a clone that fails is left out.
+  // Controls and clips are cloned with their ids, a group's children with theirs. Waiting:
+  // controls and clips clone themselves once their classes are built; a clone that fails is
+  // left out.
   if (Control* first = other.controls) {
     Control* control = first;
     do {
-      BaseObject* copy = control->clone(false, 0);
+      BaseObject* copy = control->getType() == kGroupType ? static_cast<Group*>(control)->cloneInto(false, 0, true)
+                                                          : control->clone(false, 0);
       if (copy) {
         copy->id = control->id;
         copy->owner = this;

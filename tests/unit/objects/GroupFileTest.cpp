@@ -152,3 +152,12 @@ TEST_F(GroupStackTest, DuplicatesShareBackgroundsWithinTheStackAndCopyThemIntoAn
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GroupStackTest, ACopyOfTheStackKeepsEveryIdOfItsGroupsAndTheirChildren) {
+  Stack copy(*stack);
+  EXPECT_EQ(describe(&copy), describe(stack));
+}
+
+}  // namespace
