@@ -22,7 +22,7 @@ class Script;
 class ScriptValue;
 class SharedScriptUse;
 class Stack;
-class UndoRecord;
+struct UndoRecord;
 class Variable;
 class Visitor;
 
