@@ -161,3 +161,22 @@ TEST_F(GroupStackTest, ACopyOfTheStackKeepsEveryIdOfItsGroupsAndTheirChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+// The checked-in file pins the group record: it reads as the stack the fixture builds and
+// writes back the same bytes.
+TEST_F(GroupStackTest, FixtureWithGroupsReadsAsTheStackAndWritesBackByteForByte) {
+  const std::string fixture = XK_SOURCE_DIR "/tests/fixtures/stacks/groups.xk";
+  const std::string expected = describe(stack);
+  delete gApplication;
+  gApplication = new Application();
+  Stack* loaded = nullptr;
+  ASSERT_EQ(gApplication->openStackFile(StringRef::fromCString(fixture.c_str()), loaded), 0) << result();
+  EXPECT_EQ(describe(loaded), expected);
+  const std::string copy = path("copy.xk");
+  ASSERT_EQ(gApplication->saveStackFile(loaded, StringRef::fromCString(copy.c_str())), 0) << result();
+  EXPECT_EQ(readWholeTestFile(copy), readWholeTestFile(fixture));
+}
+
+}  // namespace
