@@ -1,11 +1,9 @@
 // Chunk counters over a text range; they work in place, except tokens, which need the scanner.
 #include "script/ChunkCounting.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "functions/ScriptRandom.h"
 #include "script/Scanner.h"
@@ -27,18 +25,8 @@ int32_t countDelimited(uint8_t delimiter, const uint8_t* begin, const uint8_t* e
 }  // namespace
 
 uint32_t countByteInBlock(const uint8_t* block, uint8_t byte) {
-  uint32_t count = 0;
-#ifdef __SSE2__
-  const __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
-  for (uint32_t i = 0; i < kCountBlock; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i));
-    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
-    count += static_cast<uint32_t>(__builtin_popcount(mask));
-  }
-#else
-  for (uint32_t i = 0; i < kCountBlock; ++i) count += block[i] == byte ? 1u : 0u;
-#endif
-  return count;
+  // A fixed-size count the compiler turns into vector compares.
+  return static_cast<uint32_t>(std::count(block, block + kCountBlock, byte));
 }
 
 int32_t countLines(const ScriptValue& context, const uint8_t* begin, const uint8_t* end) {
