@@ -81,7 +81,8 @@ class DrawContext {
   virtual void endLayer() = 0;
   // 0 screen or pixmap, 2 recording.
   virtual int getKind() = 0;
-  // The clip rectangle is in device pixels: the origin does not move it. Null is the whole area.
+  // The clip rectangle, in drawing coordinates as the origin in force maps them; a later origin
+  // does not move it. Null is the whole area.
   virtual void setClip(const Rect* clip) = 0;
   // The clip rectangle, valid until the next clip change.
   virtual const Rect* getClip() = 0;

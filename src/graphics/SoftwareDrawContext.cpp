@@ -456,12 +456,17 @@ int SoftwareDrawContext::getKind() { return kScreenContextKind; }
 
 void SoftwareDrawContext::setClip(const Rect* clip) {
   if (clip)
-    clip_ = *clip;
+    clip_ = rectFromEdges(clip->x - originX_, clip->y - originY_, rectRight(*clip) - originX_,
+                          rectBottom(*clip) - originY_);
   else
     resetClip();
 }
 
-const Rect* SoftwareDrawContext::getClip() { return &clip_; }
+const Rect* SoftwareDrawContext::getClip() {
+  clipInDrawing_ =
+      rectFromEdges(clip_.x + originX_, clip_.y + originY_, rectRight(clip_) + originX_, rectBottom(clip_) + originY_);
+  return &clipInDrawing_;
+}
 
 void SoftwareDrawContext::resetClip() {
   clip_ = Rect{};

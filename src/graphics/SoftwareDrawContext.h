@@ -14,8 +14,9 @@ class FontService;
 // the compositing operator of the ink at the opacity in force.
 //
 // Coordinates: drawing coordinates minus the origin are device pixels of the target. The clip
-// rectangle is kept in device pixels (setClip takes it so, getClip answers it so) and every
-// operation draws only inside it.
+// rectangle is given and answered in drawing coordinates, like the shapes, and kept in device
+// pixels as it was when set (a later origin does not move it); every operation draws only
+// inside it.
 //
 // Paint: fills and strokes use the fill kind (1 the fore colour, 2 the pattern tiled from the
 // pattern origin, 3 the fore colour at half strength, 4 the back colour); text uses the fore
@@ -189,7 +190,8 @@ class SoftwareDrawContext : public DrawContext {
   std::vector<uint32_t> rowBuffer_;
   std::vector<uint32_t> solidPixels_;  // one colour, for fills
   uint32_t solidColor_ = 0;
-  Rect clip_;
+  Rect clip_;  // in device pixels
+  Rect clipInDrawing_;  // what getClip answers
   int16_t originX_ = 0, originY_ = 0;
   bool antialiased_ = false;
   uint8_t ink_ = kInkCopy;

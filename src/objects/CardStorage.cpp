@@ -61,10 +61,9 @@ uint16_t Card::getFocusBorderWidth() const {
 
 void Card::draw(DrawContext* context, const Rect& clip, bool inLayer) {
   Stack* stack = getStack();
-  // The context's clip is in its own pixels, which an origin moves away from the card's
-  // coordinates; the clip in force now is the one the clip rectangle stands for.
+  // The clip in force now is put back before the border, whatever the controls set.
   const Rect* entryClip = context->getClip();
-  const Rect deviceClip = entryClip ? *entryClip : clip;
+  const Rect entryArea = entryClip ? *entryClip : clip;
   if (!inLayer) {
     bool opaque = blendLevel == 100 && ink == kInkCopy;
     if (!(opaque && (flags & kFillsBackground)) && stack) {
@@ -88,14 +87,13 @@ void Card::draw(DrawContext* context, const Rect& clip, bool inLayer) {
   if (entries) {
     for (ControlEntry* e = entries; e; e = following(entries, e)) {
       Control* control = e->getControl();
-      // Waiting: Control::drawIfVisible (clipping to the control) comes with the control base.
-      if (control && ((control->flags & kVisible) || gShowInvisibleObjects)) control->draw(context, clip, false);
+      if (control) control->drawIfVisible(context, clip);
     }
   }
   endWalk();
   context->setOpacity(255);
   context->setInk(kInkCopy);
-  context->setClip(&deviceClip);
+  context->setClip(&entryArea);
   drawBorder(context, clip);
   if (!inLayer) {
     context->endLayer();
@@ -112,8 +110,8 @@ void Card::drawBorder(DrawContext* context, const Rect& clip) {
   if (clip.x >= b && clip.y >= b && clip.x + clip.width < w - b && clip.y + clip.height < h - b) return;
   // Drawn within the clip in force, which the caller set to the clip rectangle.
   const Rect* current = context->getClip();
-  const Rect deviceClip = current ? *current : clip;
-  context->setClip(&deviceClip);
+  const Rect inForce = current ? *current : clip;
+  context->setClip(&inForce);
   const Rect frame{0, 0, rect.width, rect.height};
   if (flags & kBevelled) {
     draw3dBorder(context, frame, 0, lineWidth);

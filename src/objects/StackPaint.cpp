@@ -97,24 +97,17 @@ int Stack::drawCardInto(Pixmap pixmap, Rect clip, int16_t originX, int16_t origi
                         const Rect& dirty) {
   DrawContext* context = gPlatform->createPixmapContext(pixmap, 0, withAlpha ? 1 : 0);
   if (!context) return 0;
-  // The context's clip is in the picture's pixels; the card draws in its own coordinates.
-  auto device = [originX, originY](const Rect& r) {
-    return Rect{static_cast<int16_t>(r.x - originX), static_cast<int16_t>(r.y - originY), r.width, r.height};
-  };
   context->setOrigin(originX, originY);
-  Rect deviceClip = device(clip);
-  context->setClip(&deviceClip);
+  context->setClip(&clip);
   context->setInk(kInkCopy);
   context->setOpacity(255);
   if (rect.height < fullHeight || contentScroll != 0) {
     drawPopupFrame(context, clip);
-    deviceClip = device(clip);
-    context->setClip(&deviceClip);
+    context->setClip(&clip);
   }
   if (currentCard && !clip.isEmpty()) currentCard->draw(context, clip, false);
   if (alphaPlane) {
-    deviceClip = device(clip);
-    context->setClip(&deviceClip);
+    context->setClip(&clip);
     context->applyAlphaPlane(static_cast<const Bitmap*>(alphaPlane), dirty.width, dirty.height);
   }
   gPlatform->releaseContext(context);

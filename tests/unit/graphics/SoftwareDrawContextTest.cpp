@@ -363,20 +363,25 @@ TEST_F(SoftwareDrawContextTest, MasksAndAlphaPlanesMakeSourcePixelsClear) {
   deleteBitmap(alpha);
 }
 
-TEST_F(SoftwareDrawContextTest, OriginMovesDrawingButNotTheClip) {
+TEST_F(SoftwareDrawContextTest, OriginMovesDrawingAndTheClipGivenAfterIt) {
   Pixmap pixmap = canvas(20, 20);
   DrawContext* context = contextOn(pixmap);
   Color red = rgb(255, 0, 0);
   context->setForeColor(&red);
   context->setOrigin(100, 50);
-  Rect clip{0, 0, 10, 20};
+  Rect clip{100, 50, 10, 20};  // in drawing coordinates: device pixels (0, 0) to (10, 20)
   context->setClip(&clip);
-  Rect rect{105, 52, 10, 2};  // lands at (5, 2) to (15, 4); the clip, in device pixels, cuts it
+  EXPECT_EQ(context->getClip()->x, 100);  // answered as it was given
+  Rect rect{105, 52, 10, 2};  // lands at (5, 2) to (15, 4); the clip cuts it
   context->fillRect(&rect);
   EXPECT_EQ(pixelAt(pixmap, 5, 2), 0xFFFF0000u);
   EXPECT_EQ(pixelAt(pixmap, 9, 3), 0xFFFF0000u);
   EXPECT_EQ(pixelAt(pixmap, 10, 3), 0u);
   EXPECT_EQ(pixelAt(pixmap, 4, 2), 0u);
+  context->setOrigin(0, 0);  // a later origin leaves the clip where it is
+  Rect again{0, 0, 20, 20};
+  context->fillRect(&again);
+  EXPECT_EQ(pixelAt(pixmap, 12, 12), 0u);
 }
 
 TEST_F(SoftwareDrawContextTest, OpaqueTargetsStayOpaqueAndTransparentOnesTakeClearInk) {

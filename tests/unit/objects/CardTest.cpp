@@ -308,14 +308,17 @@ TEST_F(CardTest, DrawsItsFillThenControlsInLayerOrderThenTheBorder) {
   hidden->flags &= ~kVisible;
   FocusButton* b = add(new FocusButton(), "b");
   b->rect = Rect{40, 10, 20, 20};
+  for (FocusButton* control : {a, hidden, b}) control->openCount = 1;  // only open controls draw
   Rect clip{0, 0, 200, 100};
   {
     CallLogContext context;
     card->draw(&context, clip, false);
-    std::vector<std::string> expected = {"opacity 255", "ink 3",       "beginLayer",   "opacity 255", "ink 3",
-                                         "color 61166",
-                                         "fill 0,0,200,100", "fill 10,10,20,20", "fill 40,10,20,20",
-                                         "opacity 255", "ink 3",       "clip 0,0,200,100", "endLayer",
+    // Each visible control draws clipped to where it meets the clip, plainly.
+    std::vector<std::string> expected = {"opacity 255", "ink 3", "beginLayer", "opacity 255", "ink 3",
+                                         "color 61166", "fill 0,0,200,100",
+                                         "opacity 255", "ink 3", "clip 10,10,20,20", "fill 10,10,20,20",
+                                         "opacity 255", "ink 3", "clip 40,10,20,20", "fill 40,10,20,20",
+                                         "opacity 255", "ink 3", "clip 0,0,200,100", "endLayer",
                                          "opacity 255", "ink 3"};
     EXPECT_EQ(context.calls, expected);
   }
@@ -329,7 +332,9 @@ TEST_F(CardTest, DrawsItsFillThenControlsInLayerOrderThenTheBorder) {
   card->lineWidth = 2;
   CallLogContext context;
   card->draw(&context, Rect{0, 0, 50, 50}, true);
-  std::vector<std::string> expected = {"color 61166", "fill 0,0,50,50", "fill 10,10,20,20", "fill 40,10,20,20",
+  std::vector<std::string> expected = {"color 61166", "fill 0,0,50,50",
+                                       "opacity 255", "ink 3", "clip 10,10,20,20", "fill 10,10,20,20",
+                                       "opacity 255", "ink 3", "clip 40,10,10,20", "fill 40,10,20,20",
                                        "opacity 255", "ink 3", "clip 0,0,50,50", "clip 0,0,50,50",
                                        "color 0", "stroke 0,0,200,100", "stroke 1,1,198,98", "resetClip"};
   EXPECT_EQ(context.calls, expected);

@@ -4,6 +4,7 @@
 
 #include "MessageWorld.h"
 #include "objects/ControlEntry.h"
+#include "objects/Group.h"
 
 namespace {
 
@@ -151,6 +152,10 @@ TEST_F(StackPaintTest, RedrawsAskedForDuringAPaintArePaintedAfterIt) {
   elsewhere->area = Rect{1, 2, 3, 4};
   card->addControl(same, false);
   card->addControl(elsewhere, false);
+  for (AskingButton* control : {same, elsewhere}) {
+    control->rect = Rect{0, 0, 10, 10};  // open and inside the first request: they draw
+    control->openCount = 1;
+  }
   stack->redrawRect(Rect{0, 0, 10, 10});
   ASSERT_EQ(paints->copies.size(), 3u);
   EXPECT_EQ(paints->copies[0].dx, 0);
@@ -160,6 +165,25 @@ TEST_F(StackPaintTest, RedrawsAskedForDuringAPaintArePaintedAfterIt) {
   EXPECT_EQ(paints->copies[2].source.width, 3) << "another stack's request";
   EXPECT_FALSE(stack->isDirty());
   EXPECT_FALSE(other->isDirty());
+}
+
+// A repaint of part of the card: the controls inside it clip to where they are on the card, so a
+// group's child inside the dirty rectangle is painted there.
+TEST_F(StackPaintTest, APartialRepaintDrawsTheChildrenOfGroupsWhereTheyAre) {
+  ASSERT_TRUE(card->setColorSlot(1, text("255,255,255")));
+  Group* group = addControl<Group>(stack, card);
+  group->flags |= uint32_t{kGroupFixedBounds} | kGroupLockPosition;
+  group->rect = Rect{10, 5, 40, 30};
+  card->addControl(group, false);
+  Group* box = new Group();
+  box->flags |= uint32_t{kGroupFixedBounds} | kGroupLockPosition | kFillsBackground;
+  box->rect = Rect{20, 10, 10, 10};
+  ASSERT_TRUE(box->setColorSlot(1, text("255,0,0")));
+  group->addChild(box);
+  group->openCount = box->openCount = 1;
+  stack->redrawRect(Rect{15, 8, 20, 20});
+  EXPECT_EQ(rgbAt(paints->screen, 25, 15), 0xFF0000u) << "the child inside the repaint";
+  EXPECT_EQ(rgbAt(paints->screen, 16, 9), 0xFFFFFFu) << "the card around it";
 }
 
 TEST_F(StackPaintTest, TranslucentCardsAndStacks) {
