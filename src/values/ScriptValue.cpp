@@ -553,7 +553,10 @@ void ScriptValue::setNumber(double value) {
   text = buffer ? StringRef(buffer, 0) : gEmptyText;
 }
 
-void ScriptValue::setInteger(int32_t value) {
+// Decimal text in the own buffer (kept when it is large enough) and the number, kind 3; number
+// only when no buffer can be had.
+template <typename Whole>
+void ScriptValue::setWholeNumber(Whole value) {
   if (!buffer || capacity < kIntegerBufferMinimum) {
     freeMemory(buffer);
     buffer = static_cast<uint8_t*>(allocateMemory(kIntegerBufferSize));
@@ -570,22 +573,9 @@ void ScriptValue::setInteger(int32_t value) {
   text = StringRef(buffer, static_cast<uint32_t>(written.ptr - reinterpret_cast<char*>(buffer)));
 }
 
-void ScriptValue::setUnsigned(uint32_t value) {
-  if (!buffer || capacity < kIntegerBufferMinimum) {
-    freeMemory(buffer);
-    buffer = static_cast<uint8_t*>(allocateMemory(kIntegerBufferSize));
-    capacity = buffer ? kIntegerBufferSize : 0;
-  }
-  number = value;
-  kind = kValueTextAndNumber;
-  if (!buffer) {
-    text = gEmptyText;
-    kind = kValueNumber;
-    return;
-  }
-  auto written = std::to_chars(reinterpret_cast<char*>(buffer), reinterpret_cast<char*>(buffer) + capacity, value);
-  text = StringRef(buffer, static_cast<uint32_t>(written.ptr - reinterpret_cast<char*>(buffer)));
-}
+void ScriptValue::setInteger(int32_t value) { setWholeNumber(value); }
+
+void ScriptValue::setUnsigned(uint32_t value) { setWholeNumber(value); }
 
 void ScriptValue::setUnsignedNumber(uint32_t value) { setNumber(value); }
 

@@ -198,6 +198,8 @@ class ScriptValue {
   uint8_t rowDelimiter = '\n';
 
  private:
+  template <typename Whole>
+  void setWholeNumber(Whole value);
   // The current text, or the empty text for the empty and array kinds.
   StringRef currentText() const;
   // Rewrites the text through a byte map into the own buffer (the case conversions).
