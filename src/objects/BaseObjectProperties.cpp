@@ -51,8 +51,6 @@ StringRef valueText(ScriptValue& value) {
   return value.text;
 }
 
-void setFlagText(ScriptValue& value, bool on) { value.setText(on ? gTrueText : gFalseText); }
-
 void setPointText(ScriptValue& value, int32_t x, int32_t y) {
   char text[32];
   const int n = std::snprintf(text, sizeof text, "%d,%d", x, y);
@@ -196,7 +194,7 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       value.setInteger(number);
       return 1;
     }
-    case 204: setFlagText(value, flags & kDrawsBorder); return 1;
+    case 204: value.setText(booleanText(flags & kDrawsBorder)); return 1;
     case 205: value.setInteger(reported.y + reported.height); return 1;
     case 206: setPointText(value, reported.x, reported.y + reported.height); return 1;
     case 207: setPointText(value, reported.x + reported.width, reported.y + reported.height); return 1;
@@ -217,22 +215,22 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
     case 234: value.setInteger(reported.height); return 1;
     case 235: value.setInteger(reported.x); return 1;
     case 236: setPointText(value, rect.x + rect.width / 2, rect.y + rect.height / 2); return 1;
-    case 237: setFlagText(value, flags & kPositionLocked); return 1;
-    case 238: setFlagText(value, flags & kDisabled); return 1;
-    case 239: setFlagText(value, !(flags & kDisabled)); return 1;
-    case 240: case 260: setFlagText(value, flags & kFillsBackground); return 1;
+    case 237: value.setText(booleanText(flags & kPositionLocked)); return 1;
+    case 238: value.setText(booleanText(flags & kDisabled)); return 1;
+    case 239: value.setText(booleanText(!(flags & kDisabled))); return 1;
+    case 240: case 260: value.setText(booleanText(flags & kFillsBackground)); return 1;
     case 241: setRectText(value, reported); return 1;
     case 242: value.setInteger(reported.x + reported.width); return 1;
-    case 243: setFlagText(value, flags & kShowsShadow); return 1;
+    case 243: value.setText(booleanText(flags & kShowsShadow)); return 1;
     case 244: value.setInteger(static_cast<int8_t>(shadowDistance)); return 1;
-    case 245: setFlagText(value, flags & kBevelled); return 1;
+    case 245: value.setText(booleanText(flags & kBevelled)); return 1;
     case 246: value.setInteger(reported.y); return 1;
     case 247: setPointText(value, reported.x, reported.y); return 1;
     case 248: setPointText(value, reported.x + reported.width, reported.y); return 1;
-    case 249: setFlagText(value, !(flags & kVisible)); return 1;
-    case 250: setFlagText(value, flags & kVisible); return 1;
+    case 249: value.setText(booleanText(!(flags & kVisible))); return 1;
+    case 250: value.setText(booleanText(flags & kVisible)); return 1;
     case 251: value.setInteger(reported.width); return 1;
-    case 253: setFlagText(value, stateFlags & kSelected); return 1;
+    case 253: value.setText(booleanText(stateFlags & kSelected)); return 1;
     case 256: case 257: case 267: case 268:
       value.clear();
       return 1;
@@ -262,7 +260,7 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       return formatTextStyleProperty(code, value, flags, fontName, height, size, style);
     }
     case 287:
-      setFlagText(value, effective ? isEditLocked(false) : (extraFlags & kEditLocked) != 0);
+      value.setText(booleanText(effective ? isEditLocked(false) : (extraFlags & kEditLocked) != 0));
       return 1;
     case 290: {
       Stack* stack = getStack();
@@ -302,8 +300,8 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       value.setInteger(number);
       return 1;
     }
-    case 413: setFlagText(value, flags & kTakesFocus); return 1;
-    case 414: setFlagText(value, !(extraFlags & kNoFocusBorder)); return 1;
+    case 413: value.setText(booleanText(flags & kTakesFocus)); return 1;
+    case 414: value.setText(booleanText(!(extraFlags & kNoFocusBorder))); return 1;
     case 471: value.setInteger(100 - blendLevel); return 1;
     case 544:
       // Waiting: shared scripts come with their own work; nothing is borrowed.

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "objects/PropertyErrors.h"
 #include "objects/Card.h"
 #include "objects/Control.h"
 #include "objects/ControlEntry.h"
@@ -22,9 +23,6 @@
 
 namespace {
 
-constexpr uint32_t kErrorBadCardPosition = 354;
-constexpr uint32_t kErrorBadBoolean = 352;
-constexpr uint32_t kErrorNoSuchCardProperty = 361;
 
 constexpr uint8_t kCacheGroupEntering = kHandlesGroupEntering;
 constexpr uint8_t kCacheGroupEntered = kHandlesGroupEntered;
@@ -301,13 +299,13 @@ int Card::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef k
       return 1;
     }
     case 286:
-      value.setCString(flags & kCardDeletionLocked ? "true" : "false");
+      value.setText(booleanText(flags & kCardDeletionLocked));
       return 1;
     case 363:
-      value.setCString(flags & kCardMarked ? "true" : "false");
+      value.setText(booleanText(flags & kCardMarked));
       return 1;
     case 504:
-      value.setCString(flags & kCardSearchExcluded ? "true" : "false");
+      value.setText(booleanText(flags & kCardSearchExcluded));
       return 1;
     case 358:
       value.setCString("true");
@@ -361,7 +359,7 @@ int Card::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef k
       return 1;
     }
     case 237: case 238: case 239: case 243: case 249: case 250: case 339: case 413:
-      recordError(kErrorNoSuchCardProperty);
+      recordError(kErrorNoSuchSetProperty);
       return 0;
     default:
       return BaseObject::getProperty(cardId, code, value, key, effective);
@@ -384,7 +382,7 @@ int Card::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef p
         if (Stack* stack = getStack()) stack->countObjects(kCardType, kAnyLayer, this, current);
         position = current + (keyword->code == kOrdinalNext ? 1 : -1);
       } else if (!parseInt32(value.text, position)) {
-        recordError(kErrorBadCardPosition);
+        recordError(kErrorBadInteger);
         return 0;
       }
       if (owner && owner->getType() == kStackType) static_cast<Stack*>(owner)->moveCard(this, position);
@@ -397,7 +395,7 @@ int Card::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef p
     case 237: case 238: case 239: case 243: case 249: case 250: case 339: case 413:
     case 205: case 206: case 207: case 234: case 235: case 236: case 241: case 242:
     case 246: case 247: case 248: case 251:
-      recordError(kErrorNoSuchCardProperty);
+      recordError(kErrorNoSuchSetProperty);
       return 0;
     default:
       return BaseObject::setProperty(cardId, code, value, propertyName, key, raw);

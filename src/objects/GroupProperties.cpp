@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "controls/Scrollbar.h"
+#include "objects/PropertyErrors.h"
 #include "objects/Card.h"
 #include "objects/Group.h"
 #include "objects/Stack.h"
@@ -13,12 +14,8 @@
 
 namespace {
 
-constexpr uint32_t kErrorBadPoint = 236;
-constexpr uint32_t kErrorBadNumber = 237;
-constexpr uint32_t kErrorBadBoolean = 352;
-constexpr uint32_t kErrorBadRect = 356;
-
-void setBoolean(ScriptValue& value, bool on) { value.setCString(on ? "true" : "false"); }
+constexpr uint32_t kErrorBadGroupSize = 236;  // the size of a group's inner bounds
+constexpr uint32_t kErrorBadChoice = 237;      // the chosen button by number or id
 
 void setRectText(ScriptValue& value, const Rect& r) {
   char text[48];
@@ -113,7 +110,7 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       value.ensureText();
       uint16_t number = 0;
       if (!parseUInt16(value.text, number)) {
-        ScriptValue::recordError(kErrorBadNumber, 0, 0, value.text);
+        ScriptValue::recordError(kErrorBadChoice, 0, 0, value.text);
         return 0;
       }
       chooseButtonByIndex(cardId, number);
@@ -123,7 +120,7 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       value.ensureText();
       int32_t wanted = 0;
       if (!parseInt32(value.text, wanted)) {
-        ScriptValue::recordError(kErrorBadNumber, 0, 0, value.text);
+        ScriptValue::recordError(kErrorBadChoice, 0, 0, value.text);
         return 0;
       }
       chooseButtonById(cardId, static_cast<uint32_t>(wanted));
@@ -138,7 +135,7 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       value.ensureText();
       int16_t width = 0, height = 0;
       if (!parsePoint(value.text, width, height) || width < 0 || height < 0) {
-        ScriptValue::recordError(kErrorBadPoint, 0, 0, value.text);
+        ScriptValue::recordError(kErrorBadGroupSize, 0, 0, value.text);
         return 0;
       }
       rect.width = static_cast<uint16_t>(width);
@@ -228,13 +225,13 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
 
 int Group::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) {
   switch (code) {
-    case 166: setBoolean(value, !(flags & kGroupSelectedAsWhole)); return 1;
-    case 360: setBoolean(value, isBackground()); return 1;
-    case 286: setBoolean(value, flags & kGroupDeletionLocked); return 1;
-    case 353: setBoolean(value, flags & kGroupArrowKeys); return 1;
-    case 354: setBoolean(value, flags & kGroupExclusiveChoice); return 1;
-    case 432: setBoolean(value, flags & kGroupShowLabel); return 1;
-    case 504: setBoolean(value, flags & kGroupSearchExcluded); return 1;
+    case 166: value.setText(booleanText(!(flags & kGroupSelectedAsWhole))); return 1;
+    case 360: value.setText(booleanText(isBackground())); return 1;
+    case 286: value.setText(booleanText(flags & kGroupDeletionLocked)); return 1;
+    case 353: value.setText(booleanText(flags & kGroupArrowKeys)); return 1;
+    case 354: value.setText(booleanText(flags & kGroupExclusiveChoice)); return 1;
+    case 432: value.setText(booleanText(flags & kGroupShowLabel)); return 1;
+    case 504: value.setText(booleanText(flags & kGroupSearchExcluded)); return 1;
     case 308: {
       value.clear();
       Stack* stack = getStack();
@@ -255,7 +252,7 @@ int Group::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case 355: value.setInteger(getChosenButtonIndex(cardId)); return 1;
     case 356: value.setUnsigned(getChosenButtonId(cardId)); return 1;
     case 357: value.setText(getChosenButtonName(cardId)); return 1;
-    case 358: setBoolean(value, true); return 1;
+    case 358: value.setText(booleanText(true)); return 1;
     case 359: {
       char text[24];
       int n = std::snprintf(text, sizeof text, "%u,%u", unsigned{rect.width}, unsigned{rect.height});
@@ -274,8 +271,8 @@ int Group::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case 516: setRectText(value, contentBounds); return 1;
     case 517: value.setInteger(scrollX); return 1;
     case 518: value.setInteger(scrollY); return 1;
-    case 519: setBoolean(value, flags & kGroupHorizontalBar); return 1;
-    case 520: setBoolean(value, flags & kGroupVerticalBar); return 1;
+    case 519: value.setText(booleanText(flags & kGroupHorizontalBar)); return 1;
+    case 520: value.setText(booleanText(flags & kGroupVerticalBar)); return 1;
     case 521: value.setInteger(barThickness); return 1;
     default:
       return Control::getProperty(cardId, code, value, key, effective);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "images/Image.h"
+#include "objects/PropertyErrors.h"
 #include "objects/Card.h"
 #include "objects/MessageState.h"
 #include "objects/ScriptEngine.h"
@@ -42,7 +43,6 @@ constexpr char kDefaultTextStyle[] = "plain";
 constexpr char kDefaultFontName[] = "DejaVu Sans";
 constexpr int32_t kDefaultTextHeight = 18;
 constexpr int32_t kDefaultTextSize = 14;
-constexpr uint32_t kUnknownGetProperty = 348;
 constexpr uint32_t kTooDeepError = 2;
 constexpr int kTextProperty = 523;
 
@@ -99,7 +99,7 @@ int Application::getProperty(uint32_t, int code, ScriptValue& value, StringRef, 
     case 277: value.setInteger(kDefaultTextSize); break;
     case 278: value.setCString(kDefaultTextStyle); break;
     default:
-      if (gRuntimeErrors) gRuntimeErrors->recordRunError(kUnknownGetProperty, 0, 0);
+      if (gRuntimeErrors) gRuntimeErrors->recordRunError(kErrorNoSuchGetProperty, 0, 0);
       return 0;
   }
   return 1;
