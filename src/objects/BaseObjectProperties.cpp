@@ -241,17 +241,14 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
     }
     case kTextAlignProperty: case kTextFontProperty: case kTextHeightProperty: case kTextSizeProperty:
     case kTextStyleProperty: {
+      // Without an own font: the owner's value when asked for the effective one (the object's
+      // own effective style at the top), else empty.
       if (code != kTextAlignProperty && !(flags & kHasOwnFont)) {
         if (effective && owner) return owner->getProperty(cardId, code, value, key, effective);
-        if (effective) {
-          const char* fontName = nullptr;
-          uint16_t size = 0, style = 0;
-          PlatformFont* font = nullptr;
-          const uint16_t height = getEffectiveTextStyle(fontName, size, style, font);
-          return formatTextStyleProperty(code, value, flags, fontName, height, size, style);
+        if (!effective) {
+          value.clear();
+          return 1;
         }
-        value.clear();
-        return 1;
       }
       const char* fontName = nullptr;
       uint16_t size = 0, style = 0;
