@@ -29,16 +29,12 @@ int QuitCommand::parse(Scanner& scanner) {
     return 1;
   }
   scanner.pushBack();
-  ++gErrorSuppressDepth;
-  const bool parsed = scanner.parseExpression(false, false, exitCode) != 0;
-  --gErrorSuppressDepth;
-  if (!parsed) {
+  SuppressedErrors suppressed;
+  if (!scanner.parseExpression(false, false, exitCode)) {
     delete exitCode;
     exitCode = nullptr;
-    ++gErrorSuppressDepth;
     while (scanner.nextToken(tokenClass) == kScanToken) {
     }
-    --gErrorSuppressDepth;
     scanner.pushBack();
   }
   return 1;

@@ -39,15 +39,6 @@ DeleteCommand::~DeleteCommand() {
 
 namespace {
 
-// Raises gErrorSuppressDepth for the life of a tentative parse.
-class SuppressedErrors {
- public:
-  SuppressedErrors() { ++gErrorSuppressDepth; }
-  ~SuppressedErrors() { --gErrorSuppressDepth; }
-  SuppressedErrors(const SuppressedErrors&) = delete;
-  SuppressedErrors& operator=(const SuppressedErrors&) = delete;
-};
-
 int failParse(uint32_t code, const Scanner& scanner) {
   if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
   return 0;

@@ -452,8 +452,9 @@ void BaseObject::markInReferenceList(ListNode* ring) {
 }
 
 void BaseObject::getFullIdText(ScriptValue& value) {
-  ++gErrorSuppressDepth;
-  if (!getProperty(0, kFullIdProperty, value, StringRef(), false)) value.clear();
-  --gErrorSuppressDepth;
+  {
+    SuppressedErrors suppressed;
+    if (!getProperty(0, kFullIdProperty, value, StringRef(), false)) value.clear();
+  }
   value.ensureText();
 }

@@ -46,4 +46,14 @@ class ErrorList {
 extern ErrorList* gCompileErrors;
 extern ErrorList* gRuntimeErrors;
 extern uint16_t gErrorSuppressDepth;
+
+// Raises gErrorSuppressDepth for its own lifetime: errors of a tentative parse or of a scan
+// whose errors must not count are not recorded.
+class SuppressedErrors {
+ public:
+  SuppressedErrors() { ++gErrorSuppressDepth; }
+  ~SuppressedErrors() { --gErrorSuppressDepth; }
+  SuppressedErrors(const SuppressedErrors&) = delete;
+  SuppressedErrors& operator=(const SuppressedErrors&) = delete;
+};
 extern BaseObject* gFailedMessageObject;

@@ -24,15 +24,6 @@ void recordError(uint32_t code, const Scanner& scanner) {
   if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
 }
 
-// Raises gErrorSuppressDepth for the life of a tentative parse.
-class SuppressedErrors {
- public:
-  SuppressedErrors() { ++gErrorSuppressDepth; }
-  ~SuppressedErrors() { --gErrorSuppressDepth; }
-  SuppressedErrors(const SuppressedErrors&) = delete;
-  SuppressedErrors& operator=(const SuppressedErrors&) = delete;
-};
-
 // Hangs a prefix operator or an opening group as the cursor's right operand (or makes it the
 // root) and makes it the cursor.
 void hangUnderCursor(Expression* node, Expression*& cursor, Expression*& root) {

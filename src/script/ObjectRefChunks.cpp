@@ -15,15 +15,6 @@
 
 namespace {
 
-// Raises gErrorSuppressDepth for the life of a scan whose errors must not be recorded.
-class SuppressedErrors {
- public:
-  SuppressedErrors() { ++gErrorSuppressDepth; }
-  ~SuppressedErrors() { --gErrorSuppressDepth; }
-  SuppressedErrors(const SuppressedErrors&) = delete;
-  SuppressedErrors& operator=(const SuppressedErrors&) = delete;
-};
-
 // A number rounded half away from zero, saturated to the 32-bit range.
 int32_t roundToInt32(double number) {
   const double rounded = std::round(number);

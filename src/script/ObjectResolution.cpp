@@ -28,15 +28,6 @@
 
 namespace {
 
-// Raises gErrorSuppressDepth for the life of a tentative parse.
-class SuppressedErrors {
- public:
-  SuppressedErrors() { ++gErrorSuppressDepth; }
-  ~SuppressedErrors() { --gErrorSuppressDepth; }
-  SuppressedErrors(const SuppressedErrors&) = delete;
-  SuppressedErrors& operator=(const SuppressedErrors&) = delete;
-};
-
 // A clause expression evaluated to its text in a scratch copy of the context; a number-only
 // value is formatted. The text stays valid while the holder lives.
 class ClauseText {

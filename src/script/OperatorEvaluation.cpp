@@ -495,9 +495,11 @@ int ThereIsOperator::evaluate(ScriptValue& context) {
     // A reference that names nothing records no error.
     BaseObject* found = nullptr;
     uint32_t cardId = 0;
-    ++gErrorSuppressDepth;
-    bool result = object->resolve(context, found, cardId, true) == 1;
-    --gErrorSuppressDepth;
+    bool result = false;
+    {
+      SuppressedErrors suppressed;
+      result = object->resolve(context, found, cardId, true) == 1;
+    }
     if (form == IsOperator::kIsNot) result = !result;
     setBoolean(context, result);
     return 1;
