@@ -86,6 +86,24 @@ Expression* Scanner::insertOperator(Expression* node, Expression*& cursor, Expre
   return node;
 }
 
+int Scanner::parseBracketedKey(Expression*& slot, bool listMode, uint32_t expressionError, uint32_t bracketError) {
+  int tokenClass = 0;
+  const int status = nextToken(tokenClass);
+  if (status == kScanError) return 0;
+  if (status != kScanToken || tokenClass != kTokenOpenBracket) {
+    if (status == kScanToken) pushBack();
+    return 1;
+  }
+  delete slot;
+  slot = nullptr;
+  uint32_t failed = 0;
+  if (!parseExpression(false, listMode, slot)) failed = expressionError;
+  else if (nextToken(tokenClass) != kScanToken || tokenClass != kTokenCloseBracket) failed = bracketError;
+  if (!failed) return 1;
+  if (gCompileErrors) gCompileErrors->recordParseError(failed, *this);
+  return 0;
+}
+
 int Scanner::parseExpression(bool stopAfterOneOperand, bool listModeArgument, Expression*& root) {
   root = nullptr;
   Expression* cursor = nullptr;

@@ -119,17 +119,7 @@ PropertyRef::~PropertyRef() {
 }
 
 int PropertyRef::parseBracketKey(Scanner& scanner, uint32_t expressionError, uint32_t bracketError) {
-  int tokenClass = 0;
-  const int status = scanner.nextToken(tokenClass);
-  if (status == kScanError) return 0;
-  if (status != kScanToken || tokenClass != kTokenOpenBracket) {
-    if (status == kScanToken) scanner.pushBack();
-    return 1;
-  }
-  if (!scanner.parseExpression(false, true, key)) return failParse(expressionError, scanner);
-  if (scanner.nextToken(tokenClass) != kScanToken || tokenClass != kTokenCloseBracket)
-    return failParse(bracketError, scanner);
-  return 1;
+  return scanner.parseBracketedKey(key, true, expressionError, bracketError);
 }
 
 int PropertyRef::parse(Scanner& scanner, int articleFlag) {

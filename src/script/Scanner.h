@@ -81,6 +81,11 @@ class Scanner {
   // expression was read (the token after it is un-read); 0 after a compile error (root may hold
   // a partial tree, which the caller deletes).
   int parseExpression(bool stopAfterOneOperand, bool listMode, Expression*& root);
+  // An optional key in square brackets: with an opening bracket next, the expression (into
+  // slot, which is emptied first) and the closing bracket; without one nothing is read. 1 when
+  // there is none or it parsed; 0 after compile error expressionError (the expression failed)
+  // or bracketError (no closing bracket), or a scanning error.
+  int parseBracketedKey(Expression*& slot, bool listMode, uint32_t expressionError, uint32_t bracketError);
   // Hangs an operand under the cursor, or makes it root and cursor.
   void attachOperand(Expression* node, Expression*& cursor, Expression*& root);
   // Places a binary operator by precedence; null after compile error 115 (the node is deleted).

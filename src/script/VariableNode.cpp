@@ -42,24 +42,7 @@ int VariableNode::parse(Scanner& scanner, int) {
 }
 
 int VariableNode::parseKey(Scanner& scanner) {
-  int tokenClass = 0;
-  const int status = scanner.nextToken(tokenClass);
-  if (status == kScanError) return 0;
-  if (status != kScanToken || tokenClass != kTokenOpenBracket) {
-    if (status == kScanToken) scanner.pushBack();
-    return 1;
-  }
-  delete keyPart;
-  keyPart = nullptr;
-  if (!scanner.parseExpression(false, false, keyPart)) {
-    if (gCompileErrors) gCompileErrors->recordParseError(kCompileKeyFailed, scanner);
-    return 0;
-  }
-  if (scanner.nextToken(tokenClass) != kScanToken || tokenClass != kTokenCloseBracket) {
-    if (gCompileErrors) gCompileErrors->recordParseError(kCompileKeyNotClosed, scanner);
-    return 0;
-  }
-  return 1;
+  return scanner.parseBracketedKey(keyPart, false, kCompileKeyFailed, kCompileKeyNotClosed);
 }
 
 Variable* VariableNode::resolve() const {
