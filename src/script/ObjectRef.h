@@ -76,6 +76,8 @@ class ObjectRef : public Expression {
   // deletion between events. 1 ok; 0 after a run-time error.
   int deleteTarget(ScriptValue& context);
   // A property of the object, or of the chunk of a field's text. 1 ok, 0 after an error.
+  // resolve with re-reading allowed; 0 after recording errorCode when nothing is found.
+  int resolveOrRecord(ScriptValue& context, BaseObject*& object, uint32_t& cardId, uint32_t errorCode);
   // The resource clause's name evaluated into the value and replaced by the resource's
   // content. 0 after run-time error 79.
   int readResource(ScriptValue& value);

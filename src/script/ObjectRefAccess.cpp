@@ -171,6 +171,12 @@ int ObjectRef::resolveFieldRange(ScriptValue& value, Field* field, uint32_t card
   return 1;
 }
 
+int ObjectRef::resolveOrRecord(ScriptValue& context, BaseObject*& object, uint32_t& cardId, uint32_t errorCode) {
+  if (resolve(context, object, cardId, true)) return 1;
+  recordRun(errorCode);
+  return 0;
+}
+
 int ObjectRef::readResource(ScriptValue& value) {
   if (!resourceClause->first || !resourceClause->first->evaluate(value)) {
     recordRun(79);
@@ -184,10 +190,7 @@ int ObjectRef::getProperty(int code, ScriptValue& value, StringRef key, bool eff
   if (resourceClause && !readResource(value)) return 0;
   BaseObject* object = nullptr;
   uint32_t cardId = 0;
-  if (!resolve(value, object, cardId, true)) {
-    recordRun(77);
-    return 0;
-  }
+  if (!resolveOrRecord(value, object, cardId, 77)) return 0;
   if (refersToText()) {
     if (object->getType() != kFieldType) {
       recordRun(65);
@@ -216,10 +219,7 @@ int ObjectRef::setProperty(int code, ScriptValue& value, StringRef name, StringR
   }
   BaseObject* object = nullptr;
   uint32_t cardId = 0;
-  if (!resolve(value, object, cardId, true)) {
-    recordRun(77);
-    return 0;
-  }
+  if (!resolveOrRecord(value, object, cardId, 77)) return 0;
   if (refersToText()) {
     const int type = object->getType();
     if (type == kFieldType) {
@@ -257,10 +257,7 @@ int ObjectRef::setProperty(int code, ScriptValue& value, StringRef name, StringR
 int ObjectRef::selectChunk(ScriptValue& context, int mode, bool whole, bool replaceSelection) {
   BaseObject* object = nullptr;
   uint32_t cardId = 0;
-  if (!resolve(context, object, cardId, true)) {
-    recordRun(77);
-    return 0;
-  }
+  if (!resolveOrRecord(context, object, cardId, 77)) return 0;
   if (object->openCount == 0 && object->id != 0) {
     recordRun(93);
     return 0;
@@ -317,10 +314,7 @@ int ObjectRef::locateFieldChunk(ScriptValue& context, Field*& field, uint32_t& c
   field = nullptr;
   start = end = 0;
   BaseObject* object = nullptr;
-  if (!resolve(context, object, cardId, true)) {
-    recordRun(77);
-    return 0;
-  }
+  if (!resolveOrRecord(context, object, cardId, 77)) return 0;
   if (object->getType() != kFieldType) {
     recordRun(65);
     return 0;
@@ -352,10 +346,7 @@ int ObjectRef::deleteTarget(ScriptValue& context) {
   }
   BaseObject* object = nullptr;
   uint32_t cardId = 0;
-  if (!resolve(context, object, cardId, true)) {
-    recordRun(77);
-    return 0;
-  }
+  if (!resolveOrRecord(context, object, cardId, 77)) return 0;
   if (refersToText()) {
     const int type = object->getType();
     if (type == kButtonType) {
@@ -397,10 +388,7 @@ int ObjectRef::deleteTarget(ScriptValue& context) {
 int ObjectRef::setFlagProperty(ScriptValue& context, int code, bool on) {
   BaseObject* object = nullptr;
   uint32_t cardId = 0;
-  if (!resolve(context, object, cardId, true)) {
-    recordRun(145);
-    return 0;
-  }
+  if (!resolveOrRecord(context, object, cardId, 145)) return 0;
   if (hasNoChunk()) {
     ScriptValue flag(object, context.script, context.handler);
     flag.setText(booleanText(on ? 1 : 0));
@@ -456,10 +444,7 @@ int ObjectRef::putValue(ScriptValue& context, int mode) {
   BaseObject* object = nullptr;
   uint32_t cardId = 0;
   if (!variableNode && !resourceClause) {
-    if (!resolve(context, object, cardId, true)) {
-      recordRun(95);
-      return 0;
-    }
+    if (!resolveOrRecord(context, object, cardId, 95)) return 0;
     const int type = object->getType();
     if (!holdsTextProperty(type) && type != kFieldType) {
       recordRun(97);
