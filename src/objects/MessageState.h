@@ -69,6 +69,9 @@ extern uint8_t gTraceEnabled;
 
 // The depth limit for a machine stack of the process's size: half of it, at most 2 MiB.
 uint32_t defaultStackDepthLimit();
+// The call-depth limit in bytes of machine stack that a request may raise it to: what the
+// thread's stack can hold, less a reserve for the frames between two depth checks.
+uint32_t maximumStackDepthLimit();
 // The distance in bytes between gStackBase and the caller's frame; 0 when gStackBase is unset.
 uint32_t machineStackDistance(const void* frame);
 

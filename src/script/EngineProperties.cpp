@@ -1,8 +1,6 @@
 // The engine-wide properties: the table of their forms, the settings they store, and get and set.
 #include "script/EngineProperties.h"
 
-#include <pthread.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
@@ -1504,18 +1502,3 @@ int setEngineProperty(PropertyRef& node, ScriptValue& value) {
   return 0;
 }
 
-uint32_t maximumStackDepthLimit() {
-  // The stack of the running thread; the main thread's grows up to the resource limit.
-  size_t size = 0;
-  pthread_attr_t attributes;
-  if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
-    pthread_attr_getstacksize(&attributes, &size);
-    pthread_attr_destroy(&attributes);
-  }
-  struct rlimit limit;
-  if (size == 0 && getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) size = limit.rlim_cur;
-  if (size == 0) size = 8u * 1024 * 1024;
-  // A quarter stays free for the frames between two depth checks and for the error report.
-  const uint64_t usable = size - size / 4;
-  return usable > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(usable);
-}

@@ -61,6 +61,3 @@ int getEngineProperty(PropertyRef& node, ScriptValue& value);
 // setting as it was.
 int setEngineProperty(PropertyRef& node, ScriptValue& value);
 
-// The call-depth limit in bytes of machine stack that a request may raise it to: what the
-// thread's stack can hold, less a reserve for the frames between two depth checks.
-uint32_t maximumStackDepthLimit();
