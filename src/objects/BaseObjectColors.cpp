@@ -47,11 +47,6 @@ constexpr uint16_t kFlatLook = 3;
 // State bit of an object drawn highlighted.
 constexpr uint32_t kHighlightedState = 0x40;
 
-// The application's default text style.
-constexpr char kDefaultFontName[] = "DejaVu Sans";
-constexpr uint16_t kDefaultFontSize = 14;
-constexpr uint16_t kDefaultFontStyle = 85;
-
 uint16_t setBitsBelow(uint16_t bits, int n) {
   return static_cast<uint16_t>(std::popcount(static_cast<unsigned>(bits & ((1u << n) - 1))));
 }
@@ -506,15 +501,15 @@ PlatformFont* fontOfEntry(Stack* stack, uint16_t index) {
   if (!stack || index >= stack->fontCount || !gPlatform) return nullptr;
   FontEntry& entry = stack->fontTable[index];
   if (!entry.font) {
-    const char* faceName = entry.name ? entry.name : kDefaultFontName;
+    const char* faceName = entry.name ? entry.name : kApplicationFontName;
     entry.font = gPlatform->openFont(StringRef::fromCString(faceName), entry.size, entry.style);
   }
   return static_cast<PlatformFont*>(entry.font);
 }
 
 PlatformFont* defaultFont() {
-  return gPlatform ? gPlatform->openFont(StringRef::fromCString(kDefaultFontName), kDefaultFontSize,
-                                         kDefaultFontStyle)
+  return gPlatform ? gPlatform->openFont(StringRef::fromCString(kApplicationFontName), kApplicationFontSize,
+                                         kPlainTextStyle)
                    : nullptr;
 }
 
@@ -533,16 +528,16 @@ uint16_t BaseObject::getEffectiveTextStyle(const char*& fontName, uint16_t& size
   BaseObject* parent = styleParent(this);
   if ((flags & kHasOwnFont) && !isApplication(this)) {
     Stack* stack = getStack();
-    fontName = kDefaultFontName;
-    size = kDefaultFontSize;
-    style = kDefaultFontStyle;
+    fontName = kApplicationFontName;
+    size = kApplicationFontSize;
+    style = kPlainTextStyle;
     if (stack) stack->getFontSpec(fontIndex, fontName, size, style);
-    if (!fontName) fontName = kDefaultFontName;
+    if (!fontName) fontName = kApplicationFontName;
     font = fontOfEntry(stack, fontIndex);
   } else if (isApplication(this) || !parent) {
-    fontName = kDefaultFontName;
-    size = kDefaultFontSize;
-    style = kDefaultFontStyle;
+    fontName = kApplicationFontName;
+    size = kApplicationFontSize;
+    style = kPlainTextStyle;
     font = defaultFont();
   } else {
     parent->getEffectiveTextStyle(fontName, size, style, font);

@@ -23,6 +23,7 @@
 #include "script/EngineMessages.h"
 #include "script/ErrorList.h"
 #include "shell/Allocator.h"
+#include "platform/FontService.h"
 #include "shell/Application.h"
 #include "script/Script.h"
 #include "shell/ShellGlobals.h"
@@ -391,15 +392,14 @@ uint16_t Stack::findOrAddFont(const char* fontName, uint16_t size, uint16_t styl
 }
 
 void Stack::getFontSpec(uint16_t index, const char*& fontName, uint16_t& size, uint16_t& style) const {
-  static constexpr char kDefaultFace[] = "DejaVu Sans";
   if (index < fontCount) {
     fontName = fontTable[index].name;
     size = fontTable[index].size;
     style = fontTable[index].style;
   } else {
-    fontName = kDefaultFace;
-    size = 14;
-    style = 85;
+    fontName = kApplicationFontName;
+    size = kApplicationFontSize;
+    style = kPlainTextStyle;
   }
 }
 

@@ -40,9 +40,6 @@ constexpr char kLightColorName[] = "white";
 constexpr char kDarkColorName[] = "black";
 constexpr char kDefaultAlignment[] = "left";
 constexpr char kDefaultTextStyle[] = "plain";
-constexpr char kDefaultFontName[] = "DejaVu Sans";
-constexpr int32_t kDefaultTextHeight = 18;
-constexpr int32_t kDefaultTextSize = 14;
 constexpr uint32_t kTooDeepError = 2;
 constexpr int kTextProperty = 523;
 
@@ -94,9 +91,9 @@ int Application::getProperty(uint32_t, int code, ScriptValue& value, StringRef, 
     case 216: case 219: case 220: case 221: case 222: case 223: value.setCString(kDarkColorName); break;
     case 225: case 226: case 227: case 228: case 229: case 230: case 231: case 232: value.clear(); break;
     case 274: value.setCString(kDefaultAlignment); break;
-    case 275: value.setCString(kDefaultFontName); break;
-    case 276: value.setInteger(kDefaultTextHeight); break;
-    case 277: value.setInteger(kDefaultTextSize); break;
+    case 275: value.setCString(kApplicationFontName); break;
+    case 276: value.setInteger(kApplicationFontSize * 4 / 3); break;
+    case 277: value.setInteger(kApplicationFontSize); break;
     case 278: value.setCString(kDefaultTextStyle); break;
     default:
       if (gRuntimeErrors) gRuntimeErrors->recordRunError(kErrorNoSuchGetProperty, 0, 0);

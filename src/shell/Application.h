@@ -18,6 +18,11 @@ class Stack;
 // stacks, finds stacks, objects and stack files, answers the defaults that objects inherit,
 // takes the window events of the window-system layer and ends every message path with the
 // back scripts.
+// The text font that objects without a font of their own inherit from the Application: its
+// name and pixel size (the style is plain).
+inline constexpr char kApplicationFontName[] = "DejaVu Sans";
+inline constexpr uint16_t kApplicationFontSize = 14;
+
 class Application : public BaseObject {
  public:
   Application();
