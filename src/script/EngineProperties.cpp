@@ -14,6 +14,7 @@
 #include "objects/BaseObject.h"
 #include "objects/Card.h"
 #include "objects/Group.h"
+#include "objects/LookColors.h"
 #include "objects/MessageState.h"
 #include "objects/RecentCards.h"
 #include "objects/ScriptEngine.h"
@@ -266,26 +267,31 @@ ColorSetting gColorSettings[kPropertyCodeCount];
 
 double gImageNumber126 = 0;
 
-// Reads a colour text into the setting; run-time error 415 (with the text) when it names no
-// colour, the setting then unchanged.
-int setColorSetting(PropertyRef& node, ColorSetting& setting, ScriptValue& value) {
+// The colour a setting code stands for: the highlight colour is the one objects draw with.
+Color& settingColor(int code) { return code == 218 ? gHiliteColor : gColorSettings[code].color; }
+
+// Reads a colour text into the setting of the code; run-time error 415 (with the text) when it
+// names no colour, the setting then unchanged.
+int setColorSetting(PropertyRef& node, int code, ScriptValue& value) {
   const StringRef text = value.getText();
   Color color;
   char* name = nullptr;
   if (!gPlatform || !gPlatform->parseColor(text, color, &name)) return fail(node, kErrorColor, text);
+  ColorSetting& setting = gColorSettings[code];
   freeMemory(setting.name);
-  setting.color = color;
+  settingColor(code) = color;
   setting.name = name;
   return 1;
 }
 
-void getColorSetting(const ColorSetting& setting, ScriptValue& value) {
-  if (setting.name) {
-    value.setCString(setting.name);
+void getColorSetting(int code, ScriptValue& value) {
+  if (const char* name = gColorSettings[code].name) {
+    value.setCString(name);
     return;
   }
-  std::string text = std::to_string(setting.color.red / 256) + "," + std::to_string(setting.color.green / 256) + "," +
-                     std::to_string(setting.color.blue / 256);
+  const Color& color = settingColor(code);
+  std::string text =
+      std::to_string(color.red / 256) + "," + std::to_string(color.green / 256) + "," + std::to_string(color.blue / 256);
   putString(value, text);
 }
 
@@ -877,7 +883,7 @@ int getSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       }
       return gDefaultMenuGroup->getProperty(0, 197, value, StringRef(), true) ? 1 : fail(node, 456);
     case 159: case 167: case 170: case 171: case 172: case 218: case 255: case 266:
-      getColorSetting(gColorSettings[code], value);
+      getColorSetting(code, value);
       return 1;
     case 162: {
       const int word = gPaintEncoding == 7 ? 0 : gPaintEncoding == 5 ? 1 : gPaintEncoding == 4 ? 2 : 3;
@@ -1285,15 +1291,15 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       if (gPlatform) gPlatform->updateMenuBar(0);
       return 1;
     }
-    case 159: case 218: return setColorSetting(node, gColorSettings[code], value);
-    case 167: return setColorSetting(node, gColorSettings[code], value);
+    case 159: case 218: return setColorSetting(node, code, value);
+    case 167: return setColorSetting(node, code, value);
     case 170: case 171: case 172:
-      if (!setColorSetting(node, gColorSettings[code], value)) return 0;
+      if (!setColorSetting(node, code, value)) return 0;
       redrawOpenStacks();
       return 1;
     case 255: case 266:
       // Waiting: the paint colours take effect on images with the paint tools.
-      return setColorSetting(node, gColorSettings[code], value);
+      return setColorSetting(node, code, value);
     case 162: {
       const int w = matchWord(text, kPaintEncodingWords);
       gPaintEncoding = w == 0 ? 7 : w == 1 ? 5 : w == 2 ? 4 : 6;

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "objects/LookColors.h"
 #include "objects/MessageState.h"
+#include "platform/HeadlessPlatform.h"
 #include "script/EngineProperties.h"
 #include "script/ErrorList.h"
 #include "script/PropertyRef.h"
@@ -75,6 +77,27 @@ TEST_F(EnginePropertiesTest, RecursionLimitStaysWithinTheMachineStack) {
   EXPECT_LE(gStackDepthLimit, maximumStackDepthLimit());
   EXPECT_GT(maximumStackDepthLimit(), depthLimit / 2);
   gStackDepthLimit = depthLimit;
+}
+
+// The highlight colour setting is the colour objects highlight with by default.
+TEST_F(EnginePropertiesTest, HighlightColourIsTheObjectsDefault) {
+  HeadlessPlatform platform;
+  Platform* saved = gPlatform;
+  gPlatform = &platform;
+  const Color before = gHiliteColor;
+  PropertyRef node;
+  node.propertyCode = 218;
+  ScriptValue value;
+  value.setCString("10,20,30");
+  ASSERT_EQ(setEngineProperty(node, value), 1);
+  EXPECT_EQ(gHiliteColor.red >> 8, 10);
+  EXPECT_EQ(gHiliteColor.blue >> 8, 30);
+  ScriptValue read;
+  ASSERT_EQ(getEngineProperty(node, read), 1);
+  read.ensureText();
+  EXPECT_EQ(std::string(read.text.view()), "10,20,30");
+  gHiliteColor = before;
+  gPlatform = saved;
 }
 
 // The listing of the running frames ends with the frame asking; the debugger's selection is by
