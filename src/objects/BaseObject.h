@@ -350,6 +350,10 @@ class BaseObject : public ListNode {
   void finishGeometryChange(const Rect& oldRect, Rect working, bool growBack, bool changed);
   // The text-style codes 274-278 set from a value; 0 after the parser's run-time error.
   int setTextStyle(int code, ScriptValue& value);
+  // The all-properties array: read from the class's property table (900 for a class whose
+  // table waits for its own properties); set from an array, each element by its key's word.
+  int getAllProperties(ScriptValue& value);
+  int setAllProperties(uint32_t cardId, ScriptValue& value);
   // The script property set from a value: 564 without script access, 360 while a handler of
   // the object runs; a script of an object with an id is compiled at once, its compile errors
   // going to the result.

@@ -2,6 +2,8 @@
 // patterns, text style, script, layer and translucency, with the redraw after a change.
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <new>
 #include <string>
 
 #include "graphics/InkTable.h"
@@ -15,14 +17,16 @@
 #include "platform/Platform.h"
 #include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
-#include "shell/Allocator.h"
 #include "script/Keywords.h"
+#include "shell/Allocator.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
 #include "text/TextStyleProperties.h"
 #include "values/NumberText.h"
+#include "values/ArrayValue.h"
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
+#include "values/Variant.h"
 
 namespace {
 
@@ -78,6 +82,45 @@ void setStdText(ScriptValue& value, const std::string& text) {
 
 // The code's slot for colour, pixel and pattern codes, or -1.
 int slotOf(int code, int first) { return code >= first && code < first + kColorSlots ? code - first : -1; }
+
+// The properties each class lists in its all-properties array, by code: those it both reads
+// and sets, so that an array read from an object sets another one alike.
+constexpr uint16_t kCardPropertyTable[] = {194, 202, 203, 204, 240, 245, 252, 224, 233, 269,
+                                           274, 275, 276, 277, 278, 286, 290, 363, 471, 504};
+constexpr uint16_t kGroupPropertyTable[] = {194, 202, 204, 224, 233, 237, 239, 240, 241, 243,
+                                            244, 245, 250, 252, 269, 274, 275, 276, 277, 278,
+                                            290, 339, 413, 414, 471, 166, 286, 353, 354, 360,
+                                            432, 442, 443, 444, 445, 446, 448, 504};
+static_assert(std::size(kCardPropertyTable) == 20 && std::size(kGroupPropertyTable) == 38);
+
+// The property table of a class; false for a class whose table is not built yet.
+bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
+  switch (type) {
+    case kCardType: codes = kCardPropertyTable; count = std::size(kCardPropertyTable); return true;
+    case kGroupType: codes = kGroupPropertyTable; count = std::size(kGroupPropertyTable); return true;
+    default: codes = nullptr; count = 0; return false;
+  }
+}
+
+// Whether the class will have a property table once its own properties are built.
+bool waitsForPropertyTable(ObjectType type) {
+  switch (type) {
+    case kStackType: case kAudioClipType: case kVideoClipType: case kButtonType: case kScrollbarType:
+    case kPlayerType: case kImageType: case kGraphicType: case kEpsObjectType: case kColorPaletteType:
+    case kFieldType:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The first property word of the vocabulary with the code; null when none.
+const char* propertyWordOf(uint16_t code) {
+  const KeywordEntry* words = keywordTable(kCategoryExpression);
+  for (uint16_t i = 0, n = keywordCount(kCategoryExpression); i < n; ++i)
+    if (words[i].kind == kWordProperty && words[i].code == code) return words[i].name;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -275,16 +318,7 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       // Waiting: user property sets come with their own work.
       return fail(kErrorNotBuiltYet);
     case 338:
-      // Waiting: the per-class property tables come with the classes' own properties; a class
-      // that has no table leaves the value as it is.
-      switch (getType()) {
-        case kStackType: case kAudioClipType: case kVideoClipType: case kCardType: case kGroupType:
-        case kButtonType: case kScrollbarType: case kPlayerType: case kImageType: case kGraphicType:
-        case kEpsObjectType: case kColorPaletteType: case kFieldType:
-          return fail(kErrorNotBuiltYet);
-        default:
-          return 1;
-      }
+      return getAllProperties(value);
     case 411: {
       if (!owner) {
         value.setInteger(0);
@@ -310,6 +344,7 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
 }
 
 int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef, StringRef key, bool raw) {
+  if (code == 338) return setAllProperties(cardId, value);  // an array, not a text
   const uint16_t focusWidth = getFocusBorderWidth();
   const Rect oldRect = rect;
   Rect working = raw ? rect : insetRect(rect, focusWidth);
@@ -529,10 +564,6 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       case 332: case 333: case 334: case 335: case 336: case 337:
         // Waiting: user property sets come with their own work.
         return fail(kErrorNotBuiltYet);
-      case 338:
-        // Waiting: an array sets properties by name once the per-class property tables exist;
-        // any other value changes nothing.
-        return value.getArray() ? fail(kErrorNotBuiltYet) : 1;
       case 411: {
         int32_t layer = 0;
         if (text.equalsNoCase(StringRef::fromCString(kTopLayerWord))) layer = 32767;
@@ -692,4 +723,52 @@ int BaseObject::setScriptProperty(ScriptValue& value) {
     }
   }
   return 1;
+}
+
+// Every property of the class's table, read from the last entry to the first (errors not
+// recorded: a property that fails holds what its getter left), stored under its word.
+int BaseObject::getAllProperties(ScriptValue& value) {
+  const uint16_t* codes = nullptr;
+  size_t count = 0;
+  if (!propertyTableOf(getType(), codes, count)) return waitsForPropertyTable(getType()) ? fail(kErrorNotBuiltYet) : 1;
+  Variant* all = new (std::nothrow) Variant();
+  if (!all || !all->makeArray()) {
+    delete all;
+    return 0;
+  }
+  {
+    SuppressedErrors suppressed;
+    for (size_t i = count; i-- > 0;) {
+      const char* word = propertyWordOf(codes[i]);
+      if (!word) continue;
+      ScriptValue one;
+      one.copySettingsFrom(value);
+      // The name is kept as it is set: without its type word, empty for an unnamed object.
+      if (codes[i] == kNameProperty) one.setCString(name ? name : "");
+      else getProperty(0, codes[i], one, StringRef(), false);
+      ArrayElement* element = all->getArray()->lookup(StringRef::fromCString(word), value.caseSensitive != 0, true);
+      if (element) element->value.setFromScriptValue(one);
+    }
+  }
+  value.setArray(all, true);
+  return 1;
+}
+
+// An array sets each element as the property its key names; any other value changes nothing.
+int BaseObject::setAllProperties(uint32_t cardId, ScriptValue& value) {
+  Variant* all = value.getArray();
+  if (!all || !all->getArray()) return 1;
+  ArrayValue* elements = all->getArray();
+  int result = 1;
+  for (ArrayElement* e = elements->nextElement(nullptr); e; e = elements->nextElement(e)) {
+    std::string word(e->key().view());
+    for (char& c : word) c = static_cast<char>(foldCaseChar(static_cast<uint8_t>(c)));
+    const KeywordEntry* entry = findKeyword(kCategoryExpression, word.c_str());
+    if (!entry || entry->kind != kWordProperty) continue;
+    ScriptValue one;
+    one.copySettingsFrom(value);
+    e->value.toScriptValue(one, true);
+    if (!setProperty(cardId, entry->code, one, StringRef(), StringRef(), false)) result = 0;
+  }
+  return result;
 }

@@ -174,6 +174,10 @@ TEST_F(BaseObjectPropertiesTest, FlagsInkTranslucencyAndLayer) {
   ScriptValue value;
   EXPECT_EQ(button->getProperty(0, 9999, value, StringRef(), false), 0);
   EXPECT_EQ(firstError(), 348u);
+  // A button's properties array waits for the button's own properties.
+  gRuntimeErrors->clear();
+  EXPECT_EQ(button->getProperty(0, 338, value, StringRef(), false), 0);
+  EXPECT_EQ(firstError(), 900u);
 }
 
 TEST_F(BaseObjectPropertiesTest, ScriptIsCompiledWhenSetAndRefusedWhileLocked) {

@@ -478,4 +478,19 @@ TEST_F(GroupTest, MovingCarriesTheChildrenAndResizingFromTheTopLeftScrollsInstea
   EXPECT_EQ(group->scrollY, 10);
 }
 
+// A group's properties array copies one group's settings onto another.
+TEST_F(GroupTest, PropertiesArrayCarriesSettingsFromOneGroupToAnother) {
+  Group* source = makeGroup("source");
+  ASSERT_EQ(set(source, 448, "Options"), 1);
+  ASSERT_EQ(set(source, 442, "1,2,3,4"), 1);
+  ScriptValue all;
+  ASSERT_EQ(source->getProperty(0, 338, all, StringRef(), false), 1);
+  ASSERT_NE(all.getArray(), nullptr);
+  Group* target = makeGroup("target");
+  EXPECT_EQ(target->setProperty(0, 338, all, StringRef(), StringRef(), false), 1) << runtimeErrors();
+  EXPECT_STREQ(target->name, "source");
+  EXPECT_EQ(get(target, 448), "Options");
+  EXPECT_EQ(get(target, 442), get(source, 442));
+}
+
 }  // namespace
