@@ -18,6 +18,7 @@
 #include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/Keywords.h"
+#include "script/VocabularyCodes.h"
 #include "shell/Allocator.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
@@ -744,7 +745,7 @@ int BaseObject::getAllProperties(ScriptValue& value) {
       ScriptValue one;
       one.copySettingsFrom(value);
       // The name is kept as it is set: without its type word, empty for an unnamed object.
-      if (codes[i] == kNameProperty) one.setCString(name ? name : "");
+      if (codes[i] == kPropertyName) one.setCString(name ? name : "");
       else getProperty(0, codes[i], one, StringRef(), false);
       ArrayElement* element = all->getArray()->lookup(StringRef::fromCString(word), value.caseSensitive != 0, true);
       if (element) element->value.setFromScriptValue(one);

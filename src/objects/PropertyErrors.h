@@ -7,7 +7,6 @@ inline constexpr int kFirstPixelProperty = 208;
 inline constexpr int kFirstColorProperty = 216;
 inline constexpr int kFirstPatternProperty = 225;
 // Name and id forms.
-inline constexpr int kNameProperty = 194;
 inline constexpr int kFullNameProperty = 197;
 inline constexpr int kTypedIdProperty = 200;
 inline constexpr int kFullIdProperty = 201;

@@ -54,12 +54,6 @@ constexpr uint32_t kAdjectiveEnglish = 6;
 constexpr uint32_t kAdjectiveSystem = 7;
 constexpr uint32_t kAdjectiveWorking = 8;
 
-// Property codes an adjective turns into name forms.
-constexpr uint32_t kPropertyName = 194;
-constexpr uint32_t kPropertyId = 198;
-constexpr uint32_t kPropertyOwner = 328;
-constexpr int kFunctionOwner = 146;
-
 // Milliseconds and ticks of 1/60 second in one second.
 constexpr double kMillisecondsPerSecond = 1000.0;
 constexpr double kTicksPerSecond = 60.0;
@@ -125,7 +119,7 @@ int PropertyRef::parseBracketKey(Scanner& scanner, uint32_t expressionError, uin
 int PropertyRef::parse(Scanner& scanner, int articleFlag) {
   setPosition(scanner);
   compileTimeObject = scanner.contextObject;
-  if (scanner.expectKeyword(kCategoryExpression, kWordProperty, kPropertyEffectiveWord) == kScanToken) effective = 1;
+  if (scanner.expectKeyword(kCategoryExpression, kWordProperty, kPropertyEffective) == kScanToken) effective = 1;
   const Scanner atWord(scanner);
   int tokenClass = 0;
   int status = scanner.nextToken(tokenClass);
@@ -153,7 +147,7 @@ int PropertyRef::parse(Scanner& scanner, int articleFlag) {
     scanner.pushBack();
   }
 
-  if (propertyCode >= 1 && propertyCode <= 8 && propertyCode != kPropertyEffectiveWord) {
+  if (propertyCode >= 1 && propertyCode <= 8 && propertyCode != kPropertyEffective) {
     bool done = false;
     if (!parseAdjective(scanner, done)) return 0;
     if (done) return 1;

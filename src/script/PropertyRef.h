@@ -3,19 +3,11 @@
 #include <cstdint>
 
 #include "script/Expression.h"
+#include "script/VocabularyCodes.h"
 #include "values/StringRef.h"
 
 class BaseObject;
 class ObjectRef;
-
-// Property codes the node gives a meaning of its own.
-enum PropertyNodeCode : uint32_t {
-  kPropertyEffectiveWord = 5,
-  kPropertyNumber = 203,
-  kPropertyCustomNamed = 332,   // a custom property named literally
-  kPropertyCustomByVariable = 333,  // a custom property named by a variable's value
-  kPropertyMarked = 363,
-};
 
 // A property phrase: an optional article and effective word, optional adjectives, a property
 // word or a custom property's name, and optionally the of-word and an object. It stands for an

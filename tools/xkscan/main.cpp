@@ -3,7 +3,7 @@
 //
 //   xkscan tokens [text]   one line per token: line, column, class and text (stdin without text)
 //   xkscan tree [text]     the expression's tree, or its compile errors (exit code 1)
-//   xkscan words           the vocabulary by category, as a Markdown list
+//   xkscan words           the vocabulary by category, as a Markdown list, with each code's name
 //   xkscan check           the vocabulary's self-checks (exit code 1 on a problem)
 #include <cstdio>
 #include <iostream>
@@ -18,6 +18,7 @@
 #include "script/Keywords.h"
 #include "script/NamedConstants.h"
 #include "script/Scanner.h"
+#include "script/VocabularyCodes.h"
 
 namespace {
 
@@ -70,8 +71,11 @@ int printWords() {
     std::printf("## %d: %s\n\n", category, kCategoryNames[category]);
     const KeywordEntry* entries = keywordTable(category);
     if (keywordCount(category) == 0) std::printf("(no words)\n");
-    for (uint16_t i = 0; i < keywordCount(category); ++i)
-      std::printf("- `%s` kind %d, code %u\n", entries[i].name, entries[i].kind, entries[i].code);
+    for (uint16_t i = 0; i < keywordCount(category); ++i) {
+      const char* codeText = wordCodeName(category, entries[i].kind, entries[i].code);
+      std::printf("- `%s` kind %d, code %u%s%s%s\n", entries[i].name, entries[i].kind, entries[i].code,
+                  codeText ? " `" : "", codeText ? codeText : "", codeText ? "`" : "");
+    }
     std::printf("\n");
   }
   std::printf("## Named constants\n\n");
