@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <new>
+#include <numeric>
 
 #include "script/ControlStructures.h"
 #include "script/ErrorList.h"
@@ -31,6 +32,30 @@ int compareNames(StringRef a, StringRef b) {
   const int c = n ? compareNoCase(a.pointer, b.pointer, n) : 0;
   if (c != 0) return c;
   return a.length < b.length ? -1 : (a.length > b.length ? 1 : 0);
+}
+
+// Deletes every handler whose name an earlier handler of the table (in compile order) has, so
+// that the first definition wins; the rest stay in compile order, or are sorted by name with
+// `sorted`. n log n in the number of handlers.
+void dropLaterDuplicates(std::vector<Handler*>& table, bool sorted) {
+  std::vector<size_t> order(table.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  // A stable sort keeps handlers of one name in compile order: the first of each run wins.
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return compareNames(table[a]->name, table[b]->name) < 0; });
+  std::vector<bool> dropped(table.size(), false);
+  for (size_t k = 1, runStart = 0; k < order.size(); ++k) {
+    if (sameName(table[order[runStart]]->name, table[order[k]]->name)) dropped[order[k]] = true;
+    else runStart = k;
+  }
+  std::vector<Handler*> kept;
+  kept.reserve(table.size());
+  for (size_t k = 0; k < table.size(); ++k) {
+    const size_t i = sorted ? order[k] : k;
+    if (dropped[i]) delete table[i];
+    else kept.push_back(table[i]);
+  }
+  table.swap(kept);
 }
 
 void recordCompileError(uint32_t code, const Scanner& scanner) {
@@ -77,6 +102,7 @@ int Script::compile(BaseObject* owner, const char* text) {
   object = owner;
   auto fail = [&](uint32_t code) {
     recordCompileError(code, scanner);
+    for (auto& table : tables) dropLaterDuplicates(table, false);
     return 0;
   };
   for (;;) {
@@ -114,11 +140,7 @@ int Script::compile(BaseObject* owner, const char* text) {
         return fail(kCompileHandlerFailed);
       }
       scanner.handler = nullptr;
-      auto& table = tables[kind - 1];
-      const bool duplicate = std::any_of(table.begin(), table.end(),
-                                         [&](Handler* h) { return sameName(h->name, handler->name); });
-      if (duplicate) delete handler;  // the first definition wins
-      else table.push_back(handler);
+      tables[kind - 1].push_back(handler);
     } else if (entry->kind == kWordDeclaration) {
       Statement* declaration = nullptr;
       if (entry->code == 43) declaration = new (std::nothrow) GlobalDeclaration();
@@ -133,8 +155,7 @@ int Script::compile(BaseObject* owner, const char* text) {
     if (status == kScanTextEnd) break;
     if (status != kScanToken) return fail(kCompileLineNotSkipped);
   }
-  for (auto& table : tables)
-    std::sort(table.begin(), table.end(), [](Handler* a, Handler* b) { return compareNames(a->name, b->name) < 0; });
+  for (auto& table : tables) dropLaterDuplicates(table, true);
   return 1;
 }
 

@@ -30,6 +30,33 @@ TEST_F(ScriptCompileTest, HandlerTablesAreSorted) {
   }
 }
 
+// A generated script of many handlers, some defined twice (the second time after many others):
+// each name is found, and the first definition of a name wins over a later one.
+TEST_F(ScriptCompileTest, ManyHandlersAreFoundAndTheFirstOfADuplicateWins) {
+  constexpr int kHandlers = 30000;
+  std::string text;
+  for (int i = 0; i < kHandlers; ++i)
+    text += "on h" + std::to_string(i) + "\n  put \"first " + std::to_string(i) + "\"\nend h" + std::to_string(i) + "\n";
+  for (int i : {0, 777, kHandlers - 1})
+    text += "on H" + std::to_string(i) + "\n  put \"second\"\nend H" + std::to_string(i) + "\n";
+  ASSERT_TRUE(compile(text));
+  EXPECT_EQ(script.tables[0].size(), static_cast<size_t>(kHandlers));
+  EXPECT_EQ(run("h0"), "first 0\n");
+  EXPECT_EQ(run("h29999"), "first 29999\n");
+  EXPECT_EQ(run("H777"), "first 777\n");
+  EXPECT_EQ(run("h12345"), "first 12345\n");
+  Handler* handler = nullptr;
+  EXPECT_EQ(script.findHandler(kMessageHandler, StringRef::fromCString("h30000"), handler), 11);
+}
+
+// A compile that fails keeps the handlers compiled so far in compile order, each name once.
+TEST_F(ScriptCompileTest, AFailedCompileKeepsTheFirstOfEachNameInOrder) {
+  EXPECT_FALSE(compile("on b\nend b\non a\nend a\non B\nend B\non c\n  put 1 +\nend c\n"));
+  std::string order;
+  for (Handler* handler : script.tables[0]) order += std::string(handler->name.view()) + " ";
+  EXPECT_EQ(order, "b a ");
+}
+
 TEST_F(ScriptCompileTest, CompileErrors) {
   struct ErrorCase {
     const char* text;
