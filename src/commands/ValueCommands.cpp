@@ -61,6 +61,11 @@ int PutCommand::parse(Scanner& scanner) {
 int PutCommand::execute(ScriptValue& context) {
   if (!value->evaluate(context)) return failRun(465, *this);
   if (destination) {
+    // A variable put after or before itself doubles: when that is too long for a text it fails
+    // (run-time error 1) before the copy below.
+    if ((flags & 1) && mode != kPutInto && context.kind != kValueArray &&
+        !textLengthFits(uint64_t{context.getText().length} * 2))
+      return failRun(466, *this);
     if (flags & 1) context.makeOwned();  // a variable put into itself is copied before it changes
     return destination->putValue(context, mode) ? kExecContinue : failRun(466, *this);
   }
@@ -69,8 +74,8 @@ int PutCommand::execute(ScriptValue& context) {
   if (mode == kPutAfter && context.kind != kValueArray && box->value.state != kValueArray) {
     ScriptValue joined(context);
     box->value.toScriptValue(joined, true);
-    joined.appendText(context.getText(), kAppendNoSeparator, true);
-    if (!box->value.setFromScriptValue(joined)) return failRun(467, *this);
+    if (!joined.appendText(context.getText(), kAppendNoSeparator, true) || !box->value.setFromScriptValue(joined))
+      return failRun(467, *this);
   } else if (!box->value.setFromScriptValue(context)) {
     return failRun(467, *this);
   }

@@ -11,13 +11,13 @@
 
 namespace {
 
-int32_t countDelimited(uint8_t delimiter, const uint8_t* begin, const uint8_t* end) {
+int64_t countDelimited(uint8_t delimiter, const uint8_t* begin, const uint8_t* end) {
   if (begin >= end) return 1;
-  int32_t count = 1;
+  int64_t count = 1;
   const uint8_t* p = begin;
   const uint8_t* last = end - 1;  // a delimiter in the last byte ends the last chunk
   for (; last - p >= static_cast<ptrdiff_t>(kCountBlock); p += kCountBlock)
-    count += static_cast<int32_t>(countByteInBlock(p, delimiter));
+    count += countByteInBlock(p, delimiter);
   for (; p < last; ++p) count += *p == delimiter ? 1 : 0;
   return count;
 }
@@ -29,16 +29,16 @@ uint32_t countByteInBlock(const uint8_t* block, uint8_t byte) {
   return static_cast<uint32_t>(std::count(block, block + kCountBlock, byte));
 }
 
-int32_t countLines(const ScriptValue& context, const uint8_t* begin, const uint8_t* end) {
+int64_t countLines(const ScriptValue& context, const uint8_t* begin, const uint8_t* end) {
   return countDelimited(context.lineDelimiter, begin, end);
 }
 
-int32_t countItems(const ScriptValue& context, const uint8_t* begin, const uint8_t* end) {
+int64_t countItems(const ScriptValue& context, const uint8_t* begin, const uint8_t* end) {
   return countDelimited(context.itemDelimiter, begin, end);
 }
 
-int32_t countWords(const ScriptValue& context, const uint8_t* begin, const uint8_t* end) {
-  int32_t count = 0;
+int64_t countWords(const ScriptValue& context, const uint8_t* begin, const uint8_t* end) {
+  int64_t count = 0;
   const uint8_t* p = begin;
   while (p < end) {
     if (isChunkBlank(*p)) {
@@ -57,10 +57,10 @@ int32_t countWords(const ScriptValue& context, const uint8_t* begin, const uint8
   return count;
 }
 
-int32_t countTokens(const ScriptValue&, const uint8_t* begin, const uint8_t* end) {
+int64_t countTokens(const ScriptValue&, const uint8_t* begin, const uint8_t* end) {
   if (begin >= end) return 0;
   Scanner scanner(StringRef(begin, static_cast<uint32_t>(end - begin)));
-  int32_t count = 0;
+  int64_t count = 0;
   int tokenClass = 0;
   for (;;) {
     const int status = scanner.nextTokenSkippingLines(tokenClass);
@@ -70,8 +70,8 @@ int32_t countTokens(const ScriptValue&, const uint8_t* begin, const uint8_t* end
   return count;
 }
 
-int32_t countChars(const ScriptValue&, const uint8_t* begin, const uint8_t* end) {
-  return begin < end ? static_cast<int32_t>(end - begin) : 0;
+int64_t countChars(const ScriptValue&, const uint8_t* begin, const uint8_t* end) {
+  return begin < end ? static_cast<int64_t>(end - begin) : 0;
 }
 
 void skipWord(const uint8_t*& cursor, const uint8_t* end) {
@@ -84,8 +84,8 @@ void skipWord(const uint8_t*& cursor, const uint8_t* end) {
   while (cursor < end && !isChunkBlank(*cursor)) ++cursor;
 }
 
-int32_t randomChunkIndex(int32_t n) {
+int64_t randomChunkIndex(int64_t n) {
   if (n <= 0) return 0;
-  const auto index = static_cast<int32_t>(randomFraction() * n);
+  const auto index = static_cast<int64_t>(randomFraction() * static_cast<double>(n));
   return index < n ? index : n - 1;
 }

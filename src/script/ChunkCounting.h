@@ -12,13 +12,13 @@ inline bool isChunkBlank(uint8_t byte) { return byte == ' ' || (byte >= '\t' && 
 // countItems: the same with the item delimiter. countWords: words separated by blanks, a word
 // that opens with a quote running to the closing quote or the line delimiter (0 when nothing
 // but blanks). countTokens: the scanner's tokens (its errors are recorded as usual).
-// countChars: end - begin.
-using ChunkCounter = int32_t (*)(const ScriptValue& context, const uint8_t* begin, const uint8_t* end);
-int32_t countLines(const ScriptValue& context, const uint8_t* begin, const uint8_t* end);
-int32_t countItems(const ScriptValue& context, const uint8_t* begin, const uint8_t* end);
-int32_t countWords(const ScriptValue& context, const uint8_t* begin, const uint8_t* end);
-int32_t countTokens(const ScriptValue& context, const uint8_t* begin, const uint8_t* end);
-int32_t countChars(const ScriptValue& context, const uint8_t* begin, const uint8_t* end);
+// countChars: end - begin. Counts are 64-bit: a text of 2^31 bytes and more counts right.
+using ChunkCounter = int64_t (*)(const ScriptValue& context, const uint8_t* begin, const uint8_t* end);
+int64_t countLines(const ScriptValue& context, const uint8_t* begin, const uint8_t* end);
+int64_t countItems(const ScriptValue& context, const uint8_t* begin, const uint8_t* end);
+int64_t countWords(const ScriptValue& context, const uint8_t* begin, const uint8_t* end);
+int64_t countTokens(const ScriptValue& context, const uint8_t* begin, const uint8_t* end);
+int64_t countChars(const ScriptValue& context, const uint8_t* begin, const uint8_t* end);
 
 // Moves the cursor over one word: a quoted word to just past its closing quote (or to the next
 // line feed or the end when it is not closed), any other word to the next blank or the end.
@@ -30,4 +30,4 @@ uint32_t countByteInBlock(const uint8_t* block, uint8_t byte);
 
 // A uniformly random index from 0 to n - 1 (0 when n is 0 or less), drawn from the scripts'
 // generator.
-int32_t randomChunkIndex(int32_t n);
+int64_t randomChunkIndex(int64_t n);

@@ -113,9 +113,11 @@ class ObjectRef : public Expression {
   int locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, bool pad, bool deleteMode);
   // Narrows the value's text to the chunk. 1, or 0 after run-time error 83.
   int extractChunk(ScriptValue& value);
-  // A chunk part as a 0-based index and a number of chunks; the counter gives the number of
-  // chunks of [begin, end) when the part needs it. 1, or 0 after a run-time error.
-  int computeOrdinal(const ObjectRefClause* part, int32_t& index, int32_t& count, ScriptValue& context,
+  // A chunk part as a 0-based index and a number of chunks, both 0 or more; the counter gives
+  // the number of chunks of [begin, end) when the part needs it. The arithmetic is 64-bit and
+  // saturates: numbers beyond the 64-bit range stand for its ends. 1, or 0 after a run-time
+  // error.
+  int computeOrdinal(const ObjectRefClause* part, int64_t& index, int64_t& count, ScriptValue& context,
                      const uint8_t* begin, const uint8_t* end, ChunkCounter counter);
   // Moves each chunk part the other reference has into this one (replacing this one's).
   void takeChunkParts(ObjectRef& other);

@@ -518,7 +518,10 @@ int ObjectRef::putValue(ScriptValue& context, int mode) {
     }
     return 1;
   }
-  target.value.replaceRange(newText, start, end);
+  if (!target.value.replaceRange(newText, start, end)) {
+    recordRun(85);
+    return 0;
+  }
   const int stored = variableNode ? variableNode->assign(context, target.value, kPutInto)
                                   : object->setProperty(cardId, kTextProperty, target.value, StringRef(), StringRef(), false);
   if (!stored) {

@@ -15,30 +15,30 @@
 
 namespace {
 
-// A number rounded half away from zero, saturated to the 32-bit range.
-int32_t roundToInt32(double number) {
+// A number rounded half away from zero, saturated to the 64-bit range (NaN gives the lowest).
+int64_t roundToInt64(double number) {
   const double rounded = std::round(number);
-  if (!(rounded >= -2147483648.0)) return INT32_MIN;
-  if (rounded > 2147483647.0) return INT32_MAX;
-  return static_cast<int32_t>(rounded);
+  if (!(rounded > -9223372036854775808.0)) return INT64_MIN;
+  if (rounded >= 9223372036854775808.0) return INT64_MAX;
+  return static_cast<int64_t>(rounded);
 }
 
 // Evaluates a part's expression to a number into a scratch copy of the context.
-bool evaluateNumber(Expression* expression, const ScriptValue& context, int32_t& out) {
+bool evaluateNumber(Expression* expression, const ScriptValue& context, int64_t& out) {
   if (!expression) return false;
   ScriptValue scratch(context);
   scratch.clear();
   if (!expression->evaluate(scratch) || !scratch.tryNumber() || scratch.kind == kValueArray) return false;
-  out = roundToInt32(scratch.number);
+  out = roundToInt64(scratch.number);
   return true;
 }
 
 // Moves the position past up to n delimiters before the end; answers how many it passed. When
 // fewer than n are there, the position ends at the end. Blocks that cannot hold the rest are
 // counted without stopping, which keeps long runs of short lines fast.
-uint32_t passDelimiters(const uint8_t* bytes, uint32_t& position, uint32_t end, int32_t n, uint8_t delimiter) {
-  const auto wanted = static_cast<uint32_t>(n > 0 ? n : 0);
-  uint32_t passed = 0;
+int64_t passDelimiters(const uint8_t* bytes, uint32_t& position, uint32_t end, int64_t n, uint8_t delimiter) {
+  const int64_t wanted = n > 0 ? n : 0;
+  int64_t passed = 0;
   uint32_t p = position;
   while (passed < wanted) {
     if (end - p >= kCountBlock) {
@@ -63,43 +63,45 @@ uint32_t passDelimiters(const uint8_t* bytes, uint32_t& position, uint32_t end, 
 
 }  // namespace
 
-int ObjectRef::computeOrdinal(const ObjectRefClause* part, int32_t& index, int32_t& count, ScriptValue& context,
+int ObjectRef::computeOrdinal(const ObjectRefClause* part, int64_t& index, int64_t& count, ScriptValue& context,
                               const uint8_t* begin, const uint8_t* end, ChunkCounter counter) {
   index = 0;
   count = 1;
+  // The chunks [first, last) counted from 0. Every step stays inside the 64-bit range: a
+  // negative number is added to a count, which is never negative, and last - first is taken
+  // only once first is no longer negative.
+  int64_t first = 0;
+  int64_t last = 1;
   const uint32_t key = part->key;
   if (key >= 10 && key <= 19) {
-    index = static_cast<int32_t>(key - 10);
+    first = key - 10;
   } else if (key == 20) {
-    index = counter(context, begin, end) - 1;
+    first = counter(context, begin, end) - 1;
   } else if (key == 23) {
-    index = counter(context, begin, end) / 2;
+    first = counter(context, begin, end) / 2;
   } else if (key == 24) {
-    index = randomChunkIndex(counter(context, begin, end));
+    first = randomChunkIndex(counter(context, begin, end));
   } else if (key == 27 || key == 28) {
-    int32_t n = 0;
+    int64_t n = 0;
     if (!evaluateNumber(part->first, context, n)) {
       recordRun(key == 27 ? 66 : 71);
       return 0;
     }
-    index = n >= 0 ? n - 1 : counter(context, begin, end) + n;
+    first = n >= 0 ? n - 1 : counter(context, begin, end) + n;
     if (key == 28) {
-      int32_t last = 0;
       if (!evaluateNumber(part->second, context, last)) {
         recordRun(70);
         return 0;
       }
       if (last < 0) last = last + counter(context, begin, end) + 1;
-      count = static_cast<int32_t>(int64_t{last} - index);
     }
   } else {
     std::fprintf(stderr, "chunk: key %u cannot pick a chunk\n", key);
   }
-  if (index < 0) {
-    count += index;
-    index = 0;
-  }
-  if (count < 0) count = 0;
+  if (key != 28) last = first + 1;
+  if (first < 0) first = 0;
+  index = first;
+  count = last > first ? last - first : 0;
   return 1;
 }
 
@@ -113,7 +115,7 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
   // Lines and items: the same steps with their own delimiter.
   auto delimitedStep = [&](const ObjectRefClause* part, uint8_t delimiter, ChunkCounter counter, uint32_t failure,
                            bool deeper) -> int {
-    int32_t index = 0, count = 0;
+    int64_t index = 0, count = 0;
     if (!computeOrdinal(part, index, count, value, bytes() + rangeStart, bytes() + rangeEnd, counter)) {
       recordRun(failure);
       return 0;
@@ -126,9 +128,9 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
     uint32_t position = rangeStart;
     // Every chunk skipped without a delimiter of its own is missing one; a text that ends with
     // the delimiter already has the one before an empty last chunk.
-    const uint32_t missing = static_cast<uint32_t>(index) - passDelimiters(b, position, rangeEnd, index, delimiter);
+    const int64_t missing = index - passDelimiters(b, position, rangeEnd, index, delimiter);
     uint32_t chunkEnd = position;
-    for (int32_t i = 0; i < count; ++i) {
+    for (int64_t i = 0; i < count; ++i) {
       const void* found = chunkEnd < rangeEnd ? std::memchr(b + chunkEnd, delimiter, rangeEnd - chunkEnd) : nullptr;
       chunkEnd = found ? static_cast<uint32_t>(static_cast<const uint8_t*>(found) - b) : rangeEnd;
       if (i == count - 1 || chunkEnd == rangeEnd) break;
@@ -143,10 +145,14 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
       return 2;
     }
     if (pad && !deleteMode && missing) {
-      value.insertFilled(position, delimiter, missing);
+      // The padded text fits the 32-bit length (insertFilled checks), so the offsets do too.
+      if (!value.insertFilled(position, delimiter, static_cast<uint64_t>(missing))) {
+        recordRun(failure);
+        return 0;
+      }
       text = value.getText();
-      position += missing;
-      chunkEnd += missing;
+      position += static_cast<uint32_t>(missing);
+      chunkEnd += static_cast<uint32_t>(missing);
     }
     rangeStart = position;
     rangeEnd = chunkEnd;
@@ -173,7 +179,7 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
     }
   }
   if (parts.word) {
-    int32_t index = 0, count = 0;
+    int64_t index = 0, count = 0;
     const uint8_t* b = bytes();
     if (!computeOrdinal(parts.word, index, count, value, b + rangeStart, b + rangeEnd, countWords)) {
       recordRun(75);
@@ -185,13 +191,13 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
       while (q < limit && isChunkBlank(*q)) ++q;
     };
     passBlanks(p);
-    for (int32_t i = 0; i < index && p < limit; ++i) {
+    for (int64_t i = 0; i < index && p < limit; ++i) {
       skipWord(p, limit);
       passBlanks(p);
     }
     const uint8_t* wordEnd = p;
     if (count == 0) deleteMode = false;  // an empty chunk takes no blanks with it
-    for (int32_t i = 0; i < count; ++i) {
+    for (int64_t i = 0; i < count && wordEnd < limit; ++i) {
       skipWord(wordEnd, limit);
       if (i < count - 1) passBlanks(wordEnd);
     }
@@ -209,7 +215,7 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
     rangeEnd = static_cast<uint32_t>(wordEnd - b);
   }
   if (parts.token) {
-    int32_t index = 0, count = 0;
+    int64_t index = 0, count = 0;
     const uint8_t* b = bytes();
     if (!computeOrdinal(parts.token, index, count, value, b + rangeStart, b + rangeEnd, countTokens)) {
       recordRun(74);
@@ -220,7 +226,7 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
     const uint8_t* copy = reinterpret_cast<const uint8_t*>(scanner.ownedText);
     int tokenClass = 0;
     bool reached = scanner.nextTokenSkippingLines(tokenClass) == kScanToken;
-    for (int32_t i = 0; reached && i < index; ++i)
+    for (int64_t i = 0; reached && i < index; ++i)
       reached = scanner.nextTokenSkippingLines(tokenClass) == kScanToken;
     if (!reached || !copy) {
       rangeStart = rangeEnd;
@@ -231,7 +237,7 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
       if (count == 0) {
         tokenEnd = rangeStart;
       } else {
-        for (int32_t i = 1; i < count; ++i) {
+        for (int64_t i = 1; i < count; ++i) {
           if (scanner.nextTokenSkippingLines(tokenClass) != kScanToken) break;
           tokenEnd = base + static_cast<uint32_t>(scanner.token.pointer - copy) + scanner.token.length;
         }
@@ -240,14 +246,15 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
     }
   }
   if (parts.character) {
-    int32_t index = 0, count = 0;
+    int64_t index = 0, count = 0;
     const uint8_t* b = bytes();
     if (!computeOrdinal(parts.character, index, count, value, b + rangeStart, b + rangeEnd, countChars)) {
       recordRun(64);
       return 0;
     }
-    const uint64_t first = std::min<uint64_t>(uint64_t{rangeStart} + static_cast<uint32_t>(index), rangeEnd);
-    const uint64_t last = std::min<uint64_t>(first + static_cast<uint32_t>(count), rangeEnd);
+    // index and count are at most 2^63 - 1 and the range ends below 2^32: no sum wraps.
+    const uint64_t first = std::min<uint64_t>(uint64_t{rangeStart} + static_cast<uint64_t>(index), rangeEnd);
+    const uint64_t last = std::min<uint64_t>(first + static_cast<uint64_t>(count), rangeEnd);
     rangeStart = static_cast<uint32_t>(first);
     rangeEnd = static_cast<uint32_t>(last);
   }
@@ -270,7 +277,7 @@ int ObjectRef::countParts(int wordCode, int prefix, ScriptValue& value) {
   if (wordCode >= 61 && wordCode <= 65) {
     if (!evaluate(value)) return 0;
     const StringRef text = value.getText();
-    int32_t count = 0;
+    int64_t count = 0;
     if (text.length) {
       const uint8_t* b = text.pointer;
       const uint8_t* e = b + text.length;
@@ -279,10 +286,10 @@ int ObjectRef::countParts(int wordCode, int prefix, ScriptValue& value) {
         case 62: count = countItems(value, b, e); break;
         case 63: count = countWords(value, b, e); break;
         case 64: count = countTokens(value, b, e); break;
-        default: count = static_cast<int32_t>(text.length); break;
+        default: count = text.length; break;
       }
     }
-    value.setNumber(count);
+    value.setNumber(static_cast<double>(count));
     return 1;
   }
   BaseObject* object = nullptr;

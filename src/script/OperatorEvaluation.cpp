@@ -171,8 +171,8 @@ int evaluateJoin(Expression& node, ScriptValue& context, uint32_t leftCode, uint
   context.makeTextOwned();
   ScriptValue right(context);
   if (!evaluateInto(node.right, right, node, rightCode)) return 0;
-  context.appendText(right.getText(), separator, false);
-  return 1;
+  // A join too long for a text fails with run-time error 1 (out of memory).
+  return context.appendText(right.getText(), separator, false) ? 1 : 0;
 }
 
 // Evaluates the right operand into the value and the left one into a scratch copy (the order

@@ -110,6 +110,10 @@ int VariableNode::assign(ScriptValue& context, ScriptValue& value, int mode) {
     ScriptValue::recordError(kRunJoinArray, line, column, StringRef());
     return 0;
   }
+  // A joined text too long for a value fails (run-time error 1) before anything is copied; the
+  // joins below check again, for numbers once they are formatted.
+  const bool storesText = storage->state == kValueText || storage->state == kValueTextAndNumber;
+  if (!textLengthFits(uint64_t{storesText ? storage->text.length : 0} + value.getText().length)) return 0;
   if (mode == kPutAfter && storage->appendOwnedText(value.getText())) {
     // Appended in place: the variable's own buffer grew, nothing else was copied.
     ScriptValue changed(context);
@@ -121,13 +125,14 @@ int VariableNode::assign(ScriptValue& context, ScriptValue& value, int mode) {
   Scratch joined(context);
   storage->toScriptValue(joined.value, true);
   const StringRef added = value.getText();
+  bool done = false;
   if (mode == kPutAfter) {
-    joined.value.appendText(added, kAppendNoSeparator, true);
+    done = joined.value.appendText(added, kAppendNoSeparator, true);
   } else {
     joined.value.makeTextOwned();
-    joined.value.replaceRange(added, 0, 0);
+    done = joined.value.replaceRange(added, 0, 0);
   }
-  if (!storage->setFromScriptValue(joined.value)) return 0;
+  if (!done || !storage->setFromScriptValue(joined.value)) return 0;
   target->commit(joined.value, 0);
   return 1;
 }

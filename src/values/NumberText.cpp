@@ -134,8 +134,9 @@ bool parseInt16List(StringRef text, int16_t* out, int count) {
 }  // namespace
 
 uint32_t grownCapacity(uint64_t needed) {
-  uint64_t capacity = (needed + 256) & ~uint64_t{255};
-  return capacity > UINT32_MAX ? 0 : static_cast<uint32_t>(capacity);
+  if (needed > UINT32_MAX) return 0;
+  const uint64_t capacity = (needed + 256) & ~uint64_t{255};
+  return capacity > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(capacity);
 }
 
 uint32_t fixedNumberBound(uint16_t width, uint16_t decimals) {

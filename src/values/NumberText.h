@@ -101,6 +101,6 @@ bool growArray(T*& array, uint32_t oldCount, uint32_t newCount, uint32_t element
   return ok;
 }
 
-// The growth rule of value buffers: (n + 256) rounded down to a multiple of 256; 0 when that
-// does not fit 32 bits.
+// The growth rule of value buffers: (n + 256) rounded down to a multiple of 256, at most
+// 2^32 - 1 for an n that fits 32 bits; 0 for a larger n.
 uint32_t grownCapacity(uint64_t needed);

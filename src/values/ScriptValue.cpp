@@ -30,7 +30,17 @@ uint8_t separatorByte(int code) {
 
 bool hasSeparator(int code, bool first) { return !first && code >= kAppendSpace && code <= kAppendLineFeed; }
 
+uint64_t gTextLengthLimit = kMaximumTextLength;
+
 }  // namespace
+
+bool textLengthFits(uint64_t length) {
+  if (length <= gTextLengthLimit) return true;
+  if (gRuntimeErrors) gRuntimeErrors->recordRunError(1, 0, 0);
+  return false;
+}
+
+void setTextLengthLimitForTesting(uint64_t limit) { gTextLengthLimit = limit ? limit : kMaximumTextLength; }
 
 ScriptValue::ScriptValue() { text = gEmptyText; }
 
@@ -227,6 +237,10 @@ bool ScriptValue::moveTextToBuffer(uint64_t room) {
     text = StringRef(buffer, current.length);
     return true;
   }
+  if (room > UINT32_MAX) {  // no buffer is that large: the value stays as it is
+    if (gRuntimeErrors) gRuntimeErrors->recordRunError(1, 0, 0);
+    return false;
+  }
   uint32_t size = grownCapacity(room);
   uint8_t* fresh = size ? static_cast<uint8_t*>(allocateMemory(size)) : nullptr;
   if (!fresh) {
@@ -326,12 +340,12 @@ void ScriptValue::ownArray() {
   ownsArray = copy ? 1 : 0;
 }
 
-void ScriptValue::appendText(StringRef add, int separator, bool first) {
+bool ScriptValue::appendText(StringRef add, int separator, bool first) {
   if (kind == kValueNumber) formatNumber();
   StringRef current = currentText();
   uint32_t separatorLength = hasSeparator(separator, first) ? 1 : 0;
   uint64_t total = uint64_t{current.length} + separatorLength + add.length;
-  if (total > UINT32_MAX) return;
+  if (!textLengthFits(total)) return false;
   // The appended bytes may lie in the buffer; building in place must not overwrite them.
   bool addInBuffer = viewOverlaps(add, buffer, capacity);
   bool addBeforeEnd = addInBuffer && current.pointer == buffer &&
@@ -350,7 +364,7 @@ void ScriptValue::appendText(StringRef add, int separator, bool first) {
       capacity = 0;
       text = gEmptyText;
       kind = kValueText;
-      return;
+      return false;
     }
     copyBytes(target, current.pointer, current.length);
     oldBuffer = buffer;
@@ -363,6 +377,7 @@ void ScriptValue::appendText(StringRef add, int separator, bool first) {
   freeMemory(oldBuffer);
   text = StringRef(buffer, static_cast<uint32_t>(total));
   kind = kValueText;
+  return true;
 }
 
 void ScriptValue::appendInteger(int32_t value, int separator, bool first) {
@@ -381,7 +396,7 @@ uint8_t* ScriptValue::appendFilled(uint8_t byte, uint32_t count) {
   if (kind == kValueNumber) formatNumber();
   uint32_t length = currentText().length;
   uint64_t total = uint64_t{length} + count;
-  if (total > UINT32_MAX || !moveTextToBuffer(total)) {
+  if (!textLengthFits(total) || !moveTextToBuffer(total)) {
     kind = kValueText;
     return nullptr;
   }
@@ -396,16 +411,19 @@ uint8_t* ScriptValue::appendFilled(uint8_t byte, uint32_t count) {
   return start;
 }
 
-void ScriptValue::insertFilled(uint32_t offset, uint8_t byte, uint32_t count) {
+bool ScriptValue::insertFilled(uint32_t offset, uint8_t byte, uint64_t count) {
   if (kind == kValueNumber) formatNumber();
   uint32_t length = currentText().length;
+  if (count > kMaximumTextLength) count = kMaximumTextLength + 1;  // too long either way
   uint64_t total = uint64_t{length} + count;
+  if (!textLengthFits(total)) return false;
   kind = kValueText;
-  if (total > UINT32_MAX || !moveTextToBuffer(total) || !buffer) return;
+  if (!moveTextToBuffer(total) || !buffer) return count == 0;
   offset = std::min(offset, length);
   moveBytes(buffer + offset + count, buffer + offset, length - offset);
   std::memset(buffer + offset, byte, count);
   text = StringRef(buffer, static_cast<uint32_t>(total));
+  return true;
 }
 
 const char* ScriptValue::terminateText() {
@@ -416,13 +434,13 @@ const char* ScriptValue::terminateText() {
   return reinterpret_cast<const char*>(buffer);
 }
 
-void ScriptValue::replaceRange(StringRef insert, uint32_t start, uint32_t end) {
+bool ScriptValue::replaceRange(StringRef insert, uint32_t start, uint32_t end) {
   if (kind == kValueNumber) formatNumber();
   StringRef current = currentText();
   end = std::min(end, current.length);
   start = std::min(start, end);
   uint64_t newLength = uint64_t{current.length} - (end - start) + insert.length;
-  if (newLength > UINT32_MAX) return;
+  if (!textLengthFits(newLength)) return false;
   uint32_t tail = current.length - end;
   bool insertInBuffer = viewOverlaps(insert, buffer, capacity);
   kind = kValueText;
@@ -442,7 +460,7 @@ void ScriptValue::replaceRange(StringRef insert, uint32_t start, uint32_t end) {
       buffer = nullptr;
       capacity = 0;
       text = gEmptyText;
-      return;
+      return false;
     }
     copyBytes(fresh, current.pointer, start);
     copyBytes(fresh + start, insert.pointer, insert.length);
@@ -453,6 +471,7 @@ void ScriptValue::replaceRange(StringRef insert, uint32_t start, uint32_t end) {
   }
   text = newLength ? StringRef(buffer, static_cast<uint32_t>(newLength))
                    : (buffer ? StringRef(buffer, 0) : gEmptyText);
+  return true;
 }
 
 void ScriptValue::normalizeLineEnds() {

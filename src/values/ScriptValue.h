@@ -21,6 +21,15 @@ enum AppendSeparator : int {
   kAppendLineFeed = 4,
 };
 
+// The longest text a value holds: text lengths are 32-bit.
+inline constexpr uint64_t kMaximumTextLength = UINT32_MAX;
+// Whether a text of that many bytes can be made. When it cannot, run-time error 1 (out of
+// memory) is recorded and the answer is false: an operation whose result would be longer fails
+// with that error and never cuts or drops its text.
+bool textLengthFits(uint64_t length);
+// Test seam: the longest length textLengthFits accepts (0 restores kMaximumTextLength).
+void setTextLengthLimitForTesting(uint64_t limit);
+
 // Every expression evaluates into a ScriptValue and every statement runs against one. Besides
 // the value (text, number, both, or an array) it carries the running context: the target
 // object, script and handler, the current line, and the settings in force for the handler
@@ -108,19 +117,23 @@ class ScriptValue {
   // A borrowed array is replaced by a deep copy that the value owns.
   void ownArray();
   // Appends a text after the current one, preceded (unless first) by the separator of the
-  // code; kind 1. The appended text may lie in the value's own buffer.
-  void appendText(StringRef text, int separator, bool first);
+  // code; kind 1. The appended text may lie in the value's own buffer. False when the result
+  // would be too long (run-time error 1, the value unchanged) or memory ran out.
+  bool appendText(StringRef text, int separator, bool first);
   void appendInteger(int32_t number, int separator, bool first);
   void appendUnsigned(uint32_t number, int separator, bool first);
-  // Appends count copies of a byte; answers where they start (null when memory ran out).
+  // Appends count copies of a byte; answers where they start (null when the result would be
+  // too long, with run-time error 1, or memory ran out).
   uint8_t* appendFilled(uint8_t byte, uint32_t count);
-  // Inserts count copies of a byte at an offset of the text (clamped to its length).
-  void insertFilled(uint32_t offset, uint8_t byte, uint32_t count);
+  // Inserts count copies of a byte at an offset of the text (clamped to its length). False when
+  // the result would be too long (run-time error 1, the text unchanged) or memory ran out.
+  bool insertFilled(uint32_t offset, uint8_t byte, uint64_t count);
   // Terminates the text in `buffer` with a zero byte that the length does not count.
   const char* terminateText();
   // Replaces bytes start..end of the text (clamped) by another text, which may lie anywhere,
-  // even in the value's own buffer; kind 1.
-  void replaceRange(StringRef text, uint32_t start, uint32_t end);
+  // even in the value's own buffer; kind 1. False when the result would be too long (run-time
+  // error 1, the text unchanged) or memory ran out.
+  bool replaceRange(StringRef text, uint32_t start, uint32_t end);
   // Owned text with CR LF and a lone CR made LF and zero bytes made spaces.
   void normalizeLineEnds();
   // Every LF written as CR LF into a buffer of exactly the needed size; kind 1. A text without
@@ -204,8 +217,9 @@ class ScriptValue {
   StringRef currentText() const;
   // Rewrites the text through a byte map into the own buffer (the case conversions).
   void mapCase(uint8_t (*map)(uint8_t));
-  // Makes the text start at `buffer` with room for at least `room` bytes; answers false (the
-  // value then holds the empty text) when memory runs out.
+  // Makes the text start at `buffer` with room for at least `room` bytes; answers false when
+  // memory runs out (the value then holds the empty text) or no buffer can be that large
+  // (run-time error 1, the value unchanged).
   bool moveTextToBuffer(uint64_t room);
   // Releases and frees an owned array; `array` becomes null.
   void releaseOwnedArray();
