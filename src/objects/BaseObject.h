@@ -8,6 +8,7 @@
 #include "objects/ObjectType.h"
 #include "platform/Color.h"
 #include "platform/Geometry.h"
+#include "platform/MessageReceiver.h"
 #include "values/StringRef.h"
 
 class BlockReader;
@@ -67,7 +68,7 @@ enum ObjectExtraBits : uint8_t { kEditLocked = 0x1, kExtraKept = 0x2, kNoFocusBo
 inline constexpr uint8_t kColorSlots = 8;
 inline constexpr uint8_t kPatternSlots = 8;
 
-class BaseObject : public ListNode {
+class BaseObject : public ListNode, public MessageReceiver {
  public:
   BaseObject();
   // A copy is a new object: a ring of one, id 0, owned by the source's owner (or the default
@@ -118,7 +119,7 @@ class BaseObject : public ListNode {
   virtual void redrawRect(const Rect&, bool) {}
   // Called by the window-system layer when a timed or posted message falls due; takes over
   // the parameters.
-  virtual void deliverTimedMessage(StringRef name, Parameter* parameters);
+  void deliverTimedMessage(StringRef name, Parameter* parameters) override;
   virtual uint16_t getFocusBorderWidth() const { return 0; }
   virtual void setRect(const Rect& newRect) { rect = newRect; }
   // Reads and sets numbered properties: 1 success, 0 failure (an error recorded).

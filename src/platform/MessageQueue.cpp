@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "objects/BaseObject.h"
 #include "script/Parameter.h"
 
 MessageQueue::~MessageQueue() { clear(); }
@@ -12,7 +11,7 @@ bool MessageQueue::nameMatches(const Entry& entry, StringRef name) {
   return StringRef(entry.name.data(), static_cast<uint32_t>(entry.name.size())).equalsNoCase(name);
 }
 
-uint32_t MessageQueue::add(BaseObject* target, StringRef name, double due, Parameter* parameters,
+uint32_t MessageQueue::add(MessageReceiver* target, StringRef name, double due, Parameter* parameters,
                            QueuedKind kind) {
   if (!target) {
     deleteParameterList(parameters);
@@ -36,7 +35,7 @@ uint32_t MessageQueue::add(BaseObject* target, StringRef name, double due, Param
   return id;
 }
 
-int MessageQueue::cancel(const BaseObject* target, StringRef name) {
+int MessageQueue::cancel(const MessageReceiver* target, StringRef name) {
   size_t before = entries_.size();
   std::erase_if(entries_, [&](Entry& entry) {
     if (entry.target != target || (name.length != 0 && !nameMatches(entry, name))) return false;
@@ -76,7 +75,7 @@ int MessageQueue::deliverDue(double now) {
   return delivered;
 }
 
-bool MessageQueue::isPending(const BaseObject* target, StringRef name) const {
+bool MessageQueue::isPending(const MessageReceiver* target, StringRef name) const {
   return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
     return e.target == target && nameMatches(e, name);
   });

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/MessageReceiver.h"
 #include "values/StringRef.h"
 
-class BaseObject;
 class Parameter;
 
 // How a message came into the queue. Scheduled messages (the idle tick and other repeats) are
@@ -16,7 +16,7 @@ class Parameter;
 enum class QueuedKind : uint8_t { Timed, Posted, Scheduled, Engine };
 
 // Messages in due-time order; messages due at the same time keep the order they came in.
-// A due message is taken out of the queue before its target's deliverTimedMessage runs, so the
+// A due message is taken out of the queue before its receiver's deliverTimedMessage runs, so the
 // target may queue, cancel or wait (re-entering delivery) freely.
 class MessageQueue {
  public:
@@ -29,11 +29,11 @@ class MessageQueue {
   // Answers the message's id (never 0). A scheduled message whose object already has one of
   // that name pending is dropped (its parameters freed) and the pending one's id is answered.
   // A null target queues nothing and answers 0.
-  uint32_t add(BaseObject* target, StringRef name, double due, Parameter* parameters,
+  uint32_t add(MessageReceiver* target, StringRef name, double due, Parameter* parameters,
                QueuedKind kind);
   // Drops the target's messages of that name (ASCII case ignored), or all of them for an empty
   // name. Answers how many went.
-  int cancel(const BaseObject* target, StringRef name);
+  int cancel(const MessageReceiver* target, StringRef name);
   // Drops the message with the id; false when none is pending (0 never is).
   bool cancelById(uint32_t id);
   // Delivers, in order, every message due at `now` that was queued before this call began;
@@ -49,7 +49,7 @@ class MessageQueue {
   // The due time of the first message; only meaningful when the queue is not empty.
   double firstDue() const { return entries_.front().due; }
   // Whether the target has a message of that name pending.
-  bool isPending(const BaseObject* target, StringRef name) const;
+  bool isPending(const MessageReceiver* target, StringRef name) const;
   // Frees every message undelivered.
   void clear();
 
@@ -59,7 +59,7 @@ class MessageQueue {
     uint64_t sequence;
     uint32_t id;
     QueuedKind kind;
-    BaseObject* target;
+    MessageReceiver* target;
     std::vector<uint8_t> name;
     Parameter* parameters;  // owned until delivered
   };

@@ -9,7 +9,6 @@
 #include <new>
 #include <string>
 
-#include "objects/BaseObject.h"
 #include "platform/ColorNames.h"
 #include "platform/NativeDrawContext.h"
 #include "print/PrintSettings.h"
@@ -156,12 +155,12 @@ void Platform::timeStep(double, double, int) {}
 
 // ---- Messages and the event wait ----
 
-uint32_t Platform::queueTimedMessage(BaseObject* target, StringRef name, double due,
+uint32_t Platform::queueTimedMessage(MessageReceiver* target, StringRef name, double due,
                                      Parameter* parameters) {
   return queue_.add(target, name, due, parameters, QueuedKind::Timed);
 }
 
-uint32_t Platform::queueMessage(BaseObject* target, StringRef name, StringRef argument1,
+uint32_t Platform::queueMessage(MessageReceiver* target, StringRef name, StringRef argument1,
                                 StringRef argument2) {
   if (!target) return 0;
   Parameter* first = nullptr;
@@ -172,16 +171,16 @@ uint32_t Platform::queueMessage(BaseObject* target, StringRef name, StringRef ar
   return queue_.add(target, name, now(), first, QueuedKind::Posted);
 }
 
-uint32_t Platform::queueEngineMessage(BaseObject* target, StringRef name, double due,
+uint32_t Platform::queueEngineMessage(MessageReceiver* target, StringRef name, double due,
                                       Parameter* parameters) {
   return queue_.add(target, name, due, parameters, QueuedKind::Engine);
 }
 
-uint32_t Platform::scheduleMessage(BaseObject* target, StringRef name, uint32_t milliseconds) {
+uint32_t Platform::scheduleMessage(MessageReceiver* target, StringRef name, uint32_t milliseconds) {
   return queue_.add(target, name, now() + milliseconds / 1000.0, nullptr, QueuedKind::Scheduled);
 }
 
-void Platform::cancelMessages(BaseObject* target, StringRef name) { queue_.cancel(target, name); }
+void Platform::cancelMessages(MessageReceiver* target, StringRef name) { queue_.cancel(target, name); }
 
 bool Platform::cancelMessageById(uint32_t id) { return queue_.cancelById(id); }
 

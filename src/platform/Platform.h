@@ -270,16 +270,16 @@ class Platform {
   // Queues a message to the target for the time `due` (now() + a delay; a time not after now
   // means the next turn). The parameters are taken over, the name is copied. Answers the
   // message's id for cancelMessageById; 0 (nothing queued) for a null target.
-  virtual uint32_t queueTimedMessage(BaseObject* target, StringRef name, double due,
+  virtual uint32_t queueTimedMessage(MessageReceiver* target, StringRef name, double due,
                                      Parameter* parameters);
   // Queues a message for the next turn with up to two text arguments (copied; a null pointer
   // leaves the argument out).
-  virtual uint32_t queueMessage(BaseObject* target, StringRef name, StringRef argument1,
+  virtual uint32_t queueMessage(MessageReceiver* target, StringRef name, StringRef argument1,
                                 StringRef argument2);
   // Queues a message the engine posts itself (parameters taken over, name copied) for the time
   // `due`: delivered like a posted message, but never run as statement text when no handler
   // takes it, whatever its parameters hold.
-  uint32_t queueEngineMessage(BaseObject* target, StringRef name, double due, Parameter* parameters);
+  uint32_t queueEngineMessage(MessageReceiver* target, StringRef name, double due, Parameter* parameters);
   // Whether the message being delivered now is the engine's own (queued by queueEngineMessage
   // or scheduled) rather than one a script posted.
   bool isDeliveringEngineMessage() const {
@@ -289,10 +289,10 @@ class Platform {
   // Sends the message to the object after the delay. One scheduled message per object and name
   // is kept: the idle tick and the other repeats are re-posted by their delivery, and asking
   // again while one is pending changes nothing.
-  uint32_t scheduleMessage(BaseObject* target, StringRef name, uint32_t milliseconds);
+  uint32_t scheduleMessage(MessageReceiver* target, StringRef name, uint32_t milliseconds);
   // Drops the object's queued messages of the name (case ignored), or all of them for an empty
   // name. An object's destructor drops all of its messages.
-  void cancelMessages(BaseObject* target, StringRef name);
+  void cancelMessages(MessageReceiver* target, StringRef name);
   // Drops the message with the id; false when none is pending.
   bool cancelMessageById(uint32_t id);
   size_t pendingMessageCount() const { return queue_.size(); }
