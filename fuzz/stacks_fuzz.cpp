@@ -5,7 +5,9 @@
 #include <iterator>
 #include <string>
 
+#include "objects/ScriptEngine.h"
 #include "objects/Stack.h"
+#include "script/CompiledScriptEngine.h"
 #include "script/ErrorList.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
@@ -31,6 +33,7 @@ void loadBytes(const uint8_t* bytes, size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::ifstream in(XK_SOURCE_DIR "/tests/fixtures/stacks/main.xk", std::ios::binary);
   gHomeStackBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  gScriptEngine = compiledScriptEngine();
   gCompileErrors = new ErrorList();
   gRuntimeErrors = new ErrorList();
   gResultVariable = new Variable(StringRef());

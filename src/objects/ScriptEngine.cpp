@@ -1,8 +1,6 @@
 // The base script engine, whose answers are those of an engine without scripts (tests install
-// doubles derived from it), and the installation of the compiled-script engine.
+// doubles derived from it); it is the one installed until start-up installs the compiled one.
 #include "objects/ScriptEngine.h"
-
-#include "script/CompiledScriptEngine.h"
 
 #include "shell/ShellGlobals.h"
 #include "values/Variable.h"
@@ -11,13 +9,16 @@ namespace {
 // Waiting: shared scripts, external libraries and the resource resolver come later; until then
 // each answers failure, in the base and in the compiled-script engine alike.
 constexpr char kCantResolveText[] = "can't resolve resource references yet";
+
+ScriptEngine gBaseScriptEngine;
 }  // namespace
 
-ScriptEngine* gScriptEngine = compiledScriptEngine();
+ScriptEngine* gScriptEngine = &gBaseScriptEngine;
 
 Script* ScriptEngine::compileScript(BaseObject*, StringRef) { return nullptr; }
 void ScriptEngine::deleteScript(Script*) {}
 Handler* ScriptEngine::findHandler(Script*, int, StringRef) { return nullptr; }
+bool ScriptEngine::hasHandlers(const Script*) { return false; }
 bool ScriptEngine::isDirectCallOnly(const Handler*) { return false; }
 int ScriptEngine::getHandlerKind(const Handler*) { return 0; }
 StringRef ScriptEngine::getHandlerName(const Handler*) { return StringRef(); }

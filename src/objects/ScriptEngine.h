@@ -14,9 +14,10 @@ class Script;
 class ScriptValue;
 class SharedScriptUse;
 
-// One instance, gScriptEngine, is always installed. Until scripts compile, the installed engine
-// is the waiting one below: nothing compiles, no handler exists, and every run or resolution
-// reports failure. The script engine replaces it, and tests install doubles.
+// One instance, gScriptEngine, is always installed. Until start-up installs the compiled-script
+// engine (script/CompiledScriptEngine.h), the installed engine is this base one: nothing
+// compiles, no handler exists, and every run or resolution reports failure. Tests install
+// doubles derived from it.
 class ScriptEngine {
  public:
   virtual ~ScriptEngine() = default;
@@ -28,6 +29,8 @@ class ScriptEngine {
   // The script's handler of the kind whose name equals the name without regard to case
   // (direct-call handlers included), or null.
   virtual Handler* findHandler(Script* script, int kind, StringRef name);
+  // Whether the script defines any handler at all.
+  virtual bool hasHandlers(const Script* script);
   // Whether the handler may only be called directly (messages never reach it).
   virtual bool isDirectCallOnly(const Handler* handler);
   virtual int getHandlerKind(const Handler* handler);

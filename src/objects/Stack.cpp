@@ -25,7 +25,6 @@
 #include "shell/Allocator.h"
 #include "platform/FontService.h"
 #include "shell/Application.h"
-#include "script/Script.h"
 #include "shell/ShellGlobals.h"
 
 Stack* gTopStack = nullptr;
@@ -498,8 +497,7 @@ bool Stack::installScript(char* text) {
     std::fprintf(stderr, kScriptCompileNotice, path, static_cast<unsigned>(line), static_cast<unsigned>(column));
     return false;
   }
-  for (const auto& table : compiledScript->tables)
-    if (!table.empty()) return true;
+  if (gScriptEngine->hasHandlers(compiledScript)) return true;
   std::fprintf(stderr, kScriptNoHandlerNotice, path);
   return false;
 }

@@ -31,6 +31,13 @@ Handler* CompiledScriptEngine::findHandler(Script* script, int kind, StringRef n
   return script && script->findHandler(kind, name, handler) == 1 ? handler : nullptr;
 }
 
+bool CompiledScriptEngine::hasHandlers(const Script* script) {
+  if (!script) return false;
+  for (const auto& table : script->tables)
+    if (!table.empty()) return true;
+  return false;
+}
+
 bool CompiledScriptEngine::isDirectCallOnly(const Handler* handler) { return handler && handler->directCall; }
 
 int CompiledScriptEngine::getHandlerKind(const Handler* handler) { return handler ? handler->kind : 0; }

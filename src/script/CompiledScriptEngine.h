@@ -9,6 +9,7 @@ class CompiledScriptEngine : public ScriptEngine {
   Script* compileScript(BaseObject* object, StringRef text) override;
   void deleteScript(Script* script) override;
   Handler* findHandler(Script* script, int kind, StringRef name) override;
+  bool hasHandlers(const Script* script) override;
   bool isDirectCallOnly(const Handler* handler) override;
   int getHandlerKind(const Handler* handler) override;
   StringRef getHandlerName(const Handler* handler) override;
@@ -19,5 +20,5 @@ class CompiledScriptEngine : public ScriptEngine {
   bool executeText(BaseObject* object, StringRef text) override;
 };
 
-// The engine installed as gScriptEngine.
+// The one compiled-script engine; start-up installs it as gScriptEngine.
 ScriptEngine* compiledScriptEngine();

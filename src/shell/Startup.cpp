@@ -24,6 +24,7 @@
 #include "objects/Card.h"
 #include "objects/Group.h"
 #include "objects/RecentCards.h"
+#include "objects/ScriptEngine.h"
 #include "objects/Selection.h"
 #include "objects/Stack.h"
 #include "objects/StackList.h"
@@ -33,6 +34,7 @@
 #include "platform/HeadlessPlatform.h"
 #include "platform/ThemeRenderer.h"
 #include "print/PrintSettings.h"
+#include "script/CompiledScriptEngine.h"
 #include "script/ErrorList.h"
 #include "shell/Allocator.h"
 #include "shell/Application.h"
@@ -217,6 +219,7 @@ int initializeProgram(int count, char** words, char** environment) {
   gHostIsLittleEndian = *reinterpret_cast<uint8_t*>(&probe) == 1 ? 1 : 0;
 
   rearmMemoryReserves();
+  gScriptEngine = compiledScriptEngine();
 
   gProgramPath = duplicateCString(words[0]);
   if (isStandaloneMode()) addArgumentVariable(words[0]);
