@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "functions/ScriptRandom.h"
 #include "script/ErrorList.h"
 #include "script/Scanner.h"
+#include "script/ScriptRandom.h"
 #include "values/ScriptValue.h"
 
 namespace {

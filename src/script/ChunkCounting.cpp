@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "functions/ScriptRandom.h"
 #include "script/Scanner.h"
+#include "script/ScriptRandom.h"
 #include "values/ScriptValue.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "functions/ScriptRandom.h"
 #include "media/AudioClip.h"
 #include "objects/BaseObject.h"
 #include "objects/Card.h"
@@ -29,6 +28,7 @@
 #include "script/PropertyRef.h"
 #include "script/RunState.h"
 #include "script/Scanner.h"
+#include "script/ScriptRandom.h"
 #include "shell/Allocator.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"

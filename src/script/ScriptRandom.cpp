@@ -1,5 +1,5 @@
 // The scripts' random number generator.
-#include "functions/ScriptRandom.h"
+#include "script/ScriptRandom.h"
 
 #include <random>
 
