@@ -5,8 +5,6 @@
 #include <cstring>
 
 #include "shell/Allocator.h"
-#include "shell/ShellGlobals.h"
-#include "values/Variable.h"
 
 namespace {
 constexpr char kPrinterRefused[] = "no such printer";
@@ -15,10 +13,6 @@ static_assert(sizeof kPrinterRefused - 1 == 15);
 void replaceText(char*& field, StringRef text) {
   freeMemory(field);
   field = text.length ? text.toCString() : nullptr;
-}
-
-void reportRefusal() {
-  if (gResultVariable) gResultVariable->setText(StringRef::fromCString(kPrinterRefused));
 }
 }  // namespace
 
@@ -84,18 +78,18 @@ Rect PrintSettings::printableRect() const {
   return Rect{0, 0, clamp(width), clamp(height)};
 }
 
-bool PrintSettings::selectPrinterByName(StringRef name) {
+bool PrintSettings::selectPrinterByName(StringRef name, const char*& refusal) {
   char* copy = name.toCString();
   bool selected = copy && selectPrinter(copy);
   freeMemory(copy);
-  if (!selected) reportRefusal();
+  refusal = selected ? nullptr : kPrinterRefused;
   return selected;
 }
 
-bool PrintSettings::restorePrinterSettings(StringRef bytes) {
+bool PrintSettings::restorePrinterSettings(StringRef bytes, const char*& refusal) {
   bool restored = bytes.length == 0 ? selectPrinter(nullptr)
                                     : restoreSettings(bytes.pointer, bytes.length);
-  if (!restored) reportRefusal();
+  refusal = restored ? nullptr : kPrinterRefused;
   return restored;
 }
 

@@ -31,11 +31,11 @@ class PrintSettings {
   // for landscape orientations 2 and 3.
   Rect printableRect() const;
 
-  // Selects a printer by name; a refusal leaves the text "no such printer" in the result and
-  // answers false.
-  bool selectPrinterByName(StringRef name);
+  // Selects a printer by name. A refusal answers false with `refusal` set to the text the
+  // caller reports ("no such printer"); success sets it to null.
+  bool selectPrinterByName(StringRef name, const char*& refusal);
   // Restores a printer's settings; empty selects the default printer. A refusal as above.
-  bool restorePrinterSettings(StringRef bytes);
+  bool restorePrinterSettings(StringRef bytes, const char*& refusal);
 
   void setDestination(int32_t kind, StringRef name);
   void setExtraText1(StringRef text);  // empty clears

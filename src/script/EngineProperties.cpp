@@ -505,8 +505,15 @@ bool setPrintSetting(uint32_t code, ScriptValue& value) {
     case 88: if (!parseBoolean(text, flag)) return false; p->setOrientation(flag ? 2 : 0); return true;
     case 89: if (!parseBoolean(text, flag)) return false; p->setRowsFirst(flag); return true;
     case 90: if (!parseNumberText(text, number, 0)) return false; p->setCardScale(number); return true;
-    case 91: return p->selectPrinterByName(text);
-    case 92: return p->restorePrinterSettings(text);
+    case 91:
+    case 92: {
+      // A refused printer leaves its reason in the result, and the set fails.
+      const char* refusal = nullptr;
+      const bool done =
+          code == 91 ? p->selectPrinterByName(text, refusal) : p->restorePrinterSettings(text, refusal);
+      if (!done && refusal && gResultVariable) gResultVariable->setText(StringRef::fromCString(refusal));
+      return done;
+    }
     case 93: {
       const int word = matchWord(text, kDestinationWords);
       if (word == 0 || word == 1) {

@@ -212,10 +212,14 @@ int Application::loadStackFile(const char* path, const char* displayName, FileSt
   stack = nullptr;
   char version[16];
   clearResult();
-  int header = readStackFileHeader(stream, version);
+  const char* refusal = nullptr;
+  int header = readStackFileHeader(stream, version, refusal);
   if (header != kStreamOk) {
     // A stack file that was recognised but refused (newer, damaged) is never run as a script.
-    if (!resultIsEmpty()) return 2;
+    if (refusal) {
+      setResult(refusal);
+      return 2;
+    }
     stream->seek(0, FileStream::kFromStart);
     if (!stacks) {
       // The first file named is no stack file: it is a script, run without a user interface.
@@ -441,7 +445,10 @@ int Application::openStartupStack(const char* firstStackName, const char* placem
     char version[16];
     uint8_t charset = 0;
     clearResult();
-    if (readStackFileHeader(stream, version) != kStreamOk || readFileSettings(stream, charset) != kStreamOk) {
+    const char* refusal = nullptr;
+    if (readStackFileHeader(stream, version, refusal) != kStreamOk ||
+        readFileSettings(stream, charset) != kStreamOk) {
+      if (refusal) setResult(refusal);
       std::fprintf(stderr, "%s: the stack stored in the program file is damaged (its header)\n", programPath());
       delete stream;
       return 2;

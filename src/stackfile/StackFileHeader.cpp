@@ -4,17 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/ShellGlobals.h"
 #include "stackfile/StreamIO.h"
-#include "values/Variable.h"
 
 uint32_t gFileFormatVersion = kCurrentFormatVersion;
 
 namespace {
-
-void setResult(const char* text) {
-  if (gResultVariable) gResultVariable->value.setText(StringRef::fromCString(text));
-}
 
 bool allDigits(const uint8_t* p, uint32_t n) {
   for (uint32_t i = 0; i < n; ++i)
@@ -22,10 +16,10 @@ bool allDigits(const uint8_t* p, uint32_t n) {
   return true;
 }
 
-// Compares the file's version with the program's; a newer one is refused.
-int acceptVersion(const char* versionText) {
+// Compares the file's version with the program's; a newer one is refused with its reason.
+int acceptVersion(const char* versionText, const char*& refusal) {
   if (formatVersionFromText(versionText) > kCurrentFormatVersion) {
-    setResult(kNewerVersionText);
+    refusal = kNewerVersionText;
     return kStreamReadFailed;
   }
   return kStreamOk;
@@ -63,8 +57,9 @@ void formatVersionText(uint32_t version, char* out) {
   out[k] = '\0';
 }
 
-int readStackFileHeader(FileStream* stream, char* versionText) {
+int readStackFileHeader(FileStream* stream, char* versionText, const char*& refusal) {
   versionText[0] = '\0';
+  refusal = nullptr;
   uint8_t header[kPreambleSize + 1];
   uint32_t n = kStackFileHeaderSize;
   if (readFromStream(header, 1, n, stream) != kStreamOk || n < kStackFileHeaderSize)
@@ -78,7 +73,7 @@ int readStackFileHeader(FileStream* stream, char* versionText) {
     uint32_t version = formatVersionFromText(digits);
     if (version >= kExtendedFormatVersion) {
       formatVersionText(version, versionText);
-      return acceptVersion(versionText);
+      return acceptVersion(versionText, refusal);
     }
   }
 
@@ -96,14 +91,14 @@ int readStackFileHeader(FileStream* stream, char* versionText) {
   }
   if (!marker || marker[-1] != '\n') return kStreamReadFailed;
   if (marker - header >= 2 && marker[-2] == '\r') {
-    setResult(kLineEndsChangedText);
+    refusal = kLineEndsChangedText;
     return kStreamReadFailed;
   }
   uint32_t at = static_cast<uint32_t>(marker - header) + kPreambleVersionOffset;
   if (at + 3 > kPreambleSize) return kStreamReadFailed;
   std::memcpy(versionText, header + at, 3);
   versionText[3] = '\0';
-  return acceptVersion(versionText);
+  return acceptVersion(versionText, refusal);
 }
 
 int writeStackFileHeader(FileStream* stream) {

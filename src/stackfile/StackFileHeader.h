@@ -24,10 +24,10 @@ extern uint32_t gFileFormatVersion;
 
 // Reads the header. Answers 0 when accepted, with `versionText` (at least 8 bytes) holding the
 // file's version text ("2.7"), or 2 when refused: the file is no stack file, or its version is
-// newer than the program's (a reason in the result variable), or its preamble went through a
-// line-end conversion (a reason in the result variable). A file shorter than the header is
-// refused.
-int readStackFileHeader(FileStream* stream, char* versionText);
+// newer than the program's, or its preamble went through a line-end conversion. The last two
+// set `refusal` to their reason (kNewerVersionText, kLineEndsChangedText), which the caller
+// reports; otherwise it is null. A file shorter than the header is refused.
+int readStackFileHeader(FileStream* stream, char* versionText, const char*& refusal);
 // Writes the header for gFileFormatVersion: the 8-byte header from 2700 on, else the preamble.
 int writeStackFileHeader(FileStream* stream);
 // The numeric version of a version text ("2.7" and "2.7.0.0" give 2700, "2.6.1" 2610); 0 when
@@ -36,7 +36,7 @@ uint32_t formatVersionFromText(const char* versionText);
 // The version text of a format version (2700 gives "2.7"); `out` holds at least 8 bytes.
 void formatVersionText(uint32_t version, char* out);
 
-// Fixed failure texts left in the result variable by the stack-file road.
+// Fixed failure texts the stack-file road leaves in the result variable.
 inline constexpr char kNotAStackText[] = "file is not a stack";
 inline constexpr char kNewerVersionText[] = "stack file was written by a newer xk.";
 inline constexpr char kHeaderCutText[] = "file is damaged: the stack header is short.";

@@ -190,7 +190,9 @@ TEST(HeadlessPlatformTest, PrintSettingsHandedOut) {
   settings->setExtraText1(text("one"));
   settings->setExtraText1(StringRef());
   EXPECT_EQ(settings->extraText1, nullptr);
-  EXPECT_FALSE(settings->selectPrinterByName(text("laser")));  // the base knows no printer
+  const char* refusal = nullptr;
+  EXPECT_FALSE(settings->selectPrinterByName(text("laser"), refusal));  // the base knows no printer
+  EXPECT_STREQ(refusal, "no such printer");
   EXPECT_STREQ(settings->printerName(), "");
   uint32_t length = 1;
   EXPECT_EQ(settings->settingsData(length), nullptr);
