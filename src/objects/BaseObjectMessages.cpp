@@ -17,7 +17,6 @@
 #include "script/Keywords.h"
 #include "script/Parameter.h"
 #include "shell/Application.h"
-#include "shell/EventLoop.h"
 #include "shell/ShellGlobals.h"
 #include "values/ScriptValue.h"
 #include "values/Variable.h"

@@ -29,6 +29,12 @@ BaseObject* gDebuggerObject = nullptr;
 uint8_t gDebugResume = 0;
 uint8_t gTraceEnabled = 0;
 
+namespace {
+double gDispatchTimeout = 0.0;
+}  // namespace
+
+void setDispatchTimeout(double seconds) { gDispatchTimeout = seconds; }
+
 uint32_t defaultStackDepthLimit() {
   constexpr uint32_t kMaximum = 2u * 1024 * 1024;
   struct rlimit limit;

@@ -67,6 +67,10 @@ extern BaseObject* gDebuggerObject;          // the stack being debugged, or nul
 extern uint8_t gDebugResume;
 extern uint8_t gTraceEnabled;
 
+// Sets how long one dispatch may run before scripts are asked to yield (0 = no limit): every
+// message send sets it, and the main loop clears it after each turn.
+void setDispatchTimeout(double seconds);
+
 // The depth limit for a machine stack of the process's size: half of it, at most 2 MiB.
 uint32_t defaultStackDepthLimit();
 // The call-depth limit in bytes of machine stack that a request may raise it to: what the

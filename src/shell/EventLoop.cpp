@@ -4,6 +4,7 @@
 #include "net/Socket.h"
 #include "objects/BaseObject.h"
 #include "objects/Card.h"
+#include "objects/MessageState.h"
 #include "objects/Stack.h"
 #include "objects/StackList.h"
 #include "objects/Tooltip.h"
@@ -13,7 +14,6 @@
 #include "shell/ShellGlobals.h"
 
 namespace {
-double gDispatchTimeout = 0.0;
 
 
 // Sends an engine message without parameters to an object, as the loop's own steps do.
@@ -32,8 +32,6 @@ bool nothingKeepsRunning() {
 void runIdle(int) {}
 
 void finishLoopTurn() {}
-
-void setDispatchTimeout(double seconds) { gDispatchTimeout = seconds; }
 
 bool runLoopTurn() {
   if (nothingKeepsRunning()) {

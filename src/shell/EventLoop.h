@@ -13,7 +13,5 @@ void runEventLoop();
 void runIdle(int afterWait);
 // The end-of-turn step of the system layer (also run once at shutdown).
 void finishLoopTurn();
-// Sets how long one dispatch may run before scripts are asked to yield (0 = no limit).
-void setDispatchTimeout(double seconds);
 // One turn of the loop; answers false when the loop must end.
 bool runLoopTurn();
