@@ -136,11 +136,10 @@ class Application : public BaseObject {
   int loadStackFile(const char* path, const char* displayName, FileStream* stream, Stack*& stack,
                     bool inProgramFile);
   // Saves a stack (its main stack's file) to the path, or to its own file name for an empty
-  // path, keeping the old file as a backup until the new one is complete. 0 saved, 2 failed
-  // (a reason in the result variable; the old file is left in place under its name).
+  // path; a symbolic link there is saved through. The path holds the old file until the new
+  // one is whole and on the disk, then the new one. 0 saved, 2 failed (a reason in the result
+  // variable; the old file is left byte for byte and no temporary file stays).
   int saveStackFile(Stack* stack, StringRef path);
-  // Closes the stream, deletes the file at the path and renames the backup back.
-  void abandonSave(FileStream*& stream, const char* path, const char* backup);
   // True when baseFolder/name or programFolder/name opens for reading; path is a new text.
   bool openInBaseFolders(const char* fileName, char*& path, FileStream*& stream);
   // True when a folder of the environment variable's value (';' or ':' between folders) holds
@@ -194,10 +193,9 @@ extern uint8_t gSharedScriptsPending;
 inline constexpr char kStackPathVariable[] = "XK_STACK_PATH";
 inline constexpr char kSecondStackPathVariable[] = "XK_PATH";
 inline constexpr char kHomeFolderVariable[] = "XK_HOME";
-// The extensions tried when a stack is looked up by name, and the backup suffix.
+// The extensions tried when a stack is looked up by name.
 inline constexpr char kStackFileExtension[] = ".xk";
 inline constexpr char kSecondStackFileExtension[] = ".stak";
-inline constexpr char kBackupSuffix[] = "~";
 // Characters that a file name made from a stack name cannot hold; each becomes '_'.
 inline constexpr char kUnsafeFileNameCharacters[] = "/\\:*?\"<>|";
 // The name of the stack that holds a script file run without a user interface.

@@ -21,6 +21,7 @@
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
 #include "stackfile/AttachedStack.h"
+#include "stackfile/ReplacementFile.h"
 #include "stackfile/StackFileHeader.h"
 #include "stackfile/StreamIO.h"
 #include "values/ScriptValue.h"
@@ -351,13 +352,6 @@ Stack* Application::findStack(StringRef stackName) {
   return nullptr;
 }
 
-void Application::abandonSave(FileStream*& stream, const char* path, const char* backup) {
-  delete stream;
-  stream = nullptr;
-  if (path) unlink(path);
-  if (backup && path) rename(backup, path);
-}
-
 int Application::saveStackFile(Stack* target, StringRef pathText) {
   if (!target) return 2;
   Stack* stack = target->getMainStack();
@@ -376,55 +370,51 @@ int Application::saveStackFile(Stack* target, StringRef pathText) {
     return 2;
   }
 
-  // The old file becomes the backup until the new one is complete.
-  std::string backup = path + kBackupSuffix;
-  struct stat old;
-  bool hadOldFile = lstat(path.c_str(), &old) == 0;
+  // The new file is written beside the old one and renamed over it only once it is whole and
+  // on the disk: until then the path holds the old file untouched. It keeps the old file's
+  // permissions; a new file is an ordinary data file, read and write as the umask allows.
+  mode_t mask = umask(0);
+  umask(mask);
+  ReplacementFile file;
   char* typeText = gStackFileTypeText;
   gStackFileTypeText = gOtherFileTypeText;
-  unlink(backup.c_str());
-  if (hadOldFile && rename(path.c_str(), backup.c_str()) != 0) {
-    gStackFileTypeText = typeText;
-    setResult(kBackupFailedText);
-    return 2;
-  }
-  const char* backupPath = hadOldFile ? backup.c_str() : nullptr;
-  FileStream* stream = FileStream::open(path.c_str(), "wb");
+  bool opened = file.open(path.c_str(), 0666 & ~mask);
   gStackFileTypeText = typeText;
-  if (!stream) {
+  if (!opened) {
     setResult(kOpenForWriteText);
-    abandonSave(stream, path.c_str(), backupPath);
     return 2;
   }
 
   clearResult();
+  FileStream* stream = file.stream();
   int r = writeStackFileHeader(stream);
   if (r == kStreamOk) r = writeByte(0, stream);
   if (r == kStreamOk) r = writeByte(kWrittenByte, stream);
   if (r == kStreamOk) r = writeLengthPrefixedString("", stream, 2);
   if (r == kStreamOk) r = stack->save(stream, 0);
   if (r == kStreamOk) r = writeByte(0, stream);
-  // Closing writes out what is buffered: a full disk shows here at the latest.
-  if (r == kStreamOk) r = stream->close();
   if (r != kStreamOk) {
     gStreamTransformKey = nullptr;
     if (resultIsEmpty()) setResult(kWriteFailedText);
-    abandonSave(stream, path.c_str(), backupPath);
+    file.abandon();
     return 2;
   }
-  delete stream;
+  // Writing out what is buffered shows a full disk here at the latest.
+  if (!file.commit()) {
+    switch (file.failedStep()) {
+      case ReplacementStep::kSync: setResult(kSyncFailedText); break;
+      case ReplacementStep::kRename: setResult(kReplaceFailedText); break;
+      default: setResult(kWriteFailedText); break;
+    }
+    return 2;
+  }
 
-  // An ordinary data file: the old file's permissions, or read and write as the umask allows.
-  mode_t mask = umask(0);
-  umask(mask);
-  chmod(path.c_str(), hadOldFile ? (old.st_mode & 07777) : (0666 & ~mask));
   if (stack->filePath != nullptr && path != stack->filePath) {
     // Waiting: further file attributes of the stack's old file are carried over once the
     // system layer copies them.
   }
   freeMemory(stack->filePath);
   stack->filePath = duplicateCString(path.c_str());
-  if (hadOldFile) unlink(backup.c_str());
   return 0;
 }
 

@@ -2,6 +2,7 @@
 #include "stackfile/FileStream.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -32,6 +33,21 @@ FileStream* FileStream::open(const char* path, const char* mode, uint32_t offset
   stream->base_ = offset;
   stream->size_ = static_cast<uint64_t>(info.st_size) - offset;
   if (mode[0] == 'a') stream->position_ = stream->size_;
+  return stream;
+}
+
+FileStream* FileStream::openDescriptorForWriting(int descriptor) {
+  FILE* file = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
+  if (!file) {
+    if (descriptor >= 0) ::close(descriptor);
+    return nullptr;
+  }
+  FileStream* stream = new (std::nothrow) FileStream();
+  if (!stream) {
+    std::fclose(file);
+    return nullptr;
+  }
+  stream->file_ = file;
   return stream;
 }
 
@@ -87,6 +103,13 @@ int FileStream::write(const void* buffer, uint32_t elementSize, uint32_t count) 
   if (file_) {
     if (failed_) return 4;
     if (total == 0) return 0;
+    if (writeCheck_) {
+      if (int error = writeCheck_(std::max(size_, position_ + total))) {
+        failed_ = true;
+        errno = error;
+        return 4;
+      }
+    }
     if (std::fwrite(buffer, elementSize, count, file_) != count) {
       failed_ = true;
       return 4;
@@ -127,6 +150,16 @@ int FileStream::flushOut() {
   if (!file_) return 0;
   if (std::fflush(file_) != 0) failed_ = true;
   return failed_ ? 4 : 0;
+}
+
+int FileStream::syncToDisk() {
+  if (!file_) return 0;
+  if (flushOut() != 0) return 4;
+  if (fsync(fileno(file_)) != 0) {
+    failed_ = true;
+    return 4;
+  }
+  return 0;
 }
 
 int FileStream::patch(uint64_t at, const void* data, uint32_t count) {

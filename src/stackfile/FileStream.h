@@ -20,6 +20,9 @@ class FileStream {
   // into the file. Null when the file cannot be opened or the offset lies past its end (errno
   // tells why).
   static FileStream* open(const char* path, const char* mode, uint32_t offset = 0);
+  // Writes to an open, empty file descriptor that the stream takes over (closing the stream
+  // closes it). Null when no stream can be made; the descriptor is then closed.
+  static FileStream* openDescriptorForWriting(int descriptor);
   // A stream reading `size` borrowed bytes (they must outlive the stream).
   static FileStream* openMemory(const uint8_t* bytes, uint32_t size);
   // An empty stream writing into memory of its own (read back with `bytes`).
@@ -48,6 +51,14 @@ class FileStream {
   bool atEnd() const { return position() >= size(); }
   // Writes out data buffered by the C library; 0 or 4.
   int flushOut();
+  // Waits until the file's data are on the disk (after flushOut); 0, or 4 when the system
+  // could not write them (errno tells why).
+  int syncToDisk();
+  // A check asked before each later write to the file with the stream's size after that write;
+  // a nonzero answer (an errno value) fails the write and the stream as the system would. Set
+  // by the save road for tests that fail or stop a save at a chosen byte; null asks nothing.
+  using WriteCheck = int (*)(uint64_t sizeAfterWrite);
+  void setWriteCheck(WriteCheck check) { writeCheck_ = check; }
   bool isMemory() const { return file_ == nullptr && memory_; }
   // The bytes of a memory stream (the written bytes of a memory writer).
   const uint8_t* bytes() const { return writable_ ? buffer_.data() : borrowed_; }
@@ -68,4 +79,5 @@ class FileStream {
   uint64_t position_ = 0;
   uint64_t size_ = 0;
   bool failed_ = false;    // a file write failed: later writes fail too
+  WriteCheck writeCheck_ = nullptr;
 };

@@ -47,9 +47,12 @@ inline constexpr char kBadContentsText[] = "file is damaged: can't read the stac
 inline constexpr char kStandaloneSaveText[] = "can't save built-in stack.";
 inline constexpr char kNoFileNameText[] = "stack has no file name to save";
 inline constexpr char kFolderPathText[] = "can't save: the path names a folder.";
-inline constexpr char kBackupFailedText[] = "can't save: can't make the backup file";
+// A save that fails: the new file cannot be made beside the old one, written, brought to the
+// disk, or put in the old one's place.
 inline constexpr char kOpenForWriteText[] = "can't open the file for writing";
 inline constexpr char kWriteFailedText[] = "error writing the stack file";
+inline constexpr char kSyncFailedText[] = "error writing the stack file out to the disk";
+inline constexpr char kReplaceFailedText[] = "can't save: can't put the new file in place of the old one";
 static_assert(sizeof kNotAStackText - 1 == 19);
 static_assert(sizeof kNewerVersionText - 1 == 37);
 static_assert(sizeof kHeaderCutText - 1 == 43);
