@@ -168,7 +168,7 @@ int BaseObject::sendMessage(StringRef messageName, Parameter* parameters, bool s
     return status;
   }
   if (gNoUserInterface) {
-    uint16_t line = 0, column = 0;
+    uint32_t line = 0, column = 0;
     if (gRuntimeErrors) gRuntimeErrors->getPosition(line, column);
     std::fprintf(stderr, kFailedMessageLine, gProgramPath ? gProgramPath : "xk", line, column);
     // This send is where the failure ends: the next one starts from an empty list, so that its

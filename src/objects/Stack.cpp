@@ -491,8 +491,8 @@ bool Stack::installScript(char* text) {
   adoptScript(text);
   const char* path = gProgramPath ? gProgramPath : "xk";
   if (!parseScript(false, false) || !compiledScript) {
-    uint16_t line = 0;
-    uint16_t column = 0;
+    uint32_t line = 0;
+    uint32_t column = 0;
     if (gCompileErrors) gCompileErrors->getPosition(line, column);
     std::fprintf(stderr, kScriptCompileNotice, path, static_cast<unsigned>(line), static_cast<unsigned>(column));
     return false;

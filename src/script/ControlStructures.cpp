@@ -24,7 +24,7 @@ bool recordCompile(uint32_t code, const Scanner& scanner) {
   return false;
 }
 
-void recordRun(uint32_t code, uint16_t line, uint16_t column) {
+void recordRun(uint32_t code, uint32_t line, uint32_t column) {
   ScriptValue::recordError(code, line, column, StringRef());
 }
 

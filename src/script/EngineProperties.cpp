@@ -327,7 +327,7 @@ constexpr uint32_t kRates[] = {5513, 8000, 11025, 16000, 22050, 32000, 44100, 48
 
 // Makes the tool the value names the current tool. Run-time error 463 (with the text) when
 // the text names none.
-int selectToolByName(ScriptValue& value, int, uint16_t line, uint16_t column) {
+int selectToolByName(ScriptValue& value, int, uint32_t line, uint32_t column) {
   Scanner scanner(value);
   int tokenClass = 0;
   const KeywordEntry* entry = nullptr;
@@ -703,7 +703,8 @@ void setDebugContext(ScriptValue& value) {
     BaseObject* object = objectOfText(value, text.substr(0, comma));
     if (!object) return;
     for (uint16_t i = 0; i < gHandlerFrameDepth; ++i)
-      if (gHandlerFrames[i]->target == object && gHandlerFrames[i]->currentLine == line) {
+      if (gHandlerFrames[i]->target == object && line >= 0 &&
+          gHandlerFrames[i]->currentLine == static_cast<uint32_t>(line)) {
         gLookupFrameIndex = i;
         return;
       }
@@ -1019,7 +1020,7 @@ int setNumber16(PropertyRef& node, ScriptValue& value, uint32_t error, uint32_t&
 
 int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
   const StringRef text = value.getText();
-  const uint16_t line = node.line, column = node.column;
+  const uint32_t line = node.line, column = node.column;
   switch (code) {
     case 9: return setFlagFromValue(node, value, value.caseSensitive);
     case 10: {

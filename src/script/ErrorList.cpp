@@ -12,7 +12,7 @@ BaseObject* gFailedMessageObject = nullptr;
 
 ErrorList::ErrorList() { text = StringRef(accumulated.data(), 0); }
 
-void ErrorList::record(uint32_t code, uint16_t line, uint16_t column, StringRef source) {
+void ErrorList::record(uint32_t code, uint32_t line, uint32_t column, StringRef source) {
   if (gErrorSuppressDepth != 0 || thrown) return;
   if (line != 0 && firstLine == 0) {
     firstLine = line;

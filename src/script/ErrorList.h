@@ -17,8 +17,8 @@ class ErrorList {
 
   // Appends one error line; the short form when the source is empty. Does nothing while errors
   // are suppressed (gErrorSuppressDepth) or a thrown value is held.
-  void record(uint32_t code, uint16_t line, uint16_t column, StringRef source);
-  void recordRunError(uint32_t code, uint16_t line, uint16_t column) {
+  void record(uint32_t code, uint32_t line, uint32_t column, StringRef source);
+  void recordRunError(uint32_t code, uint32_t line, uint32_t column) {
     record(code, line, column, StringRef());
   }
   // A compile error at the scanner: its line, the column of the last token read (at least 1)
@@ -30,7 +30,7 @@ class ErrorList {
   void setText(StringRef text, bool thrown);
   // Empties the list; clearing gRuntimeErrors also forgets gFailedMessageObject.
   void clear();
-  void getPosition(uint16_t& line, uint16_t& column) const {
+  void getPosition(uint32_t& line, uint32_t& column) const {
     line = firstLine;
     column = firstColumn;
   }
@@ -38,8 +38,8 @@ class ErrorList {
 
   StringRef text;            // what readers get
   std::string accumulated;   // one line per error, separated by line feeds
-  uint16_t firstLine = 0;
-  uint16_t firstColumn = 0;
+  uint32_t firstLine = 0;
+  uint32_t firstColumn = 0;
   uint8_t thrown = 0;
 };
 

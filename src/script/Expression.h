@@ -63,8 +63,8 @@ class Expression {
   // empty parameter. Compile errors 124, 122, 125, 126; on failure the list is deleted.
   int parseParameterList(Scanner& scanner, Parameter*& list);
 
-  uint16_t line = 0;
-  uint16_t column = 0;
+  uint32_t line = 0;
+  uint32_t column = 0;
   int32_t precedence = 14;
   Expression* parent = nullptr;
   Expression* left = nullptr;

@@ -56,7 +56,7 @@ void recordCompileError(uint32_t code, const Scanner& scanner) {
   if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
 }
 
-void recordRunError(uint32_t code, uint16_t line, uint16_t column, StringRef source) {
+void recordRunError(uint32_t code, uint32_t line, uint32_t column, StringRef source) {
   if (gRuntimeErrors) gRuntimeErrors->record(code, line, column, source);
 }
 
@@ -414,7 +414,7 @@ int Handler::run(ScriptValue& context, Parameter* arguments) {
   }
   if (!bound) {
     deleteCells(cells, &borrowed);
-    recordRunError(kRunArgumentNotBound, static_cast<uint16_t>(firstLine ? firstLine - 1 : 0), 1, name);
+    recordRunError(kRunArgumentNotBound, firstLine ? firstLine - 1 : 0, 1, name);
     return kExecError;
   }
 
@@ -468,7 +468,7 @@ int Handler::run(ScriptValue& context, Parameter* arguments) {
   return result;
 }
 
-int runStatementsText(Handler* handler, ScriptValue& value, uint16_t line, uint16_t column) {
+int runStatementsText(Handler* handler, ScriptValue& value, uint32_t line, uint32_t column) {
   Scanner scanner(value);
   scanner.handler = handler;
   scanner.line = line;

@@ -82,8 +82,8 @@ class Handler {
   std::vector<std::unique_ptr<std::string>> ownedTexts;  // names and values made while running
   uint16_t argumentCount = 0;
   uint16_t runDepth = 0;
-  uint16_t firstLine = 0;
-  uint16_t lastLine = 0;
+  uint32_t firstLine = 0;
+  uint32_t lastLine = 0;
   StringRef name;
   uint8_t propertyStyle = 0;
   uint8_t bracketForm = 0;
@@ -112,7 +112,7 @@ int runStatementList(Statement* first, ScriptValue& context, uint32_t errorCode)
 // of the value's context. 1 ok; 0 after run-time errors 161 (a statement did not parse), 162 (a
 // statement failed), 166 (a line does not start with a word) or 167 (a block word outside its
 // structure), recorded at the line and column with the text as source.
-int runStatementsText(Handler* handler, ScriptValue& value, uint16_t line, uint16_t column);
+int runStatementsText(Handler* handler, ScriptValue& value, uint32_t line, uint32_t column);
 // Evaluates the value's text as exactly one expression in the handler's context into the value,
 // whose result is then its own. 1 ok, 0 when the text is no single expression or it failed.
 int evaluateExpressionText(Handler* handler, ScriptValue& value);

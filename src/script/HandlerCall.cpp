@@ -24,8 +24,8 @@ constexpr uint32_t kRunAbortRequested = 240;
 
 }  // namespace
 
-int evaluateCallArguments(Parameter* arguments, ScriptValue& context, uint32_t errorCode, uint16_t line,
-                          uint16_t column) {
+int evaluateCallArguments(Parameter* arguments, ScriptValue& context, uint32_t errorCode, uint32_t line,
+                          uint32_t column) {
   for (Parameter* parameter = arguments; parameter; parameter = parameter->next) {
     if (Variable* variable = parameter->getVariable(context)) {
       parameter->value.clear();

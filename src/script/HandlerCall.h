@@ -43,8 +43,8 @@ class HandlerCall : public Expression {
 // Evaluates the arguments of a call: a variable argument is bound to its Variable (passed by
 // reference); any other is evaluated and its value kept. 1 ok; 0 after `errorCode` at the line
 // and column when an argument fails.
-int evaluateCallArguments(Parameter* arguments, ScriptValue& context, uint32_t errorCode, uint16_t line,
-                          uint16_t column);
+int evaluateCallArguments(Parameter* arguments, ScriptValue& context, uint32_t errorCode, uint32_t line,
+                          uint32_t column);
 // Runs a direct-call handler for a call from the context in the object that compiled it (through
 // the context's shared-script use when it has one); a script compiled for no object runs it in
 // a context of its own. Answers the send status: 0 failed, 1 handled, 8 passed.

@@ -44,8 +44,8 @@ class Parameter {
   Variant value;
   Expression* expression = nullptr;
   Variable* boundVariable = nullptr;  // set while passed by reference
-  uint16_t line = 0;
-  uint16_t column = 0;
+  uint32_t line = 0;
+  uint32_t column = 0;
 };
 
 // Deletes a whole argument list.

@@ -25,7 +25,7 @@ int recordCompile(uint32_t code, const Scanner& scanner) {
   return 0;
 }
 
-int recordRun(uint32_t code, uint16_t line, uint16_t column) {
+int recordRun(uint32_t code, uint32_t line, uint32_t column) {
   ScriptValue::recordError(code, line, column, StringRef());
   return kExecError;
 }

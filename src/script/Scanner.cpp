@@ -118,8 +118,8 @@ int Scanner::skipSpace() {
           // The search for the closing pair starts at the asterisk of the opening one, so
           // "/*/" is a whole comment. Unterminated: everything stays at the opening.
           const uint8_t* p = position + 1;
-          uint16_t commentLine = line;
-          uint16_t commentColumn = static_cast<uint16_t>(column + 1);
+          uint32_t commentLine = line;
+          uint32_t commentColumn = column + 1;
           for (;;) {
             if (*p == 0) return kScanError;
             if (*p == '*' && p[1] == '/') break;
@@ -133,7 +133,7 @@ int Scanner::skipSpace() {
           }
           position = p + 2;
           line = commentLine;
-          column = static_cast<uint16_t>(commentColumn + 2);
+          column = commentColumn + 2;
           continue;
         }
         return kScanToken;
@@ -214,7 +214,7 @@ int Scanner::nextToken(int& tokenClass) {
         }
         if (escapeMode && tokenClassOf(c) == kTokenContinuation && position[1] != 0 && position[1] != '\n') {
           position += 2;
-          column = static_cast<uint16_t>(column + 2);
+          column += 2;
           continue;
         }
         ++position;
@@ -257,7 +257,7 @@ int Scanner::nextToken(int& tokenClass) {
   }
   terminateToken(used);
   token = StringRef(tokenStart, static_cast<uint32_t>(position - tokenStart));
-  column = static_cast<uint16_t>(column + token.length);
+  column += token.length;
   return kScanToken;
 }
 
@@ -295,13 +295,13 @@ int Scanner::pushBack() {
   if (target && target < position) {
     const uint32_t distance = static_cast<uint32_t>(position - target);
     position = target;
-    column = distance < column ? static_cast<uint16_t>(column - distance) : 0;
+    column = distance < column ? column - distance : 0;
   }
   return kScanToken;
 }
 
-uint16_t Scanner::tokenColumn() const {
+uint32_t Scanner::tokenColumn() const {
   const int64_t distance = tokenStart <= position ? position - tokenStart : 0;
   const int64_t result = static_cast<int64_t>(column) - distance;
-  return result > 0 ? static_cast<uint16_t>(result) : 1;
+  return result > 0 ? static_cast<uint32_t>(result) : 1;
 }

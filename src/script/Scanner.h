@@ -95,7 +95,7 @@ class Scanner {
   const char* tokenText() const { return tokenBuffer ? reinterpret_cast<const char*>(tokenBuffer) : ""; }
   // The column of the last token read (the position errors and nodes report), at least 1 when
   // the scanner counts from 1.
-  uint16_t tokenColumn() const;
+  uint32_t tokenColumn() const;
 
   char* ownedText = nullptr;
   BaseObject* contextObject = nullptr;
@@ -107,8 +107,8 @@ class Scanner {
   uint8_t* tokenBuffer = nullptr;
   StringRef token;
   uint16_t bufferCapacity = 0;
-  uint16_t line = 0;
-  uint16_t column = 0;
+  uint32_t line = 0;
+  uint32_t column = 0;
   uint8_t escapeMode = 0;
 
  private:

@@ -53,8 +53,8 @@ class Statement {
   // no tokens. 1 bound, 0 when the scanner has no handler that could give the variable.
   int parseTrailingPart(Scanner& scanner, VariableNode*& slot);
 
-  uint16_t line = 0;
-  uint16_t column = 0;
+  uint32_t line = 0;
+  uint32_t column = 0;
   Statement* next = nullptr;
 
  protected:

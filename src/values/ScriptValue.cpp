@@ -104,7 +104,7 @@ void ScriptValue::assignFields(const ScriptValue& other) {
   rowDelimiter = other.rowDelimiter;
 }
 
-void ScriptValue::recordError(uint32_t code, uint16_t line, uint16_t column, StringRef source) {
+void ScriptValue::recordError(uint32_t code, uint32_t line, uint32_t column, StringRef source) {
   if (gRuntimeErrors) gRuntimeErrors->record(code, line, column, source);
 }
 
@@ -150,19 +150,19 @@ bool ScriptValue::parseNumber() {
   return true;
 }
 
-int ScriptValue::reportNotANumber(uint16_t line, uint16_t column, uint32_t errorCode) {
+int ScriptValue::reportNotANumber(uint32_t line, uint32_t column, uint32_t errorCode) {
   recordError(622, line, column, currentText());
   if (errorCode) recordError(errorCode, line, column, currentText());
   return 0;
 }
 
-int ScriptValue::toDouble(double& out, uint16_t line, uint16_t column, uint32_t errorCode) {
+int ScriptValue::toDouble(double& out, uint32_t line, uint32_t column, uint32_t errorCode) {
   if (kind == kValueText && !tryNumber()) return reportNotANumber(line, column, errorCode);
   out = number;
   return 1;
 }
 
-int ScriptValue::toInt16(int16_t& out, uint16_t line, uint16_t column, uint32_t errorCode) {
+int ScriptValue::toInt16(int16_t& out, uint32_t line, uint32_t column, uint32_t errorCode) {
   double value = 0;
   if (!toDouble(value, line, column, errorCode)) return 0;
   uint32_t bits = static_cast<uint32_t>(saturateToInt32(roundHalfAwayFromZero(value)));
@@ -170,14 +170,14 @@ int ScriptValue::toInt16(int16_t& out, uint16_t line, uint16_t column, uint32_t 
   return 1;
 }
 
-int ScriptValue::toInt32(int32_t& out, uint16_t line, uint16_t column, uint32_t errorCode) {
+int ScriptValue::toInt32(int32_t& out, uint32_t line, uint32_t column, uint32_t errorCode) {
   double value = 0;
   if (!toDouble(value, line, column, errorCode)) return 0;
   out = saturateToInt32(roundHalfAwayFromZero(value));
   return 1;
 }
 
-int ScriptValue::toUInt32(uint32_t& out, uint16_t line, uint16_t column, uint32_t errorCode) {
+int ScriptValue::toUInt32(uint32_t& out, uint32_t line, uint32_t column, uint32_t errorCode) {
   double value = 0;
   if (!toDouble(value, line, column, errorCode)) return 0;
   out = static_cast<uint32_t>(static_cast<uint64_t>(saturateToInt64(roundHalfAwayFromZero(value))));
@@ -192,7 +192,7 @@ uint32_t ScriptValue::toNonNegativeInt() const {
   return rounded >= 4294967295.0 ? UINT32_MAX : static_cast<uint32_t>(rounded);
 }
 
-int ScriptValue::toBoolean(bool& out, uint16_t line, uint16_t column, uint32_t errorCode) {
+int ScriptValue::toBoolean(bool& out, uint32_t line, uint32_t column, uint32_t errorCode) {
   if (kind == kValueText || kind == kValueTextAndNumber || kind == kValueArray) {
     if (parseBoolean(currentText(), out)) return 1;
   } else if (kind == kValueEmpty) {
@@ -655,7 +655,7 @@ void ScriptValue::getNumberFormat(ScriptValue& out) const {
 // ---------------------------------------------------------------------------------------------
 // Settings
 
-int ScriptValue::setDelimiterFromText(uint8_t& delimiter, uint16_t line, uint16_t column) {
+int ScriptValue::setDelimiterFromText(uint8_t& delimiter, uint32_t line, uint32_t column) {
   if (ensureText() == 1 && text.length == 1) {
     delimiter = text.pointer[0];
     return 1;
@@ -664,16 +664,16 @@ int ScriptValue::setDelimiterFromText(uint8_t& delimiter, uint16_t line, uint16_
   return 0;
 }
 
-int ScriptValue::setItemDelimiterFromText(uint16_t line, uint16_t column) {
+int ScriptValue::setItemDelimiterFromText(uint32_t line, uint32_t column) {
   return setDelimiterFromText(itemDelimiter, line, column);
 }
-int ScriptValue::setColumnDelimiterFromText(uint16_t line, uint16_t column) {
+int ScriptValue::setColumnDelimiterFromText(uint32_t line, uint32_t column) {
   return setDelimiterFromText(columnDelimiter, line, column);
 }
-int ScriptValue::setLineDelimiterFromText(uint16_t line, uint16_t column) {
+int ScriptValue::setLineDelimiterFromText(uint32_t line, uint32_t column) {
   return setDelimiterFromText(lineDelimiter, line, column);
 }
-int ScriptValue::setRowDelimiterFromText(uint16_t line, uint16_t column) {
+int ScriptValue::setRowDelimiterFromText(uint32_t line, uint32_t column) {
   return setDelimiterFromText(rowDelimiter, line, column);
 }
 

@@ -77,10 +77,10 @@ class ScriptValue {
   // half away from zero and saturate at the ends of the 32-bit (toUInt32: 64-bit) range;
   // toInt16 keeps the low 16 bits of the 32-bit result, toUInt32 the low 32 bits of the
   // 64-bit one.
-  int toDouble(double& out, uint16_t line, uint16_t column, uint32_t errorCode);
-  int toInt16(int16_t& out, uint16_t line, uint16_t column, uint32_t errorCode);
-  int toInt32(int32_t& out, uint16_t line, uint16_t column, uint32_t errorCode);
-  int toUInt32(uint32_t& out, uint16_t line, uint16_t column, uint32_t errorCode);
+  int toDouble(double& out, uint32_t line, uint32_t column, uint32_t errorCode);
+  int toInt16(int16_t& out, uint32_t line, uint32_t column, uint32_t errorCode);
+  int toInt32(int32_t& out, uint32_t line, uint32_t column, uint32_t errorCode);
+  int toUInt32(uint32_t& out, uint32_t line, uint32_t column, uint32_t errorCode);
   // `number` rounded half away from zero (saturating).
   int32_t toRoundedInt() const;
   // `number` rounded half away from zero, 0 for negative numbers (saturating).
@@ -88,7 +88,7 @@ class ScriptValue {
   // Text, text-and-number and array kinds are read as the true or false word (answer 1).
   // Otherwise errorCode is recorded with the text (an empty value first becomes the empty
   // text, a number is formatted) and the answer is 0.
-  int toBoolean(bool& out, uint16_t line, uint16_t column, uint32_t errorCode);
+  int toBoolean(bool& out, uint32_t line, uint32_t column, uint32_t errorCode);
   // Whether `text` starts inside `buffer`.
   bool isTextInBuffer() const;
 
@@ -168,10 +168,10 @@ class ScriptValue {
   // The value's text must be exactly one byte, which becomes the delimiter (answer 1);
   // otherwise run-time error 621 is recorded with the line, column and text, the delimiter is
   // unchanged and the answer is 0.
-  int setItemDelimiterFromText(uint16_t line, uint16_t column);
-  int setColumnDelimiterFromText(uint16_t line, uint16_t column);
-  int setLineDelimiterFromText(uint16_t line, uint16_t column);
-  int setRowDelimiterFromText(uint16_t line, uint16_t column);
+  int setItemDelimiterFromText(uint32_t line, uint32_t column);
+  int setColumnDelimiterFromText(uint32_t line, uint32_t column);
+  int setLineDelimiterFromText(uint32_t line, uint32_t column);
+  int setRowDelimiterFromText(uint32_t line, uint32_t column);
 
   // --- Arrays ---
   // Clears the value, then holds the variant as its array (owned or borrowed); kind 4.
@@ -182,7 +182,7 @@ class ScriptValue {
   Variant* getArray() const { return kind == kValueArray ? array : nullptr; }
 
   // Records a run-time error in gRuntimeErrors when that list exists.
-  static void recordError(uint32_t code, uint16_t line, uint16_t column, StringRef source);
+  static void recordError(uint32_t code, uint32_t line, uint32_t column, StringRef source);
 
   BaseObject* target = nullptr;
   SharedScriptUse* sharedScriptUse = nullptr;
@@ -198,7 +198,7 @@ class ScriptValue {
   uint16_t numberFormatDecimals = kDefaultNumberFormatDecimals;
   uint16_t numberFormatMinDecimals = kDefaultNumberFormatMinDecimals;
   int16_t yearPivot = 35;
-  uint16_t currentLine = 0;
+  uint32_t currentLine = 0;
   uint8_t numberParseFlags = 0;
   uint8_t caseSensitive = 0;
   uint8_t wholeMatch = 0;
@@ -223,8 +223,8 @@ class ScriptValue {
   bool moveTextToBuffer(uint64_t room);
   // Releases and frees an owned array; `array` becomes null.
   void releaseOwnedArray();
-  int setDelimiterFromText(uint8_t& delimiter, uint16_t line, uint16_t column);
-  int reportNotANumber(uint16_t line, uint16_t column, uint32_t errorCode);
+  int setDelimiterFromText(uint8_t& delimiter, uint32_t line, uint32_t column);
+  int reportNotANumber(uint32_t line, uint32_t column, uint32_t errorCode);
 };
 
 // A zero-terminated copy of a value's text (a number-only value is formatted first), for

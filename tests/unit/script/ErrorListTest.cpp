@@ -13,7 +13,7 @@ std::string textOf(ErrorList& list) {
 TEST(ErrorListTest, LinesAndFirstPosition) {
   ErrorList list;
   list.recordRunError(12, 0, 0);
-  uint16_t line = 99, column = 99;
+  uint32_t line = 99, column = 99;
   list.getPosition(line, column);
   EXPECT_EQ(line, 0);  // a line-0 error does not set the position
   list.record(7, 3, 14, StringRef::fromCString("put x into\nsecond line"));

@@ -155,7 +155,7 @@ TEST_F(ScriptValueTest, Booleans) {
 }
 
 TEST_F(ScriptValueTest, DelimitersMustBeOneCharacter) {
-  using Setter = int (ScriptValue::*)(uint16_t, uint16_t);
+  using Setter = int (ScriptValue::*)(uint32_t, uint32_t);
   struct Case {
     Setter set;
     uint8_t ScriptValue::*field;
