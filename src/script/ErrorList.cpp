@@ -23,9 +23,9 @@ void ErrorList::record(uint32_t code, uint32_t line, uint32_t column, StringRef 
   if (!accumulated.empty()) accumulated.push_back('\n');
   accumulated.append(numbers, static_cast<size_t>(n));
   if (source.length != 0) {
+    const uint32_t limit = source.length < kMaxSourceLength ? source.length : kMaxSourceLength;
     uint32_t firstLineLength = 0;
-    while (firstLineLength < source.length && source.pointer[firstLineLength] != '\n')
-      ++firstLineLength;
+    while (firstLineLength < limit && source.pointer[firstLineLength] != '\n') ++firstLineLength;
     accumulated.push_back(',');
     accumulated.append(reinterpret_cast<const char*>(source.pointer), firstLineLength);
   }

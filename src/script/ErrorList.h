@@ -9,14 +9,20 @@ class BaseObject;
 class Scanner;
 
 // Accumulates error lines "code,line,column" (short form) or "code,line,column,source" (long form,
-// the source's first line only). Remembers the position of the first error recorded with a line.
-// A thrown value replaces the text and blocks further records until the list is cleared.
+// the source's first line only, at most kMaxSourceLength bytes of it). Remembers the position of
+// the first error recorded with a line. A thrown value replaces the text and blocks further
+// records until the list is cleared.
 class ErrorList {
  public:
+  // The longest source field a line carries: a longer first line keeps its first bytes, so that
+  // a refused text of megabytes does not travel with every error about it.
+  static constexpr uint32_t kMaxSourceLength = 256;
+
   ErrorList();
 
-  // Appends one error line; the short form when the source is empty. Does nothing while errors
-  // are suppressed (gErrorSuppressDepth) or a thrown value is held.
+  // Appends one error line; the short form when the source is empty, the source cut at its
+  // first line feed and at kMaxSourceLength bytes. Does nothing while errors are suppressed
+  // (gErrorSuppressDepth) or a thrown value is held.
   void record(uint32_t code, uint32_t line, uint32_t column, StringRef source);
   void recordRunError(uint32_t code, uint32_t line, uint32_t column) {
     record(code, line, column, StringRef());

@@ -24,6 +24,18 @@ TEST(ErrorListTest, LinesAndFirstPosition) {
   EXPECT_EQ(column, 14);
 }
 
+TEST(ErrorListTest, SourceFieldIsCutAtItsBound) {
+  const uint32_t bound = ErrorList::kMaxSourceLength;
+  const std::string exact(bound, 'a');
+  const std::string longer = std::string(bound, 'b') + "tail";
+  const std::string feedFirst = std::string(10, 'c') + "\n" + std::string(2 * bound, 'd');
+  ErrorList list;
+  list.record(1, 1, 1, StringRef(exact.data(), bound));
+  list.record(2, 1, 1, StringRef(longer.data(), static_cast<uint32_t>(longer.size())));
+  list.record(3, 1, 1, StringRef(feedFirst.data(), static_cast<uint32_t>(feedFirst.size())));
+  EXPECT_EQ(textOf(list), "1,1,1," + exact + "\n2,1,1," + std::string(bound, 'b') + "\n3,1,1,cccccccccc");
+}
+
 TEST(ErrorListTest, SuppressionAndThrownValueBlockRecords) {
   ErrorList list;
   gErrorSuppressDepth = 1;
