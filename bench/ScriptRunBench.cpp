@@ -10,7 +10,7 @@
 #include "script/ErrorList.h"
 #include "script/Handler.h"
 #include "script/Script.h"
-#include "shell/ShellGlobals.h"
+#include "script/ScriptGlobals.h"
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
 

@@ -9,6 +9,7 @@
 #include "objects/Stack.h"
 #include "script/CompiledScriptEngine.h"
 #include "script/ErrorList.h"
+#include "script/ScriptGlobals.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
 #include "stackfile/FileStream.h"

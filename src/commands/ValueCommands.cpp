@@ -10,8 +10,8 @@
 #include "script/PropertyRef.h"
 #include "script/RunState.h"
 #include "script/Scanner.h"
+#include "script/ScriptGlobals.h"
 #include "script/VariableNode.h"
-#include "shell/ShellGlobals.h"
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
 

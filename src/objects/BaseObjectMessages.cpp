@@ -16,6 +16,7 @@
 #include "script/ErrorList.h"
 #include "script/Keywords.h"
 #include "script/Parameter.h"
+#include "script/ScriptGlobals.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
 #include "values/ScriptValue.h"

@@ -18,6 +18,7 @@
 #include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/Keywords.h"
+#include "script/ScriptGlobals.h"
 #include "script/VocabularyCodes.h"
 #include "shell/Allocator.h"
 #include "shell/Application.h"

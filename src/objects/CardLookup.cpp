@@ -17,7 +17,6 @@
 #include "script/ErrorList.h"
 #include "script/Keywords.h"
 #include "script/Parameter.h"
-#include "shell/ShellGlobals.h"
 #include "values/NumberText.h"
 #include "values/ScriptValue.h"
 

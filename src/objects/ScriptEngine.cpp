@@ -2,7 +2,7 @@
 // doubles derived from it); it is the one installed until start-up installs the compiled one.
 #include "objects/ScriptEngine.h"
 
-#include "shell/ShellGlobals.h"
+#include "script/ScriptGlobals.h"
 #include "values/Variable.h"
 
 namespace {

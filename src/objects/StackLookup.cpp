@@ -11,6 +11,7 @@
 #include "objects/Group.h"
 #include "objects/Selection.h"
 #include "objects/Stack.h"
+#include "objects/Templates.h"
 #include "objects/Tools.h"
 #include "platform/Platform.h"
 #include "shell/Application.h"

@@ -14,10 +14,10 @@
 #include "script/RunState.h"
 #include "script/Scanner.h"
 #include "script/Script.h"
+#include "script/ScriptGlobals.h"
 #include "script/Statement.h"
 #include "script/StatementFactory.h"
 #include "script/VariableNode.h"
-#include "shell/ShellGlobals.h"
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
 

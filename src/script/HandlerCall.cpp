@@ -11,8 +11,8 @@
 #include "script/RunState.h"
 #include "script/Scanner.h"
 #include "script/Script.h"
+#include "script/ScriptGlobals.h"
 #include "script/Statement.h"
-#include "shell/ShellGlobals.h"
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
 

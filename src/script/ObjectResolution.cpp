@@ -16,6 +16,7 @@
 #include "objects/MessageState.h"
 #include "objects/RecentCards.h"
 #include "objects/Stack.h"
+#include "objects/Templates.h"
 #include "script/ErrorList.h"
 #include "script/ObjectRef.h"
 #include "script/Scanner.h"

@@ -12,8 +12,8 @@
 #include "script/LiteralNodes.h"
 #include "script/RunState.h"
 #include "script/Scanner.h"
+#include "script/ScriptGlobals.h"
 #include "script/VariableNode.h"
-#include "shell/ShellGlobals.h"
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
 

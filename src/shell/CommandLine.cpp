@@ -7,10 +7,23 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "script/ScriptGlobals.h"
 #include "shell/ShellGlobals.h"
 #include "shell/Startup.h"
 #include "shell/SystemLayer.h"
 
+std::vector<const char*>* gArgumentTexts = nullptr;
+std::vector<StringRef> gStartupVariableNames;
+int32_t gStartupMode = 0;
+int32_t gKeepRunning = 0;
+
+char* gCommandLineSetting1 = nullptr;
+int32_t gCommandLineSetting4 = 0;
+uint8_t gCommandLineSetting5 = 1;
+uint8_t gCommandLineSetting7 = 1;
+uint8_t gCommandLineSetting9 = 0;
+uint8_t gCommandLineSetting10 = 0;
+int32_t gCommandLineSetting12 = 0;
 
 // The long forms have these lengths; the option code relies on nothing else.
 static_assert(kCommandLineOptions[0].longForm.size() == 8);

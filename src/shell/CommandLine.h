@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <vector>
+
+#include "values/StringRef.h"
 
 struct CommandLineOption {
   std::string_view shortForm;
@@ -33,6 +36,21 @@ inline constexpr int kStartupModeCount = 7;
 extern const char* const kStartupModeNames[kStartupModeCount];
 extern const std::string_view kQuitKeyword;
 extern const std::string_view kVersionOption;
+
+// What the command line leaves for start-up.
+extern std::vector<const char*>* gArgumentTexts;      // plain command-line words; null once consumed
+extern std::vector<StringRef> gStartupVariableNames;  // names of argument, count and environment globals
+extern int32_t gStartupMode;                          // 0, or 1-6 from a mode keyword
+extern int32_t gKeepRunning;                          // -k: non-zero runs on without stack windows
+
+// Values stored by command-line options (see the option table above).
+extern char* gCommandLineSetting1;     // X display name
+extern int32_t gCommandLineSetting4;   // colour depth
+extern uint8_t gCommandLineSetting5;   // asynchronous window-system requests (1) or synchronous (0)
+extern uint8_t gCommandLineSetting7;   // use of shared-memory pictures
+extern uint8_t gCommandLineSetting9;   // private colour map
+extern uint8_t gCommandLineSetting10;  // start with windows iconified
+extern int32_t gCommandLineSetting12;  // window to embed the first stack in (0 = none)
 
 // Outcome of reading the command line.
 enum class CommandLineResult { Continue, Failed, QuitNow };

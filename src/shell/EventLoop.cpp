@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "script/EngineMessages.h"
 #include "shell/Allocator.h"
+#include "shell/CommandLine.h"
 #include "shell/ShellGlobals.h"
 
 namespace {

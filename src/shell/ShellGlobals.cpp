@@ -9,44 +9,11 @@ const char* gVersionText = "xk " XK_VERSION_TEXT;
 char* gProgramPath = nullptr;
 void* gStackBase = nullptr;
 
-Variable* gGlobalVariables = nullptr;
-std::vector<StringRef> gStartupVariableNames;
-std::vector<const char*>* gArgumentTexts = nullptr;
-int32_t gStartupMode = 0;
 uint8_t gRestrictedMode = 0;
 uint8_t gNoUserInterface = 0;
-int32_t gKeepRunning = 0;
 int32_t gExitCode = 0;
-
-char* gCommandLineSetting1 = nullptr;
-int32_t gCommandLineSetting4 = 0;
-uint8_t gCommandLineSetting5 = 1;
-uint8_t gCommandLineSetting7 = 1;
-uint8_t gCommandLineSetting9 = 0;
-uint8_t gCommandLineSetting10 = 0;
-int32_t gCommandLineSetting12 = 0;
 uint8_t gGlobalFlag65 = 0;
 uint8_t gGlobalFlag66 = 0;
-
-Variable* gResultVariable = nullptr;
-Variable* gAuxiliaryVariable = nullptr;
-Variable* gDialogDataVariable = nullptr;
-Variable* gSortItemVariable = nullptr;
-Variable* gSortAuxVariable = nullptr;
-
-Stack* gTemplateStack = nullptr;
-AudioClip* gTemplateAudioClip = nullptr;
-VideoClip* gTemplateVideoClip = nullptr;
-Group* gTemplateGroup = nullptr;
-Card* gTemplateCard = nullptr;
-Button* gTemplateButton = nullptr;
-Graphic* gTemplateGraphic = nullptr;
-Scrollbar* gTemplateScrollbar = nullptr;
-Player* gTemplatePlayer = nullptr;
-Image* gTemplateImage = nullptr;
-Field* gTemplateField = nullptr;
-Type59Control* gTemplateType59 = nullptr;
-EpsObject* gTemplateEpsObject = nullptr;
 
 Tooltip* gTooltip = nullptr;
 Clipboard* gClipboard = nullptr;

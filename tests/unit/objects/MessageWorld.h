@@ -12,6 +12,7 @@
 #include "objects/Tools.h"
 #include "platform/HeadlessPlatform.h"
 #include "script/ErrorList.h"
+#include "script/ScriptGlobals.h"
 #include "shell/Allocator.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "PlatformTestSupport.h"
+#include "shell/CommandLine.h"
 #include "shell/EventLoop.h"
 #include "shell/ShellGlobals.h"
 

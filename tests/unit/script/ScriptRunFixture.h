@@ -9,6 +9,7 @@
 #include "script/Handler.h"
 #include "script/RunState.h"
 #include "script/Script.h"
+#include "script/ScriptGlobals.h"
 #include "script/Statement.h"
 #include "shell/ShellGlobals.h"
 #include "values/ScriptValue.h"

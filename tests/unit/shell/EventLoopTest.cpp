@@ -9,6 +9,7 @@
 #include "platform/HeadlessPlatform.h"
 #include "script/Parameter.h"
 #include "shell/Allocator.h"
+#include "shell/CommandLine.h"
 #include "shell/ShellGlobals.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "script/ScriptGlobals.h"
 #include "shell/ShellGlobals.h"
 #include "values/Variable.h"
 

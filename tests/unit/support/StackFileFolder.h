@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "script/ScriptGlobals.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
 #include "values/Variable.h"

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "script/ErrorList.h"
-#include "shell/ShellGlobals.h"
 #include "text/TextStyleProperties.h"
 #include "values/ScriptValue.h"
 
