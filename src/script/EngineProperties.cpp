@@ -34,6 +34,7 @@
 #include "shell/Allocator.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
+#include "shell/Startup.h"
 #include "stackfile/StackFileHeader.h"
 #include "values/NumberText.h"
 #include "values/ScriptValue.h"
@@ -810,6 +811,7 @@ int getSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       return gTemplateAudioClip->getProperty(0, static_cast<int>(code), value, StringRef(), false) ? 1
                                                                                                    : fail(node, 456);
     case 41: {
+      if (gRestrictedMode) return fail(node, kErrorRestricted);
       char* folder = getcwd(nullptr, 0);
       value.setCString(folder ? folder : "");
       std::free(folder);
@@ -1115,6 +1117,7 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       return 1;
     }
     case 47: {
+      if (gRestrictedMode) return fail(node, kErrorRestricted);
       uint32_t n = 0;
       if (!value.toUInt32(n, line, column, 453)) return 0;
       const uint32_t inUse = machineStackDistance(__builtin_frame_address(0));
@@ -1249,7 +1252,7 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       gFileFormatVersion = version;
       return 1;
     }
-    case 141: gRestrictedMode = 1; return 1;
+    case 141: enterRestrictedMode(); return 1;
     case 143: return selectToolByName(value, 0, line, column);
     case 147: case 148: case 263: {
       uint16_t n = 0;

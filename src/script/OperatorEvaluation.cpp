@@ -15,6 +15,7 @@
 #include "script/Operators.h"
 #include "script/Scanner.h"
 #include "script/ValueComparison.h"
+#include "shell/ShellGlobals.h"
 #include "values/ArrayValue.h"
 #include "values/ScriptValue.h"
 #include "values/Variant.h"
@@ -29,6 +30,7 @@ double altRemainder(double a, double b) {
 
 namespace {
 
+constexpr uint32_t kRunRestricted = 205;
 constexpr uint32_t kRunNotBuilt = 900;
 
 void fail(const Expression& node, uint32_t code) { ScriptValue::recordError(code, node.line, node.column, StringRef()); }
@@ -505,6 +507,11 @@ int ThereIsOperator::evaluate(ScriptValue& context) {
     return 1;
   }
   if (!evaluateInto(right, context, *this, 591)) return 0;
+  // Files, folders and processes are the system's: restricted mode tells nothing of them.
+  if (gRestrictedMode) {
+    fail(*this, kRunRestricted);
+    return 0;
+  }
   if (pathKind == 3) {
     // Waiting: running processes are known once the process table is built.
     fail(*this, kRunNotBuilt);

@@ -95,7 +95,7 @@ CommandLineResult readCommandLineWords(int count, char** words, const char*& pla
         gCommandLineSetting1 = duplicateCString(value);
         continue;
       case 2:
-        gRestrictedMode = 1;
+        enterRestrictedMode();
         continue;
       case 3:
         if (!takeValue(true)) return CommandLineResult::Failed;

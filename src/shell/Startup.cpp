@@ -113,8 +113,27 @@ void recordStartupName(Variable* variable) {
   if (variable) gStartupVariableNames.push_back(variable->name);
 }
 
-// Environment entries whose name begins with an upper-case letter become '$'-globals.
+// Whether an environment entry (NAME=value) switches restricted mode on: XK_SECURE with a value
+// that does not begin with '0'.
+bool switchesRestrictedModeOn(const char* entry) {
+  const size_t nameLength = sizeof kRestrictedModeName - 2;  // without the '$'
+  if (std::strncmp(entry, kRestrictedModeName + 1, nameLength) != 0) return false;
+  return entry[nameLength] == '=' ? entry[nameLength + 1] != '0' : entry[nameLength] == '\0';
+}
+
+// Whether the global's name is one an environment entry gives: '$' and an upper-case letter
+// (argument globals have a digit or '#' there).
+bool isEnvironmentGlobal(const Variable& variable) {
+  return variable.name.length > 1 && variable.name.pointer[1] >= 'A' && variable.name.pointer[1] <= 'Z';
+}
+
+// Environment entries whose name begins with an upper-case letter become '$'-globals, unless
+// restricted mode is on (from the command line or from XK_SECURE): then none does, so that a
+// restricted script learns nothing of the environment.
 void importEnvironment(char** environment) {
+  for (char** entry = environment; entry && *entry; ++entry)
+    if (switchesRestrictedModeOn(*entry)) enterRestrictedMode();
+  if (gRestrictedMode) return;
   for (char** entry = environment; entry && *entry; ++entry) {
     const char* text = *entry;
     if (text[0] < 'A' || text[0] > 'Z') continue;
@@ -129,9 +148,6 @@ void importEnvironment(char** environment) {
     recordStartupName(variable);
     const char* value = equals ? equals + 1 : "";
     variable->value.setText(StringRef::fromCString(value));
-    if (name.size() == sizeof kRestrictedModeName - 1 &&
-        std::memcmp(name.data(), kRestrictedModeName, name.size()) == 0 && value[0] != '0')
-      gRestrictedMode = 1;
   }
 }
 
@@ -196,6 +212,20 @@ void showStartupFailure(int lastError) {
 }
 
 }  // namespace
+
+void enterRestrictedMode() {
+  gRestrictedMode = 1;
+  // Globals live until shutdown (handlers hold them), so the ones already made from the
+  // environment stay, emptied.
+  for (Variable* variable = gGlobalVariables; variable; variable = variable->next) {
+    if (!isEnvironmentGlobal(*variable)) continue;
+    for (const StringRef& name : gStartupVariableNames)
+      if (name.pointer == variable->name.pointer) {
+        variable->clear();
+        break;
+      }
+  }
+}
 
 void addArgumentVariable(const char* word) {
   char name[8];

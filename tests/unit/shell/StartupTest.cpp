@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "script/ScriptGlobals.h"
@@ -32,6 +33,7 @@ TEST(StartupTest, ArgumentAndEnvironmentGlobals) {
        secure[] = "XK_SECURE=0", blank[] = "BLANK=";
   char* environment[] = {home, lower, digit, secure, blank, nullptr};
 
+  gExitCode = 0;  // an execution error printed by an earlier test would set it
   testing::internal::CaptureStderr();
   EXPECT_EQ(initializeProgram(5, words, environment), 0);  // the stack file does not exist
   std::string notice = testing::internal::GetCapturedStderr();
@@ -53,6 +55,44 @@ TEST(StartupTest, ArgumentAndEnvironmentGlobals) {
   EXPECT_EQ(gGlobalVariables, nullptr);
   EXPECT_EQ(gPlatform, nullptr);
   gNoUserInterface = 0;
+}
+
+// Restricted mode, from the command line or from XK_SECURE, makes no global of the environment
+// (XK_SECURE's own included); the command-line words are still handed over.
+TEST(StartupTest, RestrictedModeImportsNoEnvironment) {
+  struct Case {
+    const char* option;  // a word before the stack file, or null
+    const char* secure;  // the XK_SECURE entry, or null
+  };
+  const Case cases[] = {
+      {"-r", nullptr}, {"-nosys", "XK_SECURE=0"}, {nullptr, "XK_SECURE=1"}, {nullptr, "XK_SECURE="}};
+  for (const Case& c : cases) {
+    std::string option = c.option ? c.option : "", secure = c.secure ? c.secure : "";
+    char program[] = "xk", nw[] = "-nw", first[] = "no-such-stack.xk", home[] = "HOME=/home/someone",
+         secret[] = "SECRET=hidden";
+    std::vector<char*> words = {program, nw};
+    if (c.option) words.push_back(option.data());
+    words.push_back(first);
+    std::vector<char*> environment = {home};
+    if (c.secure) environment.push_back(secure.data());
+    environment.push_back(secret);
+    environment.push_back(nullptr);
+
+    gExitCode = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(initializeProgram(static_cast<int>(words.size()), words.data(), environment.data()), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gRestrictedMode, 1) << option << " " << secure;
+    std::map<std::string, std::string> globals = globalsByName();
+    for (const char* name : {"$HOME", "$SECRET", "$XK_SECURE"})
+      EXPECT_EQ(globals.count(name), 0u) << name << " with " << option << " " << secure;
+    EXPECT_EQ(globals["$0"], "no-such-stack.xk");
+    EXPECT_EQ(globals["$#"], "1");
+
+    EXPECT_EQ(shutdownProgram(), 0);
+    gRestrictedMode = 0;
+    gNoUserInterface = 0;
+  }
 }
 
 }  // namespace
