@@ -1,6 +1,7 @@
 # Runs one script or command-line test: compares standard output exactly, standard error line by
 # line against patterns, and the exit code.
-# Inputs: XK (program), TEST_FILE (.xks script or .args argument list), SOURCE_DIR.
+# Inputs: XK (program), TEST_FILE (.xks script or .args argument list), SOURCE_DIR; optional
+# LAUNCHER, a command line that runs the program, such as one that changes a resource limit.
 get_filename_component(dir ${TEST_FILE} DIRECTORY)
 get_filename_component(base ${TEST_FILE} NAME_WLE)
 get_filename_component(ext ${TEST_FILE} LAST_EXT)
@@ -13,7 +14,8 @@ else()
   set(args -nw ${TEST_FILE})
 endif()
 
-execute_process(COMMAND ${XK} ${args}
+separate_arguments(launcher UNIX_COMMAND "${LAUNCHER}")
+execute_process(COMMAND ${launcher} ${XK} ${args}
   INPUT_FILE /dev/null
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc
   WORKING_DIRECTORY ${dir})

@@ -36,6 +36,18 @@ foreach(test_file ${XK_SCRIPT_TESTS})
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
 endforeach()
 
+# The recursion limit once more under an unlimited machine stack, where the stack's size is
+# not the resource limit; run where the limit may be lifted.
+execute_process(COMMAND prlimit --stack=unlimited true RESULT_VARIABLE XK_STACK_UNLIMITED_RC
+  OUTPUT_QUIET ERROR_QUIET)
+if(XK_STACK_UNLIMITED_RC EQUAL 0)
+  add_test(NAME script/scripts/properties/recursion-limit/unlimited-stack
+    COMMAND ${CMAKE_COMMAND} -DXK=$<TARGET_FILE:xk> "-DLAUNCHER=prlimit --stack=unlimited"
+            -DTEST_FILE=${CMAKE_SOURCE_DIR}/tests/scripts/properties/recursion-limit.xks
+            -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/RunScriptTest.cmake
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
+endif()
+
 # Standalone mode end to end: the attach tool, the attached program and the stack finder.
 add_test(NAME attach/standalone
   COMMAND ${CMAKE_COMMAND} -DATTACH=$<TARGET_FILE:xk-attach> -DXK=$<TARGET_FILE:xk>

@@ -3,7 +3,9 @@
 
 #include <pthread.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <new>
 
 #include "shell/ShellGlobals.h"
@@ -43,8 +45,24 @@ uint32_t defaultStackDepthLimit() {
   return half < kMaximum ? static_cast<uint32_t>(half) : kMaximum;
 }
 
+uint32_t stackDepthLimitFor(uint64_t threadStackSize, bool mainThread, uint64_t stackLimit) {
+  // The size assumed where nothing bounds the stack: the usual resource limit of a main thread.
+  constexpr uint64_t kAssumedStack = 8u * 1024 * 1024;
+  uint64_t size = threadStackSize;
+  if (mainThread) {
+    // The main thread's stack grows on demand up to the resource limit; without one it would
+    // grow into gigabytes before a runaway recursion failed, so it is taken to be the usual size.
+    // What the thread reports bounds it too: the room below it up to the next mapping.
+    const uint64_t bound = stackLimit == RLIM_INFINITY ? kAssumedStack : stackLimit;
+    size = size == 0 ? bound : std::min(size, bound);
+  }
+  if (size == 0) size = kAssumedStack;
+  // A quarter stays free for the frames between two depth checks and for the error report.
+  const uint64_t usable = size - size / 4;
+  return usable > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(usable);
+}
+
 uint32_t maximumStackDepthLimit() {
-  // The stack of the running thread; the main thread's grows up to the resource limit.
   size_t size = 0;
   pthread_attr_t attributes;
   if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
@@ -52,11 +70,8 @@ uint32_t maximumStackDepthLimit() {
     pthread_attr_destroy(&attributes);
   }
   struct rlimit limit;
-  if (size == 0 && getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) size = limit.rlim_cur;
-  if (size == 0) size = 8u * 1024 * 1024;
-  // A quarter stays free for the frames between two depth checks and for the error report.
-  const uint64_t usable = size - size / 4;
-  return usable > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(usable);
+  const uint64_t stackLimit = getrlimit(RLIMIT_STACK, &limit) == 0 ? uint64_t{limit.rlim_cur} : RLIM_INFINITY;
+  return stackDepthLimitFor(size, gettid() == getpid(), stackLimit);
 }
 
 uint32_t machineStackDistance(const void* frame) {

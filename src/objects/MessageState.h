@@ -76,6 +76,11 @@ uint32_t defaultStackDepthLimit();
 // The call-depth limit in bytes of machine stack that a request may raise it to: what the
 // thread's stack can hold, less a reserve for the frames between two depth checks.
 uint32_t maximumStackDepthLimit();
+// The same for a thread whose stack is threadStackSize bytes as the thread reports it (0 when
+// unknown), the main thread or another, under a stack resource limit of stackLimit bytes
+// (RLIM_INFINITY when unlimited). A main thread's stack counts as at most the resource limit,
+// and as 8 MiB without one, as does a stack of unknown size.
+uint32_t stackDepthLimitFor(uint64_t threadStackSize, bool mainThread, uint64_t stackLimit);
 // The distance in bytes between gStackBase and the caller's frame; 0 when gStackBase is unset.
 uint32_t machineStackDistance(const void* frame);
 
