@@ -172,6 +172,8 @@ int BaseObject::sendMessage(StringRef messageName, Parameter* parameters, bool s
     uint32_t line = 0, column = 0;
     if (gRuntimeErrors) gRuntimeErrors->getPosition(line, column);
     std::fprintf(stderr, kFailedMessageLine, gProgramPath ? gProgramPath : "xk", line, column);
+    // The run failed, and the exit code says so unless quit has already given its own.
+    if (!gQuitFlag) gExitCode = 1;
     // This send is where the failure ends: the next one starts from an empty list, so that its
     // line names its own first error.
     if (!callerHandles) {
