@@ -15,6 +15,8 @@ constexpr uint32_t kInkCount = 50;
 constexpr uint32_t kInkCopy = 3;
 constexpr uint32_t kInkBlend = 18;   // average of source and destination
 constexpr uint32_t kInkSrcOver = 29; // Porter-Duff source-over
+// Stack files of the older format hold only the inks below this one; they store the others as copy.
+constexpr uint32_t kOlderFileInkLimit = 25;
 
 // The operator for an ink. A destination counts as opaque when its surface has no alpha channel
 // (a window's off-screen picture made without alpha): its alpha bytes then mean nothing and the

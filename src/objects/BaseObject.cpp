@@ -332,7 +332,7 @@ bool BaseObject::isVisibleThroughGroups() {
 bool BaseObject::isEditLocked(bool direct) {
   if (direct) return !(extraFlags & kEditLocked);
   for (BaseObject* object = this; object; object = object->owner) {
-    if (object != this && object->getType() < 44) return true;  // reached the stack
+    if (object != this && object->getType() < kCardType) return true;  // reached the stack
     if (object->extraFlags & kEditLocked) return false;
   }
   return true;
@@ -341,19 +341,19 @@ bool BaseObject::isEditLocked(bool direct) {
 void BaseObject::placeRelativeTo(const Rect& other, int horizontal, int vertical) {
   int32_t x = rect.x, y = rect.y;
   switch (horizontal) {
-    case 1: x = other.x - rect.width; break;
-    case 2: x = other.x; break;
-    case 3: x = other.x - (rect.width - other.width) / 2; break;
-    case 4: x = other.x + other.width - rect.width; break;
-    case 5: x = other.x + other.width; break;
+    case kPlaceLeftOf: x = other.x - rect.width; break;
+    case kPlaceLeftEdges: x = other.x; break;
+    case kPlaceCentredAcross: x = other.x - (rect.width - other.width) / 2; break;
+    case kPlaceRightEdges: x = other.x + other.width - rect.width; break;
+    case kPlaceRightOf: x = other.x + other.width; break;
     default: break;
   }
   switch (vertical) {
-    case 6: y = other.y - rect.height; break;
-    case 7: y = other.y; break;
-    case 8: y = other.y - (rect.height - other.height) / 2; break;
-    case 9: y = other.y + other.height - rect.height; break;
-    case 10: y = other.y + other.height; break;
+    case kPlaceAbove: y = other.y - rect.height; break;
+    case kPlaceTopEdges: y = other.y; break;
+    case kPlaceCentredDown: y = other.y - (rect.height - other.height) / 2; break;
+    case kPlaceBottomEdges: y = other.y + other.height - rect.height; break;
+    case kPlaceBelow: y = other.y + other.height; break;
     default: break;
   }
   Rect moved = rect;

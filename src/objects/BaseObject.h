@@ -68,6 +68,47 @@ enum ObjectExtraBits : uint8_t { kEditLocked = 0x1, kExtraKept = 0x2, kNoFocusBo
 inline constexpr uint8_t kColorSlots = 8;
 inline constexpr uint8_t kPatternSlots = 8;
 
+// The colour and pattern slots, in the order of the colour, pixel and pattern properties
+// (foreground, background, hilite, border, top, bottom, shadow, focus).
+enum ColorSlot : int {
+  kStrokeSlot = 0,
+  kFillSlot = 1,
+  kHighlightSlot = 2,
+  kFrameSlot = 3,
+  kBevelASlot = 4,
+  kBevelBSlot = 5,
+  kShadowSlot = 6,
+  kFocusSlot = 7,
+};
+
+// How placeRelativeTo places a rectangle against another, horizontally and vertically.
+enum Placement : int {
+  kPlaceLeftOf = 1,
+  kPlaceLeftEdges = 2,
+  kPlaceCentredAcross = 3,
+  kPlaceRightEdges = 4,
+  kPlaceRightOf = 5,
+  kPlaceAbove = 6,
+  kPlaceTopEdges = 7,
+  kPlaceCentredDown = 8,
+  kPlaceBottomEdges = 9,
+  kPlaceBelow = 10,
+};
+
+// Kinds of bevelled border: raised or sunken (drawn highlighted, the bevel colours swapped),
+// each with the light edge outside or one pixel inside.
+enum BevelKind : int {
+  kBevelRaised = 0,
+  kBevelRaisedInset = 1,
+  kBevelSunken = 2,
+  kBevelSunkenInset = 3,
+};
+
+// Built-in patterns are stored above this offset; stored ids from it up to kLastBuiltInPattern
+// are shown without it. Other ids name images.
+inline constexpr uint32_t kBuiltInPatternOffset = 136;
+inline constexpr uint32_t kLastBuiltInPattern = 300;
+
 class BaseObject : public ListNode, public MessageReceiver {
  public:
   BaseObject();
@@ -84,7 +125,8 @@ class BaseObject : public ListNode, public MessageReceiver {
   virtual ObjectType getType() const { return kNoObjectType; }
   // The class's word in object references.
   virtual const char* getTypeName() const { return "object"; }
-  // Lets the visitor visit the object; answers the visit's answer (true goes on).
+  // Lets the visitor visit the object (and its children in the VisitOrder); answers the visit's
+  // answer (true goes on).
   virtual bool acceptVisitor(int order, Visitor& visitor);
   // Writes the object's record (tag, common record, class data, property sets). Answers 0 or
   // the first stream error. The base class has no record of its own: it fails.
@@ -239,8 +281,8 @@ class BaseObject : public ListNode, public MessageReceiver {
   // With `direct`: whether the object itself is not edit-locked. Otherwise whether nothing
   // from the object up to its stack is edit-locked.
   bool isEditLocked(bool direct);
-  // Moves the rectangle relative to another: horizontal 1 left of, 2 left edges, 3 centred,
-  // 4 right edges, 5 right of; vertical 6 above, 7 tops, 8 centred, 9 bottoms, 10 below.
+  // Moves the rectangle relative to another by a horizontal and a vertical Placement; any other
+  // number keeps that coordinate.
   void placeRelativeTo(const Rect& other, int horizontal, int vertical);
 
   // Replaces the name by a copy of the text (null or empty text: unnamed); line feeds become
@@ -281,7 +323,7 @@ class BaseObject : public ListNode, public MessageReceiver {
                           DrawContext* context, BaseObject* requester);
   // Sets the context's foreground colour or pattern for a slot.
   void setDrawColor(DrawContext* context, int slot, bool highlighted, bool startAtOwnerWhenOpaque);
-  // The plain border (slot 3) stroked width times; the bevelled border of kind 0-3; the drop
+  // The plain border (slot 3) stroked width times; the bevelled border of a BevelKind; the drop
   // shadow over the rectangle that covers the object and its shadow.
   void drawPlainBorder(DrawContext* context, const Rect& area, uint16_t width);
   void draw3dBorder(DrawContext* context, const Rect& area, int kind, uint16_t width);

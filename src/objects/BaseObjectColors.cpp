@@ -8,6 +8,7 @@
 #include "objects/LookColors.h"
 #include "objects/Stack.h"
 #include "platform/Platform.h"
+#include "platform/ThemeRenderer.h"
 #include "script/ErrorList.h"
 #include "shell/Allocator.h"
 #include "shell/Application.h"
@@ -20,29 +21,10 @@ constexpr uint32_t kErrorBadColor = 343;
 constexpr uint32_t kErrorBadColorList = 344;
 constexpr uint32_t kErrorBadPattern = 359;
 
-// Built-in patterns are stored above this offset; stored ids from it up to kLastBuiltInPattern
-// are shown without it. Other ids name images.
-constexpr uint32_t kBuiltInPatternOffset = 136;
-constexpr uint32_t kLastBuiltInPattern = 300;
-
 // A colour whose pixel word has every bit set is unset for drawing.
 constexpr uint32_t kUnsetPixel = 0xFFFFFFFFu;
 
 constexpr uint16_t kNoIndex = 0xFFFF;
-
-constexpr int kStrokeSlot = 0;
-constexpr int kFillSlot = 1;
-constexpr int kHighlightSlot = 2;
-constexpr int kFrameSlot = 3;
-constexpr int kBevelASlot = 4;
-constexpr int kBevelBSlot = 5;
-constexpr int kShadowSlot = 6;
-constexpr int kFocusSlot = 7;
-
-// The look code that draws plainly (no bevels from the owner's colours); the one without 3-D
-// borders.
-constexpr uint16_t kPlainLook = 2;
-constexpr uint16_t kFlatLook = 3;
 
 // State bit of an object drawn highlighted.
 constexpr uint32_t kHighlightedState = 0x40;
@@ -323,7 +305,7 @@ bool BaseObject::findInheritedColor(int slot, bool highlighted, bool startAtOwne
         color = *context->getDisabledColor();
         return true;
       }
-      if (first && startAtOwnerWhenOpaque && gLookCode != kPlainLook && (object->flags & kFillsBackground) &&
+      if (first && startAtOwnerWhenOpaque && gLookCode != kLookPlain && (object->flags & kFillsBackground) &&
           !(object->flags & kDisabled)) {
         if (slot == kFillSlot) {
           color = *context->getBackColor();
@@ -410,29 +392,31 @@ void BaseObject::drawPlainBorder(DrawContext* context, const Rect& area, uint16_
 void BaseObject::draw3dBorder(DrawContext* context, const Rect& area, int kind, uint16_t width) {
   if (width > area.height / 2) width = static_cast<uint16_t>(area.height / 2);
   if (width == 0) return;
-  if (gLookCode == kFlatLook || gLookCode < 1 || gLookCode > 5) return;
-  const bool pressed = kind >= 2;
+  if (gLookCode == kLookNoBevels || gLookCode < kLook1 || gLookCode > kLookClassic) return;
+  const bool pressed = kind >= kBevelSunken;
   const int left = area.x, top = area.y;
   const int right = area.x + area.width - 1, bottom = area.y + area.height - 1;
   auto point = [](int x, int y) { return Point{static_cast<int16_t>(x), static_cast<int16_t>(y)}; };
-  if (width == 2 && gLookCode != kPlainLook) {
+  if (width == 2 && gLookCode != kLookPlain) {
     const Point outerTopLeft[3] = {point(left, bottom - 1), point(left, top), point(right - 1, top)};
     const Point innerTopLeft[3] = {point(left + 1, bottom - 2), point(left + 1, top + 1), point(right - 2, top + 1)};
     const Point innerBottomRight[3] = {point(left + 1, bottom - 1), point(right - 1, bottom - 1),
                                        point(right - 1, top + 1)};
     const Point outerBottomRight[3] = {point(left, bottom), point(right, bottom), point(right, top)};
-    if (kind == 0 || kind == 2) setDrawColor(context, kBevelASlot, kind == 2, false);
-    else if (kind == 3) useContextColor(context, context->getForeColor());
+    if (kind == kBevelRaised || kind == kBevelSunken)
+      setDrawColor(context, kBevelASlot, kind == kBevelSunken, false);
+    else if (kind == kBevelSunkenInset) useContextColor(context, context->getForeColor());
     else if (flags & kFillsBackground) useContextColor(context, context->getDisabledColor());
     else setDrawColor(context, kFillSlot, false, false);
     context->strokePolyline(outerTopLeft, 3, false);
-    if (kind == 1 || kind == 3) setDrawColor(context, kBevelASlot, kind == 3, false);
-    else if (kind == 0) setDrawColor(context, kFillSlot, false, false);
+    if (kind == kBevelRaisedInset || kind == kBevelSunkenInset)
+      setDrawColor(context, kBevelASlot, kind == kBevelSunkenInset, false);
+    else if (kind == kBevelRaised) setDrawColor(context, kFillSlot, false, false);
     else useContextColor(context, context->getForeColor());
     context->strokePolyline(innerTopLeft, 3, false);
     if (!pressed) {
       setDrawColor(context, kBevelBSlot, false, false);
-    } else if (!(kind == 2 && (gLookCode == 1 || gLookCode == 4))) {
+    } else if (!(kind == kBevelSunken && (gLookCode == kLook1 || gLookCode == kLookFlat))) {
       BaseObject* filler = getType() == kFieldType && owner ? owner : this;
       filler->setDrawColor(context, kFillSlot, false, false);
     }

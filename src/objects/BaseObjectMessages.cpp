@@ -64,7 +64,7 @@ NativeWindow* openWindowOf(Stack* stack) {
 
 int effectiveToolFor(BaseObject* object, Stack* stack) {
   if (stack) return stack->getEffectiveTool(object);
-  return gCurrentTool == kHelpTool ? kHelpTool : kBrowseTool;
+  return gCurrentTool == kToolHelp ? kToolHelp : kToolBrowse;
 }
 
 void setParameterNumber(Parameter* parameter, double number) {
@@ -127,7 +127,7 @@ int BaseObject::sendMessage(StringRef messageName, Parameter* parameters, bool s
                             bool callerHandles, bool reachDisabled) {
   Stack* stack = getStack();
   if (gMessagesLocked || gAbortScripts || (stateFlags & kNoMessages) || !owner) return kSendNotHandled;
-  if ((flags & kDisabled) && !callerHandles && !reachDisabled && effectiveToolFor(this, stack) == kBrowseTool)
+  if ((flags & kDisabled) && !callerHandles && !reachDisabled && effectiveToolFor(this, stack) == kToolBrowse)
     return kSendNotHandled;
   if (isEngineMessage(messageName, kMessagePointerPressed) && (messageCache & kHandlesPointerStillPressed) &&
       gPlatform)
@@ -383,7 +383,7 @@ void BaseObject::sendWatchNotice(int kind, StringRef messageName, bool entering)
 void BaseObject::deliverTimedMessage(StringRef messageName, Parameter* parameters) {
   if (namesEngineMessage(messageName, kMessageIdleTick)) {
     Stack* stack = getStack();
-    if (openCount && (messageCache & kHandlesIdleTick) && effectiveToolFor(this, stack) == kBrowseTool) {
+    if (openCount && (messageCache & kHandlesIdleTick) && effectiveToolFor(this, stack) == kToolBrowse) {
       int r = sendMessage(engineMessageText(kMessageIdleTick), parameters, true, true, false);
       if (r == kSendError) reportFailedMessage();
       else if (gPlatform) gPlatform->scheduleMessage(this, engineMessageText(kMessageIdleTick), gMessageRepeatInterval);
@@ -456,7 +456,7 @@ void BaseObject::markInReferenceList(ListNode* ring) {
 void BaseObject::getFullIdText(ScriptValue& value) {
   {
     SuppressedErrors suppressed;
-    if (!getProperty(0, kFullIdProperty, value, StringRef(), false)) value.clear();
+    if (!getProperty(0, kPropertyLongId, value, StringRef(), false)) value.clear();
   }
   value.ensureText();
 }

@@ -87,12 +87,20 @@ int slotOf(int code, int first) { return code >= first && code < first + kColorS
 
 // The properties each class lists in its all-properties array, by code: those it both reads
 // and sets, so that an array read from an object sets another one alike.
-constexpr uint16_t kCardPropertyTable[] = {194, 202, 203, 204, 240, 245, 252, 224, 233, 269,
-                                           274, 275, 276, 277, 278, 286, 290, 363, 471, 504};
-constexpr uint16_t kGroupPropertyTable[] = {194, 202, 204, 224, 233, 237, 239, 240, 241, 243,
-                                            244, 245, 250, 252, 269, 274, 275, 276, 277, 278,
-                                            290, 339, 413, 414, 471, 166, 286, 353, 354, 360,
-                                            432, 442, 443, 444, 445, 446, 448, 504};
+constexpr uint16_t kCardPropertyTable[] = {
+    kPropertyName,       kPropertyAltId,       kPropertyNumber,     kPropertyShowBorder, kPropertyOpaque,
+    kPropertyThreeD,     kPropertyBorderWidth, kPropertyColors,     kPropertyPatterns,   kPropertyInk,
+    kPropertyTextAlign,  kPropertyTextFont,    kPropertyTextHeight, kPropertyTextSize,   kPropertyTextStyle,
+    kPropertyCantDelete, kPropertyScript,      kPropertyMarked,     kPropertyBlendLevel, kPropertyDontSearch};
+constexpr uint16_t kGroupPropertyTable[] = {
+    kPropertyName, kPropertyAltId, kPropertyShowBorder, kPropertyColors, kPropertyPatterns,
+    kPropertyLockLocation, kPropertyEnabled, kPropertyOpaque, kPropertyRectangle, kPropertyShadow,
+    kPropertyShadowOffset, kPropertyThreeD, kPropertyVisible, kPropertyBorderWidth, kPropertyInk,
+    kPropertyTextAlign, kPropertyTextFont, kPropertyTextHeight, kPropertyTextSize, kPropertyTextStyle,
+    kPropertyScript, kPropertyToolTip, kPropertyTraversalOn, kPropertyShowFocusBorder, kPropertyBlendLevel,
+    kPropertySelectGroupedControls, kPropertyCantDelete, kPropertyTabGroupBehavior, kPropertyRadioBehavior,
+    kPropertyBackgroundBehavior, kPropertyShowName, kPropertyMargins, kPropertyLeftMargin,
+    kPropertyRightMargin, kPropertyTopMargin, kPropertyBottomMargin, kPropertyLabel, kPropertyDontSearch};
 static_assert(std::size(kCardPropertyTable) == 20 && std::size(kGroupPropertyTable) == 38);
 
 // The property table of a class; false for a class whose table is not built yet.
@@ -153,9 +161,10 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
     value.clear();
     return 1;
   }
-  if (int slot = slotOf(code, kFirstColorProperty); slot >= 0 || code == 255 || code == 266) {
-    if (code == 255) slot = 1;
-    if (code == 266) slot = 0;
+  if (int slot = slotOf(code, kFirstColorProperty);
+      slot >= 0 || code == kPropertyBrushColor || code == kPropertyPenColor) {
+    if (code == kPropertyBrushColor) slot = kFillSlot;
+    if (code == kPropertyPenColor) slot = kStrokeSlot;
     uint16_t index = 0;
     if (findColorSlot(slot, index)) {
       if (colorNames && colorNames[index]) {
@@ -176,7 +185,7 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
     uint16_t index = 0;
     if (findPatternSlot(slot, index)) {
       uint32_t id = patternIds[index];
-      if (id > 136 && id < 300) id -= 136;
+      if (id > kBuiltInPatternOffset && id < kLastBuiltInPattern) id -= kBuiltInPatternOffset;
       value.setUnsigned(id);
       return 1;
     }
@@ -185,51 +194,51 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
     return 1;
   }
   switch (code) {
-    case 147: case 148: case 252: case 263:
+    case kPropertyLineSize: case kPropertyPenWidth: case kPropertyBorderWidth: case kPropertyPenHeight:
       value.setInteger(lineWidth);
       return 1;
-    case 194: case 195: case 196: {
-      if (!name) return getProperty(cardId, kTypedIdProperty, value, key, effective);
-      if (code == 195) {
+    case kPropertyName: case kPropertyShortName: case kPropertyAbbreviatedName: {
+      if (!name) return getProperty(cardId, kPropertyAbbreviatedId, value, key, effective);
+      if (code == kPropertyShortName) {
         value.setCString(name);
         return 1;
       }
       setStdText(value, typeWordOf(this) + " \"" + name + "\"");
       return 1;
     }
-    case kFullNameProperty: {
-      if (!name) return getProperty(cardId, kFullIdProperty, value, key, effective);
+    case kPropertyLongName: {
+      if (!name) return getProperty(cardId, kPropertyLongId, value, key, effective);
       std::string text = typeWordOf(this);
       if (getType() == kGroupType && owner && owner->getType() == kStackType) text = kBackgroundWord;
       text += " \"";
       text += name;
       text += '"';
-      if (owner) appendOwnerForm(owner, cardId, kFullNameProperty, text);
+      if (owner) appendOwnerForm(owner, cardId, kPropertyLongName, text);
       setStdText(value, text);
       return 1;
     }
-    case 198: case 199:
+    case kPropertyId: case kPropertyShortId:
       value.setUnsigned(id);
       return 1;
-    case kTypedIdProperty: case kFullIdProperty: {
+    case kPropertyAbbreviatedId: case kPropertyLongId: {
       std::string word = typeWordOf(this);
-      if (code == kFullIdProperty && getType() == kGroupType && owner && owner->getType() == kStackType)
+      if (code == kPropertyLongId && getType() == kGroupType && owner && owner->getType() == kStackType)
         word = kBackgroundWord;
-      if (code == kFullIdProperty && !owner) {
+      if (code == kPropertyLongId && !owner) {
         word = getTypeName();
         if (!word.empty()) word[0] = static_cast<char>(upperCaseChar(static_cast<uint8_t>(word[0])));
         setStdText(value, kTemplatePrefix + word);
         return 1;
       }
       std::string text = word + " " + kIdWord + " " + std::to_string(id);
-      if (code == kFullIdProperty) appendOwnerForm(owner, cardId, kFullIdProperty, text);
+      if (code == kPropertyLongId) appendOwnerForm(owner, cardId, kPropertyLongId, text);
       setStdText(value, text);
       return 1;
     }
-    case 202:
+    case kPropertyAltId:
       value.setInteger(alternateId);
       return 1;
-    case 203: {
+    case kPropertyNumber: {
       int layer = kAnyLayer;
       Stack* stack = getStack();
       if (stack && stack->hasFlagBit22()) layer = owner && owner->getType() == kCardType ? kCardLayer : kBackgroundLayer;
@@ -239,12 +248,14 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       value.setInteger(number);
       return 1;
     }
-    case 204: value.setText(booleanText(flags & kDrawsBorder)); return 1;
-    case 205: value.setInteger(reported.y + reported.height); return 1;
-    case 206: setPointText(value, reported.x, reported.y + reported.height); return 1;
-    case 207: setPointText(value, reported.x + reported.width, reported.y + reported.height); return 1;
-    case 224: case 233: {
-      const int first = code == 224 ? kFirstColorProperty : kFirstPatternProperty;
+    case kPropertyShowBorder: value.setText(booleanText(flags & kDrawsBorder)); return 1;
+    case kPropertyBottom: value.setInteger(reported.y + reported.height); return 1;
+    case kPropertyBottomLeft: setPointText(value, reported.x, reported.y + reported.height); return 1;
+    case kPropertyBottomRight:
+      setPointText(value, reported.x + reported.width, reported.y + reported.height);
+      return 1;
+    case kPropertyColors: case kPropertyPatterns: {
+      const int first = code == kPropertyColors ? kFirstColorProperty : kFirstPatternProperty;
       ScriptValue lines;
       bool start = true;
       for (int slot = 0; slot < kColorSlots; ++slot) {
@@ -257,38 +268,41 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       value.setText(valueText(lines));
       return 1;
     }
-    case 234: value.setInteger(reported.height); return 1;
-    case 235: value.setInteger(reported.x); return 1;
-    case 236: setPointText(value, rect.x + rect.width / 2, rect.y + rect.height / 2); return 1;
-    case 237: value.setText(booleanText(flags & kPositionLocked)); return 1;
-    case 238: value.setText(booleanText(flags & kDisabled)); return 1;
-    case 239: value.setText(booleanText(!(flags & kDisabled))); return 1;
-    case 240: case 260: value.setText(booleanText(flags & kFillsBackground)); return 1;
-    case 241: setRectText(value, reported); return 1;
-    case 242: value.setInteger(reported.x + reported.width); return 1;
-    case 243: value.setText(booleanText(flags & kShowsShadow)); return 1;
-    case 244: value.setInteger(static_cast<int8_t>(shadowDistance)); return 1;
-    case 245: value.setText(booleanText(flags & kBevelled)); return 1;
-    case 246: value.setInteger(reported.y); return 1;
-    case 247: setPointText(value, reported.x, reported.y); return 1;
-    case 248: setPointText(value, reported.x + reported.width, reported.y); return 1;
-    case 249: value.setText(booleanText(!(flags & kVisible))); return 1;
-    case 250: value.setText(booleanText(flags & kVisible)); return 1;
-    case 251: value.setInteger(reported.width); return 1;
-    case 253: value.setText(booleanText(stateFlags & kSelected)); return 1;
-    case 256: case 257: case 267: case 268:
+    case kPropertyHeight: value.setInteger(reported.height); return 1;
+    case kPropertyLeft: value.setInteger(reported.x); return 1;
+    case kPropertyLocation: setPointText(value, rect.x + rect.width / 2, rect.y + rect.height / 2); return 1;
+    case kPropertyLockLocation: value.setText(booleanText(flags & kPositionLocked)); return 1;
+    case kPropertyDisabled: value.setText(booleanText(flags & kDisabled)); return 1;
+    case kPropertyEnabled: value.setText(booleanText(!(flags & kDisabled))); return 1;
+    case kPropertyOpaque: case kPropertyFilled:
+      value.setText(booleanText(flags & kFillsBackground));
+      return 1;
+    case kPropertyRectangle: setRectText(value, reported); return 1;
+    case kPropertyRight: value.setInteger(reported.x + reported.width); return 1;
+    case kPropertyShadow: value.setText(booleanText(flags & kShowsShadow)); return 1;
+    case kPropertyShadowOffset: value.setInteger(static_cast<int8_t>(shadowDistance)); return 1;
+    case kPropertyThreeD: value.setText(booleanText(flags & kBevelled)); return 1;
+    case kPropertyTop: value.setInteger(reported.y); return 1;
+    case kPropertyTopLeft: setPointText(value, reported.x, reported.y); return 1;
+    case kPropertyTopRight: setPointText(value, reported.x + reported.width, reported.y); return 1;
+    case kPropertyInvisible: value.setText(booleanText(!(flags & kVisible))); return 1;
+    case kPropertyVisible: value.setText(booleanText(flags & kVisible)); return 1;
+    case kPropertyWidth: value.setInteger(reported.width); return 1;
+    case kPropertySelected: value.setText(booleanText(stateFlags & kSelected)); return 1;
+    case kPropertyBrushPattern: case kPropertyCompatibilityFlagA: case kPropertyPenPattern:
+    case kPropertyCompatibilityFlagB:
       value.clear();
       return 1;
-    case 269: {
+    case kPropertyInk: {
       const char* word = inkName(ink);
       value.setCString(word ? word : "");
       return 1;
     }
-    case kTextAlignProperty: case kTextFontProperty: case kTextHeightProperty: case kTextSizeProperty:
-    case kTextStyleProperty: {
+    case kPropertyTextAlign: case kPropertyTextFont: case kPropertyTextHeight: case kPropertyTextSize:
+    case kPropertyTextStyle: {
       // Without an own font: the owner's value when asked for the effective one (the object's
       // own effective style at the top), else empty.
-      if (code != kTextAlignProperty && !(flags & kHasOwnFont)) {
+      if (code != kPropertyTextAlign && !(flags & kHasOwnFont)) {
         if (effective && owner) return owner->getProperty(cardId, code, value, key, effective);
         if (!effective) {
           value.clear();
@@ -301,27 +315,28 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       const uint16_t height = getEffectiveTextStyle(fontName, size, style, font);
       return formatTextStyleProperty(code, value, flags, fontName, height, size, style);
     }
-    case 287:
+    case kPropertyCantSelect:
       value.setText(booleanText(effective ? isEditLocked(false) : (extraFlags & kEditLocked) != 0));
       return 1;
-    case 290: {
+    case kPropertyScript: {
       Stack* stack = getStack();
       if (stack && !stack->hasFlags2Bit20()) return fail(kErrorScriptLocked);
       value.setCString(script ? script : "");
       return 1;
     }
-    case 328: case 329: case 330: case 331:
+    case kPropertyOwner: case kPropertyShortOwner: case kPropertyAbbreviatedOwner: case kPropertyLongOwner:
       if (!owner) {
         value.clear();
         return 1;
       }
-      return owner->getProperty(cardId, 194 + (code - 328), value, key, effective);
-    case 332: case 333: case 334: case 335: case 336: case 337:
+      return owner->getProperty(cardId, kPropertyName + (code - kPropertyOwner), value, key, effective);
+    case kPropertyCustomNamed: case kPropertyCustomByVariable: case kPropertyCustomKeys:
+    case kPropertyCustomProperties: case kPropertyCustomPropertySet: case kPropertyCustomPropertySets:
       // Waiting: user property sets come with their own work.
       return fail(kErrorNotBuiltYet);
-    case 338:
+    case kPropertyProperties:
       return getAllProperties(value);
-    case 411: {
+    case kPropertyLayer: {
       if (!owner) {
         value.setInteger(0);
         return 1;
@@ -333,10 +348,10 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       value.setInteger(number);
       return 1;
     }
-    case 413: value.setText(booleanText(flags & kTakesFocus)); return 1;
-    case 414: value.setText(booleanText(!(extraFlags & kNoFocusBorder))); return 1;
-    case 471: value.setInteger(100 - blendLevel); return 1;
-    case 544:
+    case kPropertyTraversalOn: value.setText(booleanText(flags & kTakesFocus)); return 1;
+    case kPropertyShowFocusBorder: value.setText(booleanText(!(extraFlags & kNoFocusBorder))); return 1;
+    case kPropertyBlendLevel: value.setInteger(100 - blendLevel); return 1;
+    case kPropertyBorrowedScript:
       // Waiting: shared scripts come with their own work; nothing is borrowed.
       value.clear();
       return 1;
@@ -346,7 +361,7 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
 }
 
 int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef, StringRef key, bool raw) {
-  if (code == 338) return setAllProperties(cardId, value);  // an array, not a text
+  if (code == kPropertyProperties) return setAllProperties(cardId, value);  // an array, not a text
   const uint16_t focusWidth = getFocusBorderWidth();
   const Rect oldRect = rect;
   Rect working = raw ? rect : insetRect(rect, focusWidth);
@@ -387,23 +402,25 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       freeMemory(colorNames[index]);
       colorNames[index] = nullptr;
     }
-  } else if (int colorSlot = slotOf(code, kFirstColorProperty); colorSlot >= 0 || code == 255 || code == 266) {
-    if (code == 255) colorSlot = 1;
-    if (code == 266) colorSlot = 0;
+  } else if (int colorSlot = slotOf(code, kFirstColorProperty);
+             colorSlot >= 0 || code == kPropertyBrushColor || code == kPropertyPenColor) {
+    if (code == kPropertyBrushColor) colorSlot = kFillSlot;
+    if (code == kPropertyPenColor) colorSlot = kStrokeSlot;
     if (!setColorSlot(colorSlot, text)) return 0;
-  } else if (int patternSlot = slotOf(code, kFirstPatternProperty); patternSlot >= 0 || code == 256 || code == 267) {
-    if (code == 256) patternSlot = 1;
-    if (code == 267) patternSlot = 0;
+  } else if (int patternSlot = slotOf(code, kFirstPatternProperty);
+             patternSlot >= 0 || code == kPropertyBrushPattern || code == kPropertyPenPattern) {
+    if (code == kPropertyBrushPattern) patternSlot = kFillSlot;
+    if (code == kPropertyPenPattern) patternSlot = kStrokeSlot;
     if (!setPatternSlot(patternSlot, text)) return 0;
   } else {
     switch (code) {
-      case 147: case 148: case 252: case 263: {
+      case kPropertyLineSize: case kPropertyPenWidth: case kPropertyBorderWidth: case kPropertyPenHeight: {
         int16_t width = 0;
         if (!readInt16(width)) return 0;
         lineWidth = static_cast<uint8_t>(width);
         break;
       }
-      case 194: {
+      case kPropertyName: {
         if (name && text == StringRef::fromCString(name)) break;
         char* oldName = name;
         name = nullptr;
@@ -416,26 +433,28 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         freeMemory(oldName);
         break;
       }
-      case 195: case 196: case 197: case 198: case 199: case 200: case 201: case 203:
-      case 328: case 329: case 330: case 331:
+      case kPropertyShortName: case kPropertyAbbreviatedName: case kPropertyLongName: case kPropertyId:
+      case kPropertyShortId: case kPropertyAbbreviatedId: case kPropertyLongId: case kPropertyNumber:
+      case kPropertyOwner: case kPropertyShortOwner: case kPropertyAbbreviatedOwner: case kPropertyLongOwner:
         return fail(kErrorNoSuchSetProperty);
-      case 202: {
+      case kPropertyAltId: {
         uint16_t number = 0;
         if (!parseUInt16(text, number)) return failWithText(kErrorBadInteger, value);
         alternateId = number;
         return 1;
       }
-      case 205: case 234: case 235: case 242: case 246: case 251: {
+      case kPropertyBottom: case kPropertyHeight: case kPropertyLeft: case kPropertyRight: case kPropertyTop:
+      case kPropertyWidth: {
         int16_t number = 0;
         if (!readInt16(number)) return 0;
-        if (code == 205) working.y = static_cast<int16_t>(number - working.height);
-        else if (code == 235) working.x = number;
-        else if (code == 242) working.x = static_cast<int16_t>(number - working.width);
-        else if (code == 246) working.y = number;
+        if (code == kPropertyBottom) working.y = static_cast<int16_t>(number - working.height);
+        else if (code == kPropertyLeft) working.x = number;
+        else if (code == kPropertyRight) working.x = static_cast<int16_t>(number - working.width);
+        else if (code == kPropertyTop) working.y = number;
         else {
           if (number < 0) return failWithText(kErrorBadInteger, value);
           const bool locked = (flags & kPositionLocked) != 0;
-          if (code == 251) {
+          if (code == kPropertyWidth) {
             if (!locked) working.x = static_cast<int16_t>(working.x + ((working.width - number) >> 1));
             working.width = static_cast<uint16_t>(std::max<int16_t>(number, 1));
           } else {
@@ -445,27 +464,32 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         }
         break;
       }
-      case 206: case 207: case 247: case 248: case 236: {
+      case kPropertyBottomLeft: case kPropertyBottomRight: case kPropertyTopLeft: case kPropertyTopRight:
+      case kPropertyLocation: {
         int16_t x = 0, y = 0;
         if (!readPoint(x, y)) return 0;
-        if (code == 236) {
+        if (code == kPropertyLocation) {
           // The centre is of the stored rectangle.
           working = rect;
           growBack = false;
           x = static_cast<int16_t>(x - working.width / 2);
           y = static_cast<int16_t>(y - working.height / 2);
         }
-        if (code == 206 || code == 207) y = static_cast<int16_t>(y - working.height);
-        if (code == 207 || code == 248) x = static_cast<int16_t>(x - working.width);
+        if (code == kPropertyBottomLeft || code == kPropertyBottomRight)
+          y = static_cast<int16_t>(y - working.height);
+        if (code == kPropertyBottomRight || code == kPropertyTopRight)
+          x = static_cast<int16_t>(x - working.width);
         working.x = x;
         working.y = y;
         break;
       }
-      case 224: if (!setAllColors(text)) return 0; break;
-      case 233: if (!setAllPatterns(text)) return 0; break;
-      case 204: case 237: case 238: case 239: case 240: case 260: case 243: case 245: case 249: case 250:
-      case 413: {
-        if (code == 243) {
+      case kPropertyColors: if (!setAllColors(text)) return 0; break;
+      case kPropertyPatterns: if (!setAllPatterns(text)) return 0; break;
+      case kPropertyShowBorder: case kPropertyLockLocation: case kPropertyDisabled: case kPropertyEnabled:
+      case kPropertyOpaque: case kPropertyFilled: case kPropertyShadow: case kPropertyThreeD:
+      case kPropertyInvisible: case kPropertyVisible:
+      case kPropertyTraversalOn: {
+        if (code == kPropertyShadow) {
           int16_t distance = 0;
           if (parseInt16(text, distance)) {
             setFlags(true, kShowsShadow);
@@ -476,15 +500,15 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         uint32_t mask = 0;
         bool invert = false;
         switch (code) {
-          case 204: mask = kDrawsBorder; break;
-          case 237: mask = kPositionLocked; break;
-          case 238: mask = kDisabled; break;
-          case 239: mask = kDisabled; invert = true; break;
-          case 243: mask = kShowsShadow; break;
-          case 245: mask = kBevelled; break;
-          case 249: mask = kVisible; invert = true; break;
-          case 250: mask = kVisible; break;
-          case 413: mask = kTakesFocus; break;
+          case kPropertyShowBorder: mask = kDrawsBorder; break;
+          case kPropertyLockLocation: mask = kPositionLocked; break;
+          case kPropertyDisabled: mask = kDisabled; break;
+          case kPropertyEnabled: mask = kDisabled; invert = true; break;
+          case kPropertyShadow: mask = kShowsShadow; break;
+          case kPropertyThreeD: mask = kBevelled; break;
+          case kPropertyInvisible: mask = kVisible; invert = true; break;
+          case kPropertyVisible: mask = kVisible; break;
+          case kPropertyTraversalOn: mask = kTakesFocus; break;
           default: mask = kFillsBackground; break;
         }
         const bool wasFocused = (stateFlags & kHasFocus) != 0;
@@ -513,7 +537,7 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         }
         break;
       }
-      case 241: {
+      case kPropertyRectangle: {
         int16_t left = 0, top = 0, right = 0, bottom = 0;
         if (!parseRect(text, left, top, right, bottom)) return failWithText(kErrorBadRect, value);
         Rect bounds{left, top, static_cast<uint16_t>(std::max(1, right - left)),
@@ -522,13 +546,13 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         working = bounds;
         break;
       }
-      case 244: {
+      case kPropertyShadowOffset: {
         int16_t distance = 0;
         if (!readInt16(distance)) return 0;
         shadowDistance = static_cast<uint8_t>(distance);
         break;
       }
-      case 253: {
+      case kPropertySelected: {
         bool on = false;
         if (!parseBoolean(text, on)) return failWithText(kErrorBadBoolean, value);
         if (((stateFlags & kSelected) != 0) == on) return 1;
@@ -541,32 +565,33 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         }
         break;
       }
-      case 257: case 268:
+      case kPropertyCompatibilityFlagA: case kPropertyCompatibilityFlagB:
         break;
-      case 269: {
+      case kPropertyInk: {
         const int found = inkFromName(text.chars(), text.length);
         if (found < 0 || found == ink) return 1;
         ink = static_cast<uint8_t>(found);
         break;
       }
-      case kTextAlignProperty: case kTextFontProperty: case kTextHeightProperty: case kTextSizeProperty:
-      case kTextStyleProperty: {
+      case kPropertyTextAlign: case kPropertyTextFont: case kPropertyTextHeight: case kPropertyTextSize:
+      case kPropertyTextStyle: {
         if (!setTextStyle(code, value)) return 0;
         break;
       }
-      case 287: {
+      case kPropertyCantSelect: {
         bool on = false;
         if (!parseBoolean(text, on)) return failWithText(kErrorBadBoolean, value);
         if (((extraFlags & kEditLocked) != 0) == on) return 1;
         setFlags3(on, kEditLocked);
         break;
       }
-      case 290:
+      case kPropertyScript:
         return setScriptProperty(value);
-      case 332: case 333: case 334: case 335: case 336: case 337:
+      case kPropertyCustomNamed: case kPropertyCustomByVariable: case kPropertyCustomKeys:
+      case kPropertyCustomProperties: case kPropertyCustomPropertySet: case kPropertyCustomPropertySets:
         // Waiting: user property sets come with their own work.
         return fail(kErrorNotBuiltYet);
-      case 411: {
+      case kPropertyLayer: {
         int32_t layer = 0;
         if (text.equalsNoCase(StringRef::fromCString(kTopLayerWord))) layer = 32767;
         else if (text.equalsNoCase(StringRef::fromCString(kBottomLayerWord))) layer = 1;
@@ -581,7 +606,7 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
           return fail(kErrorCantRelayer);
         return 1;
       }
-      case 414: {
+      case kPropertyShowFocusBorder: {
         bool on = false;
         if (!parseBoolean(text, on)) return failWithText(kErrorBadBoolean, value);
         if (((extraFlags & kNoFocusBorder) == 0) == on) return 1;
@@ -593,7 +618,7 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         growBack = false;
         break;
       }
-      case 471: {
+      case kPropertyBlendLevel: {
         uint16_t percent = 0;
         if (!parseUInt16(text, percent)) return failWithText(kErrorBadInteger, value);
         const uint8_t level = static_cast<uint8_t>(100 - std::min<uint16_t>(percent, 100));
@@ -601,7 +626,7 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         blendLevel = level;
         break;
       }
-      case 544:
+      case kPropertyBorrowedScript:
         // Waiting: borrowing a button's script comes with shared scripts; with nothing
         // borrowed, an empty value has nothing to release.
         return text.length == 0 ? 1 : fail(kErrorNotBuiltYet);
@@ -653,17 +678,17 @@ int BaseObject::setTextStyle(int code, ScriptValue& value) {
     if (parent && parent != this) parent->getEffectiveTextStyle(n, outSize, outStyle, f);
     outName = n ? n : "";
   };
-  if (code == kTextAlignProperty || text.length != 0) {
+  if (code == kPropertyTextAlign || text.length != 0) {
     StringRef newName;
     uint16_t newHeight = height, newSize = size, newStyle = style;
     if (!parseTextStyleProperty(code, value, flags, newName, newHeight, newSize, newStyle)) return 0;
-    if (code == kTextAlignProperty) {
+    if (code == kPropertyTextAlign) {
       afterEdits();
       return 1;
     }
-    if (code == kTextFontProperty) chosenName.assign(newName.view());
-    if (code == kTextHeightProperty) height = newHeight;
-    if (code == kTextSizeProperty) {
+    if (code == kPropertyTextFont) chosenName.assign(newName.view());
+    if (code == kPropertyTextHeight) height = newHeight;
+    if (code == kPropertyTextSize) {
       if (newSize == 0) {
         std::string ignored;
         uint16_t ignoredStyle = 0;
@@ -672,22 +697,22 @@ int BaseObject::setTextStyle(int code, ScriptValue& value) {
       size = newSize;
       height = static_cast<uint16_t>(size * 4 / 3);
     }
-    if (code == kTextStyleProperty) style = newStyle;
+    if (code == kPropertyTextStyle) style = newStyle;
     flags |= kHasOwnFont;
   } else {
     std::string parentName;
     uint16_t parentSize = 0, parentStyle = 0;
     ownerStyle(parentName, parentSize, parentStyle);
     switch (code) {
-      case kTextFontProperty:
+      case kPropertyTextFont:
         flags &= ~uint32_t{kHasOwnFont};
         chosenName = parentName;
         size = parentSize;
         style = parentStyle;
         height = static_cast<uint16_t>(parentSize * 4 / 3);
         break;
-      case kTextHeightProperty: height = static_cast<uint16_t>(size * 4 / 3); break;
-      case kTextSizeProperty: size = parentSize; break;
+      case kPropertyTextHeight: height = static_cast<uint16_t>(size * 4 / 3); break;
+      case kPropertyTextSize: size = parentSize; break;
       default: style = parentStyle; break;
     }
   }

@@ -3,11 +3,13 @@
 #include <cstring>
 #include <new>
 
+#include "graphics/InkTable.h"
 #include "objects/BaseObject.h"
 #include "objects/Stack.h"
 #include "shell/Allocator.h"
 #include "stackfile/ArrayRecord.h"
 #include "stackfile/BlockStream.h"
+#include "stackfile/RecordTags.h"
 #include "stackfile/StackFileHeader.h"
 #include "stackfile/StreamIO.h"
 #include "values/ArrayValue.h"
@@ -33,7 +35,6 @@ constexpr uint16_t kRecordPropertySets = 0x8000;
 constexpr uint32_t kBasePropertySets = 1;
 constexpr uint32_t kBaseSharedScript = 2;
 
-constexpr uint8_t kPropertySetTag = 24;
 // Scripts at least this long travel with a 4-byte count.
 constexpr uint32_t kLongScriptLength = 65535;
 
@@ -157,7 +158,7 @@ int BaseObject::saveCommonRecord(FileStream* stream, bool dropIds, bool extended
   if (shadowDistance != 4) record |= kRecordShadowDistance;
   if (hintText) record |= kRecordHintText;
   if (alternateId != 0) record |= kRecordAlternateId;
-  if (ink != 3) record |= kRecordInk;
+  if (ink != kInkCopy) record |= kRecordInk;
   if (modern && blendLevel != 100) record |= kRecordBlendLevel;
   if (extraFlags & kEditLocked) record |= kRecordEditLocked;
   if (extraFlags & kExtraKept) record |= kRecordExtraKept;
@@ -176,7 +177,7 @@ int BaseObject::saveCommonRecord(FileStream* stream, bool dropIds, bool extended
     r = writeSignedByte(static_cast<int8_t>(shadowDistance), stream);
   if (r == kStreamOk && (record & kRecordHintText)) r = writeLengthPrefixedString(hintText, stream, 2);
   if (r == kStreamOk && (record & kRecordAlternateId)) r = writeU16BigEndian(alternateId, stream);
-  if (r == kStreamOk && (record & kRecordInk)) r = writeByte(modern || ink < 25 ? ink : 3, stream);
+  if (r == kStreamOk && (record & kRecordInk)) r = writeByte(modern || ink < kOlderFileInkLimit ? ink : kInkCopy, stream);
   if (r != kStreamOk) return r;
 
   if (writeBlock) {

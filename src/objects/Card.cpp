@@ -9,6 +9,7 @@
 #include "objects/ControlEntry.h"
 #include "objects/RecentCards.h"
 #include "objects/Stack.h"
+#include "objects/Tools.h"
 #include "objects/Tooltip.h"
 #include "objects/Visitor.h"
 #include "script/EngineMessages.h"
@@ -48,11 +49,9 @@ void destroyRing(T*& head) {
   }
 }
 
-constexpr int kBrowseTool = 1;
-
 bool browsing(Card* card) {
   Stack* stack = card->getStack();
-  return stack && stack->getEffectiveTool(card) == kBrowseTool;
+  return stack && stack->getEffectiveTool(card) == kToolBrowse;
 }
 
 }  // namespace
@@ -100,12 +99,12 @@ Card::~Card() {
 BaseObject* Card::clone(bool, int) { return new (std::nothrow) Card(*this); }
 
 bool Card::acceptVisitor(int order, Visitor& visitor) {
-  if (order == 1 && !visitor.visitCard(this)) return false;
+  if (order == kVisitOwnerFirst && !visitor.visitCard(this)) return false;
   if (ControlEntry* first = entries) {
     for (ControlEntry* e = first; e; e = following(first, e))
       if (!e->acceptVisitor(order, visitor)) return false;
   }
-  return order == 1 ? true : visitor.visitCard(this);
+  return order == kVisitOwnerFirst ? true : visitor.visitCard(this);
 }
 
 BaseObject* Card::findByName(int type, StringRef key) {
@@ -400,7 +399,7 @@ void Card::open() {
 void Card::close() {
   if (!openCount) return;
   Stack* stack = getStack();
-  if (stack && stack->windowMode <= 6) loseFocus();
+  if (stack && stack->windowMode < kFirstPopupWindowMode) loseFocus();
   BaseObject::close();
   if (entries)
     for (ControlEntry* e = entries; e; e = following(entries, e))

@@ -6,6 +6,7 @@
 
 #include "objects/BaseObject.h"
 #include "objects/Group.h"
+#include "stackfile/RecordTags.h"
 
 class Button;
 class CardData;
@@ -32,8 +33,6 @@ inline constexpr int kCardLayer = 45;
 inline constexpr int kBackgroundLayer = 44;
 // Type code of the lookups that stands for buttons and fields.
 inline constexpr int kButtonOrFieldType = 50;
-
-inline constexpr uint8_t kCardTag = 4;
 
 // What a reference to a control on a card names: the ordinal kind (10-19 first to tenth, 20
 // last, 23 middle, 24 any, 26 by id, 27 by number or name), its text, the type and the layer.

@@ -3,13 +3,12 @@
 #include <cstdint>
 
 #include "objects/ListNode.h"
+#include "stackfile/RecordTags.h"
 
 class BaseObject;
 class FileStream;
 class Paragraph;
 
-inline constexpr uint8_t kButtonStateTag = 9;
-inline constexpr uint8_t kFieldStateTag = 11;
 inline constexpr uint32_t kFlatTextBit = 0x80000000u;
 // The longest flat text the one-byte length of the flat record holds.
 inline constexpr uint32_t kMaxFlatRecordText = 254;

@@ -17,6 +17,7 @@
 #include "script/ErrorList.h"
 #include "script/Keywords.h"
 #include "script/Parameter.h"
+#include "script/VocabularyCodes.h"
 #include "values/NumberText.h"
 #include "values/ScriptValue.h"
 
@@ -124,15 +125,17 @@ BaseObject* Card::findControl(const ControlDescriptor& descriptor) {
         if (passesLayerFilter(e, type, layer)) e->getControl()->countUpTo(type, nullptr, n);
     return n;
   };
-  if (kind >= 10 && kind <= 19) {
-    found = findByNumberInLayer(type, layer, static_cast<uint16_t>(kind - 10));
-  } else if (kind == 20 || kind == 23 || kind == 24) {
+  if (kind >= kOrdinalFirst && kind <= kOrdinalTenth) {
+    found = findByNumberInLayer(type, layer, static_cast<uint16_t>(kind - kOrdinalFirst));
+  } else if (kind == kOrdinalLast || kind == kOrdinalMiddle || kind == kOrdinalAny) {
     uint16_t count = countAll();
     if (count) {
-      uint16_t counter = kind == 20 ? count - 1 : kind == 23 ? count / 2 : randomUpTo(count);
+      uint16_t counter = kind == kOrdinalLast     ? count - 1
+                         : kind == kOrdinalMiddle ? count / 2
+                                                  : randomUpTo(count);
       found = findByNumberInLayer(type, layer, counter);
     }
-  } else if (kind == 26) {
+  } else if (kind == kOrdinalById) {
     int32_t wanted = 0;
     if (parseInt32(descriptor.text, wanted)) {
       found = findInEntries(descriptor, layer, static_cast<uint32_t>(wanted), true);
@@ -146,7 +149,7 @@ BaseObject* Card::findControl(const ControlDescriptor& descriptor) {
           found = shown->findInEntries(descriptor, layer, static_cast<uint32_t>(wanted), true);
       }
     }
-  } else if (kind == 27) {
+  } else if (kind == kOrdinalByNameOrNumber) {
     uint16_t number = 0;
     if (parseUInt16(descriptor.text, number)) {
       if (number) found = findByNumberInLayer(type, layer, static_cast<uint16_t>(number - 1));
@@ -289,32 +292,33 @@ Rect Card::getContentRect() {
 
 int Card::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) {
   switch (code) {
-    case 203:    // number
-    case 411: {  // stackingOrder
+    case kPropertyNumber:
+    case kPropertyLayer: {
       Stack* stack = getStack();
       uint16_t position = 0;
       if (stack) stack->countObjects(kCardType, kAnyLayer, this, position);
       value.setInteger(position);
       return 1;
     }
-    case 286:
+    case kPropertyCantDelete:
       value.setText(booleanText(flags & kCardDeletionLocked));
       return 1;
-    case 363:
+    case kPropertyMarked:
       value.setText(booleanText(flags & kCardMarked));
       return 1;
-    case 504:
+    case kPropertyDontSearch:
       value.setText(booleanText(flags & kCardSearchExcluded));
       return 1;
-    case 358:
+    case kPropertyConstantTrue358:
       value.setCString("true");
       return 1;
-    case 305:
-    case 306:
-    case 365:
-    case 366: {
-      bool backgroundsOnly = code == 305 || code == 306;
-      int listed = (code == 305 || code == 365) ? 199 : 195;
+    case kPropertyBackgroundIds:
+    case kPropertyBackgroundNames:
+    case kPropertyGroupIds:
+    case kPropertyGroupNames: {
+      bool backgroundsOnly = code == kPropertyBackgroundIds || code == kPropertyBackgroundNames;
+      const bool ids = code == kPropertyBackgroundIds || code == kPropertyGroupIds;
+      int listed = ids ? kPropertyShortId : kPropertyShortName;
       value.clear();
       bool first = true;
       int ok = 1;
@@ -335,21 +339,21 @@ int Card::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef k
       endWalk();
       return ok;
     }
-    case 364: {
+    case kPropertyDefaultButton: {
       BaseObject* button = reinterpret_cast<BaseObject*>(focusedDefaultButton ? focusedDefaultButton : defaultButton);
       value.clear();
-      return button ? button->getProperty(cardId, 201, value, key, false) : 1;
+      return button ? button->getProperty(cardId, kPropertyLongId, value, key, false) : 1;
     }
-    case 512:
-    case 513:
-    case 514:
-    case 515:
-    case 516: {
+    case kPropertyFormattedLeft:
+    case kPropertyFormattedTop:
+    case kPropertyFormattedWidth:
+    case kPropertyFormattedHeight:
+    case kPropertyFormattedRect: {
       Rect r = getContentRect();
-      if (code == 512) value.setInteger(r.x);
-      else if (code == 513) value.setInteger(r.y);
-      else if (code == 514) value.setInteger(r.width);
-      else if (code == 515) value.setInteger(r.height);
+      if (code == kPropertyFormattedLeft) value.setInteger(r.x);
+      else if (code == kPropertyFormattedTop) value.setInteger(r.y);
+      else if (code == kPropertyFormattedWidth) value.setInteger(r.width);
+      else if (code == kPropertyFormattedHeight) value.setInteger(r.height);
       else {
         char text[48];
         int n = std::snprintf(text, sizeof text, "%d,%d,%d,%d", r.x, r.y, r.x + r.width, r.y + r.height);
@@ -357,7 +361,8 @@ int Card::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef k
       }
       return 1;
     }
-    case 237: case 238: case 239: case 243: case 249: case 250: case 339: case 413:
+    case kPropertyLockLocation: case kPropertyDisabled: case kPropertyEnabled: case kPropertyShadow:
+    case kPropertyInvisible: case kPropertyVisible: case kPropertyToolTip: case kPropertyTraversalOn:
       recordError(kErrorNoSuchSetProperty);
       return 0;
     default:
@@ -369,17 +374,18 @@ int Card::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef p
                       bool raw) {
   uint32_t mask = 0;
   switch (code) {
-    case 203:
-    case 411: {
+    case kPropertyNumber:
+    case kPropertyLayer: {
       int32_t position = 0;
       value.ensureText();
       std::string word(value.text.view());
       const KeywordEntry* keyword = findKeyword(kCategoryExpression, word.c_str());
-      if (keyword && keyword->kind == kWordObject && (keyword->code == kOrdinalNext || keyword->code == kOrdinalPrevious)) {
+      if (keyword && keyword->kind == kWordObject &&
+          (keyword->code == kOrdinalWordNext || keyword->code == kOrdinalWordPrevious)) {
         // The next or previous position, counted from where the card stands now.
         uint16_t current = 0;
         if (Stack* stack = getStack()) stack->countObjects(kCardType, kAnyLayer, this, current);
-        position = current + (keyword->code == kOrdinalNext ? 1 : -1);
+        position = current + (keyword->code == kOrdinalWordNext ? 1 : -1);
       } else if (!parseInt32(value.text, position)) {
         recordError(kErrorBadInteger);
         return 0;
@@ -387,13 +393,15 @@ int Card::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef p
       if (owner && owner->getType() == kStackType) static_cast<Stack*>(owner)->moveCard(this, position);
       return 1;
     }
-    case 286: mask = kCardDeletionLocked; break;
-    case 363: mask = kCardMarked; break;
-    case 504: mask = kCardSearchExcluded; break;
-    case 358: return 1;
-    case 237: case 238: case 239: case 243: case 249: case 250: case 339: case 413:
-    case 205: case 206: case 207: case 234: case 235: case 236: case 241: case 242:
-    case 246: case 247: case 248: case 251:
+    case kPropertyCantDelete: mask = kCardDeletionLocked; break;
+    case kPropertyMarked: mask = kCardMarked; break;
+    case kPropertyDontSearch: mask = kCardSearchExcluded; break;
+    case kPropertyConstantTrue358: return 1;
+    case kPropertyLockLocation: case kPropertyDisabled: case kPropertyEnabled: case kPropertyShadow:
+    case kPropertyInvisible: case kPropertyVisible: case kPropertyToolTip: case kPropertyTraversalOn:
+    case kPropertyBottom: case kPropertyBottomLeft: case kPropertyBottomRight: case kPropertyHeight:
+    case kPropertyLeft: case kPropertyLocation: case kPropertyRectangle: case kPropertyRight:
+    case kPropertyTop: case kPropertyTopLeft: case kPropertyTopRight: case kPropertyWidth:
       recordError(kErrorNoSuchSetProperty);
       return 0;
     default:

@@ -34,13 +34,15 @@ ControlEntry* following(ControlEntry* head, ControlEntry* entry) {
 
 // Window modes in which look 5 takes an opaque card's colours from its stack.
 bool fillsFromOwner(const Stack* stack) {
-  return gLookCode == 5 && stack && (stack->windowMode == 9 || stack->windowMode == 11);
+  return gLookCode == kLookClassic && stack &&
+         (stack->windowMode == kWindowModeOptionMenu || stack->windowMode == kWindowModePopupMenu11);
 }
 
 // Whether the card draws the 3-pixel frame of look 4 (popup windows, modes 7 to 10).
 bool drawsLookFourFrame(const Stack* stack) {
-  bool lookFour = gLookCode == 4 || (gThemeRenderer && gThemeRenderer->getKind() == 4);
-  return lookFour && stack && stack->windowMode >= 7 && stack->windowMode <= 10;
+  bool lookFour = gLookCode == kLookFlat || (gThemeRenderer && gThemeRenderer->getKind() == kThemeKindFlat);
+  return lookFour && stack && stack->windowMode >= kWindowModePopupMenu &&
+         stack->windowMode <= kWindowModeSubmenu;
 }
 
 // The width of the card's border whether it draws one or not.
@@ -114,7 +116,7 @@ void Card::drawBorder(DrawContext* context, const Rect& clip) {
   context->setClip(&inForce);
   const Rect frame{0, 0, rect.width, rect.height};
   if (flags & kBevelled) {
-    draw3dBorder(context, frame, 0, lineWidth);
+    draw3dBorder(context, frame, kBevelRaised, lineWidth);
   } else if (b == 3) {
     // The look-4 frame: a plain border, a light inner edge, a grey inner shadow and the dark
     // outer shadow.

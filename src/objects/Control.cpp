@@ -58,7 +58,8 @@ StringRef textOf(ScriptValue& value) {
 }
 
 bool isCreationTool(int tool) {
-  return tool == 4 || tool == 8 || tool == 9 || tool == 11 || tool == 21 || tool == 22;
+  return tool == kToolButton || tool == kToolField || tool == kToolGraphic || tool == kToolImage ||
+         tool == kToolScrollbar || tool == kToolPlayer;
 }
 
 int effectiveTool(BaseObject* object) {
@@ -96,7 +97,7 @@ Control::Control(const Control& other)
       rightMargin(other.rightMargin),
       topMargin(other.topMargin),
       bottomMargin(other.bottomMargin) {
-  if ((other.stateFlags & kHasFocus) && gLookCode == kFocusBorderLook && other.showsFocusBorder()) {
+  if ((other.stateFlags & kHasFocus) && gLookCode == kLookPlain && other.showsFocusBorder()) {
     rect = insetRect(other.rect, gFocusBorderWidth);
     stateFlags &= ~uint32_t{kHasFocus};
   }
@@ -120,7 +121,7 @@ void Control::close() {
 void Control::receiveFocus() {
   if (!(flags & kTakesFocus)) return;
   stateFlags |= kHasFocus;
-  if (gLookCode == kFocusBorderLook && showsFocusBorder()) {
+  if (gLookCode == kLookPlain && showsFocusBorder()) {
     rect = insetRect(rect, -int32_t{gFocusBorderWidth});
     redrawRect(rect, false);
   }
@@ -130,7 +131,7 @@ void Control::receiveFocus() {
 void Control::loseFocus() {
   if (!(stateFlags & kHasFocus)) return;
   stateFlags &= ~uint32_t{kHasFocus};
-  if (gLookCode == kFocusBorderLook && showsFocusBorder()) {
+  if (gLookCode == kLookPlain && showsFocusBorder()) {
     Rect old = rect;
     rect = insetRect(rect, gFocusBorderWidth);
     redrawRect(old, true);
@@ -148,7 +149,7 @@ bool Control::keyDown(const char* text, uint32_t keysym) {
 bool Control::mouseDoubleDown(uint16_t button) {
   if (button == 1) {
     int tool = effectiveTool(this);
-    if (tool != kBrowseTool && tool != kPointerTool && !isCreationTool(tool)) return false;
+    if (tool != kToolBrowse && tool != kToolPointer && !isCreationTool(tool)) return false;
   }
   if (button >= 1 && button <= 3) {
     char number[2] = {static_cast<char>('0' + button), 0};
@@ -166,15 +167,15 @@ void Control::redrawRect(const Rect& area, bool force) {
 }
 
 uint16_t Control::getFocusBorderWidth() const {
-  return (stateFlags & kHasFocus) && gLookCode == kFocusBorderLook && showsFocusBorder() ? gFocusBorderWidth : 0;
+  return (stateFlags & kHasFocus) && gLookCode == kLookPlain && showsFocusBorder() ? gFocusBorderWidth : 0;
 }
 
 int Control::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) {
   switch (code) {
-    case 339:
+    case kPropertyToolTip:
       value.setCString(hintText ? hintText : "");
       return 1;
-    case 442: {
+    case kPropertyMargins: {
       if (leftMargin == rightMargin && leftMargin == topMargin && leftMargin == bottomMargin) {
         value.setInteger(leftMargin);
         return 1;
@@ -184,10 +185,10 @@ int Control::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRe
       value.setText(text, static_cast<uint32_t>(n));
       return 1;
     }
-    case 443: value.setInteger(leftMargin); return 1;
-    case 444: value.setInteger(rightMargin); return 1;
-    case 445: value.setInteger(topMargin); return 1;
-    case 446: value.setInteger(bottomMargin); return 1;
+    case kPropertyLeftMargin: value.setInteger(leftMargin); return 1;
+    case kPropertyRightMargin: value.setInteger(rightMargin); return 1;
+    case kPropertyTopMargin: value.setInteger(topMargin); return 1;
+    case kPropertyBottomMargin: value.setInteger(bottomMargin); return 1;
     default:
       return BaseObject::getProperty(cardId, code, value, key, effective);
   }
@@ -196,7 +197,7 @@ int Control::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRe
 int Control::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef propertyName, StringRef key,
                          bool raw) {
   switch (code) {
-    case 339: {
+    case kPropertyToolTip: {
       StringRef text = textOf(value);
       char* copy = nullptr;
       if (text.length && !(copy = copyText(text))) return 0;
@@ -206,7 +207,7 @@ int Control::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRe
       if (shown && gTooltip) gTooltip->setText(hintText);
       return 1;
     }
-    case 442: {
+    case kPropertyMargins: {
       StringRef text = textOf(value);
       int16_t all = 0, left = 0, top = 0, right = 0, bottom = 0;
       if (parseInt16(text, all)) {
@@ -219,18 +220,20 @@ int Control::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRe
       }
       return 1;
     }
-    case 443:
-    case 444:
-    case 445:
-    case 446: {
+    case kPropertyLeftMargin:
+    case kPropertyRightMargin:
+    case kPropertyTopMargin:
+    case kPropertyBottomMargin: {
       StringRef text = textOf(value);
       int16_t margin = 0;
       if (!parseInt16(text, margin)) {
         ScriptValue::recordError(kErrorBadMargin, 0, 0, text);
         return 0;
       }
-      setMargins(code == 443 ? margin : leftMargin, code == 445 ? margin : topMargin,
-                 code == 444 ? margin : rightMargin, code == 446 ? margin : bottomMargin);
+      setMargins(code == kPropertyLeftMargin ? margin : leftMargin,
+                 code == kPropertyTopMargin ? margin : topMargin,
+                 code == kPropertyRightMargin ? margin : rightMargin,
+                 code == kPropertyBottomMargin ? margin : bottomMargin);
       return 1;
     }
     default:
@@ -302,15 +305,15 @@ bool Control::deleteObject() {
 
 void Control::placePasted() {
   Stack* stack = gDefaultStack;
-  if (!stack || stack->windowMode != 1) return;
+  if (!stack || stack->windowMode != kWindowModeEditable) return;
   Card* card = stack->currentCard;
   if (!card) return;
   owner = card;
   id = 0;
   const int32_t centreX = rect.x + rect.width / 2, centreY = rect.y + rect.height / 2;
   if (!rectContains(card->rect, centreX, centreY)) setRect(centreRectIn(card->rect, rect));
-  placeAfterCreation(0);
-  if (effectiveTool(this) == kPointerTool && openCount) {
+  placeAfterCreation(kPlaceAsItIs);
+  if (effectiveTool(this) == kToolPointer && openCount) {
     stateFlags |= kSelected;
     if (gObjectSelection) {
       gObjectSelection->clear(0);
@@ -413,12 +416,12 @@ void Control::drawIfVisible(DrawContext* context, const Rect& clip) {
 }
 
 void Control::drawFocusBorder(DrawContext* context, const Rect& area, uint16_t width) {
-  if (gLookCode == 5 || !showsFocusBorder()) return;
+  if (gLookCode == kLookClassic || !showsFocusBorder()) return;
   const bool opaque = blendLevel == 100 && ink == kInkCopy;
-  setDrawColor(context, 7, false, opaque && !(flags & kDisabled) && gLookCode != kFocusBorderLook);
+  setDrawColor(context, kFocusSlot, false, opaque && !(flags & kDisabled) && gLookCode != kLookPlain);
   Rect frame = area;
-  const bool themedKind7 = gThemeRenderer && gThemeRenderer->getKind() == 7 && !gForceRedraw;
-  if ((gLookCode == 4 && !gThemeRenderer) || themedKind7) frame = insetRect(frame, 1);
+  const bool themedKind7 = gThemeRenderer && gThemeRenderer->getKind() == kThemeKind7 && !gForceRedraw;
+  if ((gLookCode == kLookFlat && !gThemeRenderer) || themedKind7) frame = insetRect(frame, 1);
   for (uint16_t i = 0; i < width && !frame.isEmpty(); ++i) {
     context->strokeRect(&frame);
     frame = insetRect(frame, 1);
@@ -434,9 +437,10 @@ void Control::sendNewMessage() {
 void Control::placeAfterCreation(int mode) {
   Card* card = nullptr;
   if (owner && owner->getType() == kCardType) card = static_cast<Card*>(owner);
-  if (mode == 3 && rect.x == -1 && rect.y == -1) {
-    if (Card* shown = card ? card : getCard(0)) placeRelativeTo(shown->rect, 3, 8);
-  } else if (mode == 11) {
+  if (mode == kPlaceCentredWhenUnplaced && rect.x == -1 && rect.y == -1) {
+    if (Card* shown = card ? card : getCard(0))
+      placeRelativeTo(shown->rect, kPlaceCentredAcross, kPlaceCentredDown);
+  } else if (mode == kPlaceOffsetDuplicate) {
     Rect moved = rect;
     moved.x = static_cast<int16_t>(moved.x + gPlacementOffset);
     moved.y = static_cast<int16_t>(moved.y + gPlacementOffset);
@@ -457,7 +461,7 @@ void Control::placeAfterCreation(int mode) {
 bool Control::setScrollbarProperty(int code, StringRef, int32_t, int32_t, int16_t&, Scrollbar*&, Scrollbar*&,
                                    bool& changed) {
   changed = false;
-  if (code < 517 || code > 521) return true;
+  if (code < kPropertyHScroll || code > kPropertyScrollbarWidth) return true;
   recordError(361);  // no such property
   return false;
 }

@@ -2,6 +2,7 @@
 // deletion with its messages, undo of moves and deletions, placement and the per-type searches.
 #pragma once
 #include "objects/BaseObject.h"
+#include "platform/ThemeRenderer.h"
 
 class Card;
 class Group;
@@ -15,8 +16,13 @@ inline constexpr uint32_t kScrollbarCapturedMask = 0xC000;
 inline constexpr uint32_t kOwnsSharedScript = 0x200000;
 inline constexpr uint32_t kDraggedByScript = 0x40000000;
 
-// The look in which the focus border widens a focused control's rectangle.
-inline constexpr uint16_t kFocusBorderLook = 2;
+// How placeAfterCreation places a new control: as it is, centred on its card when never placed,
+// or offset from the control it duplicates.
+enum CreationPlacement : int {
+  kPlaceAsItIs = 0,
+  kPlaceCentredWhenUnplaced = 3,
+  kPlaceOffsetDuplicate = 11,
+};
 
 class Control : public BaseObject {
  public:
@@ -66,13 +72,14 @@ class Control : public BaseObject {
   void drawFocusBorder(DrawContext* context, const Rect& area, uint16_t width);
   // Sends "new" followed by the type name; a group also sends the object-created message.
   void sendNewMessage();
-  // Places a new control (mode 3 centres one never placed, 11 offsets a duplicate), gives it an
-  // id and puts it into its group or onto its card, then sends the new-object message.
+  // Places a new control by a CreationPlacement (any other number keeps its rectangle), gives it
+  // an id and puts it into its group or onto its card, then sends the new-object message.
   void placeAfterCreation(int mode);
   bool isMovable() const { return (flags & kPositionLocked) == 0; }
   bool showsFocusBorder() const { return (extraFlags & kNoFocusBorder) == 0; }
-  // The scrollbar properties (517 scrollX, 518 scrollY, 519 and 520 the bars, 521 their
-  // thickness) of a control with embedded scrollbars; other codes answer true, nothing done.
+  // The scrollbar properties (kPropertyHScroll, kPropertyVScroll, the bars kPropertyHScrollbar and
+  // kPropertyVScrollbar, their thickness kPropertyScrollbarWidth) of a control with embedded
+  // scrollbars; other codes answer true, nothing done.
   // Waiting: embedded scrollbars come with their own work; until then setting one of these
   // codes fails with the unknown-property error.
   bool setScrollbarProperty(int code, StringRef text, int32_t scrollX, int32_t scrollY, int16_t& thickness,

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "objects/ListNode.h"
+#include "stackfile/RecordTags.h"
 
 class BaseObject;
 class Control;
@@ -42,5 +43,3 @@ class ControlEntry : public ListNode {
   Control* cached = nullptr;
   BaseObject* owner = nullptr;  // the card (or other object) through whose stack the id resolves
 };
-
-inline constexpr uint8_t kControlEntryTag = 7;

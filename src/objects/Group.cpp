@@ -84,7 +84,7 @@ Group::Group(const Group& source, bool keepIds)
   });
   verticalBar = copyBar(source.verticalBar, this);
   horizontalBar = copyBar(source.horizontalBar, this);
-  if ((source.stateFlags & kHasFocus) && gLookCode == kFocusBorderLook)
+  if ((source.stateFlags & kHasFocus) && gLookCode == kLookPlain)
     rect = insetRect(rect, -int32_t{gFocusBorderWidth});
 }
 
@@ -123,13 +123,13 @@ Group::~Group() {
 }
 
 bool Group::acceptVisitor(int order, Visitor& visitor) {
-  if (order == 1 && !visitor.visitGroup(this)) return false;
+  if (order == kVisitOwnerFirst && !visitor.visitGroup(this)) return false;
   bool goOn = true;
   forEachChild(children, [&](Control* child) {
     if (goOn) goOn = child->acceptVisitor(order, visitor);
   });
   if (!goOn) return false;
-  return order == 1 ? true : visitor.visitGroup(this);
+  return order == kVisitOwnerFirst ? true : visitor.visitGroup(this);
 }
 
 void Group::open() {
@@ -192,7 +192,7 @@ void Group::adoptChildren(Control* ring, BaseObject* newOwner) {
   owner = newOwner;
   setChildren(ring);
   recomputeGeometry(false);
-  placeAfterCreation(0);
+  placeAfterCreation(kPlaceAsItIs);
   if (newOwner && newOwner->getType() == kCardType) static_cast<Card*>(newOwner)->relayerControl(this, placeLayer);
 }
 

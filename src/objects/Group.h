@@ -1,13 +1,11 @@
 // A group of controls, which may be shared by several cards as their background.
 #pragma once
 #include "objects/Control.h"
+#include "stackfile/RecordTags.h"
 
 class Button;
 class Scrollbar;
 struct ControlDescriptor;
-
-inline constexpr uint8_t kGroupTag = 5;
-inline constexpr uint8_t kGroupEndTag = 6;
 
 // Bits of a group's flags word.
 inline constexpr uint32_t kGroupExclusiveChoice = 0x4000;  // its radio buttons act as one family

@@ -13,15 +13,15 @@ int Group::effectiveTool() {
 }
 
 bool Group::childrenGetEvents(int tool) const {
-  return tool != kPointerTool || (gSelectGroupedControls && !(flags & kGroupSelectedAsWhole));
+  return tool != kToolPointer || (gSelectGroupedControls && !(flags & kGroupSelectedAsWhole));
 }
 
 bool Group::mouseMove(int16_t x, int16_t y) {
   const int tool = effectiveTool();
-  if (!isShown() || ((flags & kDisabled) && tool == kBrowseTool)) return false;
+  if (!isShown() || ((flags & kDisabled) && tool == kToolBrowse)) return false;
   if (stateFlags & kTrackingMenu) return BaseObject::mouseMove(x, y);
   if ((stateFlags & (kMovingWithSelection | kDraggedByScript)) ||
-      (tool != kBrowseTool && tool != kHelpTool && tool != kPointerTool))
+      (tool != kToolBrowse && tool != kToolHelp && tool != kToolPointer))
     return handleMouseMove(x, y);
   lastPointerX = x;
   lastPointerY = y;
@@ -80,7 +80,7 @@ bool Group::mouseDown(uint16_t button) {
   if (stateFlags & kTrackingMenu) return BaseObject::mouseDown(button);
   if (forwardMouseDownToScrollbar(button, horizontalBar, verticalBar)) return true;
   const int tool = effectiveTool();
-  if (tool != kPointerTool || (childUnderPointer && childrenGetEvents(tool))) {
+  if (tool != kToolPointer || (childUnderPointer && childrenGetEvents(tool))) {
     if (!childUnderPointer) return false;
     stateFlags |= kPressed;
     pressed = 1;
@@ -113,11 +113,11 @@ bool Group::mouseUp(uint16_t button) {
     stateFlags &= ~uint32_t{kPressed};
     Control* child = childUnderPointer;
     busyChild = child;
-    if (tool != kPointerTool && child) unhiliteOtherRadioButtons(0, child);
+    if (tool != kToolPointer && child) unhiliteOtherRadioButtons(0, child);
     pressed = 0;
     bool used = true;
     if (child) used = child->mouseUp(button);
-    if (tool != kPointerTool && child) unhiliteOtherRadioButtons(0, child);
+    if (tool != kToolPointer && child) unhiliteOtherRadioButtons(0, child);
     busyChild = nullptr;
     return used;
   }
@@ -153,7 +153,7 @@ bool Group::mouseDoubleUp(uint16_t button) {
 }
 
 bool Group::dragDetected() {
-  if (!pressed || (stateFlags & kScrollbarCapturedMask) || effectiveTool() != kBrowseTool) return false;
+  if (!pressed || (stateFlags & kScrollbarCapturedMask) || effectiveTool() != kToolBrowse) return false;
   if (childUnderPointer) return childUnderPointer->dragDetected();
   return BaseObject::dragDetected();
 }

@@ -274,7 +274,7 @@ bool Group::hitTest(const Rect& area) {
   if (!children) {
     Stack* stack = getStack();
     int tool = stack ? stack->getEffectiveTool(this) : gCurrentTool;
-    return tool != kBrowseTool;
+    return tool != kToolBrowse;
   }
   bool hit = false;
   forEachChild(children, [&](Control* c) { hit = hit || c->hitTest(area); });

@@ -78,27 +78,30 @@ bool Group::countUpTo(int type, BaseObject* target, uint16_t& counter) {
 
 BaseObject* Group::findChildByReference(const ControlDescriptor& descriptor) {
   const int type = descriptor.type;
-  if (type <= 46 || !children) return nullptr;
+  if (type < kGroupType || !children) return nullptr;
   auto byNumber = [&](uint16_t counter) {
     return firstOfChildren(children, [&](Control* child) { return child->findByNumber(type, counter); });
   };
   const int kind = descriptor.kind;
-  if (kind >= 10 && kind <= 19) return byNumber(static_cast<uint16_t>(kind - 10));
-  if (kind == 20 || kind == 23 || kind == 24) {
+  if (kind >= kOrdinalFirst && kind <= kOrdinalTenth)
+    return byNumber(static_cast<uint16_t>(kind - kOrdinalFirst));
+  if (kind == kOrdinalLast || kind == kOrdinalMiddle || kind == kOrdinalAny) {
     uint16_t count = 0;
     countUpTo(type, nullptr, count);
     if (type == kGroupType) --count;  // the group counted itself
     if (count == 0) return nullptr;
-    return byNumber(kind == 20 ? count - 1 : kind == 23 ? count / 2 : randomBelow(count));
+    return byNumber(kind == kOrdinalLast     ? count - 1
+                    : kind == kOrdinalMiddle ? count / 2
+                                             : randomBelow(count));
   }
-  if (kind == 26) {
+  if (kind == kOrdinalById) {
     int32_t wanted = 0;
     if (!parseInt32(descriptor.text, wanted)) return nullptr;
     return firstOfChildren(children, [&](Control* child) {
       return child->findById(type, static_cast<uint32_t>(wanted), true);
     });
   }
-  if (kind == 27) {
+  if (kind == kOrdinalByNameOrNumber) {
     uint16_t number = 0;
     if (parseUInt16(descriptor.text, number)) return number ? byNumber(static_cast<uint16_t>(number - 1)) : nullptr;
     return firstOfChildren(children, [&](Control* child) { return child->findByName(type, descriptor.text); });

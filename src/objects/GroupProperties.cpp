@@ -8,6 +8,7 @@
 #include "objects/Group.h"
 #include "objects/Stack.h"
 #include "script/ErrorList.h"
+#include "script/VocabularyCodes.h"
 #include "shell/Allocator.h"
 #include "values/NumberText.h"
 #include "values/ScriptValue.h"
@@ -60,7 +61,7 @@ void Group::setPropertyOnChildren(uint32_t cardId, int code, ScriptValue& value)
   }
   --gErrorSuppressDepth;
   --gWindowUpdateLock;
-  if ((code >= 238 && code <= 240) || code == 245) {
+  if ((code >= kPropertyDisabled && code <= kPropertyOpaque) || code == kPropertyThreeD) {
     const uint32_t copied = kBevelled | kFillsBackground | kDisabled;
     for (Scrollbar* bar : {horizontalBar, verticalBar})
       if (bar) bar->flags = (bar->flags & ~copied) | (flags & copied);
@@ -72,32 +73,32 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
   const Rect old = rect;
   int changed = 0;
   switch (code) {
-    case 166: return setBooleanFlag(value, kGroupSelectedAsWhole, true) >= 0;
-    case 360: return setBooleanFlag(value, kGroupCardOnly, true) >= 0;
-    case 204:
-    case 252:
-    case 277:
+    case kPropertySelectGroupedControls: return setBooleanFlag(value, kGroupSelectedAsWhole, true) >= 0;
+    case kPropertyBackgroundBehavior: return setBooleanFlag(value, kGroupCardOnly, true) >= 0;
+    case kPropertyShowBorder:
+    case kPropertyBorderWidth:
+    case kPropertyTextSize:
       if (!Control::setProperty(cardId, code, value, propertyName, key, raw)) return 0;
       redrawChangedGeometry(old);
       return 1;
-    case 238:
-    case 239:
-      changed = setBooleanFlag(value, kDisabled, code == 239);
+    case kPropertyDisabled:
+    case kPropertyEnabled:
+      changed = setBooleanFlag(value, kDisabled, code == kPropertyEnabled);
       if (changed < 0) return 0;
       if (changed) {
         setPropertyOnChildren(cardId, code, value);
         redrawRect(old, false);
       }
       return 1;
-    case 276:
+    case kPropertyTextHeight:
       if (!Control::setProperty(cardId, code, value, propertyName, key, raw)) return 0;
       flags |= kHasOwnFont;
       updateScrollbars(false);
       return 1;
-    case 286: changed = setBooleanFlag(value, kGroupDeletionLocked, false); break;
-    case 353: changed = setBooleanFlag(value, kGroupArrowKeys, false); break;
-    case 504: changed = setBooleanFlag(value, kGroupSearchExcluded, false); break;
-    case 354:
+    case kPropertyCantDelete: changed = setBooleanFlag(value, kGroupDeletionLocked, false); break;
+    case kPropertyTabGroupBehavior: changed = setBooleanFlag(value, kGroupArrowKeys, false); break;
+    case kPropertyDontSearch: changed = setBooleanFlag(value, kGroupSearchExcluded, false); break;
+    case kPropertyRadioBehavior:
       changed = setBooleanFlag(value, kGroupExclusiveChoice, false);
       if (changed < 0) return 0;
       if (flags & kGroupExclusiveChoice) {
@@ -106,7 +107,7 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
         if (childUnderPointer) unhiliteOtherRadioButtons(cardId, childUnderPointer);
       }
       break;
-    case 355: {
+    case kPropertyHilitedButton: {
       value.ensureText();
       uint16_t number = 0;
       if (!parseUInt16(value.text, number)) {
@@ -116,7 +117,7 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       chooseButtonByIndex(cardId, number);
       return 1;
     }
-    case 356: {
+    case kPropertyHilitedButtonId: {
       value.ensureText();
       int32_t wanted = 0;
       if (!parseInt32(value.text, wanted)) {
@@ -126,12 +127,12 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       chooseButtonById(cardId, static_cast<uint32_t>(wanted));
       return 1;
     }
-    case 357:
+    case kPropertyHilitedButtonName:
       value.ensureText();
       chooseButtonByName(cardId, value.text);
       return 1;
-    case 358: return 1;
-    case 359: {
+    case kPropertyConstantTrue358: return 1;
+    case kPropertyExtent: {
       value.ensureText();
       int16_t width = 0, height = 0;
       if (!parsePoint(value.text, width, height) || width < 0 || height < 0) {
@@ -146,7 +147,7 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       redrawRect(larger, false);
       return 1;
     }
-    case 361: {
+    case kPropertyInnerBounds: {
       value.ensureText();
       if (value.text.length == 0) {
         flags &= ~uint32_t{kGroupFixedBounds};
@@ -166,22 +167,22 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       flags |= kGroupFixedBounds;
       return 1;
     }
-    case 432:
+    case kPropertyShowName:
       changed = setBooleanFlag(value, kGroupShowLabel, false);
       if (changed < 0) return 0;
       if (changed) redrawChangedGeometry(old);
       return 1;
-    case 442:
-    case 443:
-    case 444:
-    case 445:
-    case 446:
+    case kPropertyMargins:
+    case kPropertyLeftMargin:
+    case kPropertyRightMargin:
+    case kPropertyTopMargin:
+    case kPropertyBottomMargin:
       if (!Control::setProperty(cardId, code, value, propertyName, key, raw)) return 0;
       setFlags(!marginsAreDefault(*this), kGroupMarginsStored);
       if (recomputeGeometry(false)) redrawRect(unionRect(old, rect), false);
       updateScrollbars(false);
       return 1;
-    case 448: {
+    case kPropertyLabel: {
       value.ensureText();
       const StringRef text = value.text;
       if (text.length == titleLength && (text.length == 0 || std::memcmp(text.pointer, title, text.length) == 0))
@@ -200,11 +201,11 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       redrawRect(old, false);
       return 1;
     }
-    case 517:
-    case 518:
-    case 519:
-    case 520:
-    case 521: {
+    case kPropertyHScroll:
+    case kPropertyVScroll:
+    case kPropertyHScrollbar:
+    case kPropertyVScrollbar:
+    case kPropertyScrollbarWidth: {
       value.ensureText();
       bool barsChanged = false;
       int16_t thickness = barThickness;
@@ -225,14 +226,16 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
 
 int Group::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) {
   switch (code) {
-    case 166: value.setText(booleanText(!(flags & kGroupSelectedAsWhole))); return 1;
-    case 360: value.setText(booleanText(isBackground())); return 1;
-    case 286: value.setText(booleanText(flags & kGroupDeletionLocked)); return 1;
-    case 353: value.setText(booleanText(flags & kGroupArrowKeys)); return 1;
-    case 354: value.setText(booleanText(flags & kGroupExclusiveChoice)); return 1;
-    case 432: value.setText(booleanText(flags & kGroupShowLabel)); return 1;
-    case 504: value.setText(booleanText(flags & kGroupSearchExcluded)); return 1;
-    case 308: {
+    case kPropertySelectGroupedControls:
+      value.setText(booleanText(!(flags & kGroupSelectedAsWhole)));
+      return 1;
+    case kPropertyBackgroundBehavior: value.setText(booleanText(isBackground())); return 1;
+    case kPropertyCantDelete: value.setText(booleanText(flags & kGroupDeletionLocked)); return 1;
+    case kPropertyTabGroupBehavior: value.setText(booleanText(flags & kGroupArrowKeys)); return 1;
+    case kPropertyRadioBehavior: value.setText(booleanText(flags & kGroupExclusiveChoice)); return 1;
+    case kPropertyShowName: value.setText(booleanText(flags & kGroupShowLabel)); return 1;
+    case kPropertyDontSearch: value.setText(booleanText(flags & kGroupSearchExcluded)); return 1;
+    case kPropertyCardNames: {
       value.clear();
       Stack* stack = getStack();
       bool first = true;
@@ -249,31 +252,31 @@ int Group::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
         }
       return 1;
     }
-    case 355: value.setInteger(getChosenButtonIndex(cardId)); return 1;
-    case 356: value.setUnsigned(getChosenButtonId(cardId)); return 1;
-    case 357: value.setText(getChosenButtonName(cardId)); return 1;
-    case 358: value.setText(booleanText(true)); return 1;
-    case 359: {
+    case kPropertyHilitedButton: value.setInteger(getChosenButtonIndex(cardId)); return 1;
+    case kPropertyHilitedButtonId: value.setUnsigned(getChosenButtonId(cardId)); return 1;
+    case kPropertyHilitedButtonName: value.setText(getChosenButtonName(cardId)); return 1;
+    case kPropertyConstantTrue358: value.setText(booleanText(true)); return 1;
+    case kPropertyExtent: {
       char text[24];
       int n = std::snprintf(text, sizeof text, "%u,%u", unsigned{rect.width}, unsigned{rect.height});
       value.setText(text, static_cast<uint32_t>(n));
       return 1;
     }
-    case 361:
+    case kPropertyInnerBounds:
       if (flags & kGroupFixedBounds) setRectText(value, contentBounds);
       else value.clear();
       return 1;
-    case 448: value.setText(getTitle()); return 1;
-    case 512: value.setInteger(contentBounds.x); return 1;
-    case 513: value.setInteger(contentBounds.y); return 1;
-    case 514: value.setInteger(contentBounds.width); return 1;
-    case 515: value.setInteger(contentBounds.height); return 1;
-    case 516: setRectText(value, contentBounds); return 1;
-    case 517: value.setInteger(scrollX); return 1;
-    case 518: value.setInteger(scrollY); return 1;
-    case 519: value.setText(booleanText(flags & kGroupHorizontalBar)); return 1;
-    case 520: value.setText(booleanText(flags & kGroupVerticalBar)); return 1;
-    case 521: value.setInteger(barThickness); return 1;
+    case kPropertyLabel: value.setText(getTitle()); return 1;
+    case kPropertyFormattedLeft: value.setInteger(contentBounds.x); return 1;
+    case kPropertyFormattedTop: value.setInteger(contentBounds.y); return 1;
+    case kPropertyFormattedWidth: value.setInteger(contentBounds.width); return 1;
+    case kPropertyFormattedHeight: value.setInteger(contentBounds.height); return 1;
+    case kPropertyFormattedRect: setRectText(value, contentBounds); return 1;
+    case kPropertyHScroll: value.setInteger(scrollX); return 1;
+    case kPropertyVScroll: value.setInteger(scrollY); return 1;
+    case kPropertyHScrollbar: value.setText(booleanText(flags & kGroupHorizontalBar)); return 1;
+    case kPropertyVScrollbar: value.setText(booleanText(flags & kGroupVerticalBar)); return 1;
+    case kPropertyScrollbarWidth: value.setInteger(barThickness); return 1;
     default:
       return Control::getProperty(cardId, code, value, key, effective);
   }

@@ -10,6 +10,7 @@
 #include "media/Player.h"
 #include "objects/Group.h"
 #include "shell/Allocator.h"
+#include "stackfile/RecordTags.h"
 #include "stackfile/StreamIO.h"
 #include "text/Field.h"
 
@@ -23,17 +24,17 @@ Control* makeChildForTag(uint8_t tag, bool& known) {
   known = true;
   switch (tag) {
     case kGroupTag: return new (std::nothrow) Group();
-    case 8: return new (std::nothrow) Button();
-    case 10: return new (std::nothrow) Field();
-    case 14: return new (std::nothrow) Image();
-    case 15: return new (std::nothrow) Scrollbar();
-    case 18: return new (std::nothrow) Graphic();
-    case 19: return new (std::nothrow) EpsObject();
-    case 23: return new (std::nothrow) Player();
-    // Waiting: magnifier views (16) and colour palettes (17) are read once their classes exist;
-    // a group holding one cannot be read.
-    case 16:
-    case 17: return nullptr;
+    case kButtonTag: return new (std::nothrow) Button();
+    case kFieldTag: return new (std::nothrow) Field();
+    case kImageTag: return new (std::nothrow) Image();
+    case kScrollbarTag: return new (std::nothrow) Scrollbar();
+    case kGraphicTag: return new (std::nothrow) Graphic();
+    case kEpsObjectTag: return new (std::nothrow) EpsObject();
+    case kPlayerTag: return new (std::nothrow) Player();
+    // Waiting: magnifier views and colour palettes are read once their classes exist; a group
+    // holding one cannot be read.
+    case kMagnifierTag:
+    case kColorPaletteTag: return nullptr;
     default:
       known = false;
       return nullptr;
@@ -137,11 +138,11 @@ int Group::load(FileStream* stream, const char* versionText) {
       delete child;
       return r;
     }
-    if (tag == 15 && (flags & kGroupVerticalBar) && !verticalBar) {
+    if (tag == kScrollbarTag && (flags & kGroupVerticalBar) && !verticalBar) {
       verticalBar = static_cast<Scrollbar*>(child);
       verticalBar->setMessagesEnabled(false);
       barThickness = static_cast<int16_t>(verticalBar->rect.width);
-    } else if (tag == 15 && (flags & kGroupHorizontalBar) && !horizontalBar) {
+    } else if (tag == kScrollbarTag && (flags & kGroupHorizontalBar) && !horizontalBar) {
       horizontalBar = static_cast<Scrollbar*>(child);
       horizontalBar->setMessagesEnabled(false);
     } else {

@@ -2,14 +2,12 @@
 #pragma once
 #include <cstdint>
 
+#include "script/VocabularyCodes.h"
+
 // First codes of the eight-slot families: pixel values, colours and patterns.
-inline constexpr int kFirstPixelProperty = 208;
-inline constexpr int kFirstColorProperty = 216;
-inline constexpr int kFirstPatternProperty = 225;
-// Name and id forms.
-inline constexpr int kFullNameProperty = 197;
-inline constexpr int kTypedIdProperty = 200;
-inline constexpr int kFullIdProperty = 201;
+inline constexpr int kFirstPixelProperty = kPropertyForegroundPixel;
+inline constexpr int kFirstColorProperty = kPropertyForegroundColor;
+inline constexpr int kFirstPatternProperty = kPropertyForegroundPattern;
 
 inline constexpr uint32_t kErrorNoSuchCard = 88;
 inline constexpr uint32_t kErrorCantRelayer = 345;

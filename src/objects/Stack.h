@@ -87,6 +87,40 @@ enum StackStateBits : uint32_t {
   kStackInProgramFile = 0x20000000,  // loaded from a stack stored in the program file
 };
 
+// Window modes of a stack's window (windowMode). Modes from kFirstPopupWindowMode on are popups:
+// they are shown as popups and ignore the arrow-key navigation. Mode = style + 2 for the four
+// style windows; the two last of them are modal.
+enum WindowMode : uint32_t {
+  kWindowModeClosed = 0,
+  kWindowModeEditable = 1,  // editable document window
+  kWindowModeLocked = 2,    // locked document window
+  kWindowModeStyle1 = 3,
+  kWindowModeStyle2 = 4,  // not re-activated when shown again
+  kWindowModeModalStyle3 = 5,
+  kWindowModeModalStyle4 = 6,
+  kWindowModePopupMenu = 7,     // against a reference, keeps its position on rectangle changes
+  kWindowModePointerPopup = 8,  // at the pointer
+  kWindowModeOptionMenu = 9,    // centred on the reference, keeps its position on rectangle changes
+  kWindowModeSubmenu = 10,      // cascading, right of the reference
+  kWindowModePopupMenu11 = 11,
+  kWindowModeIconified = 12,  // reported while iconified
+  kWindowModeDrawer = 13,     // attached to the parent's window
+  kWindowModePopupMenu14 = 14,
+  kWindowModeCentred = 15,
+  kWindowModeAsBefore = 16,  // an open request: the current mode, else the style's, else editable
+};
+inline constexpr uint32_t kFirstPopupWindowMode = kWindowModePopupMenu;
+
+// The auto-scroll states of a popup taller than the screen: idle, or scrolling towards the top
+// or the bottom, slowly or fast.
+enum AutoScrollState : uint8_t {
+  kAutoScrollIdle = 0,
+  kAutoScrollUpSlow = 3,
+  kAutoScrollDownSlow = 4,
+  kAutoScrollUpFast = 5,
+  kAutoScrollDownFast = 6,
+};
+
 // Default window size unit (a new stack is 32 units square) and the minimum window size.
 inline constexpr uint16_t kDefaultSizeUnit = 12;
 inline constexpr uint16_t kDefaultMinimumSize = 32;

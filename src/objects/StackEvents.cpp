@@ -17,6 +17,7 @@
 #include "objects/Tooltip.h"
 #include "objects/UndoRecorder.h"
 #include "platform/Platform.h"
+#include "platform/ThemeRenderer.h"
 #include "script/ErrorList.h"
 #include "script/Parameter.h"
 #include "shell/Allocator.h"
@@ -54,8 +55,6 @@ enum Keysym : uint32_t {
 constexpr uint16_t kShiftModifier = 0x1;
 constexpr uint16_t kControlModifier = 0x2;
 constexpr uint16_t kAltModifier = 0x4;
-// The look under which control-C, -V, -X and -Z are not editing keys.
-constexpr uint16_t kLookWithoutEditKeys = 2;
 // The height of the edge bands that start auto-scrolling.
 constexpr int kTopScrollBand = 8;
 constexpr int kBottomScrollBand = 16;
@@ -183,7 +182,8 @@ void Stack::close() {
   NativeWindow* native = static_cast<NativeWindow*>(window);
   if (native && !(stateFlags & kStackWindowAdopted) && gPlatform) {
     gPlatform->hideWindow(native);
-    if (windowMode == 5 || windowMode == 6) gPlatform->modalWindowEnded = 1;
+    if (windowMode == kWindowModeModalStyle3 || windowMode == kWindowModeModalStyle4)
+      gPlatform->modalWindowEnded = 1;
     // Waiting: the icon image is closed here once images can be found by id.
     gPlatform->noteStackWindow(native);
     bool firstOfStandalone = isStandaloneMode() && gApplication && gApplication->stacks == this;
@@ -210,8 +210,8 @@ void Stack::receiveFocus() {
   if (!openCount || (stateFlags & kStackClosing)) return;
   if (gOpenStacks) gOpenStacks->moveToFront(this);
   gActiveStack = this;
-  if ((windowMode == 1 || windowMode == 2) && !editedGroup && !(stackStateFlags & kStackNotInRecentCards) &&
-      gRecentCards && currentCard)
+  if ((windowMode == kWindowModeEditable || windowMode == kWindowModeLocked) && !editedGroup &&
+      !(stackStateFlags & kStackNotInRecentCards) && gRecentCards && currentCard)
     gRecentCards->push(currentCard);
   if ((stateFlags & kStackDeactivated) && currentCard) {
     stateFlags &= ~uint32_t{kStackDeactivated};
@@ -219,7 +219,7 @@ void Stack::receiveFocus() {
   }
   if (stateFlags & kStackHasFocus) return;
   stateFlags |= kStackHasFocus;
-  if (currentCard && getEffectiveTool(this) == kBrowseTool) currentCard->receiveFocus();
+  if (currentCard && getEffectiveTool(this) == kToolBrowse) currentCard->receiveFocus();
   updateMenuBar();
   if (!gPlatform) return;
   // An idle callback needs the ticks as much as an idle handler does.
@@ -242,8 +242,10 @@ void Stack::loseFocus() {
 void Stack::updateMenuBar() {
   if (!openCount || !(stateFlags & kStackHasFocus)) return;
   Group* menu = nullptr;
-  bool noMenu = !menuGroupName || ((flags & kStackFlagBit27) && windowMode < 7 && windowMode != 4) ||
-                (getEffectiveTool(this) != kBrowseTool && gDefaultMenuGroup);
+  bool noMenu =
+      !menuGroupName ||
+      ((flags & kStackFlagBit27) && windowMode < kFirstPopupWindowMode && windowMode != kWindowModeStyle2) ||
+      (getEffectiveTool(this) != kToolBrowse && gDefaultMenuGroup);
   if (!noMenu) {
     BaseObject* found = findObjectByTypeAndKey(kGroupType, StringRef::fromCString(menuGroupName));
     if (found && found->getType() == kGroupType) menu = static_cast<Group*>(found);
@@ -254,7 +256,7 @@ void Stack::updateMenuBar() {
 
 bool Stack::focusNext(bool fromStart) {
   if (!openCount || (stateFlags & kStackClosing) || !currentCard) return false;
-  if (hasFlagBit18() || getEffectiveTool(this) != kBrowseTool) return false;
+  if (hasFlagBit18() || getEffectiveTool(this) != kToolBrowse) return false;
   bool moved = currentCard->focusNext(fromStart);
   revealFocus();
   return moved;
@@ -262,7 +264,7 @@ bool Stack::focusNext(bool fromStart) {
 
 bool Stack::focusPrevious(bool fromEnd) {
   if (!openCount || (stateFlags & kStackClosing) || !currentCard) return false;
-  if (hasFlagBit18() || getEffectiveTool(this) != kBrowseTool) return false;
+  if (hasFlagBit18() || getEffectiveTool(this) != kToolBrowse) return false;
   bool moved = currentCard->focusPrevious(fromEnd);
   revealFocus();
   return moved;
@@ -308,7 +310,7 @@ bool Stack::keyDown(const char* text, uint32_t keysym) {
     case kKeyRight:
     case kKeyUp:
     case kKeyDown: {
-      if (windowMode >= 7 || !gNavigationKeys) return false;
+      if (windowMode >= kFirstPopupWindowMode || !gNavigationKeys) return false;
       if (keysym == kKeyUp || keysym == kKeyDown) {
         if (gRecentCards) {
           if (control) gRecentCards->goToEnd(keysym == kKeyUp ? 1 : 0);
@@ -322,7 +324,8 @@ bool Stack::keyDown(const char* text, uint32_t keysym) {
       return true;
     }
     default:
-      if (control && gLookCode != kLookWithoutEditKeys) {
+      // Under the plain look control-C, -V, -X and -Z are not editing keys.
+      if (control && gLookCode != kLookPlain) {
         switch (foldCaseChar(static_cast<uint8_t>(keysym < 0x100 ? keysym : 0))) {
           case 'c': return copySelection();
           case 'v': return pasteClipboard();
@@ -349,7 +352,7 @@ bool Stack::keyDown(const char* text, uint32_t keysym) {
 void Stack::startAutoScroll(uint8_t state) {
   uint8_t previous = autoScrollState;
   autoScrollState = state;
-  if (previous == 0) deliverTimedMessage(engineMessageText(kMessageTimerTick), nullptr);
+  if (previous == kAutoScrollIdle) deliverTimedMessage(engineMessageText(kMessageTimerTick), nullptr);
   if (currentCard) currentCard->mouseMove(kNoPointer, kNoPointer);
 }
 
@@ -361,16 +364,16 @@ bool Stack::mouseMove(int16_t x, int16_t y) {
     Control* under = nullptr;
     if (x < rect.width || (under && !(under->stateFlags & 0x4000))) {
       if (contentScroll < 0 && y < kTopScrollBand) {
-        startAutoScroll(y < 0 ? 5 : 3);
+        startAutoScroll(y < 0 ? kAutoScrollUpFast : kAutoScrollUpSlow);
         return true;
       }
       if (fullHeight + contentScroll > rect.height && y > rect.height - kBottomScrollBand) {
-        startAutoScroll(y > rect.height ? 6 : 4);
+        startAutoScroll(y > rect.height ? kAutoScrollDownFast : kAutoScrollDownSlow);
         return true;
       }
       if (autoScrollState) {
         if (gPlatform) gPlatform->cancelMessages(this, engineMessageText(kMessageTimerTick));
-        autoScrollState = 0;
+        autoScrollState = kAutoScrollIdle;
       }
     }
   }
@@ -385,7 +388,7 @@ void Stack::setChildUnderPointer(BaseObject* child) {
 void Stack::mouseLeave() {
   if (!openCount || (stateFlags & kStackClosing) || !currentCard) return;
   if (gPointerStack == this) gPointerStack = nullptr;
-  if (getEffectiveTool(this) != kTool24) currentCard->mouseLeave();
+  if (getEffectiveTool(this) != kToolSelect) currentCard->mouseLeave();
   if (gTextCursorCount && currentCard && !currentCard->pressed) gTextCursorCount = 0;
 }
 
@@ -402,7 +405,8 @@ bool Stack::mouseDown(uint16_t button) {
 bool Stack::mouseUp(uint16_t button) {
   if (!openCount || (stateFlags & kStackClosing) || !currentCard) return false;
   bool used = currentCard->mouseUp(button);
-  if (openCount && windowMode < 7 && currentCard) currentCard->mouseMove(gMouseX, gMouseY);
+  if (openCount && windowMode < kFirstPopupWindowMode && currentCard)
+    currentCard->mouseMove(gMouseX, gMouseY);
   return used;
 }
 
@@ -420,37 +424,38 @@ void Stack::deliverTimedMessage(StringRef messageName, Parameter* parameters) {
   if (namesEngineMessage(messageName, kMessageTimerTick)) {
     deleteParameterList(parameters);
     int32_t step = controls ? controls->rect.height : 0;
-    if (step == 0) autoScrollState = 0;  // nothing to step by: the content cannot move
+    if (step == 0) autoScrollState = kAutoScrollIdle;  // nothing to step by: the content cannot move
     switch (autoScrollState) {
-      case 3:
-      case 5:
+      case kAutoScrollUpSlow:
+      case kAutoScrollUpFast:
         if (-contentScroll < step) {
           scrollContent(static_cast<int16_t>(-contentScroll), true);
-          autoScrollState = 0;
+          autoScrollState = kAutoScrollIdle;
         } else {
           scrollContent(static_cast<int16_t>(step), true);
         }
         break;
-      case 4:
-      case 6:
+      case kAutoScrollDownSlow:
+      case kAutoScrollDownFast:
         if (fullHeight + contentScroll - step < rect.height) {
           scrollContent(static_cast<int16_t>(rect.height - contentScroll - fullHeight), true);
-          autoScrollState = 0;
+          autoScrollState = kAutoScrollIdle;
         } else {
           scrollContent(static_cast<int16_t>(-step), true);
         }
         break;
-      default: autoScrollState = 0; break;
+      default: autoScrollState = kAutoScrollIdle; break;
     }
     if (autoScrollState && gPlatform) {
-      uint16_t delay = autoScrollState == 3 || autoScrollState == 4 ? gAutoScrollSlowDelay : gAutoScrollFastDelay;
+      const bool slow = autoScrollState == kAutoScrollUpSlow || autoScrollState == kAutoScrollDownSlow;
+      uint16_t delay = slow ? gAutoScrollSlowDelay : gAutoScrollFastDelay;
       gPlatform->scheduleMessage(this, engineMessageText(kMessageTimerTick), delay);
     }
     return;
   }
   if (namesEngineMessage(messageName, kMessageIdleTick)) {
     if (openCount && ((messageCache & kHandlesIdleTick) || idleCallback) && (stateFlags & kStackHasFocus) &&
-        getEffectiveTool(this) == kBrowseTool) {
+        getEffectiveTool(this) == kToolBrowse) {
       runIdleCallback();
       int r = sendMessage(engineMessageText(kMessageIdleTick), parameters, true, true, false);
       if (r != kSendError) {
@@ -501,7 +506,7 @@ void Stack::setRect(const Rect& newRect) {
   contentScroll = 0;
   fullHeight = 0;
   if (!openCount || !window) return;
-  if (windowMode == 7 || windowMode == 9) {
+  if (windowMode == kWindowModePopupMenu || windowMode == kWindowModeOptionMenu) {
     rect.x = old.x;
     rect.y = old.y;
     maxHeight = minHeight = fullHeight = newRect.height;

@@ -539,8 +539,8 @@ void Stack::stopEditingBackground() {
   if (editingCard) editingCard->appendTo(gDeferredDeletions);
   receiveFocus();
   updateTitle();
-  if (gCurrentTool != kHelpTool && windowMode == 1 && isEditLocked(false) && gCurrentTool == kPointerTool &&
-      gObjectSelection)
+  if (gCurrentTool != kToolHelp && windowMode == kWindowModeEditable && isEditLocked(false) &&
+      gCurrentTool == kToolPointer && gObjectSelection)
     gObjectSelection->add(group);
 }
 

@@ -24,9 +24,6 @@ constexpr int kMaxPaintRounds = 8;
 // Height of the arrow bands of a window shorter than its card.
 constexpr int kArrowBandHeight = 16;
 
-// The renderer kind whose popup frame is its own and whose arrow bands are one pixel larger.
-constexpr int kRendererKindMenus = 6;
-
 bool rendererIsKind(int kind) { return gThemeRenderer && gThemeRenderer->getKind() == kind; }
 
 // Whether the renderer draws popup frames in the native look.
@@ -39,7 +36,7 @@ bool drawsThemedMenus() {
 void drawArrowBand(Stack* stack, DrawContext* context, const Rect& band, const Point (&triangle)[3]) {
   // Waiting: in the native look the card's themed background fills the band; no renderer on
   // this platform draws one, so the band is always drawn plainly.
-  stack->setDrawColor(context, 1, false, false);
+  stack->setDrawColor(context, kFillSlot, false, false);
   context->fillRect(&band);
   context->setForeColor(context->getForeColor());
   context->setFillStyle(kFillSolid, nullptr, 0, 0);
@@ -173,9 +170,9 @@ int Stack::paint(const Rect& dirty) {
 void Stack::drawPopupFrame(DrawContext* context, Rect& clip) {
   const int32_t w = rect.width, h = rect.height;
   const bool themed = drawsThemedMenus();
-  const bool menuKind = rendererIsKind(kRendererKindMenus);
+  const bool menuKind = rendererIsKind(kThemeKindMenus);
   if (!themed && !menuKind) {
-    if (context) draw3dBorder(context, Rect{0, 0, rect.width, rect.height}, 0, lineWidth);
+    if (context) draw3dBorder(context, Rect{0, 0, rect.width, rect.height}, kBevelRaised, lineWidth);
     clip = intersectRect(clip, rectFromEdges(2, 2, w - 2, h - 2));
   }
   if (contentScroll < 0 && clip.y < kArrowBandHeight) {

@@ -10,16 +10,13 @@
 #include "objects/Stack.h"
 #include "script/ScriptGlobals.h"
 #include "shell/Allocator.h"
+#include "stackfile/RecordTags.h"
 #include "stackfile/Scrambler.h"
 #include "stackfile/StackFileHeader.h"
 #include "stackfile/StreamIO.h"
 #include "values/Variable.h"
 
 namespace {
-
-constexpr uint8_t kStackTag = 3;
-constexpr uint8_t kProtectedStackTag = 22;
-constexpr uint8_t kEndTag = 0;
 
 constexpr char kUnknownRecordText[] = "file is damaged: it holds a record of an unknown kind";
 // Waiting: controls and clips read their own records once their classes are built; until then
@@ -32,20 +29,9 @@ void setResult(const char* text) {
 
 bool isObjectTag(uint8_t tag) {
   switch (tag) {
-    case 4:   // card
-    case 5:   // group
-    case 8:   // button
-    case 10:  // field
-    case 14:  // image
-    case 15:  // scrollbar
-    case 16:  // magnifier
-    case 17:  // colour palette
-    case 18:  // graphic
-    case 19:  // EPS object
-    case 20:  // audio clip
-    case 21:  // video clip
-    case 23:  // player
-    case 25:  // the further control kind
+    case kCardTag: case kGroupTag: case kButtonTag: case kFieldTag: case kImageTag: case kScrollbarTag:
+    case kMagnifierTag: case kColorPaletteTag: case kGraphicTag: case kEpsObjectTag: case kAudioClipTag:
+    case kVideoClipTag: case kPlayerTag: case kControl25Tag:
       return true;
     default:
       return false;

@@ -4,7 +4,7 @@
 #include "objects/Tools.h"
 #include "platform/Platform.h"
 
-uint16_t gCurrentTool = kBrowseTool;
+uint16_t gCurrentTool = kToolBrowse;
 uint16_t gTextCursorCount = 0;
 CursorData* gScriptCursor = nullptr;
 uint8_t gCursorForced = 0;
@@ -14,9 +14,9 @@ uint8_t gDefaultBrowseCursorSet = 0;
 CursorData* cursorFromTable(int number) { return gPlatform ? gPlatform->getStandardCursor(number) : nullptr; }
 
 int Stack::getEffectiveTool(BaseObject* object) {
-  if (gCurrentTool == kHelpTool) return kHelpTool;
-  if (windowMode == 1 && object && object->isEditLocked(false)) return gCurrentTool;
-  return kBrowseTool;
+  if (gCurrentTool == kToolHelp) return kToolHelp;
+  if (windowMode == kWindowModeEditable && object && object->isEditLocked(false)) return gCurrentTool;
+  return kToolBrowse;
 }
 
 CursorData* Stack::getToolCursor() {
@@ -24,16 +24,18 @@ CursorData* Stack::getToolCursor() {
   int tool = magnifierFirst ? gCurrentTool : getEffectiveTool(this);
   int number;
   switch (tool) {
-    case 2: number = 2; break;
-    case 3: number = 5; break;
-    case 6: number = 12; break;
-    case 7: number = 4; break;
-    case 10: number = kHelpCursor; break;
-    case 15: number = 11; break;
-    case 16: number = kPointerToolCursor; break;
-    case 25: number = 3; break;
-    case 4: case 5: case 8: case 9: case 11: case 12: case 13: case 14: case 17: case 18:
-    case 19: case 20: case 21: case 22: case 24: case 26:
+    case kToolBrush: number = kBrushCursor; break;
+    case kToolBucket: number = kBucketCursor; break;
+    case kToolDropper: number = kDropperCursor; break;
+    case kToolEraser: number = kEraserCursor; break;
+    case kToolHelp: number = kHelpCursor; break;
+    case kToolPencil: number = kPencilCursor; break;
+    case kToolPointer: number = kPointerToolCursor; break;
+    case kToolSpray: number = kSprayCursor; break;
+    case kToolButton: case kToolCurve: case kToolField: case kToolGraphic: case kToolImage:
+    case kToolNumber12: case kToolLine: case kToolOval: case kToolPolygon: case kToolRectangle:
+    case kToolRegular: case kToolRound: case kToolScrollbar: case kToolPlayer: case kToolSelect:
+    case kToolPaint26:
       number = kCreationCursor;
       break;
     default:

@@ -2,30 +2,26 @@
 #pragma once
 #include <cstdint>
 
+#include "script/VocabularyCodes.h"
+
 struct CursorData;
 
-// Tool numbers: 1 browse, 10 help, 16 pointer; creation tools 4 button, 8 field, 9 graphic,
-// 11 image, 21 scrollbar, 22 player; 6 colour picking; the others are paint tools.
-enum ToolNumber : uint16_t {
-  kBrowseTool = 1,
-  kButtonTool = 4,
-  kColorPickTool = 6,
-  kFieldTool = 8,
-  kGraphicTool = 9,
-  kHelpTool = 10,
-  kImageTool = 11,
-  kPointerTool = 16,
-  kScrollbarTool = 21,
-  kPlayerTool = 22,
-  kTool24 = 24,  // a paint tool under which pointer-leave is not passed to the card
-};
+// Tool numbers are the vocabulary's tool codes (ToolCode: kToolBrowse, kToolHelp, kToolPointer;
+// the creation tools kToolButton, kToolField, kToolGraphic, kToolImage, kToolScrollbar and
+// kToolPlayer; the others are paint tools).
 
 // Standard cursor numbers the tools choose.
 enum CursorNumber : int {
   kHiddenCursor = 0,
   kPointerToolCursor = 1,
+  kBrushCursor = 2,
+  kSprayCursor = 3,
+  kEraserCursor = 4,
+  kBucketCursor = 5,
   kBrowseCursor = 8,
   kTextCursor = 9,
+  kPencilCursor = 11,
+  kDropperCursor = 12,
   kCreationCursor = 13,
   kForcedCursor = 14,
   kHelpCursor = 15,

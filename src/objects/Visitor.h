@@ -8,6 +8,12 @@ class Control;
 class Group;
 class Stack;
 
+// The order of a walk (acceptVisitor): an owner is visited after its children, or before them.
+enum VisitOrder : int {
+  kVisitOwnerLast = 0,
+  kVisitOwnerFirst = 1,
+};
+
 class Visitor {
  public:
   virtual ~Visitor() = default;

@@ -8,10 +8,33 @@
 class DrawContext;
 struct ThemeElement;
 
+// Look codes (gLookCode): the look objects draw themselves in. The start-up look is kLookPlain;
+// the look property chooses kLookClassic, kLookFlat or kLookPlain. kLook1 has no word of its own;
+// kLookNoBevels draws no bevelled borders.
+enum LookCode : uint16_t {
+  kLook1 = 1,
+  kLookPlain = 2,
+  kLookNoBevels = 3,
+  kLookFlat = 4,
+  kLookClassic = 5,
+};
+
+// Renderer kinds (ThemeRenderer::getKind). kThemeKindFlat widens the card border of popup
+// windows as look kLookFlat does; kThemeKindMenus draws its own popup frame and skips the 3-D
+// border of cards and popups; kThemeKind7 keeps focus borders and field frames from being inset;
+// kThemeKind8 keeps the look property from making a new renderer, as 6 and 7 do.
+enum ThemeKind : int {
+  kThemeKindNone = 0,
+  kThemeKindFlat = 4,
+  kThemeKindMenus = 6,
+  kThemeKind7 = 7,
+  kThemeKind8 = 8,
+};
+
 // Linux desktops offer no native theme to draw with, so this renderer never reports itself
 // usable: start-up frees it and every object keeps the look the system draws itself (gLookCode
-// 2, 4 or 5). Its queries give the answers of a renderer that draws nothing, so code holding one
-// by mistake draws its own look.
+// kLookPlain, kLookFlat or kLookClassic). Its queries give the answers of a renderer that draws
+// nothing, so code holding one by mistake draws its own look.
 class ThemeRenderer {
  public:
   ThemeRenderer() = default;
@@ -21,7 +44,7 @@ class ThemeRenderer {
   virtual bool initialize();
   // The look code that becomes gLookCode while the renderer is active.
   virtual uint16_t getLookCode();
-  // A small number for the kind of renderer (6, 7 and 8 change how objects draw; 0 none).
+  // The kind of renderer (ThemeKind; kThemeKindNone for none).
   virtual int getKind();
   // Whether a theme is active, and its version.
   virtual bool isThemeActive(int* version);

@@ -447,12 +447,13 @@ enum ClauseCode : int { XK_CLAUSE_CODES(XK_CLAUSE_ENUMERATOR) };
 enum PathCode : int { XK_PATH_CODES(XK_PATH_ENUMERATOR) };
 #undef XK_PATH_ENUMERATOR
 
-// Tools (category 29).
+// Tools (category 29): the tool numbers of gCurrentTool. Number12 is a tool number without a
+// word that the cursor choice treats as a creation tool; Paint26 a paint tool without a word.
 #define XK_TOOL_CODES(X) \
   X(Browse, 1) X(Brush, 2) X(Bucket, 3) X(Button, 4) X(Curve, 5) X(Dropper, 6) X(Eraser, 7) X(Field, 8) \
-  X(Graphic, 9) X(Help, 10) X(Image, 11) X(Line, 13) X(Oval, 14) X(Pencil, 15) X(Pointer, 16) \
-  X(Polygon, 17) X(Rectangle, 18) X(Regular, 19) X(Round, 20) X(Scrollbar, 21) X(Player, 22) \
-  X(Select, 24) X(Spray, 25)
+  X(Graphic, 9) X(Help, 10) X(Image, 11) X(Number12, 12) X(Line, 13) X(Oval, 14) X(Pencil, 15) \
+  X(Pointer, 16) X(Polygon, 17) X(Rectangle, 18) X(Regular, 19) X(Round, 20) X(Scrollbar, 21) \
+  X(Player, 22) X(Select, 24) X(Spray, 25) X(Paint26, 26)
 #define XK_TOOL_ENUMERATOR(name, code) kTool##name = code,
 enum ToolCode : int { XK_TOOL_CODES(XK_TOOL_ENUMERATOR) };
 #undef XK_TOOL_ENUMERATOR

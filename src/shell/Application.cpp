@@ -297,7 +297,7 @@ bool Application::paste(BaseObject*& pasted, bool anyTool) {
   pasted = nullptr;
   // Waiting: a focused field takes pasted text, and an image being painted a pasted image, once
   // fields and images exist.
-  if (!gDefaultStack || (!anyTool && gCurrentTool != kPointerTool)) return false;
+  if (!gDefaultStack || (!anyTool && gCurrentTool != kToolPointer)) return false;
   // Waiting: the clipboard's formats and object pickles come with the data-transfer code; until
   // then the clipboard cannot be opened and nothing is pasted.
   return false;

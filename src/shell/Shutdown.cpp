@@ -146,7 +146,7 @@ int shutdownProgram() {
   freeAndClear(gGlobalText142);
   freeAndClear(gCommandLineSetting1);
   // Waiting: the buttons' shared mark images are freed here too once buttons make them.
-  if (gLookCode == 4 && !gThemeRenderer) freeLookColors();
+  if (gLookCode == kLookFlat && !gThemeRenderer) freeLookColors();
 
   if (gPrintSettings) gPrintSettings->freeStrings();
   deleteAndClear(gPrintSettings);

@@ -5,10 +5,6 @@
 #include "stackfile/Scrambler.h"
 #include "stackfile/StreamIO.h"
 
-namespace {
-constexpr uint8_t kTextRunTag = 13;
-}
-
 Paragraph::Paragraph(const Paragraph& other) : ListNode(), field(other.field) {
   if (other.text && other.length) {
     text = static_cast<char*>(allocateMemory(other.length + 1u));

@@ -3,11 +3,10 @@
 #include <cstdint>
 
 #include "objects/ListNode.h"
+#include "stackfile/RecordTags.h"
 
 class Field;
 class FileStream;
-
-inline constexpr uint8_t kParagraphTag = 12;
 
 // Waiting: text runs, lines, selection and layout come with text fields. Until then a
 // paragraph holds plain one-byte text only; its record is the text alone, and a record that

@@ -126,26 +126,26 @@ int parseTextStyleProperty(int code, ScriptValue& value, uint32_t& flags, String
   if (!value.ensureText()) value.setText(gEmptyText);
   const StringRef text = value.text;
   switch (code) {
-    case kTextAlignProperty: {
+    case kPropertyTextAlign: {
       int index = text.length == 0 ? 0 : findWord(text, kAlignmentWords, 4);
       if (index < 0) return fail(kErrorBadAlignment, value);
       flags = (flags & ~kTextAlignMask) | (static_cast<uint32_t>(index) << 9);
       return 1;
     }
-    case kTextFontProperty:
+    case kPropertyTextFont:
       fontName = text;
       return 1;
-    case kTextHeightProperty:
+    case kPropertyTextHeight:
       if (!parseUInt16(text, lineHeight)) return fail(kErrorBadLineHeight, value);
       return 1;
-    case kTextSizeProperty:
+    case kPropertyTextSize:
       if (text.length == 0) {
         size = 0;
         return 1;
       }
       if (!parseUInt16(text, size)) return fail(kErrorBadSize, value);
       return 1;
-    case kTextStyleProperty:
+    case kPropertyTextStyle:
       if (!parseTextStyleWords(text, style)) return fail(kErrorBadStyle, value);
       return 1;
     default:
@@ -156,11 +156,11 @@ int parseTextStyleProperty(int code, ScriptValue& value, uint32_t& flags, String
 int formatTextStyleProperty(int code, ScriptValue& value, uint32_t flags, const char* fontName, uint16_t lineHeight,
                             uint16_t size, uint16_t style) {
   switch (code) {
-    case kTextAlignProperty: value.setCString(kAlignmentWords[(flags & kTextAlignMask) >> 9]); break;
-    case kTextFontProperty: value.setCString(fontName ? fontName : ""); break;
-    case kTextHeightProperty: value.setInteger(lineHeight); break;
-    case kTextSizeProperty: value.setInteger(size); break;
-    case kTextStyleProperty: formatTextStyleWords(style, value); break;
+    case kPropertyTextAlign: value.setCString(kAlignmentWords[(flags & kTextAlignMask) >> 9]); break;
+    case kPropertyTextFont: value.setCString(fontName ? fontName : ""); break;
+    case kPropertyTextHeight: value.setInteger(lineHeight); break;
+    case kPropertyTextSize: value.setInteger(size); break;
+    case kPropertyTextStyle: formatTextStyleWords(style, value); break;
     default: value.clear(); break;
   }
   return 1;

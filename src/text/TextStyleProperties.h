@@ -2,24 +2,19 @@
 #pragma once
 #include <cstdint>
 
+#include "script/VocabularyCodes.h"
 #include "values/StringRef.h"
 
 class ScriptValue;
 
-// Property codes of the text style.
-inline constexpr int kTextAlignProperty = 274;
-inline constexpr int kTextFontProperty = 275;
-inline constexpr int kTextHeightProperty = 276;
-inline constexpr int kTextSizeProperty = 277;
-inline constexpr int kTextStyleProperty = 278;
-
 // Bits of a flags word that hold the alignment.
 inline constexpr uint32_t kTextAlignMask = 0x600;
 
-// Reads the value of one text-style property: 274 the alignment into the alignment bits of
-// flags; 275 the font name (fontName then points at the value's text, to be copied by the
-// caller); 276 the line height; 277 the size; 278 the style word. Answers 1, or 0 after a
-// run-time error carrying the value's text: 342 alignment, 362 line height, 363 size, 346 style.
+// Reads the value of one text-style property (kPropertyTextAlign to kPropertyTextStyle): the
+// alignment into the alignment bits of flags; the font name (fontName then points at the value's
+// text, to be copied by the caller); the line height; the size; the style word. Answers 1, or 0
+// after a run-time error carrying the value's text: 342 alignment, 362 line height, 363 size, 346
+// style.
 int parseTextStyleProperty(int code, ScriptValue& value, uint32_t& flags, StringRef& fontName, uint16_t& lineHeight,
                            uint16_t& size, uint16_t& style);
 

@@ -86,7 +86,7 @@ TEST_F(ControlTest, HintIsSetReadAndRemovedByEmptyText) {
 }
 
 TEST_F(ControlTest, FocusBorderWidensTheRectangleButNeverItsCopiesOrItsRecord) {
-  gLookCode = kFocusBorderLook;
+  gLookCode = kLookPlain;
   button->flags |= kTakesFocus;
   button->rect = Rect{10, 10, 40, 20};
   button->open();
@@ -121,7 +121,7 @@ TEST_F(ControlTest, KeyboardClickAndDoublePressesSendTheButtonNumber) {
   gCurrentTool = 2;  // a paint tool: button 1 double presses are not the control's
   EXPECT_FALSE(button->mouseDoubleDown(1));
   EXPECT_TRUE(button->mouseDoubleDown(2));
-  gCurrentTool = kBrowseTool;
+  gCurrentTool = kToolBrowse;
   EXPECT_TRUE(button->mouseDoubleDown(1));
   EXPECT_EQ(sent, (std::vector<std::string>{"up 1", "up 1", "double 2", "double 1"}));
 }

@@ -261,11 +261,11 @@ TEST_F(GroupTest, EmptyGroupIsHitByThePointerToolOnly) {
   group->rect = Rect{0, 0, 50, 50};
   const Rect point{10, 10, 1, 1};
   stack->windowMode = 1;
-  gCurrentTool = kBrowseTool;
+  gCurrentTool = kToolBrowse;
   EXPECT_FALSE(group->hitTest(point));
-  gCurrentTool = kPointerTool;
+  gCurrentTool = kToolPointer;
   EXPECT_TRUE(group->hitTest(point));
-  gCurrentTool = kBrowseTool;
+  gCurrentTool = kToolBrowse;
 }
 
 TEST_F(GroupTest, DeletionIsRefusedWhenLockedOrAChildIsBusy) {
@@ -395,7 +395,7 @@ TEST_F(GroupTest, PressesAndReleasesGoToTheChildUnderThePointerOrToTheGroupUnder
   EXPECT_EQ(group->childUnderPointer, nullptr);
 
   stack->windowMode = 1;
-  gCurrentTool = kPointerTool;  // the group is one control; its children hear nothing
+  gCurrentTool = kToolPointer;  // the group is one control; its children hear nothing
   group->childUnderPointer = child;
   EXPECT_TRUE(group->mouseDown(3));
   EXPECT_EQ(sent, std::vector<std::string>{"pressed 3"});
@@ -404,7 +404,7 @@ TEST_F(GroupTest, PressesAndReleasesGoToTheChildUnderThePointerOrToTheGroupUnder
   EXPECT_TRUE(group->mouseDown(1));
   EXPECT_EQ(child->log, "down1 up1 leave down1 ");
   gSelectGroupedControls = 0;
-  gCurrentTool = kBrowseTool;
+  gCurrentTool = kToolBrowse;
 }
 
 }  // namespace

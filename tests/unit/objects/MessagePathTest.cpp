@@ -193,7 +193,7 @@ TEST_F(MessagePathTest, DisabledObjectIsReachedWhenTheCallerAsks) {
   button->flags |= kDisabled;
   EXPECT_EQ(button->sendMessage(StringRef::fromCString("mouseUp"), nullptr, true, false, true), 1);
   EXPECT_EQ(button->sendMessage(StringRef::fromCString("mouseUp"), nullptr, true, true, false), 1);
-  gCurrentTool = kPointerTool;
+  gCurrentTool = kToolPointer;
   sub->windowMode = 1;  // an editable window: the pointer tool is in force, not browse
   sendTo(button, "mouseUp", 1);
   EXPECT_EQ(engine.log.size(), 3u);

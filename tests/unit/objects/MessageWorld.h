@@ -83,7 +83,7 @@ class MessageTest : public testing::Test {
     gMessageTarget = nullptr;
     gMessagesLocked = gAbortScripts = gNoUserInterface = gMessageWatch = gRestrictedMode = 0;
     gTryDepth = 0;
-    gCurrentTool = kBrowseTool;
+    gCurrentTool = kToolBrowse;
     gLookCode = 2;
     gModifierKeys = 0;
     gTextCursorCount = 0;

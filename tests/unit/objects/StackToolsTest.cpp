@@ -36,8 +36,9 @@ TEST_F(StackToolsTest, EffectiveToolDependsOnTheWindowModeAndEditLocks) {
     int expected;
   };
   const Case cases[] = {
-      {kPointerTool, 1, false, kPointerTool}, {kPointerTool, 2, false, kBrowseTool}, {kPointerTool, 1, true, kBrowseTool},
-      {kHelpTool, 2, false, kHelpTool},       {kHelpTool, 1, true, kHelpTool},       {kFieldTool, 1, false, kFieldTool},
+      {kToolPointer, 1, false, kToolPointer}, {kToolPointer, 2, false, kToolBrowse},
+      {kToolPointer, 1, true, kToolBrowse},   {kToolHelp, 2, false, kToolHelp},
+      {kToolHelp, 1, true, kToolHelp},        {kToolField, 1, false, kToolField},
   };
   for (const Case& c : cases) {
     gCurrentTool = c.tool;
@@ -48,14 +49,14 @@ TEST_F(StackToolsTest, EffectiveToolDependsOnTheWindowModeAndEditLocks) {
 }
 
 TEST_F(StackToolsTest, ToolCursorAndTextCursorRequests) {
-  gCurrentTool = kPointerTool;
+  gCurrentTool = kToolPointer;
   stack->windowMode = 2;
   EXPECT_EQ(stack->getToolCursor(), cursor(kBrowseCursor));
   stack->windowMode = 1;
   EXPECT_EQ(stack->getToolCursor(), cursor(kPointerToolCursor));
-  gCurrentTool = kButtonTool;
+  gCurrentTool = kToolButton;
   EXPECT_EQ(stack->getToolCursor(), cursor(kCreationCursor));
-  gCurrentTool = kBrowseTool;
+  gCurrentTool = kToolBrowse;
   stack->pushTextCursor();
   stack->pushTextCursor();
   stack->popTextCursor();

@@ -95,7 +95,7 @@ TEST_F(TimedMessageTest, IdleTicksRepeatWhileTheHandlerSucceeds) {
   button->deliverTimedMessage(engineMessageText(kMessageIdleTick), nullptr);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(gPlatform->pendingMessageCount(), 1u);  // the next tick
-  gCurrentTool = kHelpTool;  // not under the browse tool: no idle message
+  gCurrentTool = kToolHelp;  // not under the browse tool: no idle message
   button->deliverTimedMessage(engineMessageText(kMessageIdleTick), nullptr);
   EXPECT_EQ(runs, 1);
   button->close();

@@ -47,10 +47,11 @@ TEST_F(TextStylePropertiesTest, StyleWordsRoundTrip) {
     uint32_t flags = 0;
     StringRef name;
     uint16_t height = 0, size = 0, style = 0;
-    ASSERT_EQ(parseTextStyleProperty(kTextStyleProperty, value, flags, name, height, size, style), 1) << c.text;
+    ASSERT_EQ(parseTextStyleProperty(kPropertyTextStyle, value, flags, name, height, size, style), 1)
+        << c.text;
     EXPECT_EQ(style, c.style) << c.text;
     ScriptValue out;
-    formatTextStyleProperty(kTextStyleProperty, out, 0, nullptr, 0, 0, style);
+    formatTextStyleProperty(kPropertyTextStyle, out, 0, nullptr, 0, 0, style);
     out.ensureText();
     EXPECT_EQ(std::string(out.text.view()), c.formatted) << c.text;
   }
@@ -64,10 +65,10 @@ TEST_F(TextStylePropertiesTest, AlignmentSizeHeightAndErrors) {
     const char* error;  // the first error's code, when it fails
   };
   const Case cases[] = {
-      {kTextAlignProperty, "right", 1, ""},   {kTextAlignProperty, "", 1, ""},
-      {kTextAlignProperty, "middle", 0, "342"}, {kTextHeightProperty, "16", 1, ""},
-      {kTextHeightProperty, "tall", 0, "362"},  {kTextSizeProperty, "", 1, ""},
-      {kTextSizeProperty, "70000", 0, "363"},   {kTextStyleProperty, "bold,shiny", 0, "346"},
+      {kPropertyTextAlign, "right", 1, ""},   {kPropertyTextAlign, "", 1, ""},
+      {kPropertyTextAlign, "middle", 0, "342"}, {kPropertyTextHeight, "16", 1, ""},
+      {kPropertyTextHeight, "tall", 0, "362"},  {kPropertyTextSize, "", 1, ""},
+      {kPropertyTextSize, "70000", 0, "363"},   {kPropertyTextStyle, "bold,shiny", 0, "346"},
   };
   for (const Case& c : cases) {
     gRuntimeErrors->clear();
@@ -78,13 +79,13 @@ TEST_F(TextStylePropertiesTest, AlignmentSizeHeightAndErrors) {
     uint16_t height = 9, size = 9, style = 0;
     EXPECT_EQ(parseTextStyleProperty(c.code, value, flags, name, height, size, style), c.ok) << c.text;
     EXPECT_EQ(errors().substr(0, 3), std::string(c.error).substr(0, 3)) << c.text;
-    if (c.ok && c.code == kTextAlignProperty) {
+    if (c.ok && c.code == kPropertyTextAlign) {
       ScriptValue out;
-      formatTextStyleProperty(kTextAlignProperty, out, flags, nullptr, 0, 0, 0);
+      formatTextStyleProperty(kPropertyTextAlign, out, flags, nullptr, 0, 0, 0);
       out.ensureText();
       EXPECT_EQ(std::string(out.text.view()), c.text[0] ? c.text : "left");
     }
-    if (c.ok && c.code == kTextSizeProperty) {
+    if (c.ok && c.code == kPropertyTextSize) {
       EXPECT_EQ(size, 0);  // empty gives 0
     }
   }
