@@ -15,6 +15,7 @@
 #include "script/Operators.h"
 #include "script/Scanner.h"
 #include "script/VariableNode.h"
+#include "script/VocabularyCodes.h"
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
 #include "values/Variant.h"
@@ -30,8 +31,6 @@ double plus(double a, double b) { return a + b; }
 double minus(double a, double b) { return a - b; }
 double times(double a, double b) { return a * b; }
 double over(double a, double b) { return a / b; }
-
-constexpr int kPositionBy = 13;
 
 }  // namespace
 
@@ -69,7 +68,7 @@ int ArithmeticCommand::parseDestination(Scanner& scanner, uint32_t error) {
 int ArithmeticCommand::parseOperands(Scanner& scanner, const Syntax& syntax) {
   recordPosition(scanner);
   const int wanted = syntax.connectiveKind;
-  const int code = wanted == kWordPosition ? kPositionBy : 0;
+  const int code = wanted == kWordPosition ? kConnectBy : 0;
   if (syntax.destinationFirst) {
     if (!parseDestination(scanner, syntax.destinationError)) return 0;
     if (scanner.expectKeyword(kCategoryExpression, wanted, code) != kScanToken)

@@ -13,6 +13,7 @@
 #include "script/Expression.h"
 #include "script/ObjectRef.h"
 #include "script/VariableNode.h"
+#include "script/VocabularyCodes.h"
 
 CreateCommand::~CreateCommand() {
   delete name;
@@ -38,11 +39,6 @@ DeleteCommand::~DeleteCommand() {
 }
 
 namespace {
-
-int failParse(uint32_t code, const Scanner& scanner) {
-  if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
-  return 0;
-}
 
 // Deletes what a variable node names: an element leaves its array; a whole variable loses its
 // value. Answers the statement status.
@@ -73,10 +69,10 @@ int DeleteCommand::parse(Scanner& scanner) {
     if (!variable->parseKey(scanner)) return failParse(78, scanner);
     return 1;
   }
-  for (int code : {2, 1, 4}) {
+  for (int code : {kPathFile, kPathFolder, kPathUrl}) {
     if (scanner.expectKeyword(kCategoryPathWord, 0, code) != kScanToken) continue;
-    folder = code == 1;
-    url = code == 4;
+    folder = code == kPathFolder;
+    url = code == kPathUrl;
     if (!scanner.parseExpression(false, false, path)) return failParse(77, scanner);
     return 1;
   }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "script/Statement.h"
+#include "script/VocabularyCodes.h"
 
 class Expression;
 class ObjectRef;
@@ -14,7 +15,7 @@ class FindCommand : public Statement {
   int parse(Scanner& scanner) override;
   int execute(ScriptValue& context) override;
 
-  uint32_t mode = 1;
+  uint32_t mode = kFindNormal;
   Expression* text = nullptr;
   ObjectRef* field = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "script/Statement.h"
+#include "script/VocabularyCodes.h"
 
 class Expression;
 class ObjectRef;
@@ -18,7 +19,7 @@ class OpenCommand : public Statement {
   Expression* name = nullptr;
   Expression* message = nullptr;
   uint32_t kind = 0;
-  uint32_t mode = 5;
+  uint32_t mode = kOpenModeUpdate;
   uint8_t textMode = 1;
   uint8_t withDialog = 0;
   uint8_t datagram = 0;
@@ -88,7 +89,7 @@ class ReadCommand : public Statement {
   Expression* name = nullptr;
   uint32_t clause = 0;
   Expression* amount = nullptr;
-  uint32_t unit = 1;
+  uint32_t unit = kUnitCharacter;
   Expression* timeout = nullptr;
   uint32_t timeUnit = 0;
   VariableNode* result = nullptr;
@@ -105,6 +106,6 @@ class WriteCommand : public Statement {
   Expression* data = nullptr;
   uint32_t kind = 0;
   Expression* name = nullptr;
-  uint32_t unit = 1;
+  uint32_t unit = kUnitCharacter;
   Expression* positionOrMessage = nullptr;
 };

@@ -12,22 +12,9 @@
 #include "script/Scanner.h"
 #include "script/ScriptGlobals.h"
 #include "script/VariableNode.h"
+#include "script/VocabularyCodes.h"
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
-
-namespace {
-
-int failParse(uint32_t code, const Scanner& scanner) {
-  if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
-  return 0;
-}
-
-int failRun(uint32_t code, const Statement& statement) {
-  ScriptValue::recordError(code, statement.line, statement.column, StringRef());
-  return kExecError;
-}
-
-}  // namespace
 
 PutCommand::~PutCommand() {
   delete value;
@@ -48,8 +35,8 @@ int PutCommand::parse(Scanner& scanner) {
   }
   if (entry->code != kPutInto && entry->code != kPutAfter && entry->code != kPutBefore) return failParse(302, scanner);
   mode = static_cast<uint8_t>(entry->code);
-  if (scanner.expectKeyword(kCategoryShowWord, 0, 9) == kScanToken) {
-    scanner.expectKeyword(kCategoryShowWord, 0, 9);  // "message box"
+  if (scanner.expectKeyword(kCategoryShowWord, 0, kShowMessage) == kScanToken) {
+    scanner.expectKeyword(kCategoryShowWord, 0, kShowMessage);  // "message box"
     return 1;
   }
   if (!parseTarget(scanner, destination, 1)) return failParse(300, scanner);
@@ -59,25 +46,25 @@ int PutCommand::parse(Scanner& scanner) {
 }
 
 int PutCommand::execute(ScriptValue& context) {
-  if (!value->evaluate(context)) return failRun(465, *this);
+  if (!value->evaluate(context)) return failRun(465);
   if (destination) {
     // A variable put after or before itself doubles: when that is too long for a text it fails
     // (run-time error 1) before the copy below.
     if ((flags & 1) && mode != kPutInto && context.kind != kValueArray &&
         !textLengthFits(uint64_t{context.getText().length} * 2))
-      return failRun(466, *this);
+      return failRun(466);
     if (flags & 1) context.makeOwned();  // a variable put into itself is copied before it changes
-    return destination->putValue(context, mode) ? kExecContinue : failRun(466, *this);
+    return destination->putValue(context, mode) ? kExecContinue : failRun(466);
   }
   Variable* box = messageBoxVariable();
-  if (!box) return failRun(467, *this);
+  if (!box) return failRun(467);
   if (mode == kPutAfter && context.kind != kValueArray && box->value.state != kValueArray) {
     ScriptValue joined(context);
     box->value.toScriptValue(joined, true);
     if (!joined.appendText(context.getText(), kAppendNoSeparator, true) || !box->value.setFromScriptValue(joined))
-      return failRun(467, *this);
+      return failRun(467);
   } else if (!box->value.setFromScriptValue(context)) {
-    return failRun(467, *this);
+    return failRun(467);
   }
   box->commit(context, 0);
   ScriptValue shown(context);
@@ -101,7 +88,7 @@ int GetCommand::parse(Scanner& scanner) {
 }
 
 int GetCommand::execute(ScriptValue& context) {
-  if (!value->evaluate(context)) return failRun(223, *this);
+  if (!value->evaluate(context)) return failRun(223);
   if (!result->assign(context, context, kPutInto)) {
     ScriptValue::recordError(224, line, column, context.kind == kValueArray ? gEmptyText : context.getText());
     return kExecError;
@@ -125,7 +112,7 @@ int SetCommand::parse(Scanner& scanner) {
 }
 
 int SetCommand::execute(ScriptValue& context) {
-  if (!value->evaluate(context)) return failRun(534, *this);
+  if (!value->evaluate(context)) return failRun(534);
   context.makeTextOwned();
   if (gResultVariable) gResultVariable->clear();
   if (property->assign(context)) return kExecContinue;
@@ -142,31 +129,31 @@ ReturnCommand::~ReturnCommand() {
 int ReturnCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
   if (!scanner.parseExpression(false, false, value)) return failParse(351, scanner);
-  if (scanner.expectKeyword(kCategoryPreposition, 0, 7) != kScanToken) return 1;
-  scanner.expectKeyword(kCategoryExpression, kWordObject, 29);
+  if (scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionWith) != kScanToken) return 1;
+  scanner.expectKeyword(kCategoryExpression, kWordObject, kObjectUrl);
   int tokenClass = 0;
   const int status = scanner.nextToken(tokenClass);
   if (status != kScanToken) return failParse(351, scanner);
   if (tokenClass == kTokenLetter && scanner.handler && scanner.handler->findVariable(scanner.token, secondVariable))
     return secondVariable->parseKey(scanner) ? 1 : failParse(351, scanner);
   scanner.pushBack();
-  scanner.expectKeyword(kCategoryExpression, kWordFunction, 17);
+  scanner.expectKeyword(kCategoryExpression, kWordFunction, kFunctionCapsLockKey);
   if (!scanner.parseExpression(false, false, secondValue)) return failParse(351, scanner);
   return 1;
 }
 
 int ReturnCommand::execute(ScriptValue& context) {
-  if (!value->evaluate(context)) return failRun(511, *this);
+  if (!value->evaluate(context)) return failRun(511);
   if (gResultVariable) {
     gResultVariable->value.setFromScriptValue(context);
     gResultVariable->commit(context, 0);
   }
   Variable* reply = replyVariable();
   if (secondValue) {
-    if (!secondValue->evaluate(context)) return failRun(511, *this);
+    if (!secondValue->evaluate(context)) return failRun(511);
     if (reply) reply->storeValue(context, 0);
   } else if (secondVariable) {
-    if (!secondVariable->evaluate(context)) return failRun(511, *this);
+    if (!secondVariable->evaluate(context)) return failRun(511);
     if (reply) reply->storeValue(context, 0);
     // The variable goes once its value has been handed on: a handler cell is emptied.
     Variable* handed = nullptr;
@@ -185,7 +172,7 @@ int DoCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
   handler = scanner.handler;
   if (!scanner.parseExpression(false, false, script)) return failParse(83, scanner);
-  if (scanner.expectKeyword(kCategoryExpression, kWordPosition, 2) == kScanToken &&
+  if (scanner.expectKeyword(kCategoryExpression, kWordPosition, kConnectAs) == kScanToken &&
       !scanner.parseExpression(false, false, language))
     return failParse(84, scanner);
   return 1;
@@ -193,9 +180,9 @@ int DoCommand::parse(Scanner& scanner) {
 
 int DoCommand::execute(ScriptValue& context) {
   if (language) {
-    if (!language->evaluate(context)) return failRun(164, *this);
+    if (!language->evaluate(context)) return failRun(164);
     // Waiting: texts in other scripting languages run once a foreign-script host exists.
-    return failRun(900, *this);
+    return failRun(900);
   }
   context.currentLine = line;
   const bool pushed = pushHandlerFrame(&context);
@@ -206,7 +193,7 @@ int DoCommand::execute(ScriptValue& context) {
   }
   int status = kExecError;
   if (!script->evaluate(*running)) {
-    failRun(163, *this);
+    failRun(163);
   } else {
     running->makeTextOwned();
     status = runStatementsText(running == &context ? handler : running->handler, *running, line, column) ? kExecContinue
@@ -228,11 +215,11 @@ int SetFlagCommand::execute(ScriptValue& context) {
   for (ObjectRef* target = targets; target; target = target->next) {
     if (target->refersToText()) {
       // Waiting: marking a button's menu lines comes with buttons' menus.
-      return failRun(900, *this);
+      return failRun(900);
     }
     BaseObject* object = nullptr;
     uint32_t cardId = 0;
-    if (!target->resolve(context, object, cardId, false) || !object) return failRun(449, *this);
+    if (!target->resolve(context, object, cardId, false) || !object) return failRun(449);
     ScriptValue flag(context);
     flag.setText(booleanText(value));
     if (!object->setProperty(cardId, static_cast<int>(property), flag, StringRef(), StringRef(), false)) {

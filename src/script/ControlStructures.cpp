@@ -14,6 +14,7 @@
 #include "script/Script.h"
 #include "script/ScriptGlobals.h"
 #include "script/VariableNode.h"
+#include "script/VocabularyCodes.h"
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
 
@@ -100,7 +101,7 @@ int LocalDeclaration::parse(Scanner& scanner) {
 
     StringRef value;
     bool hasValue = false;
-    if (scanner.expectKeyword(kCategoryExpression, kWordBinaryOperator, 20) == kScanToken) {
+    if (scanner.expectKeyword(kCategoryExpression, kWordBinaryOperator, kOperatorEqual) == kScanToken) {
       status = scanner.nextToken(tokenClass);
       const uint32_t missing = constant ? 56 : 218;
       if (status != kScanToken) return recordCompile(missing, scanner);
@@ -515,13 +516,13 @@ int ExitStatement::parse(Scanner& scanner) {
   const KeywordEntry* entry = nullptr;
   if (tokenClass == kTokenLetter && scanner.lookupKeyword(kCategoryLoopWord, entry) == kScanToken) {
     switch (entry->code) {
-      case 1: status = kExecStopAll; break;
-      case 2: status = kExecLeaveLoop; break;
-      case 3: status = kExecLeaveSwitch; break;
-      case 4: {
+      case kLoopTop: status = kExecStopAll; break;
+      case kLoopRepeat: status = kExecLeaveLoop; break;
+      case kLoopSwitch: status = kExecLeaveSwitch; break;
+      case kLoopTo: {
         const int next = scanner.nextToken(tokenClass);
         if (next != kScanToken) return recordCompile(98, scanner);
-        if (scanner.lookupKeyword(kCategoryLoopWord, entry) != kScanToken || entry->code != 1)
+        if (scanner.lookupKeyword(kCategoryLoopWord, entry) != kScanToken || entry->code != kLoopTop)
           return recordCompile(97, scanner);
         status = kExecStopAll;
         break;
@@ -550,7 +551,7 @@ int NextRoundStatement::parse(Scanner& scanner) {
   int tokenClass = 0;
   if (scanner.nextToken(tokenClass) != kScanToken) return recordCompile(255, scanner);
   const KeywordEntry* entry = nullptr;
-  if (scanner.lookupKeyword(kCategoryLoopWord, entry) != kScanToken || entry->code != 2)
+  if (scanner.lookupKeyword(kCategoryLoopWord, entry) != kScanToken || entry->code != kLoopRepeat)
     return recordCompile(256, scanner);
   return 1;
 }

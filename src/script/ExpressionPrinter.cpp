@@ -13,6 +13,7 @@
 #include "script/Parameter.h"
 #include "script/PropertyRef.h"
 #include "script/VariableNode.h"
+#include "script/VocabularyCodes.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ std::string isSymbol(const IsOperator& node) {
       "?", "is-among", "is-not-among", "is", "is-in", "is-not", "is-not-in", "is-within", "is-not-within",
       "is-among-drag-keys", "is-not-among-drag-keys", "is-among-clipboard-keys", "is-not-among-clipboard-keys"};
   static const char* const kTypes[] = {"", "", "color", "date", "integer", "boolean", "number", "point", "rect", "array"};
-  if (node.typeCode >= 2 && node.typeCode <= 9)
+  if (node.typeCode >= kTypeWordColor && node.typeCode <= kTypeWordArray)
     return std::string(node.form == IsOperator::kIsNot ? "is-not-a " : "is-a ") + kTypes[node.typeCode];
   std::string symbol = node.form >= 1 && node.form <= 12 ? kForms[node.form] : "is?";
   if (node.chunkCode != 0 && node.form <= IsOperator::kNotAmongChunks) symbol += " " + std::to_string(node.chunkCode);

@@ -6,6 +6,7 @@
 #include "script/ErrorList.h"
 #include "script/Scanner.h"
 #include "script/VariableNode.h"
+#include "script/VocabularyCodes.h"
 
 ObjectRefClause::~ObjectRefClause() {
   delete first;
@@ -100,7 +101,9 @@ bool ObjectRef::refersToText() const {
   if (!hasNoChunk()) return true;
   if (kind != 25) return false;
   switch (functionCode) {
-    case 25: case 64: case 71: case 128: case 177: case 178: return false;  // these name an object
+    case kFunctionClickField: case kFunctionFocusedObject: case kFunctionFoundField:
+    case kFunctionMouseControl: case kFunctionSelectedField: case kFunctionSelectedImage:
+      return false;  // these name an object
     default: return true;
   }
 }

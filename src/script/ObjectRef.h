@@ -8,6 +8,11 @@
 
 class BaseObject;
 
+// The keys of a clause that are not the lookups' OrdinalForm values: the first ordinal key (the
+// ordinal words' codes run from it to kOrdinalWordAny) and the range of a chunk.
+inline constexpr uint32_t kFirstOrdinalKey = 7;
+inline constexpr uint32_t kRangeKey = 28;
+
 // One clause of a reference: how it picks (an ordinal code 7-24, 26 by id, 27 by name or
 // number, 28 a range), the object or chunk word's code, the background or card prefix of a
 // control word, the name, number or id (and the end of a range), and the next clause of a stack

@@ -13,6 +13,7 @@
 #include "script/ErrorList.h"
 #include "script/ObjectRef.h"
 #include "script/VariableNode.h"
+#include "script/VocabularyCodes.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
 #include "text/Field.h"
@@ -21,13 +22,10 @@
 
 namespace {
 
-constexpr int kTextProperty = 523;
-constexpr int kParentNameProperty = 328;
-constexpr int kDisabledProperty = 238;
-constexpr int kEnabledProperty = 239;
-
 // Whether objects of the type hold a text that scripts read and write through their `text`.
-bool holdsTextProperty(int type) { return type == 42 || type == 43 || type == kButtonType || type == 53; }
+bool holdsTextProperty(int type) {
+  return type == kAudioClipType || type == kVideoClipType || type == kButtonType || type == kImageType;
+}
 
 // A copy of the context's settings that owns its own buffer and starts empty.
 struct Scratch {
@@ -37,7 +35,7 @@ struct Scratch {
 
 // The menu text of a button into the value, in single-byte form.
 int getButtonText(BaseObject* button, uint32_t cardId, ScriptValue& value) {
-  if (!button->getProperty(cardId, kTextProperty, value, StringRef(), false)) return 0;
+  if (!button->getProperty(cardId, kPropertyText, value, StringRef(), false)) return 0;
   return value.ensureText();
 }
 
@@ -58,7 +56,7 @@ int ObjectRef::evaluate(ScriptValue& context) {
       if (resolve(context, object, cardId, true)) {
         const int type = object->getType();
         if (holdsTextProperty(type)) {
-          if (!object->getProperty(cardId, kTextProperty, context, StringRef(), false)) {
+          if (!object->getProperty(cardId, kPropertyText, context, StringRef(), false)) {
             recordRun(90);
             return 0;
           }
@@ -95,7 +93,7 @@ int ObjectRef::evaluate(ScriptValue& context) {
     }
     if (object->getType() == kStackType && gApplication && gApplication->isOpenStack(static_cast<Stack*>(object))) {
       context.clear();
-    } else if (!object->getProperty(cardId, kParentNameProperty, context, StringRef(), false)) {
+    } else if (!object->getProperty(cardId, kPropertyOwner, context, StringRef(), false)) {
       recordRun(90);
       return 0;
     }
@@ -238,8 +236,8 @@ int ObjectRef::setProperty(int code, ScriptValue& value, StringRef name, StringR
         recordRun(352, value.getText());
         return 0;
       }
-      if (code == kEnabledProperty) {
-        code = kDisabledProperty;
+      if (code == kPropertyEnabled) {
+        code = kPropertyDisabled;
         on = !on;
       }
       return setFlagProperty(value, code, on);
@@ -357,7 +355,7 @@ int ObjectRef::deleteTarget(ScriptValue& context) {
         return 0;
       }
       text.value.replaceRange(gEmptyText, start, end);
-      if (!object->setProperty(cardId, kTextProperty, text.value, StringRef(), StringRef(), false)) {
+      if (!object->setProperty(cardId, kPropertyText, text.value, StringRef(), StringRef(), false)) {
         recordRun(85);
         return 0;
       }
@@ -407,7 +405,7 @@ int ObjectRef::setFlagProperty(ScriptValue& context, int code, bool on) {
   text.value.makeTextOwned();
   StringRef menu = text.value.getText();
   bool changed = false;
-  if (code == kDisabledProperty) {
+  if (code == kPropertyDisabled) {
     const bool disabled = start < menu.length && menu.pointer[start] == '(';
     if (on && !disabled) {
       text.value.insertFilled(start, '(', 1);
@@ -432,7 +430,7 @@ int ObjectRef::setFlagProperty(ScriptValue& context, int code, bool on) {
     }
   }
   if (!changed) return 1;
-  if (!object->setProperty(cardId, kTextProperty, text.value, StringRef(), StringRef(), false)) {
+  if (!object->setProperty(cardId, kPropertyText, text.value, StringRef(), StringRef(), false)) {
     recordRun(85);
     return 0;
   }
@@ -465,7 +463,7 @@ int ObjectRef::putValue(ScriptValue& context, int mode) {
       return 1;
     }
     if (!context.ensureText()) context.clear();
-    if (!object->setProperty(cardId, kTextProperty, context, StringRef(), StringRef(), false)) {
+    if (!object->setProperty(cardId, kPropertyText, context, StringRef(), StringRef(), false)) {
       recordRun(85);
       return 0;
     }
@@ -522,8 +520,9 @@ int ObjectRef::putValue(ScriptValue& context, int mode) {
     recordRun(85);
     return 0;
   }
-  const int stored = variableNode ? variableNode->assign(context, target.value, kPutInto)
-                                  : object->setProperty(cardId, kTextProperty, target.value, StringRef(), StringRef(), false);
+  const int stored =
+      variableNode ? variableNode->assign(context, target.value, kPutInto)
+                   : object->setProperty(cardId, kPropertyText, target.value, StringRef(), StringRef(), false);
   if (!stored) {
     recordRun(85);
     return 0;

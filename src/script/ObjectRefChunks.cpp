@@ -10,6 +10,7 @@
 #include "script/ErrorList.h"
 #include "script/ObjectRef.h"
 #include "script/Scanner.h"
+#include "script/VocabularyCodes.h"
 #include "shell/ShellGlobals.h"
 #include "values/ScriptValue.h"
 
@@ -73,22 +74,22 @@ int ObjectRef::computeOrdinal(const ObjectRefClause* part, int64_t& index, int64
   int64_t first = 0;
   int64_t last = 1;
   const uint32_t key = part->key;
-  if (key >= 10 && key <= 19) {
-    first = key - 10;
-  } else if (key == 20) {
+  if (key >= kOrdinalWordFirst && key <= kOrdinalWordTenth) {
+    first = key - kOrdinalWordFirst;
+  } else if (key == kOrdinalWordLast) {
     first = counter(context, begin, end) - 1;
-  } else if (key == 23) {
+  } else if (key == kOrdinalWordMiddle) {
     first = counter(context, begin, end) / 2;
-  } else if (key == 24) {
+  } else if (key == kOrdinalWordAny) {
     first = randomChunkIndex(counter(context, begin, end));
-  } else if (key == 27 || key == 28) {
+  } else if (key == kOrdinalByNameOrNumber || key == kRangeKey) {
     int64_t n = 0;
     if (!evaluateNumber(part->first, context, n)) {
-      recordRun(key == 27 ? 66 : 71);
+      recordRun(key == kOrdinalByNameOrNumber ? 66 : 71);
       return 0;
     }
     first = n >= 0 ? n - 1 : counter(context, begin, end) + n;
-    if (key == 28) {
+    if (key == kRangeKey) {
       if (!evaluateNumber(part->second, context, last)) {
         recordRun(70);
         return 0;
@@ -274,7 +275,7 @@ int ObjectRef::extractChunk(ScriptValue& value) {
 }
 
 int ObjectRef::countParts(int wordCode, int prefix, ScriptValue& value) {
-  if (wordCode >= 61 && wordCode <= 65) {
+  if (wordCode >= kChunkLine && wordCode <= kChunkCharacter) {
     if (!evaluate(value)) return 0;
     const StringRef text = value.getText();
     int64_t count = 0;
@@ -282,10 +283,10 @@ int ObjectRef::countParts(int wordCode, int prefix, ScriptValue& value) {
       const uint8_t* b = text.pointer;
       const uint8_t* e = b + text.length;
       switch (wordCode) {
-        case 61: count = countLines(value, b, e); break;
-        case 62: count = countItems(value, b, e); break;
-        case 63: count = countWords(value, b, e); break;
-        case 64: count = countTokens(value, b, e); break;
+        case kChunkLine: count = countLines(value, b, e); break;
+        case kChunkItem: count = countItems(value, b, e); break;
+        case kChunkWord: count = countWords(value, b, e); break;
+        case kChunkToken: count = countTokens(value, b, e); break;
         default: count = text.length; break;
       }
     }
@@ -304,7 +305,7 @@ int ObjectRef::countParts(int wordCode, int prefix, ScriptValue& value) {
   if (object) {
     Stack* stack = object->getStack();
     const int type = object->getType();
-    if (wordCode == 46) {
+    if (wordCode == kObjectMarked) {
       if (stack) {
         stack->setMarkedOnlyCounting();
         if (type == kGroupType) static_cast<Group*>(object)->countUpTo(kCardType, nullptr, count);

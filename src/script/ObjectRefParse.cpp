@@ -3,42 +3,47 @@
 #include <cstdio>
 #include <new>
 
+#include "objects/Stack.h"
 #include "script/ErrorList.h"
 #include "script/Handler.h"
 #include "script/Keywords.h"
 #include "script/ObjectRef.h"
 #include "script/Scanner.h"
+#include "script/Statement.h"
 #include "script/VariableNode.h"
+#include "script/VocabularyCodes.h"
 
 namespace {
-
-int failParse(uint32_t code, const Scanner& scanner) {
-  if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
-  return 0;
-}
 
 // Function words that give a field's text position or an object (kind 25).
 bool isPositionFunction(uint32_t code) {
   switch (code) {
-    case 23: case 24: case 25: case 27: case 30: case 64: case 70: case 71: case 72: case 74:
-    case 124: case 125: case 128: case 130: case 133: case 176: case 177: case 178: case 179: case 181:
+    case kFunctionClickCharChunk: case kFunctionClickChunk: case kFunctionClickField:
+    case kFunctionClickLine: case kFunctionClickText: case kFunctionFocusedObject:
+    case kFunctionFoundChunk: case kFunctionFoundField: case kFunctionFoundLine: case kFunctionFoundText:
+    case kFunctionMouseCharChunk: case kFunctionMouseChunk: case kFunctionMouseControl:
+    case kFunctionMouseLine: case kFunctionMouseText: case kFunctionSelectedChunk:
+    case kFunctionSelectedField: case kFunctionSelectedImage: case kFunctionSelectedLine:
+    case kFunctionSelectedText:
       return true;
     default:
       return false;
   }
 }
 
-// The kind a fixed-object function word gives, or 0 for a function that names no object.
+// The kind a fixed-object function word gives, or 0 for a function that names no object. The
+// template functions give kinds 7-19 in their order.
 uint32_t fixedObjectKind(uint32_t code) {
-  if (code >= 202 && code <= 214) return code - 195;
+  if (code >= kFunctionTemplateButton && code <= kFunctionTemplateWidget)
+    return code - kFunctionTemplateButton + 7;
   switch (code) {
-    case 29: return 23;
-    case 114: return 4;
-    case 116: return 5;
-    case 132: return 24;
-    case 182: return 20;
-    case 200: return 6;
-    case 220: return 22;
+    case kFunctionClickStack: return 23;
+    case kFunctionMe: return 4;
+    case kFunctionMenuObject: return 5;
+    case kFunctionMouseStack: return 24;
+    case kFunctionSelectedObjects: return 20;
+    case kFunctionTarget: return 6;
+    case kFunctionTopStack: return 22;
     default: return 0;
   }
 }
@@ -120,23 +125,26 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
 
       case kWordObject: {
         int32_t code = entry->code;
-        if (code <= 6 || code == 26 || code == 27) return failParse(34, scanner);
-        if (code >= 7 && code <= 24) {
+        if (code < static_cast<int32_t>(kFirstOrdinalKey) || code == kOrdinalById ||
+            code == kOrdinalByNameOrNumber)
+          return failParse(34, scanner);
+        if (code <= kOrdinalWordAny) {
           pendingOrdinal = static_cast<uint32_t>(code);
           article = false;
           break;
         }
-        if (lastCode != 0 && (code > lastCode || (code == lastCode && code != 47 && code != 41)))
+        if (lastCode != 0 &&
+            (code > lastCode || (code == lastCode && code != kObjectGroup && code != kObjectStack)))
           return failParse(37, scanner);
         ObjectRefClause* clause = new (std::nothrow) ObjectRefClause();
         if (!clause) return failParse(43, scanner);
         clause->type = code;
-        if (code == 44 || code == 45) {
+        if (code == kObjectBackground || code == kObjectCard) {
           int nextClass = 0;
           if (scanner.nextToken(nextClass) == kScanToken) {
             const KeywordEntry* control = nullptr;
             if (scanner.lookupKeyword(kCategoryExpression, control) == kScanToken && control->kind == kWordObject &&
-                control->code >= 48 && control->code <= 58) {
+                control->code >= kObjectControl && control->code <= kObjectField) {
               clause->prefix = static_cast<uint32_t>(code);
               clause->type = code = control->code;
             } else {
@@ -148,8 +156,9 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
           clause->key = pendingOrdinal;
           pendingOrdinal = 0;
         } else {
-          clause->key = scanner.expectKeyword(kCategoryExpression, kWordProperty, 0) == kScanToken ? 26 : 27;
-          if (!scanner.parseExpression(clause->type <= 58, false, clause->first)) {
+          const bool byId = scanner.expectKeyword(kCategoryExpression, kWordProperty, 0) == kScanToken;
+          clause->key = byId ? kOrdinalById : kOrdinalByNameOrNumber;
+          if (!scanner.parseExpression(clause->type <= kObjectField, false, clause->first)) {
             delete clause;
             return failParse(43, scanner);
           }
@@ -157,19 +166,23 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
         ObjectRefClause** slot = nullptr;
         bool chain = false;
         switch (clause->type) {
-          case 29: case 30: slot = &resourceClause; break;
-          case 33: case 34: case 35: case 36: case 37: case 38: case 39: case 41: slot = &stackChain; chain = true; break;
-          case 44: slot = &backgroundClause; break;
-          case 45: slot = &cardClause; break;
-          case 47: slot = &groupChain; chain = true; break;
-          case 42: case 43: slot = &controlClause; break;
-          case 61: slot = &linePart; break;
-          case 62: slot = &itemPart; break;
-          case 63: slot = &wordPart; break;
-          case 64: slot = &tokenPart; break;
-          case 65: slot = &characterPart; break;
+          case kObjectUrl: case kObjectResource30: slot = &resourceClause; break;
+          case kObjectStack33: case kObjectStack34: case kObjectStack35: case kObjectStack36:
+          case kObjectStack37: case kObjectStack38: case kObjectStack39: case kObjectStack:
+            slot = &stackChain;
+            chain = true;
+            break;
+          case kObjectBackground: slot = &backgroundClause; break;
+          case kObjectCard: slot = &cardClause; break;
+          case kObjectGroup: slot = &groupChain; chain = true; break;
+          case kObjectAudioClip: case kObjectVideoClip: slot = &controlClause; break;
+          case kChunkLine: slot = &linePart; break;
+          case kChunkItem: slot = &itemPart; break;
+          case kChunkWord: slot = &wordPart; break;
+          case kChunkToken: slot = &tokenPart; break;
+          case kChunkCharacter: slot = &characterPart; break;
           default:
-            if (clause->type >= 48 && clause->type <= 59) slot = &controlClause;
+            if (clause->type >= kObjectControl && clause->type <= kObjectWidget) slot = &controlClause;
             break;
         }
         if (!slot) {
@@ -183,7 +196,7 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
           *slot = clause;
         }
         lastClause = slot ? clause : nullptr;
-        if (code < 61) more = false;
+        if (code < kChunkLine) more = false;
         lastCode = code;
         article = false;
         break;
@@ -195,7 +208,7 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
         if (isPositionFunction(code)) {
           if (kind != 1 && !hasNoChunk()) return parseSource(false, false);
           kind = 25;
-        } else if (code == 146) {
+        } else if (code == kFunctionOwner) {
           kind = 26;
           const bool of = scanner.expectKeyword(kCategoryExpression, kWordOf, 0) == kScanToken;
           if (!of && !article) return failParse(297, scanner);
@@ -205,7 +218,7 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
           return 1;
         } else if (const uint32_t fixed = fixedObjectKind(code)) {
           kind = fixed;
-          if (code == 114) compileTimeObject = scanner.contextObject;
+          if (code == kFunctionMe) compileTimeObject = scanner.contextObject;
         } else {
           if (more && kind != 1) return parseSource(article, false);
           scanner.pushBack();
@@ -230,16 +243,16 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
         break;
 
       case kWordTo:
-        if (lastClause && lastCode >= 61) {
-          if (lastClause->key == 28) return failParse(39, scanner);
-          lastClause->key = 28;
+        if (lastClause && lastCode >= kChunkLine) {
+          if (lastClause->key == kRangeKey) return failParse(39, scanner);
+          lastClause->key = kRangeKey;
           if (!scanner.parseExpression(false, false, lastClause->second)) return failParse(42, scanner);
           break;
         }
         return unreadDone();
 
       case kWordPlural:
-        if (entry->code != 46) return failParse(41, scanner);
+        if (entry->code != kObjectMarked) return failParse(41, scanner);
         marked = 1;
         break;
 

@@ -21,6 +21,7 @@
 #include "script/ObjectRef.h"
 #include "script/Scanner.h"
 #include "script/VariableNode.h"
+#include "script/VocabularyCodes.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
 #include "text/Field.h"
@@ -61,9 +62,12 @@ BaseObject* templateOfKind(uint32_t kind) {
   }
 }
 
-bool isOrdinalKey(uint32_t key) { return key >= 7 && key <= 24; }
+bool isOrdinalKey(uint32_t key) { return key >= kFirstOrdinalKey && key <= kOrdinalWordAny; }
 
-bool isControlType(int type) { return type == 42 || type == 43 || (type >= 48 && type <= 59); }
+bool isControlType(int type) {
+  return type == kAudioClipType || type == kVideoClipType ||
+         (type >= kAnyControlType && type <= kType59ControlType);
+}
 
 // The stack a stack clause names from the current stack. Waiting: the stack's own reference
 // resolution comes with the stack file references; until then a name is looked up in this
@@ -155,13 +159,14 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
     case 24: start = gPointerStack; break;
     case 25:
       switch (functionCode) {
-        case 124: case 125: case 128: case 130: case 133: {
+        case kFunctionMouseCharChunk: case kFunctionMouseChunk: case kFunctionMouseControl:
+        case kFunctionMouseLine: case kFunctionMouseText: {
           if (!gPointerStack) return fail(92);
           Card* shown = gPointerStack->currentCard;
           start = shown ? shown->getControlUnderPointer() : nullptr;
           break;
         }
-        case 64: {
+        case kFunctionFocusedObject: {
           Card* shown = gDefaultStack ? gDefaultStack->currentCard : nullptr;
           start = shown ? static_cast<BaseObject*>(shown->getFocusedControl()) : nullptr;
           if (!start) start = shown;
@@ -220,7 +225,7 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
   if (stackChain) {
     auto stackFrom = [&](ObjectRefClause* clause, Stack* from, bool head) -> Stack* {
       ClauseText key(context);
-      if (clause->key == 26) {
+      if (clause->key == kOrdinalById) {
         if (!key.evaluate(clause->first) || !key.value.tryNumber() || key.value.number < 0) return nullptr;
         const uint32_t number = key.value.toNonNegativeInt();
         return head ? resolveStackReference(from, number) : from->findSubstackByAlternateId(static_cast<uint16_t>(number));
@@ -229,14 +234,14 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
       return head ? resolveStackReference(from, key.text) : from->findStackByName(key.text);
     };
     ObjectRefClause* head = stackChain;
-    if (head->key != 9) {
-      if (head->key != 26 && head->key != 27) return fail(72);
+    if (head->key != kOrdinalThis) {
+      if (head->key != kOrdinalById && head->key != kOrdinalByNameOrNumber) return fail(72);
       stack = stackFrom(head, stack, true);
       if (!stack) return fail(91);
     }
     if (!stack) return fail(91);
-    if (ObjectRefClause* inner = head->next; inner && inner->key != 9) {
-      if (inner->key != 26 && inner->key != 27) return fail(72);
+    if (ObjectRefClause* inner = head->next; inner && inner->key != kOrdinalThis) {
+      if (inner->key != kOrdinalById && inner->key != kOrdinalByNameOrNumber) return fail(72);
       stack = stackFrom(inner, stack, false);
       if (!stack) return fail(91);
     }
@@ -251,7 +256,7 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
   }
 
   // Audio and video clips belong to the stack.
-  if (controlClause && (controlClause->type == 42 || controlClause->type == 43)) {
+  if (controlClause && (controlClause->type == kAudioClipType || controlClause->type == kVideoClipType)) {
     const int type = controlClause->type;
     ClauseText key(context);
     BaseObject* found = nullptr;
@@ -275,7 +280,8 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
   if (backgroundClause) {
     ClauseText key(context);
     if (!isOrdinalKey(backgroundClause->key)) {
-      if ((backgroundClause->key != 26 && backgroundClause->key != 27) || !key.evaluate(backgroundClause->first))
+      if ((backgroundClause->key != kOrdinalById && backgroundClause->key != kOrdinalByNameOrNumber) ||
+          !key.evaluate(backgroundClause->first))
         return fail(62);
     }
     background = stack->findBackground(static_cast<int>(backgroundClause->key), key.text, kGroupType);
@@ -297,13 +303,13 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
     if (key >= 1 && key <= 6) {
       // no lookup
     } else if (isOrdinalKey(key)) {
-      if (key == 8) {
+      if (key == kOrdinalWordRecent) {
         card = gRecentCards ? gRecentCards->cardAt(-1) : nullptr;
       } else {
         if (marked) stack->setMarkedOnlyCounting();
         card = stack->findObject(static_cast<int>(key), StringRef(), cardClause->type);
       }
-    } else if (key == 26 || key == 27) {
+    } else if (key == kOrdinalById || key == kOrdinalByNameOrNumber) {
       if (marked) stack->setMarkedOnlyCounting();
       ClauseText text(context);
       if (!text.evaluate(cardClause->first)) {
@@ -328,7 +334,9 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
     if (group) card = nullptr;  // a known group holds the next one
     ClauseText key(context);
     if (!isOrdinalKey(clause->key)) {
-      if ((clause->key != 26 && clause->key != 27) || !key.evaluate(clause->first)) return fail(62);
+      if ((clause->key != kOrdinalById && clause->key != kOrdinalByNameOrNumber) ||
+          !key.evaluate(clause->first))
+        return fail(62);
     }
     const ControlDescriptor descriptor{static_cast<int>(clause->key), key.text, clause->type,
                                        static_cast<int>(clause->prefix)};
@@ -347,7 +355,7 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
   // Control clause.
   const int type = controlClause->type;
   Group* menuGroup = nullptr;
-  if (type == 50) {
+  if (type == kObjectMenu) {
     menuGroup = gStackMenuGroup ? gStackMenuGroup : gDefaultMenuGroup;
     if (!menuGroup) {
       recordRun(89, gEmptyText);
@@ -357,7 +365,9 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
   }
   ClauseText key(context);
   if (!isOrdinalKey(controlClause->key)) {
-    if ((controlClause->key != 26 && controlClause->key != 27) || !key.evaluate(controlClause->first)) return fail(69);
+    if ((controlClause->key != kOrdinalById && controlClause->key != kOrdinalByNameOrNumber) ||
+        !key.evaluate(controlClause->first))
+      return fail(69);
   }
   const ControlDescriptor descriptor{static_cast<int>(controlClause->key), key.text, type,
                                      static_cast<int>(controlClause->prefix)};
@@ -366,7 +376,8 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
   else if (card) found = card->findControl(descriptor);
   else if (background) found = background->findChildByReference(descriptor);
   int32_t wantedNumber = 0;
-  if (!found && controlClause->key == 26 && parseInt32(key.text, wantedNumber) && wantedNumber >= 0) {
+  if (!found && controlClause->key == kOrdinalById && parseInt32(key.text, wantedNumber) &&
+      wantedNumber >= 0) {
     const auto wanted = static_cast<uint32_t>(wantedNumber);
     if (cardDefaulted) found = stack->findObjectById(type, wanted, false);
     if (!found && stackChain && !cardClause) found = stack->findObjectById(type, wanted, true);
@@ -383,8 +394,11 @@ int ObjectRef::getFunctionRange(Field* field, uint32_t& start, uint32_t& end) {
   start = end = 0;
   if (!field) return 0;
   switch (functionCode) {
-    case 23: case 24: case 27: case 30: case 124: case 125: case 130: case 133:
-    case 70: case 72: case 74: case 176: case 179: case 181:
+    case kFunctionClickCharChunk: case kFunctionClickChunk: case kFunctionClickLine:
+    case kFunctionClickText: case kFunctionMouseCharChunk: case kFunctionMouseChunk:
+    case kFunctionMouseLine: case kFunctionMouseText: case kFunctionFoundChunk: case kFunctionFoundLine:
+    case kFunctionFoundText: case kFunctionSelectedChunk: case kFunctionSelectedLine:
+    case kFunctionSelectedText:
       // Waiting: click, pointer, found and selection ranges come with fields; none is known.
       return 1;
     default:

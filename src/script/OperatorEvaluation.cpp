@@ -15,6 +15,7 @@
 #include "script/Operators.h"
 #include "script/Scanner.h"
 #include "script/ValueComparison.h"
+#include "script/VocabularyCodes.h"
 #include "shell/ShellGlobals.h"
 #include "values/ArrayValue.h"
 #include "values/ScriptValue.h"
@@ -196,7 +197,7 @@ bool equalBytes(StringRef a, StringRef b, bool caseSensitive) {
 // Whether the text is one of the delimited chunks (lines, items) or words of the other text.
 bool isAmongChunks(StringRef wanted, StringRef text, int chunkCode, const ScriptValue& context) {
   const bool caseSensitive = context.caseSensitive;
-  if (chunkCode == 63) {
+  if (chunkCode == kChunkWord) {
     uint32_t i = 0;
     while (i < text.length) {
       while (i < text.length && isAsciiSpace(text.pointer[i])) ++i;
@@ -206,7 +207,7 @@ bool isAmongChunks(StringRef wanted, StringRef text, int chunkCode, const Script
     }
     return false;
   }
-  const uint8_t delimiter = chunkCode == 61 ? context.lineDelimiter : context.itemDelimiter;
+  const uint8_t delimiter = chunkCode == kChunkLine ? context.lineDelimiter : context.itemDelimiter;
   uint32_t start = 0;
   for (uint32_t i = 0; i <= text.length; ++i) {
     if (i < text.length && text.pointer[i] != delimiter) continue;
@@ -400,30 +401,32 @@ int IsOperator::evaluate(ScriptValue& context) {
   if (typeCode != 0) {
     if (!evaluateInto(right, context, *this, 268)) return 0;
     bool result = false;
-    if (typeCode == 9) {
+    if (typeCode == kTypeWordArray) {
       result = context.kind == kValueArray;
     } else if (((context.kind == kValueText || context.kind == kValueTextAndNumber) && context.text.length) ||
                context.kind == kValueNumber) {
       const StringRef text = context.getText();
       switch (typeCode) {
-        case 2: {
+        case kTypeWordColor: {
           Color color;
           result = gPlatform && gPlatform->parseColor(text, color, nullptr);
           break;
         }
-        case 3:
+        case kTypeWordDate:
           // Waiting: dates are recognised once the date conversions are built.
           fail(*this, kRunNotBuilt);
           return 0;
-        case 4: result = context.tryNumber() && context.number == std::floor(context.number); break;
-        case 5: result = text.equalsNoCase(gTrueText) || text.equalsNoCase(gFalseText); break;
-        case 6: result = context.tryNumber(); break;
-        case 7: {
+        case kTypeWordInteger:
+          result = context.tryNumber() && context.number == std::floor(context.number);
+          break;
+        case kTypeWordBoolean: result = text.equalsNoCase(gTrueText) || text.equalsNoCase(gFalseText); break;
+        case kTypeWordNumber: result = context.tryNumber(); break;
+        case kTypeWordPoint: {
           int16_t x = 0, y = 0;
           result = parsePoint(text, x, y);
           break;
         }
-        case 8: {
+        case kTypeWordRect: {
           int16_t l = 0, t = 0, r = 0, b = 0;
           result = parseRect(text, l, t, r, b);
           break;
@@ -458,7 +461,7 @@ int IsOperator::evaluate(ScriptValue& context) {
       if (chunkCode == kKeysChunkCode) {
         ArrayValue* array = second.kind == kValueArray && second.array ? second.array->getArray() : nullptr;
         result = array && array->lookup(context.getText(), context.caseSensitive, false);
-      } else if (chunkCode == 61 || chunkCode == 62 || chunkCode == 63) {
+      } else if (chunkCode == kChunkLine || chunkCode == kChunkItem || chunkCode == kChunkWord) {
         result = isAmongChunks(context.getText(), second.getText(), chunkCode, context);
       } else {
         // Waiting: tokens and the other chunks are searched once chunk locating is built.

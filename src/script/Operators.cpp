@@ -20,7 +20,7 @@ bool isNegated(int32_t form) { return form == IsOperator::kIsNot; }
 // The with-word that both prefix and suffix tests demand.
 int parseWithWord(Expression& node, Scanner& scanner) {
   node.setPosition(scanner);
-  if (scanner.expectKeyword(kCategoryPreposition, 0, 7) == kScanToken) return 1;
+  if (scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionWith) == kScanToken) return 1;
   recordCompileError(kCompilePrefixTestWord, scanner);
   return 0;
 }
@@ -44,7 +44,7 @@ int IsOperator::parse(Scanner& scanner, int) {
       form = negated ? kNotIn : kIn;
       return 1;
     }
-    if (entry->kind == kWordFunction && entry->code == 234) {  // the point-in-rectangle word
+    if (entry->kind == kWordFunction && entry->code == kFunctionWithin) {  // the point-in-rectangle word
       form = negated ? kNotWithin : kWithin;
       return 1;
     }
@@ -55,7 +55,7 @@ int IsOperator::parse(Scanner& scanner, int) {
     scanner.pushBack();
     return 1;
   }
-  if (entry->code == 0) {  // the type article
+  if (entry->code == kTypeWordArticle) {
     if (scanner.nextToken(tokenClass) != kScanToken) {
       recordCompileError(kCompileIsFormWord, scanner);
       return 0;
@@ -67,7 +67,7 @@ int IsOperator::parse(Scanner& scanner, int) {
     recordCompileError(kCompileTypeWord, scanner);
     return 0;
   }
-  if (entry->code != 1) {
+  if (entry->code != kTypeWordAmong) {
     recordCompileError(kCompileIsFormWord, scanner);
     return 0;
   }
@@ -78,21 +78,22 @@ int IsOperator::parse(Scanner& scanner, int) {
     return 0;
   }
   if (scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken ||
-      !(entry->kind == kWordPlural || (entry->kind == kWordFunction && entry->code == 92))) {
+      !(entry->kind == kWordPlural || (entry->kind == kWordFunction && entry->code == kFunctionKeys))) {
     recordCompileError(kCompileAmongWord, scanner);
     return 0;
   }
   chunkCode = entry->kind == kWordPlural ? entry->code : kKeysChunkCode;
-  if (chunkCode == 65) form = negated ? kNotIn : kIn;  // among the characters: containment
+  if (chunkCode == kChunkCharacter) form = negated ? kNotIn : kIn;  // among the characters: containment
   else form = negated ? kNotAmongChunks : kAmongChunks;
   scanner.expectKeyword(kCategoryExpression, kWordOf, 0);
   if (chunkCode != kKeysChunkCode || scanner.expectKeyword(kCategoryExpression, kWordArticle, 0) != kScanToken)
     return 1;
-  // "among the keys of the clipboardData" (property 115) or "... dragData" (120): the transfer
+  // "among the keys of the clipboardData" or "... dragData": the transfer
   // data is named by the words, so the node is complete; the format name is its one operand.
   if (scanner.nextToken(tokenClass) == kScanToken && scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken &&
-      entry->kind == kWordProperty && (entry->code == 115 || entry->code == 120)) {
-    const bool clipboard = entry->code == 115;
+      entry->kind == kWordProperty &&
+      (entry->code == kPropertyClipboardData || entry->code == kPropertyDragData)) {
+    const bool clipboard = entry->code == kPropertyClipboardData;
     if (form == kNotAmongChunks) form = clipboard ? kNotAmongClipboardKeys : kNotAmongDragKeys;
     else form = clipboard ? kAmongClipboardKeys : kAmongDragKeys;
     return kOperatorComplete;
@@ -143,35 +144,35 @@ int EndsWithOperator::parse(Scanner& scanner, int) { return parseWithWord(*this,
 
 Expression* makeOperator(int code) {
   switch (code) {
-    case 1: return new (std::nothrow) GroupOperator();
-    case 2: return new (std::nothrow) NotOperator();
-    case 3: return new (std::nothrow) BitNotOperator();
-    case 4: return new (std::nothrow) PowerOperator();
-    case 5: return new (std::nothrow) ThereIsOperator();
-    case 6: return new (std::nothrow) TimesOperator();
-    case 7: return new (std::nothrow) DivideOperator();
-    case 8: return new (std::nothrow) DivOperator();
-    case 9: return new (std::nothrow) ModOperator();
-    case 10: return new (std::nothrow) PlusOperator();
-    case 11: return new (std::nothrow) MinusOperator();
-    case 12: return new (std::nothrow) ConcatOperator();
-    case 13: return new (std::nothrow) ConcatSpaceOperator();
-    case 14: return new (std::nothrow) LessThanOperator();
-    case 15: return new (std::nothrow) LessEqualOperator();
-    case 16: return new (std::nothrow) GreaterEqualOperator();
-    case 17: return new (std::nothrow) GreaterThanOperator();
-    case 18: return new (std::nothrow) ContainsOperator();
-    case 19: return new (std::nothrow) NotEqualOperator();
-    case 20: return new (std::nothrow) EqualOperator();
-    case 21: return new (std::nothrow) IsOperator();
-    case 22: return new (std::nothrow) BitAndOperator();
-    case 23: return new (std::nothrow) BitXorOperator();
-    case 24: return new (std::nothrow) BitOrOperator();
-    case 25: return new (std::nothrow) AndOperator();
-    case 26: return new (std::nothrow) OrOperator();
-    case 27: return new (std::nothrow) AltModOperator();
-    case 28: return new (std::nothrow) BeginsWithOperator();
-    case 29: return new (std::nothrow) EndsWithOperator();
+    case kOperatorGroup: return new (std::nothrow) GroupOperator();
+    case kOperatorNot: return new (std::nothrow) NotOperator();
+    case kOperatorBitNot: return new (std::nothrow) BitNotOperator();
+    case kOperatorPower: return new (std::nothrow) PowerOperator();
+    case kOperatorThereIs: return new (std::nothrow) ThereIsOperator();
+    case kOperatorTimes: return new (std::nothrow) TimesOperator();
+    case kOperatorDivide: return new (std::nothrow) DivideOperator();
+    case kOperatorDiv: return new (std::nothrow) DivOperator();
+    case kOperatorMod: return new (std::nothrow) ModOperator();
+    case kOperatorPlus: return new (std::nothrow) PlusOperator();
+    case kOperatorMinus: return new (std::nothrow) MinusOperator();
+    case kOperatorConcat: return new (std::nothrow) ConcatOperator();
+    case kOperatorConcatSpace: return new (std::nothrow) ConcatSpaceOperator();
+    case kOperatorLessThan: return new (std::nothrow) LessThanOperator();
+    case kOperatorLessEqual: return new (std::nothrow) LessEqualOperator();
+    case kOperatorGreaterEqual: return new (std::nothrow) GreaterEqualOperator();
+    case kOperatorGreaterThan: return new (std::nothrow) GreaterThanOperator();
+    case kOperatorContains: return new (std::nothrow) ContainsOperator();
+    case kOperatorNotEqual: return new (std::nothrow) NotEqualOperator();
+    case kOperatorEqual: return new (std::nothrow) EqualOperator();
+    case kOperatorIs: return new (std::nothrow) IsOperator();
+    case kOperatorBitAnd: return new (std::nothrow) BitAndOperator();
+    case kOperatorBitXor: return new (std::nothrow) BitXorOperator();
+    case kOperatorBitOr: return new (std::nothrow) BitOrOperator();
+    case kOperatorAnd: return new (std::nothrow) AndOperator();
+    case kOperatorOr: return new (std::nothrow) OrOperator();
+    case kOperatorWrap: return new (std::nothrow) AltModOperator();
+    case kOperatorBeginsWith: return new (std::nothrow) BeginsWithOperator();
+    case kOperatorEndsWith: return new (std::nothrow) EndsWithOperator();
     default: return new (std::nothrow) Expression();
   }
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "script/Expression.h"
+#include "script/VocabularyCodes.h"
 
 class ObjectRef;
 
@@ -29,31 +30,31 @@ inline constexpr int kOperatorComplete = 5;
     int evaluate(ScriptValue& context) override;                  \
   };
 
-XK_OPERATOR_CLASS(GroupOperator, 1, kOpenGroupPrecedence)
-XK_OPERATOR_CLASS(NotOperator, 2, 13)
-XK_OPERATOR_CLASS(BitNotOperator, 3, 13)
-XK_OPERATOR_CLASS(PowerOperator, 4, kPowerPrecedence)
-XK_OPERATOR_CLASS(TimesOperator, 6, 11)
-XK_OPERATOR_CLASS(DivideOperator, 7, 11)
-XK_OPERATOR_CLASS(DivOperator, 8, 11)
-XK_OPERATOR_CLASS(ModOperator, 9, 11)
-XK_OPERATOR_CLASS(PlusOperator, 10, 10)
-XK_OPERATOR_CLASS(MinusOperator, 11, 10)
-XK_OPERATOR_CLASS(ConcatOperator, 12, 9)
-XK_OPERATOR_CLASS(ConcatSpaceOperator, 13, 9)
-XK_OPERATOR_CLASS(LessThanOperator, 14, 8)
-XK_OPERATOR_CLASS(LessEqualOperator, 15, 8)
-XK_OPERATOR_CLASS(GreaterEqualOperator, 16, 8)
-XK_OPERATOR_CLASS(GreaterThanOperator, 17, 8)
-XK_OPERATOR_CLASS(ContainsOperator, 18, 8)
-XK_OPERATOR_CLASS(NotEqualOperator, 19, 7)
-XK_OPERATOR_CLASS(EqualOperator, 20, 7)
-XK_OPERATOR_CLASS(BitAndOperator, 22, 6)
-XK_OPERATOR_CLASS(BitXorOperator, 23, 5)
-XK_OPERATOR_CLASS(BitOrOperator, 24, 4)
-XK_OPERATOR_CLASS(AndOperator, 25, 3)
-XK_OPERATOR_CLASS(OrOperator, 26, 2)
-XK_OPERATOR_CLASS(AltModOperator, 27, 11)
+XK_OPERATOR_CLASS(GroupOperator, kOperatorGroup, kOpenGroupPrecedence)
+XK_OPERATOR_CLASS(NotOperator, kOperatorNot, 13)
+XK_OPERATOR_CLASS(BitNotOperator, kOperatorBitNot, 13)
+XK_OPERATOR_CLASS(PowerOperator, kOperatorPower, kPowerPrecedence)
+XK_OPERATOR_CLASS(TimesOperator, kOperatorTimes, 11)
+XK_OPERATOR_CLASS(DivideOperator, kOperatorDivide, 11)
+XK_OPERATOR_CLASS(DivOperator, kOperatorDiv, 11)
+XK_OPERATOR_CLASS(ModOperator, kOperatorMod, 11)
+XK_OPERATOR_CLASS(PlusOperator, kOperatorPlus, 10)
+XK_OPERATOR_CLASS(MinusOperator, kOperatorMinus, 10)
+XK_OPERATOR_CLASS(ConcatOperator, kOperatorConcat, 9)
+XK_OPERATOR_CLASS(ConcatSpaceOperator, kOperatorConcatSpace, 9)
+XK_OPERATOR_CLASS(LessThanOperator, kOperatorLessThan, 8)
+XK_OPERATOR_CLASS(LessEqualOperator, kOperatorLessEqual, 8)
+XK_OPERATOR_CLASS(GreaterEqualOperator, kOperatorGreaterEqual, 8)
+XK_OPERATOR_CLASS(GreaterThanOperator, kOperatorGreaterThan, 8)
+XK_OPERATOR_CLASS(ContainsOperator, kOperatorContains, 8)
+XK_OPERATOR_CLASS(NotEqualOperator, kOperatorNotEqual, 7)
+XK_OPERATOR_CLASS(EqualOperator, kOperatorEqual, 7)
+XK_OPERATOR_CLASS(BitAndOperator, kOperatorBitAnd, 6)
+XK_OPERATOR_CLASS(BitXorOperator, kOperatorBitXor, 5)
+XK_OPERATOR_CLASS(BitOrOperator, kOperatorBitOr, 4)
+XK_OPERATOR_CLASS(AndOperator, kOperatorAnd, 3)
+XK_OPERATOR_CLASS(OrOperator, kOperatorOr, 2)
+XK_OPERATOR_CLASS(AltModOperator, kOperatorWrap, 11)
 
 #undef XK_OPERATOR_CLASS
 
@@ -61,7 +62,7 @@ XK_OPERATOR_CLASS(AltModOperator, 27, 11)
 // text or the keys of an array or transfer data, within a rectangle.
 class IsOperator : public Expression {
  public:
-  static constexpr int kCode = 21;
+  static constexpr int kCode = kOperatorIs;
   // Forms; the even ones (and 5 against 3) are the negated forms.
   enum Form : int32_t {
     kAmongChunks = 1, kNotAmongChunks = 2, kIs = 3, kIn = 4, kIsNot = 5, kNotIn = 6, kWithin = 7,
@@ -84,7 +85,7 @@ class IsOperator : public Expression {
 // The existence test (code 5): there is [not] [a] (path word operand | object reference).
 class ThereIsOperator : public Expression {
  public:
-  static constexpr int kCode = 5;
+  static constexpr int kCode = kOperatorThereIs;
   ThereIsOperator() { precedence = kPrefixPrecedence; }
   ~ThereIsOperator() override;  // deletes the object reference
   // Compile errors 416-418; answers 5 (the node has its operand).
@@ -99,7 +100,7 @@ class ThereIsOperator : public Expression {
 // The prefix and suffix tests (codes 28, 29): begins with, ends with.
 class BeginsWithOperator : public Expression {
  public:
-  static constexpr int kCode = 28;
+  static constexpr int kCode = kOperatorBeginsWith;
   BeginsWithOperator() { precedence = 8; }
   // Demands the with-word (compile error 473).
   int parse(Scanner& scanner, int articleFlag) override;
@@ -108,7 +109,7 @@ class BeginsWithOperator : public Expression {
 
 class EndsWithOperator : public Expression {
  public:
-  static constexpr int kCode = 29;
+  static constexpr int kCode = kOperatorEndsWith;
   EndsWithOperator() { precedence = 8; }
   int parse(Scanner& scanner, int articleFlag) override;
   int evaluate(ScriptValue& context) override;

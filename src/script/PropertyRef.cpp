@@ -13,6 +13,7 @@
 #include "script/Keywords.h"
 #include "script/ObjectRef.h"
 #include "script/Scanner.h"
+#include "script/Statement.h"
 #include "script/VariableNode.h"
 #include "shell/ShellGlobals.h"
 #include "values/ScriptValue.h"
@@ -45,39 +46,42 @@ constexpr uint32_t kErrorObjectRefusedSet = 449;
 constexpr uint32_t kErrorObjectRefusedGet = 456;
 constexpr uint32_t kErrorRestricted = 205;
 
-// The first chunk word code (lines); object words come below it.
-constexpr uint32_t kFirstChunkCode = 61;
-
-// Adjective property words.
-constexpr uint32_t kAdjectiveInternet = 4;
-constexpr uint32_t kAdjectiveEnglish = 6;
-constexpr uint32_t kAdjectiveSystem = 7;
-constexpr uint32_t kAdjectiveWorking = 8;
+// The adjective forms of the date and time words: english (and working) and system give the
+// adjective's code plus these offsets, as convert's date forms do.
+constexpr uint32_t kEnglishFormOffset = kDateFormEnglish;
+constexpr uint32_t kSystemFormOffset = kDateFormSystem;
 
 // Milliseconds and ticks of 1/60 second in one second.
 constexpr double kMillisecondsPerSecond = 1000.0;
 constexpr double kTicksPerSecond = 60.0;
 
-int failParse(uint32_t code, const Scanner& scanner) {
-  if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
-  return 0;
-}
-
 bool isCustomCode(uint32_t code) {
-  return code == kPropertyCustomNamed || code == kPropertyCustomByVariable || code == 334 || code == 335 ||
-         code == 489 || code == 490;
+  return code == kPropertyCustomNamed || code == kPropertyCustomByVariable || code == kPropertyCustomKeys ||
+         code == kPropertyCustomProperties || code == kPropertyFillGradient ||
+         code == kPropertyStrokeGradient;
 }
 
 // Codes that never take an object part.
 bool isGlobalOnly(uint32_t c) {
-  if ((c >= 9 && c <= 15) || (c >= 17 && c <= 23) || c == 25 || (c >= 27 && c <= 33) || (c >= 35 && c <= 38) ||
-      (c >= 41 && c <= 114) || (c >= 116 && c <= 119) || (c >= 121 && c <= 142) || c == 145 || c == 146 ||
-      (c >= 149 && c <= 158) || c == 160 || c == 161 || (c >= 163 && c <= 165) || (c >= 167 && c <= 169) ||
-      (c >= 174 && c <= 193))
+  if ((c >= kPropertyCaseSensitive && c <= kPropertyRowDelimiter) ||
+      (c >= kPropertyWholeMatches && c <= kPropertyGlobalNumber23) || c == kPropertyDefaultStack ||
+      (c >= kPropertyLockColorMap && c <= kPropertyLockRecent) ||
+      (c >= kPropertyPlatformNumber35 && c <= kPropertyPlatformText38) ||
+      (c >= kPropertyDefaultFolder && c <= kPropertyAllowableDragActions) ||
+      (c >= kPropertyGlobalNumber116 && c <= kPropertyDragImageOffset) ||
+      (c >= kPropertyImportSetting && c <= kPropertyGlobalText142) || c == kPropertyConstantTrue145 ||
+      c == kPropertyColorScreen || (c >= kPropertyConstantTrue149 && c <= kPropertyDefaultMenuBar) ||
+      c == kPropertyJpegQuality || c == kPropertyReserved161 ||
+      (c >= kPropertyKeyFlag163 && c <= kPropertyRelayerGroupedControls) ||
+      (c >= kPropertySelectionHandleColor && c <= kPropertyGlobalRect169) ||
+      (c >= kPropertyRecording && c <= kPropertyBackScriptList))
     return true;
   switch (c) {
-    case 254: case 258: case 259: case 261: case 262: case 264: case 265: case 271: case 272: case 283:
-    case 289: case 340: case 534: case 542: case 543:
+    case kPropertyBrush: case kPropertyCentered: case kPropertyEraser: case kPropertyGrid:
+    case kPropertyGridSize: case kPropertyMultiple: case kPropertyMultiSpace: case kPropertySlices:
+    case kPropertySpray: case kPropertyGlobalNumber283:
+    case kPropertyConstantTrue289: case kPropertyGlobalNumber340: case kPropertyConstantFalse534:
+    case kPropertyGlobalNumber542: case kPropertyAuxiliaryValue:
       return true;
     default:
       return false;
@@ -86,11 +90,21 @@ bool isGlobalOnly(uint32_t c) {
 
 // Codes that stand alone as engine-wide properties or take an object part.
 bool isGlobalOrObject(uint32_t c) {
-  if ((c >= 170 && c <= 173) || (c >= 274 && c <= 278) || (c >= 476 && c <= 478)) return true;
+  if ((c >= kPropertyLinkColor && c <= kPropertyUnderlineLinks) ||
+      (c >= kPropertyTextAlign && c <= kPropertyTextStyle) ||
+      (c >= kPropertyStartAngle && c <= kPropertyPolySides))
+    return true;
   switch (c) {
-    case 16: case 24: case 26: case 34: case 39: case 40: case 143: case 144: case 147: case 148: case 159:
-    case 162: case 166: case 218: case 255: case 256: case 257: case 260: case 263: case 266: case 267:
-    case 268: case 270: case 273: case 301: case 302: case 341: case 426: case 484:
+    case kPropertyNumberFormat: case kPropertyEditBackground: case kPropertyFileReferences:
+    case kPropertyLockScreen: case kPropertyPlayLoudness: case kPropertyAudioSetting40: case kPropertyTool:
+    case kPropertyAuxWindowOption: case kPropertyLineSize: case kPropertyPenWidth:
+    case kPropertyGlobalColor159:
+    case kPropertyPaintCompression: case kPropertySelectGroupedControls: case kPropertyHiliteColor:
+    case kPropertyBrushColor: case kPropertyBrushPattern: case kPropertyCompatibilityFlagA:
+    case kPropertyFilled: case kPropertyPenHeight: case kPropertyPenColor: case kPropertyPenPattern:
+    case kPropertyCompatibilityFlagB: case kPropertyRoundRadius: case kPropertyRoundEnds:
+    case kPropertyRecentCards: case kPropertyRecentNames: case kPropertyMenuBar: case kPropertyHiliteIcon:
+    case kPropertyDashes:
       return true;
     default:
       return false;
@@ -128,7 +142,7 @@ int PropertyRef::parse(Scanner& scanner, int articleFlag) {
   const KeywordEntry* entry = nullptr;
   if (scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken) {
     if (entry->kind == kWordProperty) propertyCode = entry->code;
-    else if (entry->kind == kWordPlural && entry->code == 46) propertyCode = kPropertyMarked;
+    else if (entry->kind == kWordPlural && entry->code == kObjectMarked) propertyCode = kPropertyMarked;
     else return failParse(kErrorNotAProperty, scanner);
   } else {
     // A plain name: a custom property, named by a variable's value when it names one.
@@ -147,7 +161,8 @@ int PropertyRef::parse(Scanner& scanner, int articleFlag) {
     scanner.pushBack();
   }
 
-  if (propertyCode >= 1 && propertyCode <= 8 && propertyCode != kPropertyEffective) {
+  if (propertyCode >= kPropertyShort && propertyCode <= kPropertyWorking &&
+      propertyCode != kPropertyEffective) {
     bool done = false;
     if (!parseAdjective(scanner, done)) return 0;
     if (done) return 1;
@@ -155,8 +170,9 @@ int PropertyRef::parse(Scanner& scanner, int articleFlag) {
 
   const uint32_t code = propertyCode;
   if (isGlobalOnly(code)) return 1;
-  if (code == 115 || code == 120) return parseBracketKey(scanner, kErrorTransferKey, kErrorTransferBracket);
-  if (code == 143) {
+  if (code == kPropertyClipboardData || code == kPropertyDragData)
+    return parseBracketKey(scanner, kErrorTransferKey, kErrorTransferBracket);
+  if (code == kPropertyTool) {
     status = scanner.nextToken(tokenClass);
     if (status == kScanError) return 0;
     if (status == kScanToken && tokenClass == kTokenOpenParen) {
@@ -174,24 +190,24 @@ int PropertyRef::parse(Scanner& scanner, int articleFlag) {
   return parseObjectPart(scanner, articleFlag, atWord);
 }
 
-// An adjective (propertyCode 1-4, 6-8) and what it modifies: a name, id or owner property word
-// or the owner function, which give name-form codes, or a date or time function, whose
-// adjective form the node then stands for (done set).
+// An adjective (propertyCode Short to Working, not Effective) and what it modifies: a name, id
+// or owner property word or the owner function, which give name-form codes, or a date or time
+// function, whose adjective form the node then stands for (done set).
 int PropertyRef::parseAdjective(Scanner& scanner, bool& done) {
   uint32_t code = propertyCode;
   auto follows = [&](uint32_t word) {
     return scanner.expectKeyword(kCategoryExpression, kWordProperty, static_cast<int>(word)) == kScanToken;
   };
-  if (code == kAdjectiveSystem) {
-    code = 2007;
-  } else if (follows(kAdjectiveSystem)) {
-    code += 2000;
-  } else if (code == kAdjectiveEnglish || follows(kAdjectiveEnglish)) {
-    code += 1000;
-  } else if (code == kAdjectiveWorking || follows(kAdjectiveWorking)) {
-    code += 1000;
-  } else if (follows(kAdjectiveInternet)) {
-    code = kAdjectiveInternet;
+  if (code == kPropertySystem) {
+    code = kSystemFormOffset + kPropertySystem;
+  } else if (follows(kPropertySystem)) {
+    code += kSystemFormOffset;
+  } else if (code == kPropertyEnglish || follows(kPropertyEnglish)) {
+    code += kEnglishFormOffset;
+  } else if (code == kPropertyWorking || follows(kPropertyWorking)) {
+    code += kEnglishFormOffset;
+  } else if (follows(kPropertyInternet)) {
+    code = kPropertyInternet;
   }
   propertyCode = code;
   int tokenClass = 0;
@@ -202,7 +218,7 @@ int PropertyRef::parseAdjective(Scanner& scanner, bool& done) {
   if (scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken ||
       (entry->kind != kWordFunction && entry->kind != kWordProperty))
     return failParse(kErrorNotAfterAdjective, scanner);
-  const bool nameForm = code >= 1 && code <= 3;
+  const bool nameForm = code >= kPropertyShort && code <= kPropertyLong;
   if (entry->kind == kWordProperty) {
     if (entry->code != kPropertyName && entry->code != kPropertyId && entry->code != kPropertyOwner)
       return failParse(kErrorAdjectiveProperty, scanner);
@@ -216,15 +232,17 @@ int PropertyRef::parseAdjective(Scanner& scanner, bool& done) {
       if (!nameForm) return failParse(kErrorAdjectiveNotTaken, scanner);
       propertyCode = kPropertyOwner + code;
       return 1;
-    case 42: case 43: case 46: case 62: case 119: case 121: case 174: case 216: case 217: case 232:
-      if (code == kAdjectiveInternet && f != 42) return failParse(kErrorAdjectiveNotTaken, scanner);
+    case kFunctionDate: case kFunctionDateFormat: case kFunctionFiles: case kFunctionFolders:
+    case kFunctionMilliseconds: case kFunctionMonthNames: case kFunctionSeconds: case kFunctionTicks:
+    case kFunctionTime: case kFunctionWeekdayNames:
+      if (code == kPropertyInternet && f != kFunctionDate) return failParse(kErrorAdjectiveNotTaken, scanner);
       functionCode = static_cast<uint32_t>(f);
       done = true;
       return 1;
-    case 169: case 170:
-      if (code != 1008) return failParse(kErrorAdjectiveNotTaken, scanner);
-      if (f == 170) propertyCode = 1003;
-      functionCode = 169;
+    case kFunctionScreenRect: case kFunctionScreenRects:
+      if (code != kEnglishFormOffset + kPropertyWorking) return failParse(kErrorAdjectiveNotTaken, scanner);
+      if (f == kFunctionScreenRects) propertyCode = kEnglishFormOffset + kPropertyLong;
+      functionCode = kFunctionScreenRect;
       done = true;
       return 1;
     default:
@@ -237,7 +255,8 @@ int PropertyRef::parseAdjective(Scanner& scanner, bool& done) {
 // article, the property word was a variable's name.
 int PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const Scanner& atWord) {
   const uint32_t code = propertyCode;
-  if ((code == 334 || code == 335 || code == 489 || code == 490) &&
+  if ((code == kPropertyCustomKeys || code == kPropertyCustomProperties || code == kPropertyFillGradient ||
+       code == kPropertyStrokeGradient) &&
       !parseBracketKey(scanner, kErrorCustomKey, kErrorCustomKey))
     return 0;
   bool parenthesis = false;
@@ -264,13 +283,13 @@ int PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const Scanne
   const KeywordEntry* entry = nullptr;
   if (code == kPropertyNumber && scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken) {
     bool counted = false;
-    if (entry->kind == kWordObject && (entry->code == 44 || entry->code == 45)) {
+    if (entry->kind == kWordObject && (entry->code == kObjectBackground || entry->code == kObjectCard)) {
       const uint32_t prefix = entry->code;
       status = scanner.nextToken(tokenClass);
       if (status == kScanError) return 0;
       if (status != kScanToken) return failParse(kErrorNothingAfterOf, scanner);
       if (scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken && entry->kind == kWordPlural &&
-          entry->code > 47) {
+          entry->code > kObjectGroup) {
         countPrefix = prefix;
         counted = true;
       } else {
@@ -284,10 +303,11 @@ int PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const Scanne
     }
     if (counted) {
       countedCode = entry->code;
-      if (countedCode == 46) scanner.expectKeyword(kCategoryExpression, kWordPlural, 45);  // "marked cards"
+      if (countedCode == kObjectMarked)
+        scanner.expectKeyword(kCategoryExpression, kWordPlural, kObjectCard);  // "marked cards"
       status = scanner.nextToken(tokenClass);
       if (status == kScanError) return 0;
-      const bool chunk = countedCode >= kFirstChunkCode;
+      const bool chunk = countedCode >= kChunkLine;
       bool followed = false;
       if (status == kScanToken) {
         if (scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken &&
@@ -319,7 +339,7 @@ int PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const Scanne
 
 int PropertyRef::evaluateFunctionForm(ScriptValue& context) {
   switch (functionCode) {
-    case 46: case 62:
+    case kFunctionFiles: case kFunctionFolders:
       if (gRestrictedMode) {
         ScriptValue::recordError(kErrorRestricted, line, column, StringRef());
         return 0;
@@ -327,13 +347,16 @@ int PropertyRef::evaluateFunctionForm(ScriptValue& context) {
       // Waiting: the descriptions of the running system come with the system functions.
       ScriptValue::recordError(kErrorNotBuiltYet, line, column, StringRef());
       return 0;
-    case 119: case 174: case 216: {
-      const double factor = functionCode == 174 ? 1.0 : functionCode == 119 ? kMillisecondsPerSecond : kTicksPerSecond;
+    case kFunctionMilliseconds: case kFunctionSeconds: case kFunctionTicks: {
+      const double factor = functionCode == kFunctionSeconds        ? 1.0
+                            : functionCode == kFunctionMilliseconds ? kMillisecondsPerSecond
+                                                                    : kTicksPerSecond;
       const double now = currentTime() * factor;
-      context.setNumber(propertyCode == 3 ? now : std::floor(now));
+      context.setNumber(propertyCode == kPropertyLong ? now : std::floor(now));
       return 1;
     }
-    case 42: case 43: case 121: case 169: case 217: case 232:
+    case kFunctionDate: case kFunctionDateFormat: case kFunctionMonthNames: case kFunctionScreenRect:
+    case kFunctionTime: case kFunctionWeekdayNames:
       // Waiting: the adjective forms of the date, time, month, weekday and screen functions come
       // with those functions.
       ScriptValue::recordError(kErrorNotBuiltYet, line, column, StringRef());
@@ -359,7 +382,8 @@ int PropertyRef::evaluate(ScriptValue& context) {
   if (variableNode && propertyCode != kPropertyCustomByVariable) return variableNode->evaluate(context);
   if (functionCode) return evaluateFunctionForm(context);
   // The tool property accepts an object part and ignores it.
-  if ((!object || propertyCode == 143) && isEngineProperty(propertyCode)) return getEngineProperty(*this, context);
+  if ((!object || propertyCode == kPropertyTool) && isEngineProperty(propertyCode))
+    return getEngineProperty(*this, context);
   if (!object) {
     ScriptValue::recordError(kErrorObjectRefusedGet, line, column, StringRef());
     return 0;
@@ -399,7 +423,7 @@ int PropertyRef::evaluate(ScriptValue& context) {
 int PropertyRef::assign(ScriptValue& context) {
   if (variableNode && propertyCode != kPropertyCustomByVariable)
     return variableNode->assign(context, context, kPutInto);
-  if (!object || propertyCode == 143) {
+  if (!object || propertyCode == kPropertyTool) {
     if (isEngineProperty(propertyCode)) return setEngineProperty(*this, context);
     ScriptValue::recordError(kErrorNeedsObject, line, column, context.getText());
     return 0;

@@ -14,6 +14,7 @@
 #include "script/RunState.h"
 #include "script/Scanner.h"
 #include "script/VariableNode.h"
+#include "script/VocabularyCodes.h"
 #include "values/ArrayValue.h"
 #include "values/ScriptValue.h"
 #include "values/Variant.h"
@@ -147,7 +148,7 @@ int RepeatStatement::parse(Scanner& scanner) {
       form = entry->code;
       switch (form) {
         case kCount:
-          if (scanner.expectKeyword(kCategoryPreposition, 0, 1) == kScanToken) {
+          if (scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionEach) == kScanToken) {
             int status = scanner.nextToken(tokenClass);
             if (status != kScanToken || scanner.lookupKeyword(kCategoryChunkUnit, entry) != kScanToken)
               return recordCompile(320, scanner);
@@ -167,7 +168,7 @@ int RepeatStatement::parse(Scanner& scanner) {
           if (!parseVariable(scanner, 338)) return 0;
           if (scanner.nextToken(tokenClass) != kScanToken) return recordCompile(332, scanner);
           if (scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken || entry->kind != kWordBinaryOperator ||
-              entry->code != 20)
+              entry->code != kOperatorEqual)
             return recordCompile(335, scanner);
           if (!scanner.parseExpression(false, false, start)) return recordCompile(328, scanner);
           if (scanner.nextToken(tokenClass) != kScanToken) return recordCompile(337, scanner);
@@ -182,7 +183,7 @@ int RepeatStatement::parse(Scanner& scanner) {
             step = -1.0;
           }
           if (!scanner.parseExpression(false, false, main)) return recordCompile(327, scanner);
-          if (scanner.expectKeyword(kCategoryPreposition, 0, 4) == kScanToken &&
+          if (scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionStep) == kScanToken &&
               !scanner.parseExpression(false, false, stepExpression))
             return recordCompile(328, scanner);
           break;
@@ -218,7 +219,7 @@ int RepeatStatement::parseBody(Scanner& scanner, bool bareRepeat) {
       const KeywordEntry* closing = nullptr;
       if (scanner.nextToken(tokenClass) != kScanToken || tokenClass != kTokenLetter ||
           scanner.lookupKeyword(kCategoryStatement, closing) != kScanToken || closing->kind != kWordStatement ||
-          closing->code != 87)
+          closing->code != kStatementRepeat)
         return recordCompile(339, scanner);
       return 1;
     }

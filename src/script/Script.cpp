@@ -14,6 +14,7 @@
 #include "script/Scanner.h"
 #include "script/ScriptGlobals.h"
 #include "script/VariableNode.h"
+#include "script/VocabularyCodes.h"
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
 
@@ -122,11 +123,12 @@ int Script::compile(BaseObject* owner, const char* text) {
     if (entry->kind == kWordHandler) {
       int kind = entry->code;
       bool directCall = false;
-      if (kind == 5) {
+      if (kind == kHandlerWordPrivate) {
         const KeywordEntry* second = nullptr;
         if (scanner.nextToken(tokenClass) != kScanToken ||
             scanner.lookupKeyword(kCategoryScriptLevel, second) != kScanToken ||
-            second->kind != kWordHandler || second->code == 3 || second->code == 4 || second->code == 5)
+            second->kind != kWordHandler || second->code == kHandlerWordGetProp ||
+            second->code == kHandlerWordSetProp || second->code == kHandlerWordPrivate)
           return fail(kCompileHandlerFailed);
         kind = second->code;
         directCall = true;
@@ -134,7 +136,7 @@ int Script::compile(BaseObject* owner, const char* text) {
       Handler* handler = new (std::nothrow) Handler(static_cast<uint8_t>(kind), directCall);
       if (!handler) return fail(kCompileHandlerFailed);
       scanner.handler = nullptr;
-      if (!handler->compile(scanner, kind == 3 || kind == 4)) {
+      if (!handler->compile(scanner, kind == kHandlerWordGetProp || kind == kHandlerWordSetProp)) {
         scanner.handler = nullptr;
         delete handler;
         return fail(kCompileHandlerFailed);
@@ -143,8 +145,8 @@ int Script::compile(BaseObject* owner, const char* text) {
       tables[kind - 1].push_back(handler);
     } else if (entry->kind == kWordDeclaration) {
       Statement* declaration = nullptr;
-      if (entry->code == 43) declaration = new (std::nothrow) GlobalDeclaration();
-      else declaration = new (std::nothrow) LocalDeclaration(entry->code == 16 ? 1 : 0);
+      if (entry->code == kStatementGlobal) declaration = new (std::nothrow) GlobalDeclaration();
+      else declaration = new (std::nothrow) LocalDeclaration(entry->code == kStatementConstant ? 1 : 0);
       const int parsed = declaration && declaration->parse(scanner);
       delete declaration;
       if (!parsed) return fail(kCompileDeclarationFailed);

@@ -10,6 +10,12 @@
 #include "script/ObjectRef.h"
 #include "script/Scanner.h"
 #include "script/VariableNode.h"
+#include "values/ScriptValue.h"
+
+int failParse(uint32_t code, const Scanner& scanner) {
+  if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
+  return 0;
+}
 
 int Statement::parse(Scanner& scanner) {
   recordPosition(scanner);
@@ -42,6 +48,11 @@ int Statement::parseTarget(Scanner& scanner, ObjectRef*& slot, int flag) {
 void Statement::freeTarget(ObjectRef*& slot) {
   delete slot;
   slot = nullptr;
+}
+
+int Statement::failRun(uint32_t code) const {
+  ScriptValue::recordError(code, line, column, StringRef());
+  return kExecError;
 }
 
 int Statement::parseTrailingPart(Scanner& scanner, VariableNode*& slot) {

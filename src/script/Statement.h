@@ -22,6 +22,10 @@ enum ExecStatus : int {
   kExecNotHandled = 10,
 };
 
+// Records compile error `code` at the scanner's current token (when compile errors are kept)
+// and answers 0, the result of a failed parse. Statements and expression nodes share it.
+int failParse(uint32_t code, const Scanner& scanner);
+
 // A statement of a handler. Statements of a block form a singly linked chain that the block or
 // handler owns. The plain Statement (codes 84 and 115, and codes outside 1-128) reads nothing
 // and does nothing.
@@ -49,6 +53,8 @@ class Statement {
   // until then the slot holds one reference.
   int parseTarget(Scanner& scanner, ObjectRef*& slot, int flag);
   static void freeTarget(ObjectRef*& slot);
+  // Records run-time error `code` at the statement's position and answers kExecError.
+  int failRun(uint32_t code) const;
   // Binds the implicit result slot to the handler variable that receives command results; reads
   // no tokens. 1 bound, 0 when the scanner has no handler that could give the variable.
   int parseTrailingPart(Scanner& scanner, VariableNode*& slot);
