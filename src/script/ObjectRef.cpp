@@ -30,7 +30,7 @@ struct ObjectRef::Reread {
   }
 };
 
-ObjectRef::ObjectRef(bool containerMode) : kind(containerMode ? 1 : 0) {}
+ObjectRef::ObjectRef(bool containerMode) : kind(containerMode ? kReferenceContainer : kReferenceObject) {}
 
 ObjectRef::~ObjectRef() {
   dropReread();
@@ -99,7 +99,7 @@ bool ObjectRef::hasNoChunk() const { return !chunkParts().any(); }
 
 bool ObjectRef::refersToText() const {
   if (!hasNoChunk()) return true;
-  if (kind != 25) return false;
+  if (kind != kReferencePosition) return false;
   switch (functionCode) {
     case kFunctionClickField: case kFunctionFocusedObject: case kFunctionFoundField:
     case kFunctionMouseControl: case kFunctionSelectedField: case kFunctionSelectedImage:

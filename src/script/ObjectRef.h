@@ -53,13 +53,38 @@ struct ChunkParts {
   bool any() const { return line || item || word || token || character; }
 };
 
+// What a reference starts from: the objects its clauses name, a container (a variable or a
+// chunk of one), a variable, a value read again as a reference, or a fixed object that a
+// function word names (me, the menu object, the target, the templates in the order of the
+// template functions, the selected objects, the object of a failed message, the top stack, the
+// clicked stack, the stack under the pointer, a position function's object or text, and the
+// owner of a nested reference).
+enum ReferenceKind : uint32_t {
+  kReferenceObject = 0,
+  kReferenceContainer = 1,
+  kReferenceVariable = 2,
+  kReferenceSource = 3,
+  kReferenceMe = 4,
+  kReferenceMenuObject = 5,
+  kReferenceTarget = 6,
+  kReferenceFirstTemplate = 7,
+  kReferenceLastTemplate = 19,
+  kReferenceSelectedObjects = 20,
+  kReferenceFailedMessageObject = 21,
+  kReferenceTopStack = 22,
+  kReferenceClickStack = 23,
+  kReferenceMouseStack = 24,
+  kReferencePosition = 25,
+  kReferenceOwner = 26,
+};
+
 // The expression node for everything that names an object or a part of a text: objects reached
 // through a chain of clauses, chunks of an object's text, of a variable or of any value, and
 // the fixed objects that function words name (the target, the templates, the owner of an
 // object). Every operation reports failure by recording an error and answering 0.
 class ObjectRef : public Expression {
  public:
-  // An empty reference; kind 1 (a container) with the flag, else 0 (an object).
+  // An empty reference: a container with the flag, else an object.
   explicit ObjectRef(bool containerMode);
   ~ObjectRef() override;
 
@@ -107,7 +132,7 @@ class ObjectRef : public Expression {
   // (word codes 60 and below) in the referenced object, stored into the value as a number.
   // 1, or 0 when the reference's text could not be read.
   int countParts(int wordCode, int prefix, ScriptValue& value);
-  // For a position function (kind 25): the character range of the field's text it means.
+  // For a position function (kReferencePosition): the character range of the field's text it means.
   int getFunctionRange(Field* field, uint32_t& start, uint32_t& end);
   // The variable node of a container reference, else the source expression's.
   VariableNode* getVariableNode() override;
@@ -152,7 +177,7 @@ class ObjectRef : public Expression {
   Expression* source = nullptr;
   VariableNode* variableNode = nullptr;
   BaseObject* compileTimeObject = nullptr;
-  uint32_t kind = 0;
+  uint32_t kind = kReferenceObject;
   uint32_t functionCode = 0;
   uint8_t marked = 0;
   ObjectRef* next = nullptr;  // not followed or freed by the reference itself

@@ -63,7 +63,7 @@ int ObjectRef::evaluate(ScriptValue& context) {
         } else if (type == kFieldType) {
           Field* field = static_cast<Field*>(object);
           int read = 0;
-          if (kind == 25 && refersToText()) {
+          if (kind == kReferencePosition && refersToText()) {
             uint32_t start = 0, end = 0;
             read = getFunctionRange(field, start, end) && field->getTextRange(cardId, start, end, context);
           } else {
@@ -82,7 +82,7 @@ int ObjectRef::evaluate(ScriptValue& context) {
         return 0;
       }
     }
-  } else if (kind == 26) {
+  } else if (kind == kReferenceOwner) {
     BaseObject* object = nullptr;
     uint32_t cardId = 0;
     ObjectRef* nested = static_cast<ObjectRef*>(source);
@@ -116,7 +116,7 @@ int ObjectRef::evaluate(ScriptValue& context) {
 int ObjectRef::resolveFieldRange(ScriptValue& value, Field* field, uint32_t cardId, uint32_t& start, uint32_t& end,
                                  bool deleteMode, bool pad) {
   Scratch text(value);
-  if (kind == 25) {
+  if (kind == kReferencePosition) {
     uint32_t first = 0, last = 0;
     if (!getFunctionRange(field, first, last)) {
       recordRun(73);
@@ -260,7 +260,7 @@ int ObjectRef::selectChunk(ScriptValue& context, int mode, bool whole, bool repl
     recordRun(93);
     return 0;
   }
-  if (!whole && !(kind == 25 && refersToText()) && mode == 3 && hasNoChunk()) {
+  if (!whole && !(kind == kReferencePosition && refersToText()) && mode == 3 && hasNoChunk()) {
     if (gObjectSelection) {
       if (replaceSelection) gObjectSelection->clear(1);
       gObjectSelection->add(object);
@@ -454,7 +454,7 @@ int ObjectRef::putValue(ScriptValue& context, int mode) {
     recordRun(kErrorNotBuiltYet);
     return 0;
   }
-  if (!refersToText() && kind != 25 && mode == kPutInto) {
+  if (!refersToText() && kind != kReferencePosition && mode == kPutInto) {
     if (variableNode) {
       if (!variableNode->assign(context, context, kPutInto)) {
         recordRun(85);

@@ -298,7 +298,7 @@ int ObjectRef::countParts(int wordCode, int prefix, ScriptValue& value) {
   if (!resolve(value, object, cardId, true)) {
     // Only a reference that names nothing counts in the default stack; an object that is not
     // there is a failure (its error is recorded), never a count of something else.
-    if (hasObjectClause() || kind > 1) return 0;
+    if (hasObjectClause() || kind > kReferenceContainer) return 0;
     object = gDefaultStack;
   }
   uint16_t count = 0;

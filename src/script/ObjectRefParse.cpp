@@ -15,7 +15,7 @@
 
 namespace {
 
-// Function words that give a field's text position or an object (kind 25).
+// Function words that give a field's text position or an object (kReferencePosition).
 bool isPositionFunction(uint32_t code) {
   switch (code) {
     case kFunctionClickCharChunk: case kFunctionClickChunk: case kFunctionClickField:
@@ -32,18 +32,18 @@ bool isPositionFunction(uint32_t code) {
 }
 
 // The kind a fixed-object function word gives, or 0 for a function that names no object. The
-// template functions give kinds 7-19 in their order.
+// template functions give the template kinds in their order.
 uint32_t fixedObjectKind(uint32_t code) {
   if (code >= kFunctionTemplateButton && code <= kFunctionTemplateWidget)
-    return code - kFunctionTemplateButton + 7;
+    return code - kFunctionTemplateButton + kReferenceFirstTemplate;
   switch (code) {
-    case kFunctionClickStack: return 23;
-    case kFunctionMe: return 4;
-    case kFunctionMenuObject: return 5;
-    case kFunctionMouseStack: return 24;
-    case kFunctionSelectedObjects: return 20;
-    case kFunctionTarget: return 6;
-    case kFunctionTopStack: return 22;
+    case kFunctionClickStack: return kReferenceClickStack;
+    case kFunctionMe: return kReferenceMe;
+    case kFunctionMenuObject: return kReferenceMenuObject;
+    case kFunctionMouseStack: return kReferenceMouseStack;
+    case kFunctionSelectedObjects: return kReferenceSelectedObjects;
+    case kFunctionTarget: return kReferenceTarget;
+    case kFunctionTopStack: return kReferenceTopStack;
     default: return 0;
   }
 }
@@ -79,16 +79,16 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
       // A number, a quoted string or another token without a word.
       if (!more) return unreadDone();
       if (hasObjectClause()) return failParse(41, scanner);
-      if (kind != 0) return failParse(35, scanner);
+      if (kind != kReferenceObject) return failParse(35, scanner);
       if (!parseSource(false, true)) return 0;
-      kind = 3;
+      kind = kReferenceSource;
       return 1;
     }
     const KeywordEntry* entry = nullptr;
     if (scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken || entry->kind == kWordProperty) {
       // A plain word.
       if (!more) return unreadDone();
-      if (kind == 1 && !hasObjectClause()) {
+      if (kind == kReferenceContainer && !hasObjectClause()) {
         if (article || tokenClass != kTokenLetter || !scanner.handler) return failParse(44, scanner);
         const StringRef name = scanner.token;
         VariableNode* node = nullptr;
@@ -107,17 +107,17 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
         if (!node) return failParse(44, scanner);
         variableNode = node;
         if (!node->parse(scanner, 0)) return failParse(44, scanner);
-        kind = 2;
+        kind = kReferenceVariable;
         return 1;
       }
       if (!parseSource(article, false)) return 0;
-      kind = 3;
+      kind = kReferenceSource;
       return 1;
     }
 
     switch (entry->kind) {
       case kWordArticle:
-        if (kind == 1 || hasNoChunk()) {
+        if (kind == kReferenceContainer || hasNoChunk()) {
           article = true;
           break;
         }
@@ -206,10 +206,10 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
         const uint32_t code = entry->code;
         functionCode = code;
         if (isPositionFunction(code)) {
-          if (kind != 1 && !hasNoChunk()) return parseSource(false, false);
-          kind = 25;
+          if (kind != kReferenceContainer && !hasNoChunk()) return parseSource(false, false);
+          kind = kReferencePosition;
         } else if (code == kFunctionOwner) {
-          kind = 26;
+          kind = kReferenceOwner;
           const bool of = scanner.expectKeyword(kCategoryExpression, kWordOf, 0) == kScanToken;
           if (!of && !article) return failParse(297, scanner);
           ObjectRef* nested = new (std::nothrow) ObjectRef(false);
@@ -220,7 +220,7 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
           kind = fixed;
           if (code == kFunctionMe) compileTimeObject = scanner.contextObject;
         } else {
-          if (more && kind != 1) return parseSource(article, false);
+          if (more && kind != kReferenceContainer) return parseSource(article, false);
           scanner.pushBack();
           return more ? 0 : 1;
         }
@@ -259,7 +259,7 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
       default:
         if (!more) return unreadDone();
         if (hasObjectClause()) return failParse(41, scanner);
-        if (kind != 0) return failParse(35, scanner);
+        if (kind != kReferenceObject) return failParse(35, scanner);
         return parseSource(article, false);
     }
 

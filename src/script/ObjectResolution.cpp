@@ -1,5 +1,6 @@
 // Resolving a reference to the object it names when a statement runs: the starting point by
 // kind, then the stack, clip, background, card, group and control clauses from the outside in.
+#include <iterator>
 #include <new>
 
 #include "controls/Button.h"
@@ -44,22 +45,14 @@ class ClauseText {
   StringRef text;
 };
 
+// The template object of a template kind, in the order of the template functions.
 BaseObject* templateOfKind(uint32_t kind) {
-  switch (kind) {
-    case 7: return gTemplateButton;
-    case 8: return gTemplateCard;
-    case 9: return gTemplateField;
-    case 10: return gTemplateGroup;
-    case 11: return gTemplateImage;
-    case 12: return gTemplateGraphic;
-    case 13: return gTemplateEpsObject;
-    case 14: return gTemplateScrollbar;
-    case 15: return gTemplateAudioClip;
-    case 16: return gTemplateVideoClip;
-    case 17: return gTemplatePlayer;
-    case 18: return gTemplateStack;
-    default: return gTemplateType59;
-  }
+  BaseObject* const templates[] = {gTemplateButton,    gTemplateCard,      gTemplateField,  gTemplateGroup,
+                                   gTemplateImage,     gTemplateGraphic,   gTemplateEpsObject,
+                                   gTemplateScrollbar, gTemplateAudioClip, gTemplateVideoClip,
+                                   gTemplatePlayer,    gTemplateStack};
+  const uint32_t index = kind - kReferenceFirstTemplate;
+  return index < std::size(templates) ? templates[index] : gTemplateType59;
 }
 
 bool isOrdinalKey(uint32_t key) { return key >= kFirstOrdinalKey && key <= kOrdinalWordAny; }
@@ -91,7 +84,8 @@ Stack* resolveStackReference(Stack* current, uint32_t stackId) {
 int ObjectRef::resolveReread(ScriptValue& context, BaseObject*& object, uint32_t& cardId) {
   ScriptValue text(context);
   text.clear();
-  const bool evaluated = kind == 2 ? (variableNode && variableNode->evaluate(text)) : (source && source->evaluate(text));
+  const bool evaluated = kind == kReferenceVariable ? (variableNode && variableNode->evaluate(text))
+                                                  : (source && source->evaluate(text));
   if (!evaluated || text.kind == kValueArray) {
     recordRun(69);
     return 0;
@@ -133,15 +127,15 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
   };
 
   switch (kind) {
-    case 0:
-    case 1:
+    case kReferenceObject:
+    case kReferenceContainer:
       if (!hasObjectClause()) return 0;
       // Waiting: a stack read from a resource's content comes with the resource resolver and
       // text streams; until then such a reference names nothing.
       if (resourceClause) return 0;
       break;
-    case 2:
-    case 3: {
+    case kReferenceVariable:
+    case kReferenceSource: {
       if (!rereadAllowed) {
         recordRun(69, gEmptyText);
         return 0;
@@ -149,15 +143,21 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
       if (!resolveReread(context, start, cardId)) return 0;
       break;
     }
-    case 4: start = context.sharedScriptUse ? context.target : compileTimeObject; break;
-    case 5: start = nullptr; break;  // Waiting: the tracked object comes with popup-menu tracking
-    case 6: start = gMessageTarget; break;
-    case 20: start = nullptr; break;  // Waiting: the edit-mode selection holds no objects yet
-    case 21: start = gFailedMessageObject; break;
-    case 22: start = gTopStack; break;
-    case 23: start = nullptr; break;  // Waiting: the recorded stack comes with the record command
-    case 24: start = gPointerStack; break;
-    case 25:
+    case kReferenceMe: start = context.sharedScriptUse ? context.target : compileTimeObject; break;
+    case kReferenceMenuObject:
+      start = nullptr;  // Waiting: the tracked object comes with popup-menu tracking
+      break;
+    case kReferenceTarget: start = gMessageTarget; break;
+    case kReferenceSelectedObjects:
+      start = nullptr;  // Waiting: the edit-mode selection holds no objects yet
+      break;
+    case kReferenceFailedMessageObject: start = gFailedMessageObject; break;
+    case kReferenceTopStack: start = gTopStack; break;
+    case kReferenceClickStack:
+      start = nullptr;  // Waiting: the recorded stack comes with the record command
+      break;
+    case kReferenceMouseStack: start = gPointerStack; break;
+    case kReferencePosition:
       switch (functionCode) {
         case kFunctionMouseCharChunk: case kFunctionMouseChunk: case kFunctionMouseControl:
         case kFunctionMouseLine: case kFunctionMouseText: {
@@ -179,7 +179,7 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
           break;
       }
       break;
-    case 26: {
+    case kReferenceOwner: {
       ObjectRef* nested = static_cast<ObjectRef*>(source);
       BaseObject* inner = nullptr;
       uint32_t innerCard = 0;
@@ -190,13 +190,14 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
       break;
     }
     default:
-      if (kind >= 7 && kind <= 19) {
+      if (kind >= kReferenceFirstTemplate && kind <= kReferenceLastTemplate) {
         object = templateOfKind(kind);
         return object ? 1 : fail(92);
       }
       return fail(92);
   }
-  if ((kind >= 4 && kind <= 6) || (kind >= 20 && kind <= 26)) {
+  if ((kind >= kReferenceMe && kind <= kReferenceTarget) ||
+      (kind >= kReferenceSelectedObjects && kind <= kReferenceOwner)) {
     if (!start) return fail(92);
   }
 
