@@ -31,6 +31,7 @@
 #include "script/Scanner.h"
 #include "script/ScriptGlobals.h"
 #include "script/ScriptRandom.h"
+#include "script/VocabularyCodes.h"
 #include "shell/Allocator.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
@@ -130,46 +131,93 @@ std::array<Row, kPropertyCodeCount> makeTable() {
     t[code].error = error;
   };
   auto flag = [&](uint32_t code) { set(code, kFlag, kErrorNotBoolean); };
-  for (uint32_t c = 9; c <= 19; ++c) set(c, kSpecial);
-  for (uint32_t c : {20u, 21u, 24u, 25u, 28u, 29u, 34u, 35u, 36u, 37u, 38u, 39u, 40u, 41u, 44u, 45u, 47u, 64u,
-                     72u, 79u, 112u, 113u, 114u, 115u, 117u, 119u, 120u, 124u, 125u, 126u, 127u, 130u, 140u,
-                     141u, 143u, 152u, 155u, 156u, 157u, 158u, 159u, 162u, 167u, 168u, 169u, 170u, 171u, 172u,
-                     174u, 175u, 176u, 177u, 178u, 179u, 180u, 181u, 182u, 185u, 188u, 218u, 254u, 255u, 256u,
-                     259u, 266u, 267u, 270u, 272u, 289u, 426u, 476u, 477u, 484u})
+  for (uint32_t c = kPropertyCaseSensitive; c <= kPropertyUseUnicode; ++c) set(c, kSpecial);
+  for (PropertyCode c :
+       {kPropertyCursor, kPropertyDefaultCursor, kPropertyEditBackground, kPropertyDefaultStack,
+        kPropertyLockCursor, kPropertyLockErrors, kPropertyLockScreen, kPropertyPlatformNumber35,
+        kPropertyPlatformNumber36, kPropertyPlatformNumber37, kPropertyPlatformText38, kPropertyPlayLoudness,
+        kPropertyAudioSetting40, kPropertyDefaultFolder, kPropertyIdleRate, kPropertyIdleTicks,
+        kPropertyRecursionLimit, kPropertyPlatformText64, kPropertyScrollbarLook, kPropertyTraceStack,
+        kPropertyDialogData, kPropertyAcceptDrop, kPropertyAllowableDragActions, kPropertyClipboardData,
+        kPropertyDragAction, kPropertyDragImageOffset, kPropertyDragData, kPropertyLookAndFeel,
+        kPropertyScreenMouseLoc, kPropertyImageNumber126, kPropertySystemNumber127, kPropertyBackdrop,
+        kPropertyStackFileVersion, kPropertySecureMode, kPropertyTool, kPropertyHttpProxy,
+        kPropertyShowInvisibles, kPropertySocketTimeoutInterval, kPropertyRandomSeed, kPropertyDefaultMenuBar,
+        kPropertyGlobalColor159, kPropertyPaintCompression, kPropertySelectionHandleColor,
+        kPropertySelectionMode, kPropertyGlobalRect169, kPropertyLinkColor, kPropertyLinkHiliteColor,
+        kPropertyLinkVisitedColor, kPropertyRecording, kPropertyRecordRate, kPropertyRecordChannels,
+        kPropertyRecordSampleSize, kPropertyRecordCompression, kPropertyRecordFormat, kPropertyRecordInput,
+        kPropertyBreakpoints, kPropertyDebugContext, kPropertyWatchedVariables, kPropertyPlatformText188,
+        kPropertyHiliteColor, kPropertyBrush, kPropertyBrushColor, kPropertyBrushPattern, kPropertyEraser,
+        kPropertyPenColor, kPropertyPenPattern, kPropertyRoundRadius, kPropertySpray,
+        kPropertyConstantTrue289, kPropertyHiliteIcon, kPropertyStartAngle, kPropertyArcAngle,
+        kPropertyDashes})
     set(c, kSpecial);
-  for (uint32_t c : {82u, 94u, 95u, 99u, 106u, 183u, 192u, 193u, 301u, 302u, 543u}) set(c, kGetOnly);
-  for (uint32_t c : {128u, 146u, 341u}) set(c, kGetNoSet);
-  for (uint32_t c = 83; c <= 105; ++c)
+  for (PropertyCode c :
+       {kPropertyPlatformText82, kPropertyPrinterFeatures, kPropertyPrintRectangle,
+        kPropertyPrintPaperRectangle, kPropertyPrintNumber106, kPropertyExecutionContexts,
+        kPropertySystemText, kPropertyBackScriptList, kPropertyRecentCards, kPropertyRecentNames,
+        kPropertyAuxiliaryValue})
+    set(c, kGetOnly);
+  for (PropertyCode c : {kPropertyScreenDepthName, kPropertyColorScreen, kPropertyMenuBar}) set(c, kGetNoSet);
+  for (uint32_t c = kPropertyPrintText1; c <= kPropertyPrintRanges; ++c)
     if (t[c].form == kNoRow) set(c, kSpecial);
-  for (uint32_t c : {27u, 30u, 31u, 32u, 33u, 42u, 43u, 53u, 54u, 55u, 58u, 59u, 60u, 61u, 62u, 65u, 66u, 67u, 68u,
-                     69u, 70u, 71u, 73u, 74u, 76u, 78u, 129u, 132u, 133u, 134u, 135u, 136u, 137u, 151u, 163u, 165u,
-                     166u, 173u, 184u, 186u, 190u, 191u, 258u, 260u, 261u, 264u, 273u})
+  for (PropertyCode c :
+       {kPropertyLockColorMap, kPropertyLockMenus, kPropertyLockMessages, kPropertyLockMoves,
+        kPropertyLockRecent, kPropertyTwelveTime, kPropertyWindowOpenFlag, kPropertyGlobalFlag53,
+        kPropertyDontUseQt, kPropertyGlobalFlag55, kPropertyGlobalFlag58, kPropertyGlobalFlag59,
+        kPropertyGlobalFlag60, kPropertyNavigationArrows, kPropertyTextArrows, kPropertyGlobalFlag65,
+        kPropertyGlobalFlag66, kPropertyGlobalFlag67, kPropertyMenuFlag68, kPropertyGlobalFlag69,
+        kPropertyGlobalFlag70, kPropertyGlobalFlag71, kPropertyGlobalFlag73, kPropertyGlobalFlag74,
+        kPropertyTraceFlag76, kPropertyTraceFlag78, kPropertyImageCacheFlag, kPropertyGlobalFlag132,
+        kPropertyExplicitVariables, kPropertyPreserveVariables, kPropertySystemFileSelector,
+        kPropertySystemColorSelector, kPropertySystemPrintSelector, kPropertyGlobalFlag151,
+        kPropertyKeyFlag163, kPropertyRelayerGroupedControls, kPropertySelectGroupedControls,
+        kPropertyUnderlineLinks, kPropertyTraceFlag184, kPropertyTraceFlag186, kPropertyGlobalFlag190,
+        kPropertyGlobalFlag191, kPropertyCentered, kPropertyFilled, kPropertyGrid, kPropertyMultiple,
+        kPropertyRoundEnds})
     flag(c);
-  t[31].flag = &gMessagesLocked;
-  t[33].flag = &gRecentCardsLocked;
-  t[65].flag = &gGlobalFlag65;
-  t[66].flag = &gGlobalFlag66;
-  t[133].flag = &gExplicitVariables;
-  t[134].flag = &gKeepScriptLocals;
-  t[165].flag = &gRelayerIntoGroups;
-  t[166].flag = &gSelectGroupedControls;
+  t[kPropertyLockMessages].flag = &gMessagesLocked;
+  t[kPropertyLockRecent].flag = &gRecentCardsLocked;
+  t[kPropertyGlobalFlag65].flag = &gGlobalFlag65;
+  t[kPropertyGlobalFlag66].flag = &gGlobalFlag66;
+  t[kPropertyExplicitVariables].flag = &gExplicitVariables;
+  t[kPropertyPreserveVariables].flag = &gKeepScriptLocals;
+  t[kPropertyRelayerGroupedControls].flag = &gRelayerIntoGroups;
+  t[kPropertySelectGroupedControls].flag = &gSelectGroupedControls;
   struct Number { uint32_t code; Form form; uint16_t error; };
-  for (const Number& n : {Number{22, kNumber16, 419}, {23, kNumber16, 426}, {46, kNumber16Min1, 414},
-                          {48, kNumber16Min1, 430}, {49, kNumber16, 429}, {50, kNumber16, 441},
-                          {51, kNumber16Min1, 439}, {52, kNumber16, 420}, {56, kNumber16, 432},
-                          {57, kNumber16, 431}, {63, kNumber16, 421}, {77, kNumber16, 436},
-                          {80, kUnsigned32, 436}, {116, kNumber16, 639}, {118, kUnsigned32, 453},
-                          {123, kNumber16EmptyZero, 453}, {160, kNumber16Max100, 453}, {164, kNumber16, 453},
-                          {189, kNumber16Min1, 424}, {262, kNumber16Min1, 423}, {265, kNumber16, 427},
-                          {271, kNumber16Min2, 434}, {283, kNumber16, 442}, {340, kNumber16, 440},
-                          {478, kNumber16, 433}, {542, kUnsigned32, 453}})
+  for (const Number& n :
+       {Number{kPropertyDragSpeed, kNumber16, 419}, {kPropertyGlobalNumber23, kNumber16, 426},
+        {kPropertyBlinkRate, kNumber16Min1, 414}, {kPropertySelectionInterval, kNumber16Min1, 430},
+        {kPropertyGlobalNumber49, kNumber16, 429}, {kPropertyTypeRate, kNumber16, 441},
+        {kPropertyRepeatRate, kNumber16Min1, 439}, {kPropertyGlobalNumber52, kNumber16, 420},
+        {kPropertyGlobalNumber56, kNumber16, 432}, {kPropertyDragDelta, kNumber16, 431},
+        {kPropertyGlobalNumber63, kNumber16, 421}, {kPropertyTraceNumber77, kNumber16, 436},
+        {kPropertyTraceDelay, kUnsigned32, 436}, {kPropertyGlobalNumber116, kNumber16, 639},
+        {kPropertyDragImage, kUnsigned32, 453}, {kPropertyGlobalNumber123, kNumber16EmptyZero, 453},
+        {kPropertyJpegQuality, kNumber16Max100, 453}, {kPropertyGlobalNumber164, kNumber16, 453},
+        {kPropertyQtIdleRate, kNumber16Min1, 424}, {kPropertyGridSize, kNumber16Min1, 423},
+        {kPropertyMultiSpace, kNumber16, 427}, {kPropertySlices, kNumber16Min2, 434},
+        {kPropertyGlobalNumber283, kNumber16, 442}, {kPropertyGlobalNumber340, kNumber16, 440},
+        {kPropertyPolySides, kNumber16, 433}, {kPropertyGlobalNumber542, kUnsigned32, 453}})
     set(n.code, n.form, n.error);
-  for (uint32_t c : {147u, 148u, 263u}) set(c, kSpecial, 425);
-  for (uint32_t c : {75u, 81u, 121u, 122u, 138u, 139u, 142u, 153u, 154u, 187u}) set(c, kText);
-  for (uint32_t c : {26u, 161u, 257u, 268u, 274u, 275u, 276u, 277u, 278u}) set(c, kNoEffect);
-  for (uint32_t c = 107; c <= 111; ++c) set(c, kKeepValue);
-  for (uint32_t c : {144u, 145u, 149u, 150u}) set(c, kAlwaysTrue);
-  for (uint32_t c : {131u, 534u}) set(c, kAlwaysFalse);
+  for (PropertyCode c : {kPropertyLineSize, kPropertyPenWidth, kPropertyPenHeight}) set(c, kSpecial, 425);
+  for (PropertyCode c :
+       {kPropertyGlobalText75, kPropertyGlobalText81, kPropertyImportSetting, kPropertyGlobalText122,
+        kPropertyStackFileType, kPropertyFileType, kPropertyGlobalText142, kPropertyGlobalText153,
+        kPropertyGlobalText154, kPropertySslCertificates})
+    set(c, kText);
+  for (PropertyCode c :
+       {kPropertyFileReferences, kPropertyReserved161, kPropertyCompatibilityFlagA,
+        kPropertyCompatibilityFlagB, kPropertyTextAlign, kPropertyTextFont, kPropertyTextHeight,
+        kPropertyTextSize, kPropertyTextStyle})
+    set(c, kNoEffect);
+  for (uint32_t c = kPropertyReserved107; c <= kPropertyReserved111; ++c) set(c, kKeepValue);
+  for (PropertyCode c :
+       {kPropertyAuxWindowOption, kPropertyConstantTrue145, kPropertyConstantTrue149,
+        kPropertyConstantTrue150})
+    set(c, kAlwaysTrue);
+  for (PropertyCode c : {kPropertyConstantFalse131, kPropertyConstantFalse534}) set(c, kAlwaysFalse);
   return t;
 }
 
@@ -181,8 +229,8 @@ bool setNumberDefaults() {
     if (kTable[code].form == kNumber16Min1) gEngineNumbers[code] = 1;
     else if (kTable[code].form == kNumber16Min2) gEngineNumbers[code] = 2;
   }
-  gEngineNumbers[160] = 100;
-  gEngineNumbers[270] = 3;
+  gEngineNumbers[kPropertyJpegQuality] = 100;
+  gEngineNumbers[kPropertyRoundRadius] = 3;
   return true;
 }
 
@@ -210,10 +258,10 @@ void replaceText(char*& slot, char* text) {
 
 char*& textSlot(uint32_t code) {
   switch (code) {
-    case 75: return gGlobalText75;
-    case 138: return gStackFileTypeText;
-    case 139: return gOtherFileTypeText;
-    case 142: return gGlobalText142;
+    case kPropertyGlobalText75: return gGlobalText75;
+    case kPropertyStackFileType: return gStackFileTypeText;
+    case kPropertyFileType: return gOtherFileTypeText;
+    case kPropertyGlobalText142: return gGlobalText142;
     default: return gEngineTexts[code];
   }
 }
@@ -271,7 +319,9 @@ ColorSetting gColorSettings[kPropertyCodeCount];
 double gImageNumber126 = 0;
 
 // The colour a setting code stands for: the highlight colour is the one objects draw with.
-Color& settingColor(int code) { return code == 218 ? gHiliteColor : gColorSettings[code].color; }
+Color& settingColor(int code) {
+  return code == kPropertyHiliteColor ? gHiliteColor : gColorSettings[code].color;
+}
 
 // Reads a colour text into the setting of the code; run-time error 415 (with the text) when it
 // names no colour, the setting then unchanged.
@@ -340,7 +390,7 @@ int selectToolByName(ScriptValue& value, int, uint32_t line, uint32_t column) {
     tool = entry->code;
     if (scanner.nextToken(tokenClass) == kScanToken &&
         scanner.lookupKeyword(kCategoryToolWord, entry) == kScanToken && entry->kind == kWordToolSecondWord &&
-        tool != 19 && tool != 20 && tool != 25) {
+        tool != kToolRegular && tool != kToolRound && tool != kToolSpray) {
       tool = entry->code;  // a second word that is a tool by itself follows a word that takes none
     }
   }
@@ -429,23 +479,25 @@ int getPrintSetting(uint32_t code, ScriptValue& value) {
     return 1;
   }
   switch (code) {
-    case 83: value.setCString(p->extraText1); break;
-    case 84: value.setCString(p->extraText2); break;
-    case 85: value.setText(booleanText(p->cardBorders)); break;
-    case 86: putPoint(value, p->rowGap, p->columnGap); break;
-    case 87: putRect(value, p->leftMargin, p->topMargin, p->rightMargin, p->bottomMargin); break;
-    case 88: value.setText(booleanText(p->orientation == 2 || p->orientation == 3)); break;
-    case 89: value.setText(booleanText(p->rowsFirst)); break;
-    case 90: value.setNumber(p->cardScale); value.formatNumber(); break;
-    case 91: value.setCString(p->printerName()); break;
-    case 92: {
+    case kPropertyPrintText1: value.setCString(p->extraText1); break;
+    case kPropertyPrintText2: value.setCString(p->extraText2); break;
+    case kPropertyPrintCardBorders: value.setText(booleanText(p->cardBorders)); break;
+    case kPropertyPrintGutters: putPoint(value, p->rowGap, p->columnGap); break;
+    case kPropertyPrintMargins:
+      putRect(value, p->leftMargin, p->topMargin, p->rightMargin, p->bottomMargin);
+      break;
+    case kPropertyPrintRotated: value.setText(booleanText(p->orientation == 2 || p->orientation == 3)); break;
+    case kPropertyPrintRowsFirst: value.setText(booleanText(p->rowsFirst)); break;
+    case kPropertyPrintScale: value.setNumber(p->cardScale); value.formatNumber(); break;
+    case kPropertyPrinterName: value.setCString(p->printerName()); break;
+    case kPropertyPrinterSettings: {
       uint32_t length = 0;
       uint8_t* bytes = p->settingsData(length);
       if (bytes) value.adoptBuffer(bytes, length);
       else value.clear();
       break;
     }
-    case 93:
+    case kPropertyPrinterOutput:
       if (p->destination == 0 || p->destination == 1) {
         value.setCString(kDestinationWords[p->destination]);
       } else if (p->destination == 2) {
@@ -454,7 +506,7 @@ int getPrintSetting(uint32_t code, ScriptValue& value) {
         value.setCString(kPreviewDestinationWord);
       }
       break;
-    case 94: {
+    case kPropertyPrinterFeatures: {
       std::string text;
       for (int bit = 0; bit < 4; ++bit) {
         if (!(p->printerFeatures & (1u << bit))) continue;
@@ -464,24 +516,26 @@ int getPrintSetting(uint32_t code, ScriptValue& value) {
       putString(value, text);
       break;
     }
-    case 95:
+    case kPropertyPrintRectangle:
       putRect(value, p->jobRect.x, p->jobRect.y, p->jobRect.x + p->jobRect.width, p->jobRect.y + p->jobRect.height);
       break;
-    case 96: putPoint(value, p->paperWidth, p->paperHeight); break;
-    case 97: value.setCString(kOrientationWords[p->orientation & 3]); break;
-    case 98: value.setNumber(p->paperScale); value.formatNumber(); break;
-    case 99: {
+    case kPropertyPrintPaperSize: putPoint(value, p->paperWidth, p->paperHeight); break;
+    case kPropertyPrinterOrientation: value.setCString(kOrientationWords[p->orientation & 3]); break;
+    case kPropertyPrintPaperScale: value.setNumber(p->paperScale); value.formatNumber(); break;
+    case kPropertyPrintPaperRectangle: {
       const Rect r = p->printableRect();
       putRect(value, r.x, r.y, r.x + r.width, r.y + r.height);
       break;
     }
-    case 100: value.setCString(p->jobTitle); break;
-    case 101: value.setText(booleanText(p->optionFlagB)); break;
-    case 102: value.setInteger(p->copies); break;
-    case 103: value.setText(booleanText(p->optionFlagA)); break;
-    case 104: value.setCString(kPrintModeWords[p->optionMode >= 0 && p->optionMode <= 2 ? p->optionMode : 0]); break;
-    case 105: getPageRanges(value); break;
-    case 106:
+    case kPropertyPrintTitle: value.setCString(p->jobTitle); break;
+    case kPropertyPrintFlag101: value.setText(booleanText(p->optionFlagB)); break;
+    case kPropertyPrintCopies: value.setInteger(p->copies); break;
+    case kPropertyPrintFlag103: value.setText(booleanText(p->optionFlagA)); break;
+    case kPropertyPrintMode:
+      value.setCString(kPrintModeWords[p->optionMode >= 0 && p->optionMode <= 2 ? p->optionMode : 0]);
+      break;
+    case kPropertyPrintRanges: getPageRanges(value); break;
+    case kPropertyPrintNumber106:
       if (p->getOptionalNumber() == -1) value.clear();
       else value.setInteger(p->getOptionalNumber());
       break;
@@ -500,24 +554,39 @@ bool setPrintSetting(uint32_t code, ScriptValue& value) {
   double number = 0;
   int32_t whole = 0;
   switch (code) {
-    case 83: p->setExtraText1(text); return true;
-    case 84: p->setExtraText2(text); return true;
-    case 85: if (!parseBoolean(text, flag)) return false; p->setCardBorders(flag); return true;
-    case 86: if (!parsePoint(text, a, b)) return false; p->setCardGaps(a, b); return true;
-    case 87: if (!parseRect(text, a, b, c, d)) return false; p->setMargins(a, b, c, d); return true;
-    case 88: if (!parseBoolean(text, flag)) return false; p->setOrientation(flag ? 2 : 0); return true;
-    case 89: if (!parseBoolean(text, flag)) return false; p->setRowsFirst(flag); return true;
-    case 90: if (!parseNumberText(text, number, 0)) return false; p->setCardScale(number); return true;
-    case 91:
-    case 92: {
+    case kPropertyPrintText1: p->setExtraText1(text); return true;
+    case kPropertyPrintText2: p->setExtraText2(text); return true;
+    case kPropertyPrintCardBorders:
+      if (!parseBoolean(text, flag)) return false;
+      p->setCardBorders(flag);
+      return true;
+    case kPropertyPrintGutters: if (!parsePoint(text, a, b)) return false; p->setCardGaps(a, b); return true;
+    case kPropertyPrintMargins:
+      if (!parseRect(text, a, b, c, d)) return false;
+      p->setMargins(a, b, c, d);
+      return true;
+    case kPropertyPrintRotated:
+      if (!parseBoolean(text, flag)) return false;
+      p->setOrientation(flag ? 2 : 0);
+      return true;
+    case kPropertyPrintRowsFirst:
+      if (!parseBoolean(text, flag)) return false;
+      p->setRowsFirst(flag);
+      return true;
+    case kPropertyPrintScale:
+      if (!parseNumberText(text, number, 0)) return false;
+      p->setCardScale(number);
+      return true;
+    case kPropertyPrinterName:
+    case kPropertyPrinterSettings: {
       // A refused printer leaves its reason in the result, and the set fails.
       const char* refusal = nullptr;
-      const bool done =
-          code == 91 ? p->selectPrinterByName(text, refusal) : p->restorePrinterSettings(text, refusal);
+      const bool done = code == kPropertyPrinterName ? p->selectPrinterByName(text, refusal)
+                                                     : p->restorePrinterSettings(text, refusal);
       if (!done && refusal && gResultVariable) gResultVariable->setText(StringRef::fromCString(refusal));
       return done;
     }
-    case 93: {
+    case kPropertyPrinterOutput: {
       const int word = matchWord(text, kDestinationWords);
       if (word == 0 || word == 1) {
         p->setDestination(word, StringRef());
@@ -531,33 +600,45 @@ bool setPrintSetting(uint32_t code, ScriptValue& value) {
       p->setDestination(2, StringRef(s.data() + colon + 1, static_cast<uint32_t>(s.size() - colon - 1)));
       return true;
     }
-    case 96: if (!parsePoint(text, a, b)) return false; p->setPaperSize(a, b); return true;
-    case 97: {
+    case kPropertyPrintPaperSize:
+      if (!parsePoint(text, a, b)) return false;
+      p->setPaperSize(a, b);
+      return true;
+    case kPropertyPrinterOrientation: {
       const int word = matchWord(text, kOrientationWords);
       if (word < 0) return false;
       p->setOrientation(word);
       return true;
     }
-    case 98: if (!parseNumberText(text, number, 0)) return false; p->setPaperScale(number); return true;
-    case 100: p->setJobTitle(text); return true;
-    case 101: if (!parseBoolean(text, flag)) return false; p->setOptionFlagB(flag); return true;
-    case 102: if (!parseInteger(text, whole)) return false; p->setCopies(whole); return true;
-    case 103: if (!parseBoolean(text, flag)) return false; p->setOptionFlagA(flag); return true;
-    case 104: {
+    case kPropertyPrintPaperScale:
+      if (!parseNumberText(text, number, 0)) return false;
+      p->setPaperScale(number);
+      return true;
+    case kPropertyPrintTitle: p->setJobTitle(text); return true;
+    case kPropertyPrintFlag101:
+      if (!parseBoolean(text, flag)) return false;
+      p->setOptionFlagB(flag);
+      return true;
+    case kPropertyPrintCopies: if (!parseInteger(text, whole)) return false; p->setCopies(whole); return true;
+    case kPropertyPrintFlag103:
+      if (!parseBoolean(text, flag)) return false;
+      p->setOptionFlagA(flag);
+      return true;
+    case kPropertyPrintMode: {
       const int word = matchWord(text, kPrintModeWords);
       if (word < 0) return false;
       p->setOptionMode(word);
       return true;
     }
-    case 105: return setPageRanges(text);
+    case kPropertyPrintRanges: return setPageRanges(text);
     default: return false;
   }
 }
 
 // --- Cursors ------------------------------------------------------------------------------------
 
-// The cursor of a cursor id for codes 20 and 21. 1 with the cursor; 0 after run-time error 451
-// (an image id that names no image).
+// The cursor of a cursor id for the cursor and the default cursor. 1 with the cursor; 0 after
+// run-time error 451 (an image id that names no image).
 int cursorForId(PropertyRef& node, uint32_t id, bool rotate, ScriptValue& value, CursorData*& cursor) {
   static int rotation = 0;
   if (id > 28) {
@@ -625,7 +706,7 @@ BaseObject* objectOfText(ScriptValue& context, const std::string& text) {
 
 std::string longIdOf(BaseObject* object, ScriptValue& context) {
   ScriptValue id(context);
-  if (!object || !object->getProperty(0, 201, id, StringRef(), false)) return std::string();
+  if (!object || !object->getProperty(0, kPropertyLongId, id, StringRef(), false)) return std::string();
   return std::string(id.getText().view());
 }
 
@@ -771,75 +852,86 @@ bool parseFileFormatVersion(StringRef text, uint32_t& version) {
 
 int getSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
   switch (code) {
-    case 9: value.setText(booleanText(value.caseSensitive)); return 1;
-    case 10: value.setUnsigned(static_cast<uint16_t>(value.yearPivot)); return 1;
-    case 11: value.setText(booleanText(value.numberParseFlags)); return 1;
-    case 12: value.setText(&value.itemDelimiter, 1); return 1;
-    case 13: value.setText(&value.columnDelimiter, 1); return 1;
-    case 14: value.setText(&value.lineDelimiter, 1); return 1;
-    case 15: value.setText(&value.rowDelimiter, 1); return 1;
-    case 16: {
+    case kPropertyCaseSensitive: value.setText(booleanText(value.caseSensitive)); return 1;
+    case kPropertyCenturyCutoff: value.setUnsigned(static_cast<uint16_t>(value.yearPivot)); return 1;
+    case kPropertyHexNumbers: value.setText(booleanText(value.numberParseFlags)); return 1;
+    case kPropertyItemDelimiter: value.setText(&value.itemDelimiter, 1); return 1;
+    case kPropertyColumnDelimiter: value.setText(&value.columnDelimiter, 1); return 1;
+    case kPropertyLineDelimiter: value.setText(&value.lineDelimiter, 1); return 1;
+    case kPropertyRowDelimiter: value.setText(&value.rowDelimiter, 1); return 1;
+    case kPropertyNumberFormat: {
       ScriptValue format(value);
       value.getNumberFormat(format);
       const std::string text(format.getText().view());
       putString(value, text);
       return 1;
     }
-    case 17: value.setText(booleanText(value.wholeMatch)); return 1;
-    case 18: value.setText(booleanText(value.useSystemDateNames)); return 1;
-    case 19: value.setText(booleanText(value.twoByteChars)); return 1;
-    case 20: if (gCursorId >= 0) value.setInteger(gCursorId); else value.clear(); return 1;
-    case 21: if (gToolCursorId >= 0) value.setInteger(gToolCursorId); else value.clear(); return 1;
-    case 24:
+    case kPropertyWholeMatches: value.setText(booleanText(value.wholeMatch)); return 1;
+    case kPropertyUseSystemDate: value.setText(booleanText(value.useSystemDateNames)); return 1;
+    case kPropertyUseUnicode: value.setText(booleanText(value.twoByteChars)); return 1;
+    case kPropertyCursor: if (gCursorId >= 0) value.setInteger(gCursorId); else value.clear(); return 1;
+    case kPropertyDefaultCursor:
+      if (gToolCursorId >= 0)
+        value.setInteger(gToolCursorId);
+      else
+        value.clear();
+      return 1;
+    case kPropertyEditBackground:
       if (!gDefaultStack) return fail(node, kErrorNeedsObject);
-      return gDefaultStack->getProperty(0, 24, value, StringRef(), false) ? 1 : fail(node, 456);
-    case 25:
+      return gDefaultStack->getProperty(0, kPropertyEditBackground, value, StringRef(), false)
+                 ? 1
+                 : fail(node, 456);
+    case kPropertyDefaultStack:
       if (!gDefaultStack) {
         value.clear();
         return 1;
       }
-      return gDefaultStack->getProperty(0, 194, value, StringRef(), node.effective != 0) ? 1 : fail(node, 456);
-    case 28: value.setText(booleanText(gEngineFlags[28])); return 1;
-    case 29: value.setText(booleanText(gNoDebugHooks)); return 1;
-    case 34: value.setText(booleanText(gScreenUpdateHold != 0)); return 1;
-    case 35: case 36: case 37:
+      return gDefaultStack->getProperty(0, kPropertyName, value, StringRef(), node.effective != 0)
+                 ? 1
+                 : fail(node, 456);
+    case kPropertyLockCursor: value.setText(booleanText(gEngineFlags[kPropertyLockCursor])); return 1;
+    case kPropertyLockErrors: value.setText(booleanText(gNoDebugHooks)); return 1;
+    case kPropertyLockScreen: value.setText(booleanText(gScreenUpdateHold != 0)); return 1;
+    case kPropertyPlatformNumber35: case kPropertyPlatformNumber36: case kPropertyPlatformNumber37:
       value.setInteger(gPlatform ? saturateToInt32(gPlatform->getSetting(static_cast<int>(code))) : 0);
       return 1;
-    case 38: value.setCString(gPlatform ? gPlatform->getText38() : ""); return 1;
-    case 39: case 40:
+    case kPropertyPlatformText38: value.setCString(gPlatform ? gPlatform->getText38() : ""); return 1;
+    case kPropertyPlayLoudness: case kPropertyAudioSetting40:
       if (!gTemplateAudioClip) return fail(node, 456);
       return gTemplateAudioClip->getProperty(0, static_cast<int>(code), value, StringRef(), false) ? 1
                                                                                                    : fail(node, 456);
-    case 41: {
+    case kPropertyDefaultFolder: {
       if (gRestrictedMode) return fail(node, kErrorRestricted);
       char* folder = getcwd(nullptr, 0);
       value.setCString(folder ? folder : "");
       std::free(folder);
       return 1;
     }
-    case 44: value.setUnsigned(gMessageRepeatInterval); return 1;
-    case 45: value.setUnsigned(static_cast<uint32_t>(gMessageRepeatInterval) * kTicksPerSecond / 1000); return 1;
-    case 47: value.setUnsigned(gStackDepthLimit); return 1;
-    case 64: value.setCString(gPlatform ? gPlatform->getText64() : ""); return 1;
-    case 72: value.setText(booleanText(gEngineFlags[72])); return 1;
-    case 79:
+    case kPropertyIdleRate: value.setUnsigned(gMessageRepeatInterval); return 1;
+    case kPropertyIdleTicks:
+      value.setUnsigned(static_cast<uint32_t>(gMessageRepeatInterval) * kTicksPerSecond / 1000);
+      return 1;
+    case kPropertyRecursionLimit: value.setUnsigned(gStackDepthLimit); return 1;
+    case kPropertyPlatformText64: value.setCString(gPlatform ? gPlatform->getText64() : ""); return 1;
+    case kPropertyScrollbarLook: value.setText(booleanText(gEngineFlags[kPropertyScrollbarLook])); return 1;
+    case kPropertyTraceStack:
       if (!gTraceStack) {
         value.clear();
         return 1;
       }
-      return gTraceStack->getProperty(0, 194, value, StringRef(), false) ? 1 : fail(node, 456);
-    case 112:
+      return gTraceStack->getProperty(0, kPropertyName, value, StringRef(), false) ? 1 : fail(node, 456);
+    case kPropertyDialogData:
       if (!gDialogDataVariable) value.clear();
       else gDialogDataVariable->value.toScriptValue(value, true);
       return 1;
-    case 113: value.setText(booleanText(gDropAction != 0)); return 1;
-    case 114:
+    case kPropertyAcceptDrop: value.setText(booleanText(gDropAction != 0)); return 1;
+    case kPropertyAllowableDragActions:
       if (gDragActions & 2) value.setCString(kDragActionWords[0]);
       else if (gDragActions & 1) value.setCString(kDragActionWords[1]);
       else if (gDragActions & 4) value.setCString(kDragActionWords[2]);
       else value.clear();
       return 1;
-    case 115: case 120:
+    case kPropertyClipboardData: case kPropertyDragData:
       if (node.key) {
         ScriptValue format(value);
         if (!node.key->evaluate(format)) return fail(node, 422);
@@ -849,93 +941,105 @@ int getSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       value.clear();
       if (gResultVariable) gResultVariable->setText(StringRef::fromCString("can't open"));
       return 1;
-    case 117: {
+    case kPropertyDragAction: {
       const int word = gDropAction == 2 ? 0 : gDropAction == 1 ? 1 : gDropAction == 4 ? 2 : 3;
       value.setCString(kDragActionWords[word]);
       return 1;
     }
-    case 119:
+    case kPropertyDragImageOffset:
       if (gDragImageId) putPoint(value, gDragImageOffset.x, gDragImageOffset.y);
       else value.clear();
       return 1;
-    case 124:
+    case kPropertyLookAndFeel:
       if (gThemeRenderer) value.setCString(kLookWords[2]);
       else if (gLookCode == 5) value.setCString(kLookWords[0]);
       else if (gLookCode == 4) value.setCString(kLookWords[1]);
       else value.setCString(kOtherLookWord);
       return 1;
-    case 125: {
+    case kPropertyScreenMouseLoc: {
       int16_t x = 0, y = 0;
       if (gPlatform) gPlatform->getMousePosition(x, y);
       putPoint(value, x, y);
       return 1;
     }
-    case 126: value.setNumber(gImageNumber126); value.formatNumber(); return 1;
-    case 127: value.setUnsigned(gEngineNumbers[127]); return 1;
-    case 130: value.setCString(gBackdropText ? gBackdropText : kBackdropOffWords[0]); return 1;
-    case 140: getFileFormatVersion(value); return 1;
-    case 141: value.setText(booleanText(gRestrictedMode)); return 1;
-    case 143: {
+    case kPropertyImageNumber126: value.setNumber(gImageNumber126); value.formatNumber(); return 1;
+    case kPropertySystemNumber127: value.setUnsigned(gEngineNumbers[kPropertySystemNumber127]); return 1;
+    case kPropertyBackdrop: value.setCString(gBackdropText ? gBackdropText : kBackdropOffWords[0]); return 1;
+    case kPropertyStackFileVersion: getFileFormatVersion(value); return 1;
+    case kPropertySecureMode: value.setText(booleanText(gRestrictedMode)); return 1;
+    case kPropertyTool: {
       const char* name = gCurrentTool < std::size(kToolNames) ? kToolNames[gCurrentTool] : "";
       putString(value, std::string(name) + kToolSuffix);
       return 1;
     }
-    case 147: case 148: case 263: value.setUnsigned(gLineWidth); return 1;
-    case 152:
+    case kPropertyLineSize:
+    case kPropertyPenWidth:
+    case kPropertyPenHeight: value.setUnsigned(gLineWidth); return 1;
+    case kPropertyHttpProxy:
       if (gProxyHost) putString(value, std::string(gProxyHost) + ":" + std::to_string(gProxyPort));
       else value.clear();
       return 1;
-    case 155: value.setText(booleanText(gShowInvisibleObjects)); return 1;
-    case 156: value.setNumber(gSocketTimeout * kMillisecondsPerSecond); return 1;
-    case 157: value.setInteger(gRandomSeed); return 1;
-    case 158:
+    case kPropertyShowInvisibles: value.setText(booleanText(gShowInvisibleObjects)); return 1;
+    case kPropertySocketTimeoutInterval: value.setNumber(gSocketTimeout * kMillisecondsPerSecond); return 1;
+    case kPropertyRandomSeed: value.setInteger(gRandomSeed); return 1;
+    case kPropertyDefaultMenuBar:
       if (!gDefaultMenuGroup) {
         value.clear();
         return 1;
       }
-      return gDefaultMenuGroup->getProperty(0, 197, value, StringRef(), true) ? 1 : fail(node, 456);
-    case 159: case 167: case 170: case 171: case 172: case 218: case 255: case 266:
-      getColorSetting(code, value);
-      return 1;
-    case 162: {
+      return gDefaultMenuGroup->getProperty(0, kPropertyLongName, value, StringRef(), true) ? 1
+                                                                                            : fail(node, 456);
+    case kPropertyGlobalColor159:
+    case kPropertySelectionHandleColor:
+    case kPropertyLinkColor:
+    case kPropertyLinkHiliteColor:
+    case kPropertyLinkVisitedColor:
+    case kPropertyHiliteColor:
+    case kPropertyBrushColor:
+    case kPropertyPenColor: getColorSetting(code, value); return 1;
+    case kPropertyPaintCompression: {
       const int word = gPaintEncoding == 7 ? 0 : gPaintEncoding == 5 ? 1 : gPaintEncoding == 4 ? 2 : 3;
       value.setCString(kPaintEncodingWords[word]);
       return 1;
     }
-    case 168: value.setCString(kSelectionModeWords[gSelectByIntersection ? 0 : 1]); return 1;
-    case 169:
+    case kPropertySelectionMode:
+      value.setCString(kSelectionModeWords[gSelectByIntersection ? 0 : 1]);
+      return 1;
+    case kPropertyGlobalRect169:
       putRect(value, gGlobalRect169.x, gGlobalRect169.y, gGlobalRect169.x + gGlobalRect169.width,
               gGlobalRect169.y + gGlobalRect169.height);
       return 1;
-    case 174: value.setText(booleanText(gEngineFlags[174])); return 1;
-    case 175: value.setUnsigned(gCaptureSampleRate); return 1;
-    case 176: value.setUnsigned(gCaptureChannels); return 1;
-    case 177: value.setUnsigned(gCaptureSampleBits); return 1;
-    case 178: value.setText(gCaptureCodec, 4); return 1;
-    case 179: {
+    case kPropertyRecording: value.setText(booleanText(gEngineFlags[kPropertyRecording])); return 1;
+    case kPropertyRecordRate: value.setUnsigned(gCaptureSampleRate); return 1;
+    case kPropertyRecordChannels: value.setUnsigned(gCaptureChannels); return 1;
+    case kPropertyRecordSampleSize: value.setUnsigned(gCaptureSampleBits); return 1;
+    case kPropertyRecordCompression: value.setText(gCaptureCodec, 4); return 1;
+    case kPropertyRecordFormat: {
       const bool known = gCaptureFileFormat >= 13 && gCaptureFileFormat <= 16;
       value.setCString(kCaptureFormatWords[known ? gCaptureFileFormat - 13 : 3]);
       return 1;
     }
-    case 180: value.setText(gCaptureSource, 4); return 1;
-    case 181: getBreakpoints(value); return 1;
-    case 182: getDebugContext(value); return 1;
-    case 185: getWatchedVariables(value); return 1;
-    case 188: value.setCString(gEngineTexts[188]); return 1;
-    case 254: case 259: case 272: {
+    case kPropertyRecordInput: value.setText(gCaptureSource, 4); return 1;
+    case kPropertyBreakpoints: getBreakpoints(value); return 1;
+    case kPropertyDebugContext: getDebugContext(value); return 1;
+    case kPropertyWatchedVariables: getWatchedVariables(value); return 1;
+    case kPropertyPlatformText188: value.setCString(gEngineTexts[kPropertyPlatformText188]); return 1;
+    case kPropertyBrush: case kPropertyEraser: case kPropertySpray: {
       const uint32_t id = gEngineNumbers[code];
       value.setUnsigned(id <= 135 && id >= 100 ? id - 100 : id);
       return 1;
     }
-    case 256: case 267: {
+    case kPropertyBrushPattern: case kPropertyPenPattern: {
       const uint32_t id = gEngineNumbers[code];
       value.setUnsigned(id >= 137 && id <= 299 ? id - 136 : id);
       return 1;
     }
-    case 270: value.setUnsigned(gEngineNumbers[270]); return 1;
-    case 289: value.setText(gTrueText); return 1;
-    case 426: case 476: case 477: value.setUnsigned(gEngineNumbers[code]); return 1;
-    case 484: {
+    case kPropertyRoundRadius: value.setUnsigned(gEngineNumbers[kPropertyRoundRadius]); return 1;
+    case kPropertyConstantTrue289: value.setText(gTrueText); return 1;
+    case kPropertyHiliteIcon:
+    case kPropertyStartAngle:
+    case kPropertyArcAngle: value.setUnsigned(gEngineNumbers[code]); return 1;
+    case kPropertyDashes: {
       std::string text;
       for (uint16_t i = 0; i < gDashPatternLength; ++i) {
         if (i) text += ',';
@@ -945,25 +1049,30 @@ int getSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       return 1;
     }
     default:
-      if (code >= 83 && code <= 106) return getPrintSetting(code, value);
+      if (code >= kPropertyPrintText1 && code <= kPropertyPrintNumber106) return getPrintSetting(code, value);
       return 0;
   }
 }
 
 int getOnly(PropertyRef& node, uint32_t code, ScriptValue& value) {
   switch (code) {
-    case 82: value.setCString(gPlatform ? gPlatform->getText82() : ""); return 1;
-    case 94: case 95: case 99: case 106: return getPrintSetting(code, value);
-    case 128: {
+    case kPropertyPlatformText82: value.setCString(gPlatform ? gPlatform->getText82() : ""); return 1;
+    case kPropertyPrinterFeatures:
+    case kPropertyPrintRectangle:
+    case kPropertyPrintPaperRectangle:
+    case kPropertyPrintNumber106: return getPrintSetting(code, value);
+    case kPropertyScreenDepthName: {
       const uint16_t depth = gPlatform ? gPlatform->getScreenDepth() : 32;
       const int word = depth == 1 ? 0 : depth == 2 ? 1 : depth == 4 ? 2 : depth == 8 ? 3 : depth == 16 ? 4 : 5;
       value.setCString(kScreenDepthWords[word]);
       return 1;
     }
-    case 146: value.setText(booleanText(gPlatform && gPlatform->getScreenDepth() > 1)); return 1;
-    case 183: getActiveFrames(node, value); return 1;
-    case 192: value.setCString(gPlatform ? gPlatform->getSystemText() : ""); return 1;
-    case 193: {
+    case kPropertyColorScreen:
+      value.setText(booleanText(gPlatform && gPlatform->getScreenDepth() > 1));
+      return 1;
+    case kPropertyExecutionContexts: getActiveFrames(node, value); return 1;
+    case kPropertySystemText: value.setCString(gPlatform ? gPlatform->getSystemText() : ""); return 1;
+    case kPropertyBackScriptList: {
       std::string text;
       ListNode* entry = gBackScripts;
       if (entry) {
@@ -974,7 +1083,7 @@ int getOnly(PropertyRef& node, uint32_t code, ScriptValue& value) {
           auto* script = static_cast<ScriptObjectEntry*>(at);
           if (!script->removed && script->object) {
             ScriptValue name(value);
-            if (script->object->getProperty(0, 195, name, StringRef(), false)) {
+            if (script->object->getProperty(0, kPropertyShortName, name, StringRef(), false)) {
               if (!text.empty()) text += '\n';
               text += std::string(name.getText().view());
             }
@@ -985,22 +1094,23 @@ int getOnly(PropertyRef& node, uint32_t code, ScriptValue& value) {
       putString(value, text);
       return 1;
     }
-    case 301: case 302:
+    case kPropertyRecentCards: case kPropertyRecentNames:
       if (!gRecentCards) {
         value.clear();
         return 1;
       }
-      return (code == 301 ? gRecentCards->listProperty201(gDefaultStack, value)
+      return (code == kPropertyRecentCards ? gRecentCards->listProperty201(gDefaultStack, value)
                           : gRecentCards->listProperty195(gDefaultStack, value))
                  ? 1
                  : fail(node, 456);
-    case 341:
+    case kPropertyMenuBar:
       if (!gStackMenuGroup) {
         value.clear();
         return 1;
       }
-      return gStackMenuGroup->getProperty(0, 197, value, StringRef(), true) ? 1 : fail(node, 456);
-    case 543:
+      return gStackMenuGroup->getProperty(0, kPropertyLongName, value, StringRef(), true) ? 1
+                                                                                          : fail(node, 456);
+    case kPropertyAuxiliaryValue:
       if (!gAuxiliaryVariable) value.clear();
       else gAuxiliaryVariable->value.toScriptValue(value, true);
       return 1;
@@ -1026,28 +1136,28 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
   const StringRef text = value.getText();
   const uint32_t line = node.line, column = node.column;
   switch (code) {
-    case 9: return setFlagFromValue(node, value, value.caseSensitive);
-    case 10: {
+    case kPropertyCaseSensitive: return setFlagFromValue(node, value, value.caseSensitive);
+    case kPropertyCenturyCutoff: {
       uint16_t n = 0;
       if (!readNumber16(node, value, 457, n)) return 0;
       value.yearPivot = static_cast<int16_t>(n);
       return 1;
     }
-    case 11: return setFlagFromValue(node, value, value.numberParseFlags);
-    case 12: return value.setItemDelimiterFromText(line, column);
-    case 13: return value.setColumnDelimiterFromText(line, column);
-    case 14: return value.setLineDelimiterFromText(line, column);
-    case 15: return value.setRowDelimiterFromText(line, column);
-    case 16: return value.parseNumberFormat();
-    case 17: return setFlagFromValue(node, value, value.wholeMatch);
-    case 18: return setFlagFromValue(node, value, value.useSystemDateNames);
-    case 19: return setFlagFromValue(node, value, value.twoByteChars);
-    case 20: case 21: {
+    case kPropertyHexNumbers: return setFlagFromValue(node, value, value.numberParseFlags);
+    case kPropertyItemDelimiter: return value.setItemDelimiterFromText(line, column);
+    case kPropertyColumnDelimiter: return value.setColumnDelimiterFromText(line, column);
+    case kPropertyLineDelimiter: return value.setLineDelimiterFromText(line, column);
+    case kPropertyRowDelimiter: return value.setRowDelimiterFromText(line, column);
+    case kPropertyNumberFormat: return value.parseNumberFormat();
+    case kPropertyWholeMatches: return setFlagFromValue(node, value, value.wholeMatch);
+    case kPropertyUseSystemDate: return setFlagFromValue(node, value, value.useSystemDateNames);
+    case kPropertyUseUnicode: return setFlagFromValue(node, value, value.twoByteChars);
+    case kPropertyCursor: case kPropertyDefaultCursor: {
       uint32_t id = 0;
       if (!value.toUInt32(id, line, column, kErrorCursor)) return 0;
       CursorData* cursor = nullptr;
-      if (!cursorForId(node, id, code == 20, value, cursor)) return 0;
-      if (code == 20) {
+      if (!cursorForId(node, id, code == kPropertyCursor, value, cursor)) return 0;
+      if (code == kPropertyCursor) {
         gCursorId = static_cast<int32_t>(id & 0x7FFFFFFF);
         gScriptCursor = cursor;
         refreshCursor(gPointerStack ? gPointerStack : gDefaultStack);
@@ -1058,25 +1168,27 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       }
       return 1;
     }
-    case 24:
+    case kPropertyEditBackground:
       if (!gDefaultStack) return fail(node, kErrorNeedsObject, text);
-      return gDefaultStack->setProperty(0, 24, value, StringRef(), StringRef(), false) ? 1 : fail(node, 449, text);
-    case 25: {
+      return gDefaultStack->setProperty(0, kPropertyEditBackground, value, StringRef(), StringRef(), false)
+                 ? 1
+                 : fail(node, 449, text);
+    case kPropertyDefaultStack: {
       Stack* stack = gApplication ? gApplication->findStack(text) : nullptr;
       if (!stack) return fail(node, kErrorDefaultStack, text);
       gHomeStack = stack;
       gDefaultStack = stack;
       return 1;
     }
-    case 28: {
-      if (!setFlagFromValue(node, value, gEngineFlags[28])) return 0;
-      if (!gEngineFlags[28]) refreshCursor(contextStack(value));
+    case kPropertyLockCursor: {
+      if (!setFlagFromValue(node, value, gEngineFlags[kPropertyLockCursor])) return 0;
+      if (!gEngineFlags[kPropertyLockCursor]) refreshCursor(contextStack(value));
       return 1;
     }
-    case 29:
+    case kPropertyLockErrors:
       gErrorReportTarget = value.target;
       return setFlagFromValue(node, value, gNoDebugHooks);
-    case 34: {
+    case kPropertyLockScreen: {
       bool on = false;
       if (!value.toBoolean(on, line, column, kErrorNotBoolean)) return 0;
       if (on) {
@@ -1088,19 +1200,19 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       }
       return 1;
     }
-    case 35: case 36: case 37: {
+    case kPropertyPlatformNumber35: case kPropertyPlatformNumber36: case kPropertyPlatformNumber37: {
       int32_t n = 0;
       if (!value.toInt32(n, line, column, 443)) return 0;
       if (gPlatform) gPlatform->setSetting(static_cast<int>(code), n);
       return 1;
     }
-    case 38: return gPlatform && gPlatform->setText38(text) ? 1 : 0;
-    case 39: case 40:
+    case kPropertyPlatformText38: return gPlatform && gPlatform->setText38(text) ? 1 : 0;
+    case kPropertyPlayLoudness: case kPropertyAudioSetting40:
       if (!gTemplateAudioClip) return fail(node, 449, text);
       return gTemplateAudioClip->setProperty(0, static_cast<int>(code), value, StringRef(), StringRef(), false)
                  ? 1
                  : fail(node, 449, text);
-    case 41: {
+    case kPropertyDefaultFolder: {
       if (gRestrictedMode) return fail(node, kErrorRestricted);
       CStringHolder path(value);
       if (!path.get() || chdir(path.get()) != 0) {
@@ -1108,15 +1220,15 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       }
       return 1;
     }
-    case 44: case 45: {
+    case kPropertyIdleRate: case kPropertyIdleTicks: {
       uint16_t n = 0;
       if (!readNumber16(node, value, 424, n)) return 0;
-      uint32_t ms = code == 45 ? static_cast<uint32_t>(n) * 1000 / kTicksPerSecond : n;
+      uint32_t ms = code == kPropertyIdleTicks ? static_cast<uint32_t>(n) * 1000 / kTicksPerSecond : n;
       if (ms < 2) ms = 1;
       gMessageRepeatInterval = static_cast<uint16_t>(ms > 0xFFFF ? 0xFFFF : ms);
       return 1;
     }
-    case 47: {
+    case kPropertyRecursionLimit: {
       if (gRestrictedMode) return fail(node, kErrorRestricted);
       uint32_t n = 0;
       if (!value.toUInt32(n, line, column, 453)) return 0;
@@ -1128,15 +1240,15 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       gStackDepthLimit = static_cast<uint32_t>(limit);
       return 1;
     }
-    case 64:
+    case kPropertyPlatformText64:
       if (!gPlatform || !gPlatform->setText64(text)) return fail(node, kErrorPlatformText, text);
       return 1;
-    case 72:
+    case kPropertyScrollbarLook:
       if (gThemeRenderer && gThemeRenderer->getKind() == 7) return 1;
-      if (!setFlagFromValue(node, value, gEngineFlags[72])) return 0;
+      if (!setFlagFromValue(node, value, gEngineFlags[kPropertyScrollbarLook])) return 0;
       redrawOpenStacks();
       return 1;
-    case 79: {
+    case kPropertyTraceStack: {
       if (text.isEmpty()) {
         gTraceStack = nullptr;
         return 1;
@@ -1146,17 +1258,17 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       gTraceStack = stack;
       return 1;
     }
-    case 112:
+    case kPropertyDialogData:
       if (!gDialogDataVariable || !gDialogDataVariable->storeValue(value, 0))
         return fail(node, kErrorNeedsObject, text);
       return 1;
-    case 113: {
+    case kPropertyAcceptDrop: {
       bool on = false;
       if (!value.toBoolean(on, line, column, kErrorNotBoolean)) return 0;
       gDropAction = on ? 2 : 0;
       return 1;
     }
-    case 114: {
+    case kPropertyAllowableDragActions: {
       uint32_t bits = 0;
       std::string s(text.view());
       size_t start = 0;
@@ -1176,7 +1288,7 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       gDragActions = bits;
       return 1;
     }
-    case 115: case 120:
+    case kPropertyClipboardData: case kPropertyDragData:
       // Waiting: the clipboard and the drag data take no data until the data-transfer code
       // exists; the store is refused.
       if (node.key) {
@@ -1184,20 +1296,20 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
         if (!node.key->evaluate(scratch)) return fail(node, 422);
       }
       return 0;
-    case 117: {
+    case kPropertyDragAction: {
       const int w = matchWord(text, kDragActionWords);
       if (w < 0) return fail(node, kErrorDragWord, text);
       gDropAction = w == 0 ? 2 : w == 1 ? 1 : w == 2 ? 4 : 0;
       return 1;
     }
-    case 119: {
+    case kPropertyDragImageOffset: {
       int16_t x = 0, y = 0;
       if (!parsePoint(text, x, y)) return fail(node, kErrorDragOffset, text);
       gDragImageOffset.x = x;
       gDragImageOffset.y = y;
       return 1;
     }
-    case 124: {
+    case kPropertyLookAndFeel: {
       const int w = matchWord(text, kLookWords);
       uint16_t look = w == 0 ? 5 : w == 1 ? 4 : 2;
       // Waiting: the native look comes with the native-look renderer; asking for it keeps the
@@ -1209,20 +1321,20 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       }
       return 1;
     }
-    case 125: {
+    case kPropertyScreenMouseLoc: {
       int16_t x = 0, y = 0;
       if (!parsePoint(text, x, y)) return fail(node, kErrorPoint, text);
       if (gPlatform) gPlatform->setMousePosition(x, y);
       return 1;
     }
-    case 126: return value.toDouble(gImageNumber126, line, column, 453);
-    case 127: {
+    case kPropertyImageNumber126: return value.toDouble(gImageNumber126, line, column, 453);
+    case kPropertySystemNumber127: {
       uint32_t n = 0;
       if (!value.toUInt32(n, line, column, 462)) return 0;
-      gEngineNumbers[127] = n;
+      gEngineNumbers[kPropertySystemNumber127] = n;
       return 1;
     }
-    case 130: {
+    case kPropertyBackdrop: {
       if (gBackdropText && text.equalsNoCase(StringRef::fromCString(gBackdropText))) return 1;
       if (!gBackdropText && matchWord(text, kBackdropOffWords) >= 0) return 1;
       replaceText(gBackdropText, nullptr);
@@ -1243,7 +1355,7 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       }
       return 1;
     }
-    case 140: {
+    case kPropertyStackFileVersion: {
       uint32_t version = 0;
       if (!parseFileFormatVersion(text, version)) {
         ScriptValue::recordError(kErrorVersion, 0, column, text);
@@ -1252,15 +1364,15 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       gFileFormatVersion = version;
       return 1;
     }
-    case 141: enterRestrictedMode(); return 1;
-    case 143: return selectToolByName(value, 0, line, column);
-    case 147: case 148: case 263: {
+    case kPropertySecureMode: enterRestrictedMode(); return 1;
+    case kPropertyTool: return selectToolByName(value, 0, line, column);
+    case kPropertyLineSize: case kPropertyPenWidth: case kPropertyPenHeight: {
       uint16_t n = 0;
       if (!readNumber16(node, value, 425, n)) return 0;
       gLineWidth = n;
       return 1;
     }
-    case 152: {
+    case kPropertyHttpProxy: {
       if (gRestrictedMode) return fail(node, kErrorRestricted);
       if (text.isEmpty()) {
         replaceText(gProxyHost, nullptr);
@@ -1280,48 +1392,48 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       gProxyPort = port;
       return 1;
     }
-    case 155:
+    case kPropertyShowInvisibles:
       if (!setFlagFromValue(node, value, gShowInvisibleObjects)) return 0;
       redrawOpenStacks();
       return 1;
-    case 156: {
+    case kPropertySocketTimeoutInterval: {
       double ms = 0;
       if (!value.toDouble(ms, line, column, 461)) return 0;
       gSocketTimeout = ms < 1 ? kDefaultSocketTimeout : ms / kMillisecondsPerSecond;
       return 1;
     }
-    case 157: {
+    case kPropertyRandomSeed: {
       int32_t seed = 0;
       if (!value.toInt32(seed, line, column, 460)) return 0;
       gRandomSeed = seed;
       seedScriptRandom(static_cast<uint64_t>(static_cast<uint32_t>(seed)));
       return 1;
     }
-    case 158: {
-      BaseObject* group = gDefaultStack ? gDefaultStack->findObjectByTypeAndKey(47, text) : nullptr;
+    case kPropertyDefaultMenuBar: {
+      BaseObject* group = gDefaultStack ? gDefaultStack->findObjectByTypeAndKey(kObjectGroup, text) : nullptr;
       if (!group) return fail(node, kErrorMenuGroup, text);
       gDefaultMenuGroup = static_cast<Group*>(group);
       if (gPlatform) gPlatform->updateMenuBar(0);
       return 1;
     }
-    case 159: case 218: return setColorSetting(node, code, value);
-    case 167: return setColorSetting(node, code, value);
-    case 170: case 171: case 172:
+    case kPropertyGlobalColor159: case kPropertyHiliteColor: return setColorSetting(node, code, value);
+    case kPropertySelectionHandleColor: return setColorSetting(node, code, value);
+    case kPropertyLinkColor: case kPropertyLinkHiliteColor: case kPropertyLinkVisitedColor:
       if (!setColorSetting(node, code, value)) return 0;
       redrawOpenStacks();
       return 1;
-    case 255: case 266:
+    case kPropertyBrushColor: case kPropertyPenColor:
       // Waiting: the paint colours take effect on images with the paint tools.
       return setColorSetting(node, code, value);
-    case 162: {
+    case kPropertyPaintCompression: {
       const int w = matchWord(text, kPaintEncodingWords);
       gPaintEncoding = w == 0 ? 7 : w == 1 ? 5 : w == 2 ? 4 : 6;
       return 1;
     }
-    case 168:
+    case kPropertySelectionMode:
       gSelectByIntersection = text.equalsNoCase(StringRef::fromCString(kSelectionModeWords[0])) ? 1 : 0;
       return 1;
-    case 169: {
+    case kPropertyGlobalRect169: {
       int16_t left = 0, top = 0, right = 0, bottom = 0;
       if (!parseRect(text, left, top, right, bottom)) {
         ScriptValue::recordError(kErrorRect, 0, column, text);
@@ -1332,14 +1444,14 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
                         static_cast<uint16_t>(height < 1 ? 1 : height)};
       return 1;
     }
-    case 174: {
+    case kPropertyRecording: {
       bool on = false;
       if (!value.toBoolean(on, line, column, kErrorNotBoolean)) return 0;
       // Waiting: sound recording comes with the media code; nothing is ever being recorded, so
       // turning it off has nothing to stop and turning it on starts nothing.
       return 1;
     }
-    case 175: {
+    case kPropertyRecordRate: {
       double rate = 0;
       if (!value.toDouble(rate, line, column, 453)) return 0;
       size_t i = 0;
@@ -1347,72 +1459,74 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       gCaptureSampleRate = kRates[i];
       return 1;
     }
-    case 176: {
+    case kPropertyRecordChannels: {
       uint16_t n = 0;
       if (!readNumber16(node, value, 453, n)) return 0;
       gCaptureChannels = n > 1 ? 2 : 1;
       return 1;
     }
-    case 177: {
+    case kPropertyRecordSampleSize: {
       uint16_t n = 0;
       if (!readNumber16(node, value, 453, n)) return 0;
       gCaptureSampleBits = n <= 8 ? 8 : 16;
       return 1;
     }
-    case 178: case 180:
+    case kPropertyRecordCompression: case kPropertyRecordInput:
       if (text.length != 4) {
-        ScriptValue::recordError(code == 178 ? kErrorCodec : kErrorSource, 0, column, text);
+        ScriptValue::recordError(code == kPropertyRecordCompression ? kErrorCodec : kErrorSource, 0, column,
+                                 text);
         return 0;
       }
-      std::memcpy(code == 178 ? gCaptureCodec : gCaptureSource, text.pointer, 4);
+      std::memcpy(code == kPropertyRecordCompression ? gCaptureCodec : gCaptureSource, text.pointer, 4);
       return 1;
-    case 179: {
+    case kPropertyRecordFormat: {
       const int w = matchWord(text, kCaptureFormatWords);
       gCaptureFileFormat = static_cast<uint8_t>(w >= 0 && w <= 2 ? 13 + w : 16);
       return 1;
     }
-    case 181: setBreakpoints(value); return 1;
-    case 182: setDebugContext(value); return 1;
-    case 185: setWatchedVariables(value); return 1;
-    case 188:
-      replaceText(gEngineTexts[188], copyOrNull(value));
+    case kPropertyBreakpoints: setBreakpoints(value); return 1;
+    case kPropertyDebugContext: setDebugContext(value); return 1;
+    case kPropertyWatchedVariables: setWatchedVariables(value); return 1;
+    case kPropertyPlatformText188:
+      replaceText(gEngineTexts[kPropertyPlatformText188], copyOrNull(value));
       if (gPlatform) gPlatform->setText188(text);
       return 1;
-    case 254: case 259: case 272: {
+    case kPropertyBrush: case kPropertyEraser: case kPropertySpray: {
       uint32_t id = 0;
       if (!value.toUInt32(id, line, column, 444)) return 0;
       // Waiting: cursors made from images come with the image code; no image can be found yet.
       return fail(node, 445, text);
     }
-    case 256: case 267: {
+    case kPropertyBrushPattern: case kPropertyPenPattern: {
       uint32_t id = 0;
-      if (!value.toUInt32(id, line, column, code == 256 ? 446 : 458)) return 0;
+      if (!value.toUInt32(id, line, column, code == kPropertyBrushPattern ? 446 : 458)) return 0;
       // Waiting: paint patterns come from the image cache, which holds no images yet.
-      return fail(node, code == 256 ? 447 : 459, text);
+      return fail(node, code == kPropertyBrushPattern ? 447 : 459, text);
     }
-    case 270: {
+    case kPropertyRoundRadius: {
       uint16_t n = 0;
       if (!readNumber16(node, value, 428, n)) return 0;
       // At least 3; the 16-bit range is the window system's maximum.
-      gEngineNumbers[270] = n < 3 ? 3 : n;
+      gEngineNumbers[kPropertyRoundRadius] = n < 3 ? 3 : n;
       return 1;
     }
-    case 289: return setFlagFromValue(node, value, gEngineFlags[289]);
-    case 426: {
+    case kPropertyConstantTrue289:
+      return setFlagFromValue(node, value, gEngineFlags[kPropertyConstantTrue289]);
+    case kPropertyHiliteIcon: {
       uint32_t n = 0;
       if (!value.toUInt32(n, line, column, 561)) return 0;
-      const bool changed = n != gEngineNumbers[426];
-      gEngineNumbers[426] = n;
+      const bool changed = n != gEngineNumbers[kPropertyHiliteIcon];
+      gEngineNumbers[kPropertyHiliteIcon] = n;
       if (changed && gPlatform) gPlatform->onSetting426Changed(n);
       return 1;
     }
-    case 476: case 477: {
+    case kPropertyStartAngle: case kPropertyArcAngle: {
       int16_t n = 0;
-      if (!value.toInt16(n, line, column, code == 476 ? 435 : 413)) return 0;
-      gEngineNumbers[code] = static_cast<uint16_t>(n) % (code == 476 ? 360u : 361u);
+      if (!value.toInt16(n, line, column, code == kPropertyStartAngle ? 435 : 413)) return 0;
+      gEngineNumbers[code] = static_cast<uint16_t>(n) % (code == kPropertyStartAngle ? 360u : 361u);
       return 1;
     }
-    case 484: {
+    case kPropertyDashes: {
       uint8_t bytes[256];
       uint16_t count = 0;
       const std::string s(text.view());
@@ -1433,7 +1547,8 @@ int setSpecial(PropertyRef& node, uint32_t code, ScriptValue& value) {
       return 1;
     }
     default:
-      if (code >= 83 && code <= 105) return setPrintSetting(code, value) ? 1 : fail(node, kErrorPrintSetting, text);
+      if (code >= kPropertyPrintText1 && code <= kPropertyPrintRanges)
+        return setPrintSetting(code, value) ? 1 : fail(node, kErrorPrintSetting, text);
       return 0;
   }
 }
@@ -1454,7 +1569,7 @@ int getEngineProperty(PropertyRef& node, ScriptValue& value) {
   switch (row->form) {
     case kFlag: value.setText(booleanText(flagSlot(code))); return 1;
     case kNumber16: case kNumber16Min1: case kNumber16Min2: case kNumber16Max100: case kNumber32: case kUnsigned32:
-      if (code == 118) value.setUnsigned(gDragImageId);
+      if (code == kPropertyDragImage) value.setUnsigned(gDragImageId);
       else if (row->form == kNumber32) value.setInteger(static_cast<int32_t>(gEngineNumbers[code]));
       else value.setUnsigned(gEngineNumbers[code]);
       return 1;
@@ -1481,10 +1596,10 @@ int setEngineProperty(PropertyRef& node, ScriptValue& value) {
   switch (row->form) {
     case kFlag: {
       if (!setFlagFromValue(node, value, flagSlot(code))) return 0;
-      if (code == 27 && gPlatform) gPlatform->onSetting27Changed();
-      if (code == 191 && gPlatform) gPlatform->onSetting191Changed();
-      if (code == 30 && gPlatform) gPlatform->updateMenuBar(1);
-      if (code == 173) redrawOpenStacks();
+      if (code == kPropertyLockColorMap && gPlatform) gPlatform->onSetting27Changed();
+      if (code == kPropertyGlobalFlag191 && gPlatform) gPlatform->onSetting191Changed();
+      if (code == kPropertyLockMenus && gPlatform) gPlatform->updateMenuBar(1);
+      if (code == kPropertyUnderlineLinks) redrawOpenStacks();
       return 1;
     }
     case kNumber16: return setNumber16(node, value, row->error, gEngineNumbers[code], 0, 0);
@@ -1505,12 +1620,12 @@ int setEngineProperty(PropertyRef& node, ScriptValue& value) {
     case kUnsigned32: {
       uint32_t n = 0;
       if (!value.toUInt32(n, node.line, node.column, row->error)) return 0;
-      if (code == 118) gDragImageId = n;
+      if (code == kPropertyDragImage) gDragImageId = n;
       else gEngineNumbers[code] = n;
       return 1;
     }
     case kText:
-      if (code == 187 && gRestrictedMode) return fail(node, kErrorRestricted);
+      if (code == kPropertySslCertificates && gRestrictedMode) return fail(node, kErrorRestricted);
       replaceText(textSlot(code), copyOrNull(value));
       return 1;
     case kNoEffect: case kKeepValue: case kAlwaysTrue: case kAlwaysFalse: case kGetNoSet: return 1;

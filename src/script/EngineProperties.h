@@ -8,7 +8,7 @@ class PropertyRef;
 class ScriptValue;
 class Stack;
 
-// Property codes run below this bound.
+// Engine-wide property codes run below this bound.
 inline constexpr uint32_t kPropertyCodeCount = 544;
 
 // The settings that engine-wide properties only store, by property code, for the code that
