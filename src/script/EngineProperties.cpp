@@ -423,7 +423,7 @@ void getPageRanges(ScriptValue& value) {
     if (i) text += ',';
     const int32_t first = p->pageRanges[2 * i], last = p->pageRanges[2 * i + 1];
     text += std::to_string(first);
-    if (last != first) text += "-" + std::to_string(last);
+    if (last != first) text.append("-").append(std::to_string(last));
   }
   putString(value, text);
 }
@@ -810,7 +810,7 @@ void getActiveFrames(PropertyRef& node, ScriptValue& value) {
     text += longIdOf(frame->target, listing) + "," + handlerNameOf(frame) + "," + std::to_string(frame->currentLine);
     if (frame->sharedScriptUse && frame->script && frame->target) {
       BaseObject* shared = gScriptEngine->resolveSharedScript(frame->sharedScriptUse);
-      if (shared) text += "," + longIdOf(shared, listing);
+      if (shared) text.append(",").append(longIdOf(shared, listing));
     }
   }
   popHandlerFrame(pushed);
@@ -822,7 +822,7 @@ void getActiveFrames(PropertyRef& node, ScriptValue& value) {
 void getFileFormatVersion(ScriptValue& value) {
   const uint32_t v = gFileFormatVersion;
   std::string text = std::to_string(v / 1000 % 10) + "." + std::to_string(v / 100 % 10);
-  if (v % 100 != 0) text += "." + std::to_string(v / 10 % 10);
+  if (v % 100 != 0) text.append(".").append(std::to_string(v / 10 % 10));
   putString(value, text);
 }
 

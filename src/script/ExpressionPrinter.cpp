@@ -55,14 +55,15 @@ std::string isSymbol(const IsOperator& node) {
   if (node.typeCode >= kTypeWordColor && node.typeCode <= kTypeWordArray)
     return std::string(node.form == IsOperator::kIsNot ? "is-not-a " : "is-a ") + kTypes[node.typeCode];
   std::string symbol = node.form >= 1 && node.form <= 12 ? kForms[node.form] : "is?";
-  if (node.chunkCode != 0 && node.form <= IsOperator::kNotAmongChunks) symbol += " " + std::to_string(node.chunkCode);
+  if (node.chunkCode != 0 && node.form <= IsOperator::kNotAmongChunks)
+    symbol.append(" ").append(std::to_string(node.chunkCode));
   return symbol;
 }
 
 std::string operands(const Expression& node) {
   std::string text;
-  if (node.left) text += " " + describeExpression(node.left);
-  if (node.right) text += " " + describeExpression(node.right);
+  if (node.left) text.append(" ").append(describeExpression(node.left));
+  if (node.right) text.append(" ").append(describeExpression(node.right));
   return text;
 }
 
@@ -71,14 +72,16 @@ std::string operands(const Expression& node) {
 std::string describeExpression(const Expression* node) {
   if (!node) return "<none>";
   if (auto* constant = dynamic_cast<const ConstantNode*>(node)) return std::string(constant->text.view());
-  if (auto* literal = dynamic_cast<const TextLiteralNode*>(node)) return "\"" + std::string(literal->text.view()) + "\"";
+  if (auto* literal = dynamic_cast<const TextLiteralNode*>(node))
+    return std::string("\"").append(literal->text.view()).append("\"");
   if (auto* call = dynamic_cast<const HandlerCall*>(node)) {
     std::string text = "(call " + std::string(call->nameText().view());
     for (const Parameter* argument = call->arguments; argument; argument = argument->next)
-      text += " " + (argument->expression ? describeExpression(argument->expression) : std::string("\"\""));
+      text.append(" ").append(argument->expression ? describeExpression(argument->expression) : "\"\"");
     return text + ")";
   }
-  if (auto* is = dynamic_cast<const IsOperator*>(node)) return "(" + isSymbol(*is) + operands(*node) + ")";
+  if (auto* is = dynamic_cast<const IsOperator*>(node))
+    return std::string("(").append(isSymbol(*is)).append(operands(*node)).append(")");
   if (auto* there = dynamic_cast<const ThereIsOperator*>(node)) {
     std::string text = there->form == IsOperator::kIsNot ? "(there-is-not" : "(there-is";
     if (there->object) return text + " <object>)";

@@ -79,7 +79,7 @@ TEST_F(CardMessageTest, CardChangesTellOnlyTheGroupsTheOtherCardLacks) {
   std::vector<std::string> heard;
   auto listen = [&](BaseObject* object, const char* message, const std::string& label) {
     engine.addHandler(object, message, [&heard, label](BaseObject*, Parameter* p) {
-      heard.push_back(label + (p ? " " + parameterTexts(p) : ""));
+      heard.push_back(p ? std::string(label).append(" ").append(parameterTexts(p)) : label);
       return kSendHandled;
     });
   };

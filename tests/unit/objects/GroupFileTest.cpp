@@ -45,7 +45,7 @@ std::string describe(Stack* stack) {
     do {
       text += "card " + std::to_string(card->id) + ":";
       if (ControlEntry* e = card->entries) do {
-          text += " " + std::to_string(e->getId());
+          text.append(" ").append(std::to_string(e->getId()));
           e = e->nextAs<ControlEntry>();
         } while (e != card->entries);
       text += "\n";

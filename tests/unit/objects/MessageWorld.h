@@ -35,7 +35,8 @@ class RecordingPlatform : public HeadlessPlatform {
 // The texts of all arguments, separated by commas.
 inline std::string parameterTexts(Parameter* parameters) {
   std::string texts;
-  for (Parameter* p = parameters; p; p = p->next) texts += (texts.empty() ? "" : ",") + parameterText(p);
+  for (Parameter* p = parameters; p; p = p->next)
+    texts.append(texts.empty() ? "" : ",").append(parameterText(p));
   return texts;
 }
 

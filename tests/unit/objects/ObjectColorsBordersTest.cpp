@@ -18,7 +18,8 @@ std::vector<std::string> shapes(const RecordingDrawContext& context) {
       auto* p = static_cast<const PolygonRecord*>(r);
       std::string points;
       for (uint16_t i = 0; i < p->count; ++i)
-        points += " " + std::to_string(p->points[i].x) + "," + std::to_string(p->points[i].y);
+        points.append(" ").append(std::to_string(p->points[i].x)).append(",")
+            .append(std::to_string(p->points[i].y));
       std::snprintf(line, sizeof line, "poly %06X%s", color, points.c_str());
     } else if (r->type == kRecordLine) {
       auto* l = static_cast<const LineRecord*>(r);

@@ -33,7 +33,8 @@ class StatementTest : public ::testing::Test {
     CallStatement call(scanner.token);
     EXPECT_EQ(call.parse(scanner), expectedStatus) << text;
     std::string shape = std::string(call.name.view()) + ":";
-    for (Parameter* p = call.arguments; p; p = p->next) shape += " " + describeExpression(p->expression);
+    for (Parameter* p = call.arguments; p; p = p->next)
+      shape.append(" ").append(describeExpression(p->expression));
     return shape;
   }
   ErrorList compileErrors;

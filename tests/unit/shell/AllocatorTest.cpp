@@ -72,7 +72,8 @@ TEST_F(AllocatorTest, LargeFailedRequestPrintsNoticeBeforeRetry) {
 
 TEST_F(AllocatorTest, GlobalNewThrowsWhenMemoryIsExhausted) {
   failNextSystemAllocations(2);  // the request and its retry after the first reserve
-  EXPECT_THROW({ delete[] new char[10]; }, std::bad_alloc);
+  // Called as functions: an optimiser may drop the allocation of an unused new-expression.
+  EXPECT_THROW({ ::operator delete[](::operator new[](10)); }, std::bad_alloc);
   EXPECT_EQ(gMemoryReserve, nullptr);
 }
 

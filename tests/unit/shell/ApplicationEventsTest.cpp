@@ -161,7 +161,9 @@ TEST_F(ApplicationEventsTest, WindowStateAndMovesReachTheStack) {
   std::vector<std::string> messages;
   for (const char* name : {"iconifyStack", "unIconifyStack", "moveStack", "resizeStack"})
     engine.addHandler(card, name, [&messages, name](BaseObject*, Parameter* parameters) {
-      messages.push_back(std::string(name) + (parameters ? " " + parameterTexts(parameters) : ""));
+      std::string message(name);
+      if (parameters) message.append(" ").append(parameterTexts(parameters));
+      messages.push_back(message);
       return 1;
     });
   window.iconified = true;
