@@ -35,7 +35,6 @@
 #include "shell/Allocator.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
-#include "shell/Startup.h"
 #include "stackfile/StackFileHeader.h"
 #include "values/NumberText.h"
 #include "values/ScriptValue.h"

@@ -30,6 +30,10 @@ extern int32_t gExitCode;
 // Engine flags that the -t and -l options switch on (the globalFlag65 and globalFlag66 properties).
 extern uint8_t gGlobalFlag65;
 extern uint8_t gGlobalFlag66;
+// Switches restricted mode on, whichever way it comes (the command line, XK_SECURE or a script).
+// In restricted mode the environment gives no globals: none is made from it after this, and
+// those already made from it are emptied. Defined with start-up, which makes those globals.
+void enterRestrictedMode();
 
 extern Tooltip* gTooltip;
 extern Clipboard* gClipboard;

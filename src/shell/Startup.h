@@ -13,11 +13,6 @@ int runProgram(int argc, char** argv, char** environment);
 // start-up mode 2 and a positive instance check end the process with exit code 0 from inside.
 int initializeProgram(int count, char** words, char** environment);
 
-// Switches restricted mode on, whichever way it comes (the command line, XK_SECURE or a script).
-// In restricted mode the environment gives no globals: none is made from it after this, and
-// those already made from it are emptied.
-void enterRestrictedMode();
-
 // Makes the next numbered argument variable holding a copy of the word, and appends the word to
 // gArgumentTexts.
 void addArgumentVariable(const char* word);
