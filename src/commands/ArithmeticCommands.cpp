@@ -154,22 +154,22 @@ int ArithmeticCommand::apply(ScriptValue& context, double (*operation)(double, d
 
 int AddCommand::parse(Scanner& scanner) { return parseOperands(scanner, {false, kWordTo, 7, 8, 6}); }
 
-int AddCommand::execute(ScriptValue& context) { return apply(context, plus, 10, {10, 9, 8, 12, 11, 0, 0}); }
+int AddCommand::execute(ScriptValue& context) { return apply(context, plus, kOperatorPlus, {10, 9, 8, 12, 11, 0, 0}); }
 
 int SubtractCommand::parse(Scanner& scanner) { return parseOperands(scanner, {false, kWordFrom, 405, 406, 404}); }
 
 int SubtractCommand::execute(ScriptValue& context) {
-  return apply(context, minus, 11, {579, 578, 577, 581, 580, 0, 0});
+  return apply(context, minus, kOperatorMinus, {579, 578, 577, 581, 580, 0, 0});
 }
 
 int MultiplyCommand::parse(Scanner& scanner) { return parseOperands(scanner, {true, kWordPosition, 253, 254, 252}); }
 
 int MultiplyCommand::execute(ScriptValue& context) {
-  return apply(context, times, 6, {334, 333, 332, 336, 335, 337, 0});
+  return apply(context, times, kOperatorTimes, {334, 333, 332, 336, 335, 337, 0});
 }
 
 int DivideCommand::parse(Scanner& scanner) { return parseOperands(scanner, {true, kWordPosition, 81, 82, 80}); }
 
 int DivideCommand::execute(ScriptValue& context) {
-  return apply(context, over, 7, {149, 148, 147, 151, 150, 152, 153});
+  return apply(context, over, kOperatorDivide, {149, 148, 147, 151, 150, 152, 153});
 }

@@ -131,41 +131,41 @@ int computeStatistic(int code, Parameter* list, ScriptValue& value, const Expres
 int AverageFunction::parse(Scanner& scanner, int) { return parseList(*this, scanner, parameters, 24); }
 
 int AverageFunction::evaluate(ScriptValue& value) {
-  if (computeStatistic(9, parameters, value, *this)) return 1;
+  if (computeStatistic(kStatisticMean, parameters, value, *this)) return 1;
   return recordFunctionError(*this, 36);
 }
 
 int Statistic111Function::parse(Scanner& scanner, int) { return parseList(*this, scanner, parameters, 239); }
 
 int Statistic111Function::evaluate(ScriptValue& value) {
-  if (computeStatistic(111, parameters, value, *this)) return 1;
+  if (computeStatistic(kStatisticMaximum, parameters, value, *this)) return 1;
   return recordFunctionError(*this, 306);
 }
 
 int MedianFunction::parse(Scanner& scanner, int) { return parseList(*this, scanner, parameters, 243); }
 
 int MedianFunction::evaluate(ScriptValue& value) {
-  if (computeStatistic(115, parameters, value, *this)) return 1;
+  if (computeStatistic(kStatisticMedian, parameters, value, *this)) return 1;
   return recordFunctionError(*this, 309);
 }
 
 int Statistic120Function::parse(Scanner& scanner, int) { return parseList(*this, scanner, parameters, 245); }
 
 int Statistic120Function::evaluate(ScriptValue& value) {
-  if (computeStatistic(120, parameters, value, *this)) return 1;
+  if (computeStatistic(kStatisticMinimum, parameters, value, *this)) return 1;
   return recordFunctionError(*this, 316);
 }
 
 int StandardDeviationFunction::parse(Scanner& scanner, int) { return parseList(*this, scanner, parameters, 400); }
 
 int StandardDeviationFunction::evaluate(ScriptValue& value) {
-  if (computeStatistic(194, parameters, value, *this)) return 1;
+  if (computeStatistic(kStatisticStandardDeviation, parameters, value, *this)) return 1;
   return recordFunctionError(*this, 574);
 }
 
 int Statistic196Function::parse(Scanner& scanner, int) { return parseList(*this, scanner, parameters, 408); }
 
 int Statistic196Function::evaluate(ScriptValue& value) {
-  if (computeStatistic(196, parameters, value, *this)) return 1;
+  if (computeStatistic(kStatisticSum, parameters, value, *this)) return 1;
   return recordFunctionError(*this, 584);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "functions/FunctionBases.h"
+#include "script/VocabularyCodes.h"
 
 class Parameter;
 class ScriptValue;
@@ -10,12 +11,12 @@ class ScriptValue;
 // The statistics that computeStatistic knows, by function code (0 counts the numbers).
 enum StatisticCode : int {
   kStatisticCount = 0,
-  kStatisticMean = 9,
-  kStatisticMaximum = 111,
-  kStatisticMedian = 115,
-  kStatisticMinimum = 120,
-  kStatisticStandardDeviation = 194,
-  kStatisticSum = 196,
+  kStatisticMean = kFunctionAverage,
+  kStatisticMaximum = kFunctionMax,
+  kStatisticMedian = kFunctionMedian,
+  kStatisticMinimum = kFunctionMin,
+  kStatisticStandardDeviation = kFunctionStdDev,
+  kStatisticSum = kFunctionSum,
 };
 
 // Computes a statistic over the numbers of an argument list into the value (a number), each

@@ -223,7 +223,7 @@ int IfStatement::parse(Scanner& scanner) {
         scanner.pushBack();
         return 1;
       }
-      if (!endsStructure(scanner, 49)) return recordCompile(190, scanner);
+      if (!endsStructure(scanner, kStatementIf)) return recordCompile(190, scanner);
       return 1;
     }
     if (entry && entry->kind != kWordStatement) {
@@ -335,7 +335,8 @@ int SwitchStatement::parse(Scanner& scanner) {
       defaultStart = count;
       continue;
     }
-    if (entry && entry->kind == kWordEnd) return keep(endsStructure(scanner, 112) || recordCompile(414, scanner));
+    if (entry && entry->kind == kWordEnd)
+      return keep(endsStructure(scanner, kStatementSwitch) || recordCompile(414, scanner));
     if (entry && entry->kind != kWordStatement) return keep(recordCompile(409, scanner));
     if (!entry && tokenClass != kTokenLetter) return keep(recordCompile(413, scanner));
     Statement* statement = nullptr;
@@ -442,7 +443,8 @@ int TryStatement::parse(Scanner& scanner) {
       tail = &finallyList;
       continue;
     }
-    if (entry && entry->kind == kWordEnd) return endsStructure(scanner, 116) ? 1 : recordCompile(428, scanner);
+    if (entry && entry->kind == kWordEnd)
+      return endsStructure(scanner, kStatementTry) ? 1 : recordCompile(428, scanner);
     if (entry && entry->kind != kWordStatement) return recordCompile(425, scanner);
     if (!entry && tokenClass != kTokenLetter) return recordCompile(427, scanner);
     Statement* statement = nullptr;

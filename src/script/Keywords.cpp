@@ -8,6 +8,7 @@
 #include "script/EngineMessages.h"
 #include "script/NamedConstants.h"
 #include "script/Scanner.h"
+#include "script/VocabularyCodes.h"
 #include "values/ScriptValue.h"
 
 const KeywordEntry* findKeyword(int category, const char* word) {
@@ -142,7 +143,7 @@ std::vector<std::string> findVocabularyProblems() {
   // type article and the among word must not be expression words.
   const KeywordEntry* types = keywordTable(kCategoryTypeWord);
   for (uint16_t i = 0; i < keywordCount(kCategoryTypeWord); ++i)
-    if (types[i].code <= 1 && findKeyword(kCategoryExpression, types[i].name))
+    if (types[i].code <= kTypeWordAmong && findKeyword(kCategoryExpression, types[i].name))
       problems.push_back(std::string("type word is also an expression word: ") + types[i].name);
   // A handler cannot be named by a statement word, so no engine message may be one.
   for (int message = 0; message < kEngineMessageCount; ++message) {
@@ -151,9 +152,12 @@ std::vector<std::string> findVocabularyProblems() {
     else if (findKeyword(kCategoryStatement, folded(name).c_str()))
       problems.push_back(std::string("engine message is a statement word: ") + name);
   }
-  checkReachable(problems, "statement", kCategoryStatement, kWordStatement, kWordStatement, 1, 128);
-  checkReachable(problems, "function", kCategoryExpression, kWordFunction, kWordFunction, 1, 240);
-  checkReachable(problems, "operator", kCategoryExpression, kWordPrefixOperator, kWordOpenParen, 1, 29);
+  checkReachable(problems, "statement", kCategoryStatement, kWordStatement, kWordStatement, kStatementAccept,
+                 kStatementWrite);
+  checkReachable(problems, "function", kCategoryExpression, kWordFunction, kWordFunction, kFunctionAbs,
+                 kFunctionArrayEncode);
+  checkReachable(problems, "operator", kCategoryExpression, kWordPrefixOperator, kWordOpenParen, kOperatorGroup,
+                 kOperatorEndsWith);
   // Words the parsers demand by kind.
   struct Role {
     int category, kind, code;
@@ -161,14 +165,14 @@ std::vector<std::string> findVocabularyProblems() {
   };
   const Role roles[] = {
       {kCategoryExpression, kWordArticle, 0, "the article"},
-      {kCategoryExpression, kWordOpenParen, 1, "the opening parenthesis"},
+      {kCategoryExpression, kWordOpenParen, kOperatorGroup, "the opening parenthesis"},
       {kCategoryExpression, kWordCloseParen, 0, "the closing parenthesis"},
       {kCategoryExpression, kWordOf, 0, "the of-word"},
       {kCategoryExpression, kWordIn, 0, "the in-word"},
       {kCategoryExpression, kWordTo, 0, "the range word"},
-      {kCategoryPreposition, 0, 7, "the with-word"},
-      {kCategoryTypeWord, 0, 0, "the type article"},
-      {kCategoryTypeWord, 0, 1, "the among word"},
+      {kCategoryPreposition, 0, kPrepositionWith, "the with-word"},
+      {kCategoryTypeWord, 0, kTypeWordArticle, "the type article"},
+      {kCategoryTypeWord, 0, kTypeWordAmong, "the among word"},
       {kCategoryStatement, kWordEnd, 0, "the end word"},
   };
   for (const Role& role : roles)
