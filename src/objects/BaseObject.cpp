@@ -190,7 +190,10 @@ void BaseObject::open() {
   if (openCount++ != 0) return;
   if (id == 0) {
     Stack* stack = getStack();
-    if (stack && stack != static_cast<BaseObject*>(this)) id = stack->newObjectId();
+    if (stack && stack != static_cast<BaseObject*>(this)) {
+      id = stack->newObjectId();
+      stack->controlsChanged();  // a control of the controls ring may be the one
+    }
   }
   if (gPlatform)
     for (uint16_t i = 0; i < colorCount; ++i) gPlatform->allocColor(colors[i], 0);

@@ -225,13 +225,8 @@ void Card::dropEntryCaches() {
   for (ControlEntry* e = entries; e; e = following(entries, e)) e->forgetControl();
 }
 
-void Card::endWalk() {
-  if (!openCount && !isDetached()) dropEntryCaches();
-}
-
 void Card::purgeUnresolvedEntries() {
   if (!entries || isDetached()) return;
-  dropEntryCaches();
   ControlEntry* e = entries;
   while (e) {
     ControlEntry* next = following(entries, e);
@@ -369,7 +364,6 @@ void Card::broadcastToControlsA(void* argument) {
   if (entries)
     for (ControlEntry* e = entries; e; e = following(entries, e))
       if (Control* c = e->getControl()) c->stackBroadcastA(argument);
-  endWalk();
 }
 
 void Card::broadcastToControlsB(void* argument) {
@@ -377,7 +371,6 @@ void Card::broadcastToControlsB(void* argument) {
   if (entries)
     for (ControlEntry* e = entries; e; e = following(entries, e))
       if (Control* c = e->getControl()) c->stackBroadcastB(argument);
-  endWalk();
 }
 
 // --- Opening and closing ---
@@ -403,7 +396,7 @@ void Card::close() {
   BaseObject::close();
   if (entries)
     for (ControlEntry* e = entries; e; e = following(entries, e))
-      if (Control* c = e->getCachedControl()) c->close();
+      if (Control* c = e->getControl()) c->close();
   if (!openCount) {
     dropEntryCaches();
     focused = lastFocused = underPointer = nullptr;

@@ -106,8 +106,9 @@ class Card : public BaseObject {
   bool matchesFilter(uint32_t controlId, bool markedOnly) const;
   ControlEntry* refreshEntryCaches();
   void dropEntryCaches();
-  // Drops every cache and then every entry whose control the stack no longer holds (nothing
-  // for a detached card).
+  // Drops every entry whose control the stack no longer holds (nothing for a detached card).
+  // Entries keep their controls while the stack's controls do not change, so this costs one
+  // step per entry between changes.
   void purgeUnresolvedEntries();
   void replaceEntryReferences(ControlEntry* oldEntry, ControlEntry* newEntry);
   void forgetControlReferences(Control* control);
@@ -182,8 +183,6 @@ class Card : public BaseObject {
   bool isExclusiveGroup(ControlEntry* entry, bool background, Card* otherCard);
   void updateDefaultButtonLook(Control* newlyFocused);
   void forgetEntryReferences(ControlEntry* entry);
-  // Ends a walk over a card that is not open: the caches are dropped again.
-  void endWalk();
 };
 
 // While off, relayering refuses to move controls into or out of groups.

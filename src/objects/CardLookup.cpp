@@ -82,7 +82,6 @@ bool Card::getControlNumber(int type, int layer, BaseObject* control, uint16_t& 
       reached = e->getControl()->countUpTo(type, control, number);
     }
   }
-  endWalk();
   return reached;
 }
 
@@ -188,7 +187,6 @@ int Card::handleMessage(int kind, StringRef messageName, Parameter* parameters, 
     }
     if (anyGroup) status = (stage == kSendNotHandled && anyPassed) ? kSendPassed : stage;
   }
-  endWalk();
   if (passUp && owner && (status == kSendPassed || status == kSendNotHandled)) {
     int ownerStatus = owner->handleMessage(kind, messageName, parameters, passUp, false);
     status = (status == kSendPassed && ownerStatus == kSendNotHandled) ? kSendPassed : ownerStatus;
@@ -286,7 +284,6 @@ Rect Card::getContentRect() {
       if (!control || !control->isVisibleThroughGroups()) continue;
       content = content.width == 0 ? control->rect : unionRect(content, control->rect);
     }
-  endWalk();
   return content;
 }
 
@@ -336,8 +333,7 @@ int Card::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef k
           value.appendText(line.text, kAppendLineFeed, first);
           first = false;
         }
-      endWalk();
-      return ok;
+          return ok;
     }
     case kPropertyDefaultButton: {
       BaseObject* button = reinterpret_cast<BaseObject*>(focusedDefaultButton ? focusedDefaultButton : defaultButton);

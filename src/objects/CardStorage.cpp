@@ -92,7 +92,6 @@ void Card::draw(DrawContext* context, const Rect& clip, bool inLayer) {
       if (control) control->drawIfVisible(context, clip);
     }
   }
-  endWalk();
   context->setOpacity(255);
   context->setInk(kInkCopy);
   context->setClip(&entryArea);
@@ -217,8 +216,7 @@ Card* Card::duplicate(bool attach, bool copyControls) {
         auto* clone = static_cast<Control*>(control->clone(false, 0));
         if (!clone) {
           delete copy;
-          endWalk();
-          return nullptr;
+                  return nullptr;
         }
         if (otherStack || isBackgroundGroup(control)) clone->owner = copy;
         if (attach && target) {
@@ -230,7 +228,8 @@ Card* Card::duplicate(bool attach, bool copyControls) {
           }
           target->registerObject(clone);
         }
-        n->setControl(clone);
+        if (attach && target) n->setControl(clone);
+        else n->pinControl(clone);
       }
     }
     if (attach && target) {
@@ -261,7 +260,6 @@ Card* Card::duplicate(bool attach, bool copyControls) {
     copy->id = target->newObjectId();
     copy->appendTo(target->cards);
   }
-  if (!openCount && !isDetached()) dropEntryCaches();
   return copy;
 }
 
@@ -316,6 +314,7 @@ bool Card::deleteObject() {
     for (ControlEntry* e = entries; e; e = following(entries, e)) {
       Control* c = e->getControl();
       if (!c) continue;
+      e->pinControl(c);  // the detached card holds on to it
       if (!isBackgroundGroup(c)) {
         if (!c->isAlone() || stack->controls == c) stack->unlinkObject(c);
       } else if (!c->openCount) {

@@ -8,23 +8,31 @@
 
 void ControlEntry::setControl(Control* control) {
   cached = control;
+  cachedAt = gControlsVersion;
   controlId = control ? control->id : 0;
 }
 
+void ControlEntry::pinControl(Control* control) {
+  setControl(control);
+  cachedAt = 0;
+}
+
+Control* ControlEntry::getCachedControl() const {
+  return cachedAt == 0 || cachedAt == gControlsVersion ? cached : nullptr;
+}
+
 Control* ControlEntry::getControl() {
-  if (cached || !owner) return cached;
+  if (Control* current = getCachedControl()) return current;
+  cached = nullptr;
+  if (!owner) return nullptr;
   Stack* stack = owner->getStack();
   if (!stack) return nullptr;
   // Every object of the stack's object list (and of the list set aside while a group is edited
   // in place) is a control or a group lying directly on cards, so the id alone decides; groups
   // are not descended into.
-  for (Control* ring : {stack->controls, stack->editedGroup ? stack->savedControls : nullptr}) {
-    if (Control* control = ring) do {
-        if (control->id == controlId) return cached = control;
-        control = control->nextAs<Control>();
-      } while (control != ring);
-  }
-  return nullptr;
+  cached = stack->findTopLevelControl(controlId);
+  cachedAt = gControlsVersion;
+  return cached;
 }
 
 bool ControlEntry::acceptVisitor(int order, Visitor& visitor) {

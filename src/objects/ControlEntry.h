@@ -11,7 +11,10 @@ class FileStream;
 class Visitor;
 
 // Entries form the card's ring in layer order. The id is what is stored; the control is found
-// through the owner's stack when first needed and cached until forgotten.
+// through the owner's stack when first needed and cached. A cached control holds only until a
+// stack's controls rings change (see gControlsVersion) and is then looked up again, so a card
+// keeps its entries resolved between messages without ever holding a control that left its
+// stack. A detached card's entries pin their controls, which lie in no ring.
 class ControlEntry : public ListNode {
  public:
   ControlEntry() = default;
@@ -24,13 +27,17 @@ class ControlEntry : public ListNode {
     controlId = id;
     cached = nullptr;
   }
-  // Caches the control and takes its id.
+  // Caches the control (until the rings change) and takes its id.
   void setControl(Control* control);
+  // Caches the control until forgotten, whatever changes, and takes its id: for detached cards.
+  void pinControl(Control* control);
   void forgetControl() { cached = nullptr; }
-  // The cached control; when none, the control with the id among the controls and groups that
-  // lie directly on cards of the owner's stack (null when there is none), which is cached.
+  // The cached control while it holds; when none, the control with the id among the controls
+  // and groups that lie directly on cards of the owner's stack (null when there is none),
+  // which is cached.
   Control* getControl();
-  Control* getCachedControl() const { return cached; }
+  // The cached control while it holds, else null; nothing is looked up.
+  Control* getCachedControl() const;
   // Resolves the control and lets it take the visitor; true (go on) when there is no control.
   bool acceptVisitor(int order, Visitor& visitor);
 
@@ -41,5 +48,6 @@ class ControlEntry : public ListNode {
 
   uint32_t controlId = 0;
   Control* cached = nullptr;
+  uint64_t cachedAt = 0;  // gControlsVersion when `cached` was set; 0 for a pinned control
   BaseObject* owner = nullptr;  // the card (or other object) through whose stack the id resolves
 };

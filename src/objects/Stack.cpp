@@ -171,6 +171,7 @@ Stack::~Stack() {
   if (gPushedCards) gPushedCards->removeStack(this);
   currentCard = nullptr;
   deleteRing(cards);
+  controlsChanged();
   deleteRing(controls);
   deleteRing(audioClips);
   deleteRing(videoClips);

@@ -3,6 +3,8 @@
 // substacks.
 #pragma once
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "objects/BaseObject.h"
 #include "platform/Pixmap.h"
@@ -15,6 +17,10 @@ class Group;
 class NativeWindow;
 class VideoClip;
 struct CursorData;
+
+// Counts the changes to any stack's controls rings (Stack::controlsChanged); a control entry
+// keeps a control it looked up only while the count stays the same. Starts at 1.
+extern uint64_t gControlsVersion;
 
 // An entry of the font table: the font handle (resolved on first use), name, size and style.
 struct FontEntry {
@@ -231,8 +237,19 @@ class Stack : public BaseObject {
   // --- Object lookup, ids, counts and background editing (StackLookup.cpp) ---
   // Ids are never reused: the counter only grows.
   uint32_t newObjectId() { return ++id; }
+  // Adds the control to, or takes it out of, the controls ring (the stack's controls and groups
+  // that lie directly on cards).
   void registerObject(Control* object);
   void unlinkObject(Control* object);
+  // The control or group of that id in the controls ring or, while a group is edited in place,
+  // in the ring set aside; the first in ring order when two share the id; null when none has
+  // it. An index serves it: it is built on the first lookup after the rings changed, so a card
+  // resolves its entries in one pass however many controls the stack holds.
+  Control* findTopLevelControl(uint32_t controlId);
+  // Every change to the membership of those rings, and an id given to a control in them, calls
+  // this (registerObject and unlinkObject do): the index is rebuilt, and the controls the
+  // cards looked up before are looked up again.
+  void controlsChanged();
   void addAudioClip(AudioClip* clip);
   void removeAudioClip(AudioClip* clip);
   void addVideoClip(VideoClip* clip);
@@ -380,6 +397,9 @@ class Stack : public BaseObject {
   Card* savedCurrentCard = nullptr;
   Card* savedCards = nullptr;
   Control* savedControls = nullptr;
+  // The index of findTopLevelControl: (id, control) pairs sorted by id, rings in ring order.
+  std::vector<std::pair<uint32_t, Control*>> controlIndex;
+  bool controlIndexStale = true;
   AudioClip* audioClips = nullptr;
   VideoClip* videoClips = nullptr;
   Rect dirtyRect;

@@ -1,5 +1,6 @@
 // Finding a stack's cards, groups, controls, clips and substacks by ordinal, number, name and
 // id; the object rings; counting; moving cards; ungrouping and editing a group in place.
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -72,9 +73,51 @@ int64_t indexForForm(int form, uint32_t count) {
 
 }  // namespace
 
-void Stack::registerObject(Control* object) { object->appendTo(controls); }
+uint64_t gControlsVersion = 1;
 
-void Stack::unlinkObject(Control* object) { object->removeFrom(controls); }
+void Stack::controlsChanged() {
+  controlIndexStale = true;
+  ++gControlsVersion;
+}
+
+void Stack::registerObject(Control* object) {
+  object->appendTo(controls);
+  controlsChanged();
+}
+
+void Stack::unlinkObject(Control* object) {
+  object->removeFrom(controls);
+  controlsChanged();
+}
+
+Control* Stack::findTopLevelControl(uint32_t controlId) {
+  auto rebuild = [this]() {
+    controlIndex.clear();
+    for (Control* ring : {controls, editedGroup ? savedControls : nullptr}) {
+      if (Control* control = ring) do {
+          controlIndex.emplace_back(control->id, control);
+          control = control->nextAs<Control>();
+        } while (control != ring);
+    }
+    // Stable: of two controls with one id the first in ring order stays first.
+    std::stable_sort(controlIndex.begin(), controlIndex.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    controlIndexStale = false;
+  };
+  if (controlIndexStale) rebuild();
+  auto lookUp = [&]() -> Control* {
+    auto at = std::lower_bound(controlIndex.begin(), controlIndex.end(), controlId,
+                               [](const auto& entry, uint32_t wanted) { return entry.first < wanted; });
+    return at != controlIndex.end() && at->first == controlId ? at->second : nullptr;
+  };
+  Control* found = lookUp();
+  if (found && found->id != controlId) {
+    // The control's id changed without notice: the index is rebuilt once.
+    rebuild();
+    found = lookUp();
+  }
+  return found;
+}
 
 void Stack::addAudioClip(AudioClip* clip) {
   clip->id = newObjectId();
@@ -431,6 +474,7 @@ void Stack::ungroup(Group* group) {
     if (groupWasHead) controls = children;
   }
   group->removeFrom(controls);
+  controlsChanged();
   group->owner = this;
   group->prependTo(gUngroupedGroups);
   redrawRect(currentCard->rect);
@@ -456,6 +500,7 @@ void Stack::purgeUnusedGroups() {
     group->removeFrom(controls);
     group->appendTo(gDeferredDeletions);
   }
+  if (!unused.empty()) controlsChanged();
   if (Stack* sub = substacks) do {
       sub->purgeUnusedGroups();
       sub = sub->nextAs<Stack>();
@@ -482,6 +527,7 @@ void Stack::startEditingBackground(Group* group) {
   controls = group->getChildrenForLayer();
   group->setChildren(nullptr);
   editedGroup = group;
+  controlsChanged();
   editingCard->owner = this;
   editingCard->id = savedCurrentCard ? savedCurrentCard->id : 0;
   editingCard->setScript(StringRef::fromCString(kEditingCardScript));
@@ -522,6 +568,7 @@ void Stack::stopEditingBackground() {
     rest->removeFrom(controls);
     rest->appendTo(children);
   }
+  controlsChanged();
   group->setChildren(children);
   group->recomputeGeometry(false);
   controls = savedControls;
@@ -531,6 +578,7 @@ void Stack::stopEditingBackground() {
   savedCards = nullptr;
   savedCurrentCard = nullptr;
   editedGroup = nullptr;
+  controlsChanged();
   if (currentCard) {
     currentCard->open();
     currentCard->setSize(rect.width, rect.height);

@@ -49,7 +49,7 @@ class BaseObjectPropertiesTest : public testing::Test {
     control->owner = stack;
     control->id = stack->newObjectId();
     control->rect = Rect{10, 20, 100, 40};
-    control->appendTo(stack->controls);
+    stack->registerObject(control);
     card->addControl(control, false);
     return control;
   }

@@ -47,7 +47,7 @@ class CardTest : public testing::Test {
     control->setName(StringRef::fromCString(controlName));
     control->owner = stack;
     control->id = stack->newObjectId();
-    control->appendTo(stack->controls);
+    stack->registerObject(control);
     (on ? on : card)->addControl(control, false);
     return control;
   }
@@ -176,7 +176,7 @@ TEST_F(CardTest, RemovingAControlNeverLeavesReferencesToItsEntry) {
   EXPECT_EQ(card->lastFocused, nullptr);
   EXPECT_FALSE(card->removeControl(b, false, true));
   EXPECT_EQ(a->owner, stack);
-  a->removeFrom(stack->controls);
+  stack->unlinkObject(a);
   delete a;
 }
 
@@ -184,21 +184,33 @@ TEST_F(CardTest, ClosedCardDropsEntriesWhoseControlsAreGoneAndKeepsTheOrder) {
   add(new Button(), "a");
   Button* b = add(new Button(), "b");
   add(new Button(), "c");
-  b->removeFrom(stack->controls);
+  stack->unlinkObject(b);
   delete b;
   ControlDescriptor second{11, StringRef(), kButtonType, kAnyLayer};
   BaseObject* found = card->findControl(second);
   ASSERT_NE(found, nullptr);
   EXPECT_STREQ(found->name, "c");
   EXPECT_EQ(card->countEntries(), 2u);
-  // Lookups on a closed card leave no control cached.
+  // A closed card keeps what it looked up only until the stack's controls change.
   uint16_t number = 0;
   EXPECT_TRUE(card->getControlNumber(kButtonType, kAnyLayer, found, number, false));
   EXPECT_EQ(number, 2);
-  for (ControlEntry* e = card->entries; e;) {
-    EXPECT_EQ(e->getCachedControl(), nullptr);
-    e = e->next == card->entries ? nullptr : e->nextAs<ControlEntry>();
-  }
+  auto cachedNames = [&]() {
+    std::string names;
+    for (ControlEntry* e = card->entries; e;) {
+      names += e->getCachedControl() ? e->getCachedControl()->name : "-";
+      e = e->next == card->entries ? nullptr : e->nextAs<ControlEntry>();
+    }
+    return names;
+  };
+  EXPECT_EQ(cachedNames(), "ac");
+  Button* other = new Button();
+  other->owner = stack;
+  other->id = stack->newObjectId();
+  stack->registerObject(other);
+  EXPECT_EQ(cachedNames(), "--");
+  stack->unlinkObject(other);
+  delete other;
 }
 
 TEST_F(CardTest, FindsControlsByOrdinalNumberNameAndId) {
@@ -289,7 +301,7 @@ TEST_F(CardTest, BackgroundGroupsTakePartInTheMessagePathFromTheTopDown) {
       if (i != 1) groups[i]->flags &= ~kGroupCardOnly;
       groups[i]->owner = &local;
       groups[i]->id = local.newObjectId();
-      groups[i]->appendTo(local.controls);
+      local.registerObject(groups[i]);
       on->addControl(groups[i], false);
     }
     gFailedMessageObject = nullptr;

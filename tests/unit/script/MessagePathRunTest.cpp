@@ -5,6 +5,9 @@
 #include "script/Handler.h"
 #include "values/ScriptValue.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class MessagePathRunTest : public MessageTest {
@@ -96,6 +99,45 @@ TEST_F(MessagePathRunTest, TextsRunAndEvaluateInAHandlersContext) {
   EXPECT_TRUE(gScriptEngine->executeText(button, StringRef::fromCString("put 5 into m\nput m + 1")));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "6\n");
   EXPECT_FALSE(gScriptEngine->executeText(button, StringRef::fromCString("put 1 +")));
+}
+
+}  // namespace
+
+namespace {
+
+// A card that is not open, holding many background groups: a message still reaches the groups
+// at the top and the bottom of the card, and references find groups by number, name and id,
+// also after one of them is taken away.
+TEST_F(MessagePathRunTest, ACardWithManyGroupsStillSendsMessagesAndFindsThem) {
+  constexpr int kGroups = 20000;
+  std::vector<Group*> groups;
+  for (int i = 0; i < kGroups; ++i) {
+    Group* group = new Group();
+    group->id = stack->newObjectId();
+    group->setName(StringRef::fromCString(("g" + std::to_string(i)).c_str()));
+    group->flags &= ~kGroupCardOnly;
+    group->owner = stack;
+    stack->registerObject(group);
+    card->addControl(group, false);
+    groups.push_back(group);
+  }
+  setScript(groups.front(), "on hello\n  put \"bottom group\"\nend hello\n");
+  setScript(groups.back(), "on hello\n  put \"top group\"\n  pass hello\nend hello\n");
+  const std::string script = "on mouseUp\n  hello\n  put the number of groups\n  put the name of group \"g19999\"\n"
+                             "  put the name of group 20000\n  put the id of group \"g5\"\n"
+                             "  put the name of group id " + std::to_string(groups[7]->id) + "\nend mouseUp\n";
+  setScript(button, script.c_str());
+  EXPECT_EQ(send("mouseUp"), "top group\nbottom group\n20000\ngroup \"g19999\"\ngroup \"g19999\"\n" +
+                                 std::to_string(groups[5]->id) + "\ngroup \"g7\"\n");
+  EXPECT_EQ(runtimeErrors(), "");
+  // The top group leaves the stack: the card drops its entry and the next group is on top.
+  stack->unlinkObject(groups.back());
+  delete groups.back();
+  setScript(groups[kGroups - 2], "on hello\n  put \"new top\"\n  pass hello\nend hello\n");
+  setScript(button, "on mouseUp\n  hello\n  put the number of groups\n  put the name of group 19999\nend mouseUp\n");
+  EXPECT_EQ(send("mouseUp"), "new top\nbottom group\n19999\ngroup \"g19998\"\n");
+  EXPECT_EQ(card->countEntries(), static_cast<uint32_t>(kGroups - 1));
+  EXPECT_EQ(runtimeErrors(), "");
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ class ObjectResolutionTest : public MessageTest {
     control->setName(StringRef::fromCString(controlName));
     control->owner = stack;
     control->id = stack->newObjectId();
-    control->appendTo(stack->controls);
+    stack->registerObject(control);
     on->addControl(control, false);
     return control;
   }

@@ -276,7 +276,7 @@ TEST_F(StackFileTest, FailedWriteLeavesTheOldFileInPlace) {
   // A button cannot write its record yet: the save fails in the middle of writing.
   Button* button = new Button();
   button->owner = stack;
-  button->appendTo(stack->controls);
+  stack->registerObject(button);
   stack->setScript(StringRef::fromCString("on changed\nend changed\n"));
   EXPECT_EQ(gApplication->saveStackFile(stack, StringRef()), 2);
   EXPECT_FALSE(result().empty());
