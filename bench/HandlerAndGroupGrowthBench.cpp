@@ -1,15 +1,14 @@
 // How the cost grows with the size of a script and of a card: compiling a script of many
-// handlers, and messages and lookups on a card holding many groups. Each case runs at two sizes
-// ten times apart in the same run and reports both times and their ratio (10 is linear). The
-// card sizes both hold more groups than the processor caches do (a message visits every group),
-// so that the ratio shows how the work grows rather than where the caches end.
+// handlers, and messages and lookups on a card holding many groups. Each case runs at sizes ten
+// times apart in the same run and reports the times and their ratios (10 is linear, 100 would
+// be quadratic). A message visits every group of the card: 700 and 7,000 groups lie in the
+// processor's caches, 70,000 do not, so the last step also shows where the caches end.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
 
-#include "controls/Button.h"
 #include "objects/Card.h"
 #include "objects/Group.h"
 #include "objects/Stack.h"
@@ -17,6 +16,7 @@
 #include "script/CompiledScriptEngine.h"
 #include "script/ErrorList.h"
 #include "script/Script.h"
+#include "script/ScriptGlobals.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
 #include "values/Variable.h"
@@ -44,53 +44,49 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void reportTwoSizes(benchmark::State& state, const char* unit, int small, int large, double smallTime,
-                    double largeTime, int64_t rounds) {
-  const double n = static_cast<double>(rounds ? rounds : 1);
-  state.counters["ms_" + std::to_string(small) + unit] = smallTime / n * 1e3;
-  state.counters["ms_" + std::to_string(large) + unit] = largeTime / n * 1e3;
-  state.counters["growth"] = smallTime > 0 ? largeTime / smallTime : 0;
-}
-
-// Seconds to compile a script of that many handlers (every tenth name defined twice); negative
-// when the compile failed.
-double compileOnce(int handlers) {
+// The fewest seconds of three compiles of a script of that many handlers (every tenth name
+// defined twice); negative when a compile failed. The fewest is the run least disturbed by
+// whatever else the machine does.
+double compileTime(int handlers) {
   std::string text;
   for (int i = 0; i < handlers; ++i) {
     const std::string name = "handler" + std::to_string(i % 10 == 9 ? i - 1 : i);
     text += "on " + name + " x\n  put x + 1 into y\nend " + name + "\n";
   }
-  Script script;
-  const auto start = std::chrono::steady_clock::now();
-  const int compiled = script.compile(nullptr, text.c_str());
-  const double elapsed = secondsSince(start);
-  return compiled ? elapsed : -1;
+  double fewest = -1;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    Script script;
+    const auto start = std::chrono::steady_clock::now();
+    const int compiled = script.compile(nullptr, text.c_str());
+    const double elapsed = secondsSince(start);
+    if (!compiled) return -1;
+    if (fewest < 0 || elapsed < fewest) fewest = elapsed;
+  }
+  return fewest;
 }
 
 void BM_CompileManyHandlers(benchmark::State& state) {
   setUpEngine();
-  double small = 0, large = 0;
-  int64_t rounds = 0;
   for (auto _ : state) {
-    const double a = compileOnce(10000);
-    const double b = compileOnce(100000);
-    if (a < 0 || b < 0) {
+    const double small = compileTime(10000);
+    const double large = compileTime(100000);
+    if (small < 0 || large < 0) {
       state.SkipWithError("the script did not compile");
       return;
     }
-    small += a;
-    large += b;
-    ++rounds;
+    state.counters["ms_10000_handlers"] = small * 1e3;
+    state.counters["ms_100000_handlers"] = large * 1e3;
+    state.counters["growth"] = large / small;
   }
-  reportTwoSizes(state, "_handlers", 10000, 100000, small, large, rounds);
 }
-BENCHMARK(BM_CompileManyHandlers)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CompileManyHandlers)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Seconds for a round of messages and lookups on a card (not open) that holds that many
-// background groups: each message goes through every group down to the bottom one, which
-// handles it; each lookup names the top group. Negative when a message failed.
-double messagesOnce(int groupCount) {
-  constexpr int kRounds = 20;
+// The fewest seconds of five rounds of ten messages and lookups on a card (not open) that holds
+// that many background groups: in each round every message goes through every group down to
+// the bottom one, which handles it, and each lookup names the top group. Negative when a
+// message or a lookup failed.
+double messageTime(int groupCount) {
+  constexpr int kMessagesPerRound = 10;
   Stack* stack = new Stack();
   stack->owner = gApplication;
   Card* card = new Card();
@@ -113,34 +109,39 @@ double messagesOnce(int groupCount) {
   const std::string topName = "g" + std::to_string(groupCount - 1);
   const ControlDescriptor top{27, StringRef(topName.data(), static_cast<uint32_t>(topName.size())), kGroupType,
                               kAnyLayer};
-  bool ok = true;
-  const auto start = std::chrono::steady_clock::now();
-  for (int round = 0; round < kRounds && ok; ++round) {
-    ok = card->sendMessage(StringRef::fromCString("ping"), nullptr, true, false, false) == kSendHandled;
-    ok = ok && card->findControl(top) == groups.back();
+  double fewest = -1;
+  for (int round = 0; round < 5 && fewest != -2; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    bool ok = true;
+    for (int i = 0; i < kMessagesPerRound && ok; ++i) {
+      ok = card->sendMessage(StringRef::fromCString("ping"), nullptr, true, false, false) == kSendHandled;
+      ok = ok && card->findControl(top) == groups.back();
+    }
+    const double elapsed = secondsSince(start);
+    if (!ok) fewest = -2;
+    else if (fewest < 0 || elapsed < fewest) fewest = elapsed;
   }
-  const double elapsed = secondsSince(start);
   delete stack;
-  return ok ? elapsed : -1;
+  return fewest == -2 ? -1 : fewest;
 }
 
 void BM_MessagesToACardWithManyGroups(benchmark::State& state) {
   setUpEngine();
-  double small = 0, large = 0;
-  int64_t rounds = 0;
   for (auto _ : state) {
-    const double a = messagesOnce(50000);
-    const double b = messagesOnce(500000);
-    if (a < 0 || b < 0) {
+    const double smallest = messageTime(700);
+    const double small = messageTime(7000);
+    const double large = messageTime(70000);
+    if (smallest < 0 || small < 0 || large < 0) {
       state.SkipWithError("a message or lookup failed");
       return;
     }
-    small += a;
-    large += b;
-    ++rounds;
+    state.counters["ms_700_groups"] = smallest * 1e3;
+    state.counters["ms_7000_groups"] = small * 1e3;
+    state.counters["ms_70000_groups"] = large * 1e3;
+    state.counters["growth_700_to_7000"] = small / smallest;
+    state.counters["growth_7000_to_70000"] = large / small;
   }
-  reportTwoSizes(state, "_groups", 50000, 500000, small, large, rounds);
 }
-BENCHMARK(BM_MessagesToACardWithManyGroups)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MessagesToACardWithManyGroups)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
