@@ -3,7 +3,7 @@
 
 void elementContentRectCallback(uintptr_t, int kind, const Rect* in, Rect* out) {
   if (!in || !out) return;
-  if (kind == 10) {
+  if (kind == kThemeElement10) {
     out->width = 0;
     out->height = 0;
     return;

@@ -35,17 +35,24 @@ inline constexpr uint16_t kJoinRound = 0;
 inline constexpr uint16_t kJoinBevel = 4096;
 inline constexpr uint16_t kJoinMiter = 8192;
 
+// Element families (ThemeElement::kind) the callbacks below tell apart: an element naming an
+// attached object, and kThemeElement10, whose content rectangle is empty.
+enum ThemeElementKind : uint32_t {
+  kThemeAttachedObject = 3,
+  kThemeElement10 = 10,
+};
+
 // A native-look element: what to draw and where. Three leading words name the element; the
 // window-system context alone reads the words after the rectangle.
 struct ThemeElement {
-  uint32_t kind = 0;   // the element family; 3 names an attached object (drawBorderCallback)
+  uint32_t kind = 0;   // the element family (kThemeAttachedObject: drawBorderCallback)
   uint32_t part = 0;   // the element or part code
   uint32_t state = 0;  // state bits
   Rect rect;
   Rect clip;
   uint32_t flags = 0;
   uint32_t values[3] = {0, 0, 0};
-  const void* object = nullptr;  // the attached object of kind 3
+  const void* object = nullptr;  // the attached object of kThemeAttachedObject
 };
 
 // The EPS object's page for drawPostScript.
@@ -178,12 +185,13 @@ class DrawContext {
   virtual const Color* getDefaultFillColor() = 0;
 };
 
-// The content rectangle of a native-look element: for kind 10 the out rectangle's width and
-// height become 0 (its position is left as it was); otherwise it is a copy of the in rectangle.
+// The content rectangle of a native-look element: for kThemeElement10 the out rectangle's width
+// and height become 0 (its position is left as it was); otherwise it is a copy of the in
+// rectangle.
 void elementContentRectCallback(uintptr_t unused, int kind, const Rect* in, Rect* out);
 
 // Draws a border n pixels wide that grows inward: the rectangle is stroked n times, inset by one
-// pixel after each stroke. Waiting: an element of kind 3 naming an attached object is to let
+// pixel after each stroke. Waiting: a kThemeAttachedObject element naming an object is to let
 // that object draw its plain border; until objects draw, it gets the stroked border too.
 void drawBorderCallback(DrawContext* context, const ThemeElement* element, const Rect* rect,
                         uint16_t n);

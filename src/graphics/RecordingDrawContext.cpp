@@ -516,11 +516,11 @@ int32_t RecordingDrawContext::measureText(PlatformFont* font, const char* text, 
 }
 
 uint16_t RecordingDrawContext::getDepth() { return 32; }
-const Color* RecordingDrawContext::getForeColor() { return &layerColor(1); }
-const Color* RecordingDrawContext::getBackColor() { return &layerColor(0); }
-const Color* RecordingDrawContext::getDisabledColor() { return &layerColor(2); }
+const Color* RecordingDrawContext::getForeColor() { return &layerColor(kForeColorIndex); }
+const Color* RecordingDrawContext::getBackColor() { return &layerColor(kBackColorIndex); }
+const Color* RecordingDrawContext::getDisabledColor() { return &layerColor(kDisabledColorIndex); }
 const Color* RecordingDrawContext::getDefaultFillColor() {
-  return getDepth() == 32 ? &layerColor(3) : &layerColor(0);
+  return getDepth() == 32 ? &layerColor(kFillColorIndex) : &layerColor(kBackColorIndex);
 }
 
 // ---- Replay and flattening ----

@@ -162,13 +162,17 @@ void ScaledDrawContext::resetForRedraw() {
   if (inner_) inner_->resetForRedraw();
 }
 uint16_t ScaledDrawContext::getDepth() { return inner_ ? inner_->getDepth() : 32; }
-const Color* ScaledDrawContext::getForeColor() { return inner_ ? inner_->getForeColor() : &fallbackColor(1); }
-const Color* ScaledDrawContext::getBackColor() { return inner_ ? inner_->getBackColor() : &fallbackColor(0); }
+const Color* ScaledDrawContext::getForeColor() {
+  return inner_ ? inner_->getForeColor() : &fallbackColor(kForeColorIndex);
+}
+const Color* ScaledDrawContext::getBackColor() {
+  return inner_ ? inner_->getBackColor() : &fallbackColor(kBackColorIndex);
+}
 const Color* ScaledDrawContext::getDisabledColor() {
-  return inner_ ? inner_->getDisabledColor() : &fallbackColor(2);
+  return inner_ ? inner_->getDisabledColor() : &fallbackColor(kDisabledColorIndex);
 }
 const Color* ScaledDrawContext::getDefaultFillColor() {
-  return inner_ ? inner_->getDefaultFillColor() : &fallbackColor(3);
+  return inner_ ? inner_->getDefaultFillColor() : &fallbackColor(kFillColorIndex);
 }
 
 // ---- State, magnified ----

@@ -80,6 +80,23 @@ inline constexpr uint32_t kMetaKeyBit = 0x8;
 inline constexpr uint32_t kCapsLockBit = 0x80;
 inline constexpr uint32_t kFirstButtonBit = 0x100;  // button n is kFirstButtonBit << (n - 1)
 
+// What Platform::hasFeature is asked about.
+enum PlatformFeature : int {
+  kFeatureShapedWindows = 0,  // alpha-shaped windows
+  kFeatureFileDialogs = 1,    // native file dialogs
+  kFeatureChoiceDialogs = 2,
+  kFeaturePrintDialogs = 3,
+  kFeatureMiddleButtonPaste = 5,
+};
+
+// The places of the four default colours in Platform::defaultColors.
+enum DefaultColorIndex : int {
+  kBackColorIndex = 0,
+  kForeColorIndex = 1,
+  kDisabledColorIndex = 2,
+  kFillColorIndex = 3,
+};
+
 // Base of the window-system bindings. The shared part (native-free) holds the timed and posted
 // message queue, the event wait on poll(), colours and the colour-name table, memory pixmaps and
 // bitmaps, fonts, cursors as handles and the settings the layer keeps; a binding adds what is
@@ -95,8 +112,7 @@ class Platform {
 
   // ---- Life cycle and system facts (native) ----
 
-  // Dialog capabilities (1 native file dialogs, 2 choice dialogs, 3 print dialogs), 5 middle-
-  // button paste, 0 alpha-shaped windows.
+  // Whether the binding has a PlatformFeature.
   virtual bool hasFeature(int code) = 0;
   virtual void notify(PlatformNotice notice) = 0;
   // False makes start-up fail.
@@ -439,10 +455,10 @@ class Platform {
   uint16_t ownWindowCount = 0;
   // The four default colours: back (also the backdrop's), fore, disabled and fill.
   Color defaultColors[4];
-  Color& defaultBackColor = defaultColors[0];
-  Color& defaultForeColor = defaultColors[1];
-  Color& disabledColor = defaultColors[2];
-  Color& defaultFillColor = defaultColors[3];
+  Color& defaultBackColor = defaultColors[kBackColorIndex];
+  Color& defaultForeColor = defaultColors[kForeColorIndex];
+  Color& disabledColor = defaultColors[kDisabledColorIndex];
+  Color& defaultFillColor = defaultColors[kFillColorIndex];
   uint8_t simulatedInput = 0;    // set while a drag of the drag command simulates input
   uint8_t modalWindowEnded = 0;  // set when a window of a modal mode closed
 

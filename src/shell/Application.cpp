@@ -43,7 +43,6 @@ constexpr char kDarkColorName[] = "black";
 constexpr char kDefaultAlignment[] = "left";
 constexpr char kDefaultTextStyle[] = "plain";
 constexpr uint32_t kTooDeepError = 2;
-constexpr int kTextProperty = 523;
 
 bool goesOn(int status) { return status == kSendPassed || status == kSendNotHandled; }
 
@@ -84,19 +83,29 @@ Application::~Application() {
 int Application::getProperty(uint32_t, int code, ScriptValue& value, StringRef, bool) {
   Color none;
   const Color* colors = gPlatform ? gPlatform->defaultColors : &none;
-  auto pixel = [&](int slot) { value.setUnsigned(colors[gPlatform ? slot : 0].pixel & 0xFFFFFF); };
+  auto pixel = [&](int index) { value.setUnsigned(colors[gPlatform ? index : 0].pixel & 0xFFFFFF); };
   switch (code) {
-    case 209: pixel(3); break;
-    case 212: pixel(0); break;
-    case 208: case 210: case 211: case 213: case 214: case 215: pixel(1); break;
-    case 217: case 218: value.setCString(kLightColorName); break;
-    case 216: case 219: case 220: case 221: case 222: case 223: value.setCString(kDarkColorName); break;
-    case 225: case 226: case 227: case 228: case 229: case 230: case 231: case 232: value.clear(); break;
-    case 274: value.setCString(kDefaultAlignment); break;
-    case 275: value.setCString(kApplicationFontName); break;
-    case 276: value.setInteger(kApplicationFontSize * 4 / 3); break;
-    case 277: value.setInteger(kApplicationFontSize); break;
-    case 278: value.setCString(kDefaultTextStyle); break;
+    case kPropertyBackgroundPixel: pixel(kFillColorIndex); break;
+    case kPropertyTopPixel: pixel(kBackColorIndex); break;
+    case kPropertyForegroundPixel: case kPropertyHilitePixel: case kPropertyBorderPixel:
+    case kPropertyBottomPixel: case kPropertyShadowPixel: case kPropertyFocusPixel:
+      pixel(kForeColorIndex);
+      break;
+    case kPropertyBackgroundColor: case kPropertyHiliteColor: value.setCString(kLightColorName); break;
+    case kPropertyForegroundColor: case kPropertyBorderColor: case kPropertyTopColor:
+    case kPropertyBottomColor: case kPropertyShadowColor: case kPropertyFocusColor:
+      value.setCString(kDarkColorName);
+      break;
+    case kPropertyForegroundPattern: case kPropertyBackgroundPattern: case kPropertyHilitePattern:
+    case kPropertyBorderPattern: case kPropertyTopPattern: case kPropertyBottomPattern:
+    case kPropertyShadowPattern: case kPropertyFocusPattern:
+      value.clear();
+      break;
+    case kPropertyTextAlign: value.setCString(kDefaultAlignment); break;
+    case kPropertyTextFont: value.setCString(kApplicationFontName); break;
+    case kPropertyTextHeight: value.setInteger(kApplicationFontSize * 4 / 3); break;
+    case kPropertyTextSize: value.setInteger(kApplicationFontSize); break;
+    case kPropertyTextStyle: value.setCString(kDefaultTextStyle); break;
     default:
       if (gRuntimeErrors) gRuntimeErrors->recordRunError(kErrorNoSuchGetProperty, 0, 0);
       return 0;
@@ -266,7 +275,7 @@ BaseObject* Application::findObjectByName(int type, StringRef objectName) {
   if (gResultVariable && gResultVariable->value.text.length) return nullptr;
   Image* made = gTemplateImage ? new (std::nothrow) Image(*gTemplateImage) : new (std::nothrow) Image();
   if (!made) return nullptr;
-  if (!made->setProperty(0, kTextProperty, contents, StringRef(), StringRef(), false)) {
+  if (!made->setProperty(0, kPropertyText, contents, StringRef(), StringRef(), false)) {
     delete made;
     return nullptr;
   }
@@ -311,21 +320,21 @@ void Application::openStackWindow(Stack*) {}
 
 void Application::sendStartupMessage(int check) {
   if (check && gPlatform) {
-    // Mode 1 always asks whether another instance takes this start over; mode 0 asks only for
-    // a default stack that handles the instance-check message, naming itself.
+    // The single mode always asks whether another instance takes this start over; no mode asks
+    // only for a default stack that handles the instance-check message, naming itself.
     static constexpr char kSingleInstanceText[] = "xk single instance";
     StringRef text;
-    if (gStartupMode == 1)
+    if (gStartupMode == kStartupModeSingle)
       text = StringRef::fromCString(kSingleInstanceText);
-    else if (gStartupMode == 0 && gDefaultStack &&
-             gDefaultStack->hasHandler(1, engineMessageText(kMessageInstanceCheckMessage)))
+    else if (gStartupMode == kStartupModeNone && gDefaultStack &&
+             gDefaultStack->hasHandler(kMessageHandler, engineMessageText(kMessageInstanceCheckMessage)))
       text = StringRef::fromCString(gDefaultStack->name ? gDefaultStack->name : "");
     if (text.pointer && gPlatform->checkOtherInstance(text)) std::exit(0);
   }
   if (!gDefaultStack) return;
   Card* card = gDefaultStack->getCard(0);
   if (!card) return;
-  if (gStartupMode == 0) {
+  if (gStartupMode == kStartupModeNone) {
     card->sendMessage(engineMessageText(kMessageStartupNotice), nullptr, true, false, false);
   } else {
     const char* mode = getStartupModeName(gStartupMode);

@@ -63,7 +63,7 @@ std::string currentFolder() {
 
 // Waiting: stacks of other programs are imported once the importer is built; until then no
 // other kind of file opens.
-int importStackFile(const char*, FileStream*, Stack*&) { return 2; }
+int importStackFile(const char*, FileStream*, Stack*&) { return kStreamReadFailed; }
 
 // Reads the bytes that follow the header: the charset byte, a byte, and a string.
 int readFileSettings(FileStream* stream, uint8_t& charset) {

@@ -14,7 +14,7 @@
 
 std::vector<const char*>* gArgumentTexts = nullptr;
 std::vector<StringRef> gStartupVariableNames;
-int32_t gStartupMode = 0;
+int32_t gStartupMode = kStartupModeNone;
 int32_t gKeepRunning = 0;
 
 char* gCommandLineSetting1 = nullptr;
@@ -53,7 +53,7 @@ int matchOption(std::string_view word) {
   for (int i = 0; i < kCommandLineOptionCount; ++i)
     if (word == kCommandLineOptions[i].shortForm || word == kCommandLineOptions[i].longForm)
       return i + 1;
-  return 0;
+  return kOptionNone;
 }
 
 void missingValue(std::string_view option) {
@@ -89,19 +89,19 @@ CommandLineResult readCommandLineWords(int count, char** words, const char*& pla
       return true;
     };
     switch (option) {
-      case 1:
+      case kOptionDisplay:
         if (!takeValue(false)) return CommandLineResult::Failed;
         std::free(gCommandLineSetting1);
         gCommandLineSetting1 = duplicateCString(value);
         continue;
-      case 2:
+      case kOptionRestricted:
         enterRestrictedMode();
         continue;
-      case 3:
+      case kOptionGeometry:
         if (!takeValue(true)) return CommandLineResult::Failed;
         placement = value;
         continue;
-      case 4: {
+      case kOptionDepth: {
         if (!takeValue(false)) return CommandLineResult::Failed;
         int32_t depth;
         if (!readInt32(value, depth)) {
@@ -114,15 +114,15 @@ CommandLineResult readCommandLineWords(int count, char** words, const char*& pla
         gCommandLineSetting4 = depth;
         continue;
       }
-      case 5: gCommandLineSetting5 = 0; continue;
-      case 6: gGlobalFlag65 = 1; continue;
-      case 7: gCommandLineSetting7 = 0; continue;
-      case 8: gGlobalFlag66 = 1; continue;
-      case 9: gCommandLineSetting9 = 1; continue;
-      case 10: gCommandLineSetting10 = 1; continue;
-      case 11: gNoUserInterface = 1; continue;
-      case 12:
-      case 13: {
+      case kOptionSync: gCommandLineSetting5 = 0; continue;
+      case kOptionTraceMessages: gGlobalFlag65 = 1; continue;
+      case kOptionNoSharedMemory: gCommandLineSetting7 = 0; continue;
+      case kOptionLockMessages: gGlobalFlag66 = 1; continue;
+      case kOptionPrivateColorMap: gCommandLineSetting9 = 1; continue;
+      case kOptionIconified: gCommandLineSetting10 = 1; continue;
+      case kOptionNoUserInterface: gNoUserInterface = 1; continue;
+      case kOptionWindowId:
+      case kOptionKeepOpen: {
         if (!takeValue(false)) return CommandLineResult::Failed;
         int32_t number;
         if (!readInt32(value, number)) {
@@ -130,14 +130,14 @@ CommandLineResult readCommandLineWords(int count, char** words, const char*& pla
                        value);
           return CommandLineResult::Failed;
         }
-        (option == 12 ? gCommandLineSetting12 : gKeepRunning) = number;
+        (option == kOptionWindowId ? gCommandLineSetting12 : gKeepRunning) = number;
         continue;
       }
       default:
         break;
     }
     bool isMode = false;
-    for (int mode = 1; mode < kStartupModeCount; ++mode) {
+    for (int mode = kStartupModeSingle; mode < kStartupModeCount; ++mode) {
       if (text == kStartupModeNames[mode]) {
         gStartupMode = mode;
         isMode = true;

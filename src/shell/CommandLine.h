@@ -13,7 +13,25 @@ struct CommandLineOption {
   const char* help;
 };
 
-// Options 1-13, in the order they are tested; index = option number - 1.
+// The command-line options by number, in the order they are tested (kOptionNone: no option).
+enum CommandLineOptionNumber : int {
+  kOptionNone = 0,
+  kOptionDisplay = 1,
+  kOptionRestricted = 2,
+  kOptionGeometry = 3,
+  kOptionDepth = 4,
+  kOptionSync = 5,
+  kOptionTraceMessages = 6,
+  kOptionNoSharedMemory = 7,
+  kOptionLockMessages = 8,
+  kOptionPrivateColorMap = 9,
+  kOptionIconified = 10,
+  kOptionNoUserInterface = 11,
+  kOptionWindowId = 12,
+  kOptionKeepOpen = 13,
+};
+
+// Options 1-13; index = option number - 1.
 inline constexpr int kCommandLineOptionCount = 13;
 inline constexpr CommandLineOption kCommandLineOptions[kCommandLineOptionCount] = {
     {"-d", "-display", "name", "X display to connect to"},
@@ -31,7 +49,18 @@ inline constexpr CommandLineOption kCommandLineOptions[kCommandLineOptionCount] 
     {"-k", "-keepopen", "n", "a non-zero n keeps running with no stack window open"},
 };
 
-// Start-up mode names indexed by mode (0 = none, 1-6 the keywords).
+// Start-up modes, chosen by their keywords (kStartupModeNone: no keyword).
+enum StartupMode : int32_t {
+  kStartupModeNone = 0,
+  kStartupModeSingle = 1,
+  kStartupModeCheck = 2,
+  kStartupModeInstall = 3,
+  kStartupModeUninstall = 4,
+  kStartupModeRegister = 5,
+  kStartupModeUnregister = 6,
+};
+
+// Start-up mode names indexed by mode.
 inline constexpr int kStartupModeCount = 7;
 extern const char* const kStartupModeNames[kStartupModeCount];
 extern const std::string_view kQuitKeyword;
@@ -40,7 +69,7 @@ extern const std::string_view kVersionOption;
 // What the command line leaves for start-up.
 extern std::vector<const char*>* gArgumentTexts;      // plain command-line words; null once consumed
 extern std::vector<StringRef> gStartupVariableNames;  // names of argument, count and environment globals
-extern int32_t gStartupMode;                          // 0, or 1-6 from a mode keyword
+extern int32_t gStartupMode;                          // a StartupMode
 extern int32_t gKeepRunning;                          // -k: non-zero runs on without stack windows
 
 // Values stored by command-line options (see the option table above).
@@ -57,7 +86,7 @@ enum class CommandLineResult { Continue, Failed, QuitNow };
 
 // Reads words 1 .. count-1 by the option table: stores option values in their globals, sets the
 // start-up mode, and hands every other non-empty word to addArgumentVariable. The placement
-// text of option 3 is returned through `placement`. Failed means start-up must fail (a notice
+// text of kOptionGeometry is returned through `placement`. Failed means start-up must fail (a notice
 // naming the program path was printed: a missing or bad value, or the version line); QuitNow
 // means the quit keyword was read.
 CommandLineResult readCommandLineWords(int count, char** words, const char*& placement);

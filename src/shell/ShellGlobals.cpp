@@ -2,6 +2,7 @@
 #include "shell/ShellGlobals.h"
 
 #include "platform/Platform.h"
+#include "platform/ThemeRenderer.h"
 
 Platform* gPlatform = nullptr;
 
@@ -29,7 +30,7 @@ ImageCache* gImageCache = nullptr;
 Application* gApplication = nullptr;
 ThemeRenderer* gThemeRenderer = nullptr;
 // Without a native-look renderer objects draw their own look; 2 is the one every display has.
-uint16_t gLookCode = 2;
+uint16_t gLookCode = kLookPlain;
 PrintSettings* gPrintSettings = nullptr;
 
 uint8_t gPlatformFeature1 = 0;

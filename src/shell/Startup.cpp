@@ -268,7 +268,7 @@ int initializeProgram(int count, char** words, char** environment) {
   }
   addArgumentCountVariable(static_cast<uint32_t>(gStartupVariableNames.size()));
 
-  if (gStartupMode == 2) {
+  if (gStartupMode == kStartupModeCheck) {
     runCheckModeAction();
     std::exit(0);
   }
@@ -310,9 +310,9 @@ int initializeProgram(int count, char** words, char** environment) {
     }
   }
 
-  gPlatformFeature1 = gPlatform->hasFeature(1) ? 1 : 0;
-  gPlatformFeature2 = gPlatform->hasFeature(2) ? 1 : 0;
-  gPlatformFeature3 = gPlatform->hasFeature(3) ? 1 : 0;
+  gPlatformFeature1 = gPlatform->hasFeature(kFeatureFileDialogs) ? 1 : 0;
+  gPlatformFeature2 = gPlatform->hasFeature(kFeatureChoiceDialogs) ? 1 : 0;
+  gPlatformFeature3 = gPlatform->hasFeature(kFeaturePrintDialogs) ? 1 : 0;
 
   ThemeRenderer* renderer = new (std::nothrow) ThemeRenderer();
   if (renderer && renderer->initialize()) {

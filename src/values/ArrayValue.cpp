@@ -7,6 +7,7 @@
 #include <new>
 #include <utility>
 
+#include "script/VocabularyCodes.h"
 #include "shell/Allocator.h"
 #include "values/NumberText.h"
 #include "values/ScriptValue.h"
@@ -87,22 +88,22 @@ bool operandNumber(const ScriptValue& operand, double& out) {
 
 bool combineNumbers(int operatorCode, double left, double right, double& out) {
   switch (operatorCode) {
-    case 6: out = left * right; break;
-    case 10: out = left + right; break;
-    case 11: out = left - right; break;
-    case 7:
+    case kOperatorTimes: out = left * right; break;
+    case kOperatorPlus: out = left + right; break;
+    case kOperatorMinus: out = left - right; break;
+    case kOperatorDivide:
       if (right == 0) return false;
       out = left / right;
       break;
-    case 8:
+    case kOperatorDiv:
       if (right == 0) return false;
       out = std::trunc(left / right);
       break;
-    case 9:
+    case kOperatorMod:
       if (right == 0) return false;
       out = std::fmod(left, right);
       break;
-    case 27:
+    case kOperatorWrap:
       if (right == 0) return false;
       out = std::fmod(left, right);
       if (out != 0 && (out < 0) != (right < 0)) out += right;

@@ -67,8 +67,9 @@ class ArrayValue {
   // key is a whole number from 1 up the elements go in numeric order, else in their own order.
   // Numbers are written under the value's number format; nested arrays give the empty text.
   void combine(ScriptValue& value, uint8_t primary, uint8_t secondary) const;
-  // Combines every element with an operand by an arithmetic operator code (6 times, 7 divide,
-  // 8 div, 9 mod, 10 plus, 11 minus, 27 remainder with the divisor's sign). A number operand
+  // Combines every element with an operand by an arithmetic operator code (kOperatorTimes,
+  // kOperatorDivide, kOperatorDiv, kOperatorMod, kOperatorPlus, kOperatorMinus, kOperatorWrap: the
+  // remainder with the divisor's sign). A number operand
   // applies to every element; an array operand supplies the element with the same key (keys
   // compared under the operand's case setting); nested arrays are combined recursively. Fails
   // (answer 0, the array partly changed) when an element or operand is no number, an operand
