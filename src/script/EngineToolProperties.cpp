@@ -1,0 +1,247 @@
+// Engine-wide properties of cursors and tools: cursor ids, the current tool, the paint tools' settings.
+#include "script/EngineProperties.h"
+
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "objects/BaseObject.h"
+#include "objects/Stack.h"
+#include "objects/Tools.h"
+#include "platform/Platform.h"
+#include "script/EnginePropertyFamilies.h"
+#include "script/Keywords.h"
+#include "script/PropertyRef.h"
+#include "script/Scanner.h"
+#include "script/VocabularyCodes.h"
+#include "shell/ShellGlobals.h"
+#include "values/NumberText.h"
+#include "values/ScriptValue.h"
+#include "values/StringRef.h"
+
+uint8_t gSelectByIntersection = 0;
+int32_t gCursorId = -1;
+int32_t gToolCursorId = -1;
+uint16_t gLineWidth = 1;
+uint8_t gDashPattern[256];
+uint16_t gDashPatternLength = 0;
+uint8_t gPaintEncoding = 6;
+
+namespace engine_properties {
+namespace {
+
+constexpr const char* kPaintEncodingWords[] = {"png", "jpeg", "gif", "rle"};  // 7, 5, 4, the rest
+constexpr const char* kSelectionModeWords[] = {"intersect", "surround"};
+constexpr const char* kToolSuffix = " tool";
+
+// Tool names by tool number (empty for numbers that no tool has).
+constexpr const char* kToolNames[] = {"",        "browse",    "brush",   "bucket",          "button",
+                                      "curve",   "dropper",   "eraser",  "field",           "graphic",
+                                      "help",    "image",     "",        "line",            "oval",
+                                      "pencil",  "pointer",   "polygon", "rectangle",       "regular polygon",
+                                      "round rectangle", "scrollbar", "player", "", "select", "spray can"};
+
+// --- Cursors -----------------------------------------------------------------------------------
+
+// The cursor of a cursor id for the cursor and the default cursor. 1 with the cursor; 0 after
+// run-time error 451 (an image id that names no image).
+int cursorForId(PropertyRef& node, uint32_t id, bool rotate, ScriptValue& value, CursorData*& cursor) {
+  static int rotation = 0;
+  if (id > 28) {
+    // Waiting: cursors made from images come with the image code; only id 29 has a built-in
+    // stand-in.
+    if (id != 29) return fail(node, kErrorCursorImage, value.getText());
+    cursor = cursorFromTable(1);
+    return 1;
+  }
+  int number = static_cast<int>(id);
+  if (rotate && id == 6) {
+    number = 16 + rotation;
+    rotation = (rotation + 1) % 8;
+  }
+  cursor = cursorFromTable(number);
+  return 1;
+}
+
+void refreshCursor(Stack* stack) {
+  if (stack) stack->updateCursor(true);
+}
+
+Stack* contextStack(ScriptValue& value) { return value.target ? value.target->getStack() : gDefaultStack; }
+
+// --- The current tool --------------------------------------------------------------------------
+
+// Makes the tool the value names the current tool. Run-time error 463 (with the text) when
+// the text names none.
+int selectToolByName(ScriptValue& value, int, uint32_t line, uint32_t column) {
+  Scanner scanner(value);
+  int tokenClass = 0;
+  const KeywordEntry* entry = nullptr;
+  int tool = 0;
+  if (scanner.nextToken(tokenClass) == kScanToken &&
+      scanner.lookupKeyword(kCategoryToolWord, entry) == kScanToken && entry->kind != kWordToolNoun) {
+    tool = entry->code;
+    if (scanner.nextToken(tokenClass) == kScanToken &&
+        scanner.lookupKeyword(kCategoryToolWord, entry) == kScanToken && entry->kind == kWordToolSecondWord &&
+        tool != kToolRegular && tool != kToolRound && tool != kToolSpray) {
+      tool = entry->code;  // a second word that is a tool by itself follows a word that takes none
+    }
+  }
+  if (tool <= 0) {
+    ScriptValue::recordError(kErrorUnknownTool, line, column, value.getText());
+    return 0;
+  }
+  gCurrentTool = static_cast<uint16_t>(tool);
+  return 1;
+}
+
+}  // namespace
+
+// --- Get and set -------------------------------------------------------------------------------
+
+int getToolProperty(PropertyRef&, uint32_t code, ScriptValue& value) {
+  switch (code) {
+    case kPropertyCursor: if (gCursorId >= 0) value.setInteger(gCursorId); else value.clear(); return 1;
+    case kPropertyDefaultCursor:
+      if (gToolCursorId >= 0) value.setInteger(gToolCursorId);
+      else value.clear();
+      return 1;
+    case kPropertyLockCursor: value.setText(booleanText(gEngineFlags[kPropertyLockCursor])); return 1;
+    case kPropertyTool: {
+      const char* name = gCurrentTool < std::size(kToolNames) ? kToolNames[gCurrentTool] : "";
+      putString(value, std::string(name) + kToolSuffix);
+      return 1;
+    }
+    case kPropertyLineSize:
+    case kPropertyPenWidth:
+    case kPropertyPenHeight: value.setUnsigned(gLineWidth); return 1;
+    case kPropertySelectionHandleColor:
+    case kPropertyBrushColor:
+    case kPropertyPenColor: getColorSetting(code, value); return 1;
+    case kPropertyPaintCompression: {
+      const int word = gPaintEncoding == 7 ? 0 : gPaintEncoding == 5 ? 1 : gPaintEncoding == 4 ? 2 : 3;
+      value.setCString(kPaintEncodingWords[word]);
+      return 1;
+    }
+    case kPropertySelectionMode:
+      value.setCString(kSelectionModeWords[gSelectByIntersection ? 0 : 1]);
+      return 1;
+    case kPropertyBrush: case kPropertyEraser: case kPropertySpray: {
+      const uint32_t id = gEngineNumbers[code];
+      value.setUnsigned(id <= 135 && id >= 100 ? id - 100 : id);
+      return 1;
+    }
+    case kPropertyBrushPattern: case kPropertyPenPattern: {
+      const uint32_t id = gEngineNumbers[code];
+      value.setUnsigned(id >= 137 && id <= 299 ? id - 136 : id);
+      return 1;
+    }
+    case kPropertyRoundRadius: value.setUnsigned(gEngineNumbers[kPropertyRoundRadius]); return 1;
+    case kPropertyStartAngle: case kPropertyArcAngle: value.setUnsigned(gEngineNumbers[code]); return 1;
+    case kPropertyDashes: {
+      std::string text;
+      for (uint16_t i = 0; i < gDashPatternLength; ++i) {
+        if (i) text += ',';
+        text += std::to_string(gDashPattern[i]);
+      }
+      putString(value, text);
+      return 1;
+    }
+    default: return 0;
+  }
+}
+
+int setToolProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
+  const StringRef text = value.getText();
+  const uint32_t line = node.line, column = node.column;
+  switch (code) {
+    case kPropertyCursor: case kPropertyDefaultCursor: {
+      uint32_t id = 0;
+      if (!value.toUInt32(id, line, column, kErrorCursor)) return 0;
+      CursorData* cursor = nullptr;
+      if (!cursorForId(node, id, code == kPropertyCursor, value, cursor)) return 0;
+      if (code == kPropertyCursor) {
+        gCursorId = static_cast<int32_t>(id & 0x7FFFFFFF);
+        gScriptCursor = cursor;
+        refreshCursor(gPointerStack ? gPointerStack : gDefaultStack);
+      } else {
+        // Waiting: a tool cursor made from an image is released by the cursor code; built-in
+        // cursors belong to the window-system layer's table.
+        gToolCursorId = static_cast<int32_t>(id & 0x7FFFFFFF);
+      }
+      return 1;
+    }
+    case kPropertyLockCursor: {
+      if (!setFlagFromValue(node, value, gEngineFlags[kPropertyLockCursor])) return 0;
+      if (!gEngineFlags[kPropertyLockCursor]) refreshCursor(contextStack(value));
+      return 1;
+    }
+    case kPropertyTool: return selectToolByName(value, 0, line, column);
+    case kPropertyLineSize: case kPropertyPenWidth: case kPropertyPenHeight: {
+      uint16_t n = 0;
+      if (!readNumber16(node, value, 425, n)) return 0;
+      gLineWidth = n;
+      return 1;
+    }
+    case kPropertySelectionHandleColor: return setColorSetting(node, code, value);
+    case kPropertyBrushColor: case kPropertyPenColor:
+      // Waiting: the paint colours take effect on images with the paint tools.
+      return setColorSetting(node, code, value);
+    case kPropertyPaintCompression: {
+      const int w = matchWord(text, kPaintEncodingWords);
+      gPaintEncoding = w == 0 ? 7 : w == 1 ? 5 : w == 2 ? 4 : 6;
+      return 1;
+    }
+    case kPropertySelectionMode:
+      gSelectByIntersection = text.equalsNoCase(StringRef::fromCString(kSelectionModeWords[0])) ? 1 : 0;
+      return 1;
+    case kPropertyBrush: case kPropertyEraser: case kPropertySpray: {
+      uint32_t id = 0;
+      if (!value.toUInt32(id, line, column, 444)) return 0;
+      // Waiting: cursors made from images come with the image code; no image can be found yet.
+      return fail(node, 445, text);
+    }
+    case kPropertyBrushPattern: case kPropertyPenPattern: {
+      uint32_t id = 0;
+      if (!value.toUInt32(id, line, column, code == kPropertyBrushPattern ? 446 : 458)) return 0;
+      // Waiting: paint patterns come from the image cache, which holds no images yet.
+      return fail(node, code == kPropertyBrushPattern ? 447 : 459, text);
+    }
+    case kPropertyRoundRadius: {
+      uint16_t n = 0;
+      if (!readNumber16(node, value, 428, n)) return 0;
+      // At least 3; the 16-bit range is the window system's maximum.
+      gEngineNumbers[kPropertyRoundRadius] = n < 3 ? 3 : n;
+      return 1;
+    }
+    case kPropertyStartAngle: case kPropertyArcAngle: {
+      int16_t n = 0;
+      if (!value.toInt16(n, line, column, code == kPropertyStartAngle ? 435 : 413)) return 0;
+      gEngineNumbers[code] = static_cast<uint16_t>(n) % (code == kPropertyStartAngle ? 360u : 361u);
+      return 1;
+    }
+    case kPropertyDashes: {
+      uint8_t bytes[256];
+      uint16_t count = 0;
+      const std::string s(text.view());
+      size_t start = 0;
+      while (start <= s.size()) {
+        size_t end = s.find_first_of(", \t\n", start);
+        if (end == std::string::npos) end = s.size();
+        if (end > start) {
+          int16_t n = 0;
+          if (!parseInt16(StringRef(s.data() + start, static_cast<uint32_t>(end - start)), n))
+            return fail(node, kErrorByteList, text);
+          if (count < 256) bytes[count++] = static_cast<uint8_t>(n);
+        }
+        start = end + 1;
+      }
+      std::memcpy(gDashPattern, bytes, count);
+      gDashPatternLength = count;
+      return 1;
+    }
+    default: return 0;
+  }
+}
+
+}  // namespace engine_properties
