@@ -34,6 +34,7 @@ constexpr uint32_t kCompileEndWithoutName = 174;
 constexpr uint32_t kCompileNoHandlerName = 175;
 constexpr uint32_t kCompileNotAStatement = 176;
 
+constexpr uint32_t kRunTooDeep = 2;
 constexpr uint32_t kRunAbortedText = 160;
 constexpr uint32_t kRunTextStatementParse = 161;
 constexpr uint32_t kRunTextStatementFailed = 162;
@@ -469,6 +470,12 @@ int Handler::run(ScriptValue& context, Parameter* arguments) {
 }
 
 int runStatementsText(Handler* handler, ScriptValue& value, uint32_t line, uint32_t column) {
+  // A text that runs itself (do x, with x holding "do x") nests like a handler calling itself,
+  // and ends at the same limit.
+  if (gCheckStackDepth && machineStackDistance(__builtin_frame_address(0)) > gStackDepthLimit) {
+    recordRunError(kRunTooDeep, 0, 0, StringRef());
+    return 0;
+  }
   Scanner scanner(value);
   scanner.handler = handler;
   scanner.line = line;
@@ -477,12 +484,21 @@ int runStatementsText(Handler* handler, ScriptValue& value, uint32_t line, uint3
   Statement* first = nullptr;
   Statement** tail = &first;
   const StringRef source = scanner.ownedText ? StringRef::fromCString(scanner.ownedText) : gEmptyText;
+  // A statement that did not parse: the scanning error that stopped it comes first, as the
+  // compile-error list has it, then 161 with the text.
+  auto failParse = [&]() {
+    const Scanner::ScanError& scanError = scanner.lastScanError;
+    if (scanError.code) recordRunError(scanError.code, scanError.line, scanError.column, scanError.source);
+    recordRunError(kRunTextStatementParse, line, column, source);
+  };
   bool compiled = true;
   for (;;) {
     int tokenClass = 0;
+    scanner.lastScanError = Scanner::ScanError();
     const int status = scanner.nextToken(tokenClass);
     if (status == kScanTextEnd) break;
     if (status == kScanError) {
+      failParse();
       compiled = false;
       break;
     }
@@ -503,7 +519,7 @@ int runStatementsText(Handler* handler, ScriptValue& value, uint32_t line, uint3
     }
     Statement* statement = nullptr;
     if (!makeLineStatement(scanner, entry, statement)) {
-      recordRunError(kRunTextStatementParse, line, column, source);
+      failParse();
       compiled = false;
       break;
     }
@@ -512,6 +528,7 @@ int runStatementsText(Handler* handler, ScriptValue& value, uint32_t line, uint3
     const int finished = finishStatementLine(scanner);
     if (finished == kScanTextEnd) break;
     if (finished == 0) {
+      failParse();
       compiled = false;
       break;
     }

@@ -109,9 +109,11 @@ int finishStatementLine(Scanner& scanner);
 int runStatementList(Statement* first, ScriptValue& context, uint32_t errorCode);
 
 // Compiles the value's text as statements in the handler's context and runs them against a copy
-// of the value's context. 1 ok; 0 after run-time errors 161 (a statement did not parse), 162 (a
-// statement failed), 166 (a line does not start with a word) or 167 (a block word outside its
-// structure), recorded at the line and column with the text as source.
+// of the value's context. 1 ok; 0 after run-time errors 161 (a statement did not parse, after
+// the scanning error 267 or 268 at its own position when one stopped it), 162 (a statement
+// failed), 166 (a line does not start with a word) or 167 (a block word outside its structure),
+// recorded at the line and column with the text as source; or 2 (at 0,0) when the machine stack
+// is already deeper than the call-depth limit, as for a handler call.
 int runStatementsText(Handler* handler, ScriptValue& value, uint32_t line, uint32_t column);
 // Evaluates the value's text as exactly one expression in the handler's context into the value,
 // whose result is then its own. 1 ok, 0 when the text is no single expression or it failed.

@@ -193,7 +193,7 @@ int Scanner::nextToken(int& tokenClass) {
     // A bad byte, or the opening of an unterminated block comment: the error points at it.
     tokenClass = kTokenBadCharacter;
     token.pointer = position;
-    if (gCompileErrors) gCompileErrors->recordParseError(kCompileBadCharacter, *this);
+    recordScanError(kCompileBadCharacter);
     return kScanError;
   }
 
@@ -209,7 +209,7 @@ int Scanner::nextToken(int& tokenClass) {
         if (c == '"') break;
         if (c == 0 || c == '\n') {
           token.length = static_cast<uint32_t>(position - token.pointer);
-          if (gCompileErrors) gCompileErrors->recordParseError(kCompileUnclosedString, *this);
+          recordScanError(kCompileUnclosedString);
           return kScanError;
         }
         if (escapeMode && tokenClassOf(c) == kTokenContinuation && position[1] != 0 && position[1] != '\n') {
@@ -259,6 +259,11 @@ int Scanner::nextToken(int& tokenClass) {
   token = StringRef(tokenStart, static_cast<uint32_t>(position - tokenStart));
   column += token.length;
   return kScanToken;
+}
+
+void Scanner::recordScanError(uint32_t code) {
+  lastScanError = ScanError{code, line, tokenColumn(), token};
+  if (gCompileErrors) gCompileErrors->recordParseError(code, *this);
 }
 
 int Scanner::nextTokenSkippingLines(int& tokenClass) {

@@ -57,7 +57,8 @@ class Scanner {
   int skipSpace();
   // Reads the next token and its class. 1 token, 2 line end, 3 end of text, 0 scanning error
   // (compile error 267 for a bad character or an unterminated block comment, 268 for a quoted
-  // string not closed on its line, recorded at the offending position).
+  // string not closed on its line, recorded at the offending position and kept in
+  // lastScanError).
   int nextToken(int& tokenClass);
   // nextToken, moving past line ends until something else comes.
   int nextTokenSkippingLines(int& tokenClass);
@@ -97,6 +98,15 @@ class Scanner {
   // the scanner counts from 1.
   uint32_t tokenColumn() const;
 
+  // The last scanning error nextToken met (code 0: none yet), with the line, column and text
+  // its compile error carries; a text run as statements reports it in the run-time list.
+  struct ScanError {
+    uint32_t code = 0;
+    uint32_t line = 0;
+    uint32_t column = 0;
+    StringRef source;
+  };
+
   char* ownedText = nullptr;
   BaseObject* contextObject = nullptr;
   Script* script = nullptr;
@@ -110,8 +120,11 @@ class Scanner {
   uint32_t line = 0;
   uint32_t column = 0;
   uint8_t escapeMode = 0;
+  ScanError lastScanError;
 
  private:
+  // Records a scanning error at the current token in the compile-error list and remembers it.
+  void recordScanError(uint32_t code);
   void startAt(const uint8_t* text);
   // Makes room for one more byte and its terminator; false when the buffer cannot grow.
   bool reserveTokenByte(uint16_t used);
