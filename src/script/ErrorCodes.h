@@ -30,6 +30,7 @@ inline constexpr uint32_t kCompileExistsPathOperand = 416;
 inline constexpr uint32_t kCompileExistsNoIs = 417;
 inline constexpr uint32_t kCompileExistsReference = 418;
 inline constexpr uint32_t kCompilePrefixTestWord = 473;         // "begins"/"ends" without "with"
+inline constexpr uint32_t kCompileNestedTooDeep = 906;          // past kMaxParseNesting (Scanner.h)
 
 // Waiting: recorded (compile and run-time) by the statement, function and operator nodes whose
 // parse, execute or evaluate is not built yet, so that using them fails visibly, never silently.

@@ -25,9 +25,32 @@ bool followedBy(Scanner& scanner, int kind) {
 
 }  // namespace
 
+namespace {
+
+// Frees a tree by rotation: a node with a left operand is turned so that the operand stands
+// above it (its own right side moving under the node), until the top has no left operand; that
+// top is detached from its right side and deleted, and its right side is the next top. Every
+// deleted node has no operands left, so its destructor does not come back here for them.
+void freeOperandTree(Expression* node) {
+  while (node) {
+    if (Expression* lower = node->left) {
+      node->left = lower->right;
+      lower->right = node;
+      node = lower;
+    } else {
+      Expression* next = node->right;
+      node->right = nullptr;
+      delete node;
+      node = next;
+    }
+  }
+}
+
+}  // namespace
+
 Expression::~Expression() {
-  delete left;
-  delete right;
+  freeOperandTree(left);
+  freeOperandTree(right);
 }
 
 int Expression::parse(Scanner& scanner, int) {
@@ -42,6 +65,8 @@ int Expression::getContainer(ScriptValue&, Variable*&, Variant*&) { return 0; }
 Variable* Expression::getVariable(ScriptValue&) { return nullptr; }
 
 VariableNode* Expression::getVariableNode() { return nullptr; }
+
+LeftChainOperator* Expression::asLeftChain() { return nullptr; }
 
 void Expression::setPosition(const Scanner& scanner) {
   line = scanner.line;

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+class LeftChainOperator;
 class Parameter;
 class Scanner;
 class ScriptValue;
@@ -16,7 +17,8 @@ class Variant;
 class Expression {
  public:
   Expression() = default;
-  // Deletes both operands.
+  // Deletes both operands and the trees below them, without recursion along the operand links,
+  // so that a tree of any depth or length is freed in constant machine stack.
   virtual ~Expression();
   Expression(const Expression&) = delete;
   Expression& operator=(const Expression&) = delete;
@@ -35,6 +37,9 @@ class Expression {
   // The variable node the node stands for, so that commands can tell whether two operands
   // name the same variable; base null.
   virtual VariableNode* getVariableNode();
+  // The node as an operator that evaluates runs of its kind down the left side in a loop (see
+  // Operators.h); base null.
+  virtual LeftChainOperator* asLeftChain();
 
   // line = the scanner's line; column = the column of the last token read (at least 1).
   void setPosition(const Scanner& scanner);
@@ -65,6 +70,9 @@ class Expression {
 
   uint32_t line = 0;
   uint32_t column = 0;
+  // The evaluation depth of the deepest expression held in the node's own members (arguments,
+  // keys, chunk and operand expressions), as the expression parser measured it; 0 for none.
+  uint32_t nestedDepth = 0;
   int32_t precedence = 14;
   Expression* parent = nullptr;
   Expression* left = nullptr;

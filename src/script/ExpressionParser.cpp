@@ -36,6 +36,40 @@ void hangUnderCursor(Expression* node, Expression*& cursor, Expression*& root) {
   cursor = node;
 }
 
+// How deep evaluating the tree recurses: one level per operand link, except for the left operand
+// of a chain operator that is itself one (LeftChainOperator::evaluate walks those in a loop),
+// plus at each node the depth nested in its own members. Stops once past the limit (at most
+// kMaxParseNesting).
+uint32_t evaluationDepth(Expression* root, uint32_t limit) {
+  if (!root) return 0;
+  if (!root->left && !root->right) return 1 + root->nestedDepth;  // a lone operand
+  // Nodes still to visit, with their depths. The right operand is taken first, so an entry waits
+  // only beside a right link of the path being walked, each of which adds a level: within the
+  // limit the list never holds more than limit + 2 entries.
+  struct Pending {
+    Expression* node;
+    uint32_t depth;
+  };
+  Pending pending[kMaxParseNesting + 2];
+  uint32_t count = 0;
+  uint32_t deepest = 0;
+  pending[count++] = {root, 1};
+  while (count > 0) {
+    const Pending next = pending[--count];
+    const uint32_t reached = next.depth + next.node->nestedDepth;
+    if (reached > deepest) deepest = reached;
+    if (deepest > limit) break;
+    if (count + 2 > kMaxParseNesting + 2) return limit + 1;  // not reached; refused all the same
+    Expression* node = next.node;
+    if (node->left) {
+      const bool looped = node->asLeftChain() && node->left->asLeftChain();
+      pending[count++] = {node->left, looped ? next.depth : next.depth + 1};
+    }
+    if (node->right) pending[count++] = {node->right, next.depth + 1};
+  }
+  return deepest;
+}
+
 }  // namespace
 
 void Scanner::attachOperand(Expression* node, Expression*& cursor, Expression*& root) {
@@ -104,18 +138,51 @@ int Scanner::parseBracketedKey(Expression*& slot, bool listMode, uint32_t expres
   return 0;
 }
 
-int Scanner::parseExpression(bool stopAfterOneOperand, bool listModeArgument, Expression*& root) {
+int Scanner::failNestedTooDeep() {
+  recordError(kCompileNestedTooDeep, *this);
+  nestedTooDeep = 1;
+  return 0;
+}
+
+int Scanner::parseExpression(bool stopAfterOneOperand, bool listMode, Expression*& root) {
+  const uint32_t enclosing = nesting;
+  if (enclosing >= kMaxParseNesting) {
+    root = nullptr;
+    return failNestedTooDeep();
+  }
+  ++nesting;
+  const int parsed = parseExpressionTree(stopAfterOneOperand, listMode, root);
+  nesting = enclosing;
+  if (!parsed || nestedTooDeep) return 0;
+  const uint32_t room = kMaxParseNesting - enclosing;
+  const uint32_t depth = evaluationDepth(root, room);
+  if (depth > room) return failNestedTooDeep();
+  if (depth > deepestExpression) deepestExpression = depth;
+  return 1;
+}
+
+int Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeArgument, Expression*& root) {
   root = nullptr;
   Expression* cursor = nullptr;
   bool expectOperand = true;
   bool article = false;
   bool listMode = listModeArgument;
-  uint16_t depth = 0;
+  uint32_t depth = 0;  // open parentheses
   int tokenClass = 0;
 
   auto fail = [&](uint32_t code) {
     recordError(code, *this);
     return 0;
+  };
+  // A node's own parse, which may read expressions of its own (arguments, keys, chunks): the
+  // depth of the deepest of them becomes the node's.
+  auto parseNode = [&](Expression* node, int flag) {
+    const uint32_t outer = deepestExpression;
+    deepestExpression = 0;
+    const int result = node->parse(*this, flag);
+    node->nestedDepth = deepestExpression;
+    deepestExpression = outer;
+    return result;
   };
   // Hangs a finished operand under the cursor.
   auto takeOperand = [&](Expression* node) {
@@ -208,7 +275,7 @@ int Scanner::parseExpression(bool stopAfterOneOperand, bool listModeArgument, Ex
         case kWordObject: {
           pushBack();
           Expression* reference = new (std::nothrow) ObjectRef(false);
-          if (!reference || !reference->parse(*this, article)) {
+          if (!reference || !parseNode(reference, article)) {
             delete reference;
             return fail(kCompileReferenceFailed);
           }
@@ -218,11 +285,12 @@ int Scanner::parseExpression(bool stopAfterOneOperand, bool listModeArgument, Ex
         case kWordFunction: {
           Expression* function = makeFunction(entry->code);
           Scanner afterWord(*this);
-          if (function && function->parse(*this, article)) {
+          if (function && parseNode(function, article)) {
             takeOperand(function);
             break;
           }
           delete function;
+          if (nestedTooDeep) return 0;
           if (article) return fail(kCompileArticleFunctionFailed);
           copyPositionFrom(afterWord);  // the word stands for itself
           if (!wordAsOperand(token)) return 0;
@@ -232,11 +300,13 @@ int Scanner::parseExpression(bool stopAfterOneOperand, bool listModeArgument, Ex
         case kWordOpenParen: {
           if (!expectOperand || (cursor && cursor->right)) return fail(kCompileOperandPresent);
           if (entry->kind == kWordOpenParen) {
+            if (nesting >= kMaxParseNesting) return failNestedTooDeep();
+            ++nesting;
             ++depth;
             listMode = true;
           }
           Expression* prefix = makeOperator(entry->code);
-          const int parsed = prefix ? prefix->parse(*this, 0) : 0;
+          const int parsed = prefix ? parseNode(prefix, 0) : 0;
           if (!parsed) {
             delete prefix;
             return 0;
@@ -250,7 +320,7 @@ int Scanner::parseExpression(bool stopAfterOneOperand, bool listModeArgument, Ex
         case kWordBinaryOperator: {
           if (expectOperand) return fail(kCompileOperandExpected);
           Expression* binary = makeOperator(entry->code);
-          const int parsed = binary ? binary->parse(*this, 0) : 0;
+          const int parsed = binary ? parseNode(binary, 0) : 0;
           if (!parsed) {
             delete binary;
             return 0;
@@ -277,6 +347,7 @@ int Scanner::parseExpression(bool stopAfterOneOperand, bool listModeArgument, Ex
           while (group && group->precedence != kOpenGroupPrecedence) group = group->parent;
           if (!group) return fail(kCompileIncomplete);
           group->precedence = kOperandPrecedence;
+          --nesting;
           if (--depth == 0) listMode = listModeArgument;
           cursor = group->parent ? group->parent : group;
           expectOperand = false;
@@ -289,13 +360,14 @@ int Scanner::parseExpression(bool stopAfterOneOperand, bool listModeArgument, Ex
           bool parsed = false;
           if (property) {
             SuppressedErrors suppressed;
-            parsed = property->parse(*this, article) != 0;
+            parsed = parseNode(property, article) != 0;
           }
           if (parsed) {
             takeOperand(property);
             break;
           }
           delete property;
+          if (nestedTooDeep) return 0;
           copyPositionFrom(afterWord);
           if (!wordAsOperand(token)) return 0;
           break;
@@ -313,16 +385,17 @@ int Scanner::parseExpression(bool stopAfterOneOperand, bool listModeArgument, Ex
         bool parsed = false;
         if (property) {
           SuppressedErrors suppressed;
-          parsed = property->parse(*this, 1) != 0;
+          parsed = parseNode(property, 1) != 0;
         }
         if (parsed) {
           takeOperand(property);
         } else {
           delete property;
+          if (nestedTooDeep) return 0;
           copyPositionFrom(afterWord);
           if (token.length == 0) return fail(kCompileBadOperand);
           Expression* call = new (std::nothrow) HandlerCall(token);
-          if (!call || !call->parse(*this, 0)) {
+          if (!call || !parseNode(call, 0)) {
             delete call;
             return fail(kCompileBadOperand);
           }
@@ -361,7 +434,7 @@ int Scanner::parseExpression(bool stopAfterOneOperand, bool listModeArgument, Ex
             if (!handler || !handler->makeImplicitLocal(word, word, variable)) return fail(kCompileBadOperand);
             node = variable;
           }
-          if (!node->parse(*this, 0)) {
+          if (!parseNode(node, 0)) {
             delete node;
             return fail(kCompileBadOperand);
           }

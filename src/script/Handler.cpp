@@ -6,6 +6,7 @@
 
 #include "platform/Platform.h"
 #include "script/CallStatement.h"
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/Keywords.h"
 #include "script/LiteralNodes.h"
@@ -79,9 +80,15 @@ void deleteCells(std::vector<Variable*>& cells, const std::vector<bool>* borrowe
 }  // namespace
 
 int makeLineStatement(Scanner& scanner, const KeywordEntry* entry, Statement*& out) {
+  out = nullptr;
+  // A statement inside a block inside a block ...: one level of the parser's nesting each.
+  if (scanner.nesting >= kMaxParseNesting) return scanner.failNestedTooDeep();
   out = entry ? makeStatement(entry->code) : new (std::nothrow) CallStatement(scanner.token);
   if (!out) return 0;
-  if (out->parse(scanner)) return 1;
+  ++scanner.nesting;
+  const int parsed = out->parse(scanner);
+  --scanner.nesting;
+  if (parsed && !scanner.nestedTooDeep) return 1;
   delete out;
   out = nullptr;
   return 0;

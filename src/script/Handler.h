@@ -96,7 +96,8 @@ class Handler {
 
 // Reads the statement that starts with the token just read (a statement word of kind 4 or a
 // plain word) and parses it. 1 with the statement; 0 when the parse failed (its errors are
-// recorded, the node deleted) or memory ran out. The token must be a letter token.
+// recorded, the node deleted), when statements already nest kMaxParseNesting deep with what
+// encloses them (compile error 906), or memory ran out. The token must be a letter token.
 int makeLineStatement(Scanner& scanner, const struct KeywordEntry* entry, Statement*& out);
 // After a statement: consumes its line end (or leaves a token that begins the next statement
 // on the same line, such as one an if statement gave back). 3 at the end of the text, 0 at a

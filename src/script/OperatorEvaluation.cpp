@@ -74,14 +74,10 @@ struct ArithmeticCodes {
   bool rightArrayAllowed;  // plus and times combine a number with an array on the right
 };
 
-int evaluateArithmetic(Expression& node, ScriptValue& context, const ArithmeticCodes& codes,
-                       double (*combine)(double, double), bool divides) {
+// The left operand's value is in the context (0 for a missing one).
+int combineArithmetic(Expression& node, ScriptValue& context, const ArithmeticCodes& codes,
+                      double (*combine)(double, double), bool divides) {
   double a = 0;
-  if (node.left) {
-    if (!evaluateInto(node.left, context, node, codes.left)) return 0;
-  } else {
-    context.setNumber(0);
-  }
   const bool leftArray = context.kind == kValueArray;
   if (!leftArray && !toNumber(context, a)) {
     fail(node, codes.left);
@@ -136,11 +132,11 @@ int evaluateArithmetic(Expression& node, ScriptValue& context, const ArithmeticC
   return 1;
 }
 
-int evaluateBitwise(Expression& node, ScriptValue& context, uint32_t leftCode, uint32_t rightCode,
-                    uint32_t (*combine)(uint32_t, uint32_t)) {
+// The left operand's value is in the context.
+int combineBitwise(Expression& node, ScriptValue& context, uint32_t leftCode, uint32_t rightCode,
+                   uint32_t (*combine)(uint32_t, uint32_t)) {
   double a = 0;
   double b = 0;
-  if (!evaluateInto(node.left, context, node, leftCode)) return 0;
   if (!toNumber(context, a)) {
     fail(node, leftCode);
     return 0;
@@ -158,9 +154,11 @@ int evaluateBitwise(Expression& node, ScriptValue& context, uint32_t leftCode, u
   return 1;
 }
 
-int evaluateComparison(Expression& node, ScriptValue& context, uint32_t code, bool arrays, bool (*test)(int16_t)) {
+// The left operand's value is in the context.
+int combineComparison(Expression& node, ScriptValue& context, uint32_t code, bool arrays,
+                      bool (*test)(int16_t)) {
   int16_t result = 0;
-  if (!compareOperands(node, context, result, arrays)) {
+  if (!compareWithRightOperand(node, context, result, arrays)) {
     fail(node, code);
     return 0;
   }
@@ -169,8 +167,8 @@ int evaluateComparison(Expression& node, ScriptValue& context, uint32_t code, bo
   return 1;
 }
 
-int evaluateJoin(Expression& node, ScriptValue& context, uint32_t leftCode, uint32_t rightCode, int separator) {
-  if (!evaluateInto(node.left, context, node, leftCode)) return 0;
+// The left operand's value is in the context.
+int combineJoin(Expression& node, ScriptValue& context, uint32_t rightCode, int separator) {
   context.makeTextOwned();
   ScriptValue right(context);
   if (!evaluateInto(node.right, right, node, rightCode)) return 0;
@@ -229,8 +227,28 @@ int GroupOperator::evaluate(ScriptValue& context) {
   return right->evaluate(context);
 }
 
-int AndOperator::evaluate(ScriptValue& context) {
-  if (!evaluateInto(left, context, *this, 14)) return 0;
+int LeftChainOperator::evaluate(ScriptValue& context) {
+  // Down the run of chain operators on the left; the parent links lead back up (they are set on
+  // the way down, since a tree made outside the parser need not have them).
+  LeftChainOperator* node = this;
+  while (node->left) {
+    LeftChainOperator* lower = node->left->asLeftChain();
+    if (!lower) break;
+    lower->parent = node;
+    node = lower;
+  }
+  int ok = node->left ? node->left->evaluate(context) : node->evaluateMissingLeft(context);
+  for (;;) {
+    if (ok) ok = node->combine(context);
+    else node->failLeft();
+    if (node == this) return ok;
+    node = static_cast<LeftChainOperator*>(node->parent);
+  }
+}
+
+int LeftChainOperator::evaluateMissingLeft(ScriptValue&) { return 0; }
+
+int AndOperator::combine(ScriptValue& context) {
   if (!isTrue(context)) {
     setBoolean(context, false);
     return 1;
@@ -240,8 +258,9 @@ int AndOperator::evaluate(ScriptValue& context) {
   return 1;
 }
 
-int OrOperator::evaluate(ScriptValue& context) {
-  if (!evaluateInto(left, context, *this, 370)) return 0;
+void AndOperator::failLeft() { fail(*this, 14); }
+
+int OrOperator::combine(ScriptValue& context) {
   if (isTrue(context)) {
     setBoolean(context, true);
     return 1;
@@ -250,6 +269,8 @@ int OrOperator::evaluate(ScriptValue& context) {
   setBoolean(context, isTrue(context));
   return 1;
 }
+
+void OrOperator::failLeft() { fail(*this, 370); }
 
 int NotOperator::evaluate(ScriptValue& context) {
   if (!evaluateInto(right, context, *this, 339)) return 0;
@@ -269,40 +290,66 @@ int BitNotOperator::evaluate(ScriptValue& context) {
   return 1;
 }
 
-int BitAndOperator::evaluate(ScriptValue& context) {
-  return evaluateBitwise(*this, context, 16, 17, [](uint32_t a, uint32_t b) { return a & b; });
+int BitAndOperator::combine(ScriptValue& context) {
+  return combineBitwise(*this, context, 16, 17, [](uint32_t a, uint32_t b) { return a & b; });
 }
-int BitOrOperator::evaluate(ScriptValue& context) {
-  return evaluateBitwise(*this, context, 372, 373, [](uint32_t a, uint32_t b) { return a | b; });
+void BitAndOperator::failLeft() { fail(*this, 16); }
+int BitOrOperator::combine(ScriptValue& context) {
+  return combineBitwise(*this, context, 372, 373, [](uint32_t a, uint32_t b) { return a | b; });
 }
-int BitXorOperator::evaluate(ScriptValue& context) {
-  return evaluateBitwise(*this, context, 630, 631, [](uint32_t a, uint32_t b) { return a ^ b; });
+void BitOrOperator::failLeft() { fail(*this, 372); }
+int BitXorOperator::combine(ScriptValue& context) {
+  return combineBitwise(*this, context, 630, 631, [](uint32_t a, uint32_t b) { return a ^ b; });
+}
+void BitXorOperator::failLeft() { fail(*this, 630); }
+
+namespace {
+
+// A comparison whose left operand failed: 198, then the comparison's own code.
+void failComparisonLeft(const Expression& node, uint32_t code) {
+  recordCompareLeftError(node);
+  fail(node, code);
 }
 
-int EqualOperator::evaluate(ScriptValue& context) {
-  return evaluateComparison(*this, context, 181, true, [](int16_t c) { return c == 0; });
-}
-int NotEqualOperator::evaluate(ScriptValue& context) {
-  return evaluateComparison(*this, context, 338, true, [](int16_t c) { return c != 0; });
-}
-int LessThanOperator::evaluate(ScriptValue& context) {
-  return evaluateComparison(*this, context, 283, false, [](int16_t c) { return c < 0; });
-}
-int LessEqualOperator::evaluate(ScriptValue& context) {
-  return evaluateComparison(*this, context, 282, false, [](int16_t c) { return c <= 0; });
-}
-int GreaterThanOperator::evaluate(ScriptValue& context) {
-  return evaluateComparison(*this, context, 235, false, [](int16_t c) { return c > 0; });
-}
-int GreaterEqualOperator::evaluate(ScriptValue& context) {
-  return evaluateComparison(*this, context, 234, false, [](int16_t c) { return c >= 0; });
-}
+}  // namespace
 
-int ConcatOperator::evaluate(ScriptValue& context) { return evaluateJoin(*this, context, 118, 119, kAppendNoSeparator); }
-int ConcatSpaceOperator::evaluate(ScriptValue& context) { return evaluateJoin(*this, context, 116, 117, kAppendSpace); }
+int EqualOperator::combine(ScriptValue& context) {
+  return combineComparison(*this, context, 181, true, [](int16_t c) { return c == 0; });
+}
+void EqualOperator::failLeft() { failComparisonLeft(*this, 181); }
+int NotEqualOperator::combine(ScriptValue& context) {
+  return combineComparison(*this, context, 338, true, [](int16_t c) { return c != 0; });
+}
+void NotEqualOperator::failLeft() { failComparisonLeft(*this, 338); }
+int LessThanOperator::combine(ScriptValue& context) {
+  return combineComparison(*this, context, 283, false, [](int16_t c) { return c < 0; });
+}
+void LessThanOperator::failLeft() { failComparisonLeft(*this, 283); }
+int LessEqualOperator::combine(ScriptValue& context) {
+  return combineComparison(*this, context, 282, false, [](int16_t c) { return c <= 0; });
+}
+void LessEqualOperator::failLeft() { failComparisonLeft(*this, 282); }
+int GreaterThanOperator::combine(ScriptValue& context) {
+  return combineComparison(*this, context, 235, false, [](int16_t c) { return c > 0; });
+}
+void GreaterThanOperator::failLeft() { failComparisonLeft(*this, 235); }
+int GreaterEqualOperator::combine(ScriptValue& context) {
+  return combineComparison(*this, context, 234, false, [](int16_t c) { return c >= 0; });
+}
+void GreaterEqualOperator::failLeft() { failComparisonLeft(*this, 234); }
 
-int ExpressionListNode::evaluate(ScriptValue& context) {
-  if (!evaluateInto(left, context, *this, 275)) return 0;
+int ConcatOperator::combine(ScriptValue& context) {
+  return combineJoin(*this, context, 119, kAppendNoSeparator);
+}
+void ConcatOperator::failLeft() { fail(*this, 118); }
+int ConcatSpaceOperator::combine(ScriptValue& context) {
+  return combineJoin(*this, context, 117, kAppendSpace);
+}
+void ConcatSpaceOperator::failLeft() { fail(*this, 116); }
+
+void ExpressionListNode::failLeft() { fail(*this, 275); }
+
+int ExpressionListNode::combine(ScriptValue& context) {
   context.makeTextOwned();
   if (!right) {
     context.appendText(gEmptyText, kAppendComma, false);
@@ -343,34 +390,39 @@ int evaluateAffix(Expression& node, ScriptValue& context, bool atStart) {
 int BeginsWithOperator::evaluate(ScriptValue& context) { return evaluateAffix(*this, context, true); }
 int EndsWithOperator::evaluate(ScriptValue& context) { return evaluateAffix(*this, context, false); }
 
-int PlusOperator::evaluate(ScriptValue& context) {
-  static constexpr ArithmeticCodes codes{8, 394, 395, 0, 396, 0, 10, true};
-  return evaluateArithmetic(*this, context, codes, [](double a, double b) { return a + b; }, false);
-}
-int MinusOperator::evaluate(ScriptValue& context) {
-  static constexpr ArithmeticCodes codes{311, 312, 313, 314, 315, 0, 11, false};
-  return evaluateArithmetic(*this, context, codes, [](double a, double b) { return a - b; }, false);
-}
-int TimesOperator::evaluate(ScriptValue& context) {
-  static constexpr ArithmeticCodes codes{593, 594, 595, 0, 596, 0, 6, true};
-  return evaluateArithmetic(*this, context, codes, [](double a, double b) { return a * b; }, false);
-}
-int DivideOperator::evaluate(ScriptValue& context) {
-  static constexpr ArithmeticCodes codes{374, 375, 376, 377, 378, 379, 7, false};
-  return evaluateArithmetic(*this, context, codes, [](double a, double b) { return a / b; }, true);
-}
-int DivOperator::evaluate(ScriptValue& context) {
-  static constexpr ArithmeticCodes codes{154, 155, 156, 157, 158, 159, 8, false};
-  return evaluateArithmetic(*this, context, codes, [](double a, double b) { return std::trunc(a / b); }, true);
-}
-int ModOperator::evaluate(ScriptValue& context) {
-  static constexpr ArithmeticCodes codes{317, 318, 319, 320, 321, 322, 9, false};
-  return evaluateArithmetic(*this, context, codes, [](double a, double b) { return std::fmod(a, b); }, true);
-}
-int AltModOperator::evaluate(ScriptValue& context) {
-  static constexpr ArithmeticCodes codes{642, 643, 644, 645, 646, 647, 27, false};
-  return evaluateArithmetic(*this, context, codes, altRemainder, true);
-}
+namespace {
+
+constexpr ArithmeticCodes kPlusCodes{8, 394, 395, 0, 396, 0, 10, true};
+constexpr ArithmeticCodes kMinusCodes{311, 312, 313, 314, 315, 0, 11, false};
+constexpr ArithmeticCodes kTimesCodes{593, 594, 595, 0, 596, 0, 6, true};
+constexpr ArithmeticCodes kDivideCodes{374, 375, 376, 377, 378, 379, 7, false};
+constexpr ArithmeticCodes kDivCodes{154, 155, 156, 157, 158, 159, 8, false};
+constexpr ArithmeticCodes kModCodes{317, 318, 319, 320, 321, 322, 9, false};
+constexpr ArithmeticCodes kAltModCodes{642, 643, 644, 645, 646, 647, 27, false};
+
+}  // namespace
+
+// Each arithmetic operator: its combination, the error of its left operand, and 0 for a missing
+// one (the prefix form of minus).
+#define XK_ARITHMETIC_OPERATOR(Class, codes, function, divides)         \
+  int Class::combine(ScriptValue& context) {                            \
+    return combineArithmetic(*this, context, codes, function, divides); \
+  }                                                                     \
+  void Class::failLeft() { fail(*this, codes.left); }                   \
+  int Class::evaluateMissingLeft(ScriptValue& context) {                \
+    context.setNumber(0);                                               \
+    return 1;                                                           \
+  }
+
+XK_ARITHMETIC_OPERATOR(PlusOperator, kPlusCodes, [](double a, double b) { return a + b; }, false)
+XK_ARITHMETIC_OPERATOR(MinusOperator, kMinusCodes, [](double a, double b) { return a - b; }, false)
+XK_ARITHMETIC_OPERATOR(TimesOperator, kTimesCodes, [](double a, double b) { return a * b; }, false)
+XK_ARITHMETIC_OPERATOR(DivideOperator, kDivideCodes, [](double a, double b) { return a / b; }, true)
+XK_ARITHMETIC_OPERATOR(DivOperator, kDivCodes, [](double a, double b) { return std::trunc(a / b); }, true)
+XK_ARITHMETIC_OPERATOR(ModOperator, kModCodes, [](double a, double b) { return std::fmod(a, b); }, true)
+XK_ARITHMETIC_OPERATOR(AltModOperator, kAltModCodes, altRemainder, true)
+
+#undef XK_ARITHMETIC_OPERATOR
 
 int PowerOperator::evaluate(ScriptValue& context) {
   double a = 0;

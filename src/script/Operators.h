@@ -20,6 +20,28 @@ inline constexpr int32_t kOperandPrecedence = 14;
 // left operand to the right slot and treats the node as a complete operand.
 inline constexpr int kOperatorComplete = 5;
 
+// A binary operator that evaluates its left operand first: arithmetic, joins, comparisons, the
+// bitwise operators, and, or, and the comma list. A long run of them down the left side
+// (a + b - c & d ...) is evaluated by one loop down that run and back up, without recursion per
+// term, so a flat expression of any length evaluates in constant machine stack.
+class LeftChainOperator : public Expression {
+ public:
+  // The left operand (or the run below it), then combine: 1 ok, 0 after a run-time error. When
+  // an operand fails, every operator above it records its left-operand error, innermost first.
+  int evaluate(ScriptValue& context) final;
+  LeftChainOperator* asLeftChain() override { return this; }
+
+ protected:
+  // With the left operand's value in the context: evaluates the right operand and leaves the
+  // result in the context. 1 ok, 0 after a run-time error at the node.
+  virtual int combine(ScriptValue& context) = 0;
+  // Records the errors of a left operand that failed or is missing.
+  virtual void failLeft() = 0;
+  // The value that stands for a missing left operand (the prefix form of minus): 1 with it in
+  // the context; the base answers 0 (the operator needs a left operand).
+  virtual int evaluateMissingLeft(ScriptValue& context);
+};
+
 // Each class evaluates its operands into the running value (the right one into a scratch copy)
 // and leaves its result there: 1 ok, 0 after a run-time error at the node (OperatorEvaluation.cpp).
 #define XK_OPERATOR_CLASS(Class, code, level)                     \
@@ -29,34 +51,58 @@ inline constexpr int kOperatorComplete = 5;
     Class() { precedence = level; }                               \
     int evaluate(ScriptValue& context) override;                  \
   };
+#define XK_CHAIN_OPERATOR_CLASS(Class, code, level)               \
+  class Class : public LeftChainOperator {                        \
+   public:                                                        \
+    static constexpr int kCode = code;                            \
+    Class() { precedence = level; }                               \
+                                                                  \
+   protected:                                                     \
+    int combine(ScriptValue& context) override;                   \
+    void failLeft() override;                                     \
+  };
+// Arithmetic: a missing left operand (prefix minus) counts as 0.
+#define XK_ARITHMETIC_OPERATOR_CLASS(Class, code, level)          \
+  class Class : public LeftChainOperator {                        \
+   public:                                                        \
+    static constexpr int kCode = code;                            \
+    Class() { precedence = level; }                               \
+                                                                  \
+   protected:                                                     \
+    int combine(ScriptValue& context) override;                   \
+    void failLeft() override;                                     \
+    int evaluateMissingLeft(ScriptValue& context) override;       \
+  };
 
 XK_OPERATOR_CLASS(GroupOperator, kOperatorGroup, kOpenGroupPrecedence)
 XK_OPERATOR_CLASS(NotOperator, kOperatorNot, 13)
 XK_OPERATOR_CLASS(BitNotOperator, kOperatorBitNot, 13)
 XK_OPERATOR_CLASS(PowerOperator, kOperatorPower, kPowerPrecedence)
-XK_OPERATOR_CLASS(TimesOperator, kOperatorTimes, 11)
-XK_OPERATOR_CLASS(DivideOperator, kOperatorDivide, 11)
-XK_OPERATOR_CLASS(DivOperator, kOperatorDiv, 11)
-XK_OPERATOR_CLASS(ModOperator, kOperatorMod, 11)
-XK_OPERATOR_CLASS(PlusOperator, kOperatorPlus, 10)
-XK_OPERATOR_CLASS(MinusOperator, kOperatorMinus, 10)
-XK_OPERATOR_CLASS(ConcatOperator, kOperatorConcat, 9)
-XK_OPERATOR_CLASS(ConcatSpaceOperator, kOperatorConcatSpace, 9)
-XK_OPERATOR_CLASS(LessThanOperator, kOperatorLessThan, 8)
-XK_OPERATOR_CLASS(LessEqualOperator, kOperatorLessEqual, 8)
-XK_OPERATOR_CLASS(GreaterEqualOperator, kOperatorGreaterEqual, 8)
-XK_OPERATOR_CLASS(GreaterThanOperator, kOperatorGreaterThan, 8)
+XK_ARITHMETIC_OPERATOR_CLASS(TimesOperator, kOperatorTimes, 11)
+XK_ARITHMETIC_OPERATOR_CLASS(DivideOperator, kOperatorDivide, 11)
+XK_ARITHMETIC_OPERATOR_CLASS(DivOperator, kOperatorDiv, 11)
+XK_ARITHMETIC_OPERATOR_CLASS(ModOperator, kOperatorMod, 11)
+XK_ARITHMETIC_OPERATOR_CLASS(PlusOperator, kOperatorPlus, 10)
+XK_ARITHMETIC_OPERATOR_CLASS(MinusOperator, kOperatorMinus, 10)
+XK_CHAIN_OPERATOR_CLASS(ConcatOperator, kOperatorConcat, 9)
+XK_CHAIN_OPERATOR_CLASS(ConcatSpaceOperator, kOperatorConcatSpace, 9)
+XK_CHAIN_OPERATOR_CLASS(LessThanOperator, kOperatorLessThan, 8)
+XK_CHAIN_OPERATOR_CLASS(LessEqualOperator, kOperatorLessEqual, 8)
+XK_CHAIN_OPERATOR_CLASS(GreaterEqualOperator, kOperatorGreaterEqual, 8)
+XK_CHAIN_OPERATOR_CLASS(GreaterThanOperator, kOperatorGreaterThan, 8)
 XK_OPERATOR_CLASS(ContainsOperator, kOperatorContains, 8)
-XK_OPERATOR_CLASS(NotEqualOperator, kOperatorNotEqual, 7)
-XK_OPERATOR_CLASS(EqualOperator, kOperatorEqual, 7)
-XK_OPERATOR_CLASS(BitAndOperator, kOperatorBitAnd, 6)
-XK_OPERATOR_CLASS(BitXorOperator, kOperatorBitXor, 5)
-XK_OPERATOR_CLASS(BitOrOperator, kOperatorBitOr, 4)
-XK_OPERATOR_CLASS(AndOperator, kOperatorAnd, 3)
-XK_OPERATOR_CLASS(OrOperator, kOperatorOr, 2)
-XK_OPERATOR_CLASS(AltModOperator, kOperatorWrap, 11)
+XK_CHAIN_OPERATOR_CLASS(NotEqualOperator, kOperatorNotEqual, 7)
+XK_CHAIN_OPERATOR_CLASS(EqualOperator, kOperatorEqual, 7)
+XK_CHAIN_OPERATOR_CLASS(BitAndOperator, kOperatorBitAnd, 6)
+XK_CHAIN_OPERATOR_CLASS(BitXorOperator, kOperatorBitXor, 5)
+XK_CHAIN_OPERATOR_CLASS(BitOrOperator, kOperatorBitOr, 4)
+XK_CHAIN_OPERATOR_CLASS(AndOperator, kOperatorAnd, 3)
+XK_CHAIN_OPERATOR_CLASS(OrOperator, kOperatorOr, 2)
+XK_ARITHMETIC_OPERATOR_CLASS(AltModOperator, kOperatorWrap, 11)
 
 #undef XK_OPERATOR_CLASS
+#undef XK_CHAIN_OPERATOR_CLASS
+#undef XK_ARITHMETIC_OPERATOR_CLASS
 
 // The is family (code 21): equality, inequality, type tests, containment, among the chunks of a
 // text or the keys of an array or transfer data, within a rectangle.
@@ -117,10 +163,13 @@ class EndsWithOperator : public Expression {
 
 // The comma of an element list inside parentheses (or in list mode): joins the two operands'
 // texts with a comma. It has no operator code; the parser makes it directly.
-class ExpressionListNode : public Expression {
+class ExpressionListNode : public LeftChainOperator {
  public:
   ExpressionListNode() { precedence = 9; }
-  int evaluate(ScriptValue& context) override;
+
+ protected:
+  int combine(ScriptValue& context) override;
+  void failLeft() override;
 };
 
 // The number that a product or quotient equal to it is an overflow (shared with the arithmetic

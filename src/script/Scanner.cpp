@@ -62,7 +62,9 @@ Scanner::Scanner(const Scanner& other)
       token(other.token),
       line(other.line),
       column(other.column),
-      escapeMode(other.escapeMode) {}
+      escapeMode(other.escapeMode),
+      nesting(other.nesting),
+      nestedTooDeep(other.nestedTooDeep) {}
 
 Scanner::~Scanner() {
   freeMemory(ownedText);

@@ -16,6 +16,13 @@ struct KeywordEntry;
 // instead of becoming an implicit local.
 extern uint8_t gExplicitVariables;
 
+// How deep the parser nests, in one count: statements inside blocks, expressions inside
+// expressions (arguments, keys, chunk and operand expressions), open parentheses, and the depth
+// that evaluating one expression's tree recurses to (a run of left-associative operators such as
+// a + b + c counts once). Past it a script is refused with compile error 906, well before the
+// machine stack could run out, in the sanitizer build too; real scripts stay far below it.
+inline constexpr uint32_t kMaxParseNesting = 512;
+
 // Results of the reading operations.
 enum ScanStatus : int {
   kScanError = 0,     // a scanning error (recorded by nextToken)
@@ -42,7 +49,8 @@ class Scanner {
   explicit Scanner(const ScriptValue& value);
   // Scans an owned copy of the text; no context; line 0, column 0.
   explicit Scanner(StringRef text);
-  // Copies the position fields only: owns neither the text nor a token buffer.
+  // Copies the position fields (and the nesting bookkeeping) only: owns neither the text nor a token
+  // buffer.
   Scanner(const Scanner& other);
   Scanner& operator=(const Scanner&) = delete;
   ~Scanner();
@@ -80,8 +88,11 @@ class Scanner {
 
   // The expression parser (ExpressionParser.cpp): reads one expression into root. 1 when an
   // expression was read (the token after it is un-read); 0 after a compile error (root may hold
-  // a partial tree, which the caller deletes).
+  // a partial tree, which the caller deletes), 906 among them when the expression nests past
+  // kMaxParseNesting with what encloses it.
   int parseExpression(bool stopAfterOneOperand, bool listMode, Expression*& root);
+  // Records compile error 906 (past kMaxParseNesting), sets nestedTooDeep and answers 0.
+  int failNestedTooDeep();
   // An optional key in square brackets: with an opening bracket next, the expression (into
   // slot, which is emptied first) and the closing bracket; without one nothing is read. 1 when
   // there is none or it parsed; 0 after compile error expressionError (the expression failed)
@@ -121,10 +132,21 @@ class Scanner {
   uint32_t column = 0;
   uint8_t escapeMode = 0;
   ScanError lastScanError;
+  // The levels under way at the current token: statements (makeLineStatement), expressions
+  // and open parentheses. Bounded by kMaxParseNesting.
+  uint32_t nesting = 0;
+  // The evaluation depth of the deepest expression finished since the parser last took it into a
+  // node (Expression::nestedDepth).
+  uint32_t deepestExpression = 0;
+  // Set once the nesting bound was passed: every parse under way then fails, with no other
+  // reading of the words tried, so the whole text is refused.
+  uint8_t nestedTooDeep = 0;
 
  private:
   // Records a scanning error at the current token in the compile-error list and remembers it.
   void recordScanError(uint32_t code);
+  // parseExpression without the nesting bookkeeping around it.
+  int parseExpressionTree(bool stopAfterOneOperand, bool listMode, Expression*& root);
   void startAt(const uint8_t* text);
   // Makes room for one more byte and its terminator; false when the buffer cannot grow.
   bool reserveTokenByte(uint16_t used);

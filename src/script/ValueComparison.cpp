@@ -85,11 +85,19 @@ int16_t compareArrays(ScriptValue& a, ScriptValue& b, const ScriptValue& context
   return 0;
 }
 
+void recordCompareLeftError(const Expression& node) {
+  ScriptValue::recordError(kRunCompareLeft, node.line, node.column, StringRef());
+}
+
 int compareOperands(Expression& node, ScriptValue& context, int16_t& result, bool compareArraysFlag) {
   if (!node.left || !node.left->evaluate(context)) {
-    ScriptValue::recordError(kRunCompareLeft, node.line, node.column, StringRef());
+    recordCompareLeftError(node);
     return 0;
   }
+  return compareWithRightOperand(node, context, result, compareArraysFlag);
+}
+
+int compareWithRightOperand(Expression& node, ScriptValue& context, int16_t& result, bool compareArraysFlag) {
   // The left value may be a view into storage that evaluating the right side changes.
   context.makeOwned();
   ScriptValue right(context);

@@ -249,6 +249,68 @@ TEST_F(ExpressionParserTest, InsertingAnOperatorWithoutALeftOperand) {
   EXPECT_EQ(std::string(errors.getText().text.view()), "115,1,1");
 }
 
+// A text of the opening repeated n times, an operand, and the closing repeated n times.
+std::string nestedText(const std::string& opening, const std::string& closing, uint32_t n) {
+  std::string text;
+  for (uint32_t i = 0; i < n; ++i) text += opening;
+  text += "1";
+  for (uint32_t i = 0; i < n; ++i) text += closing;
+  return text;
+}
+
+// Every kind of nesting counts against one bound: below it the expression parses, past it (and
+// far past it, where the machine stack would have run out, or 65,536 parentheses, where a 16-bit
+// count would wrap) the parse fails with 906 first. Long runs of left-associative operators are
+// not nesting.
+TEST_F(ExpressionParserTest, NestingPastTheBoundIsACompileError) {
+  struct Shape {
+    const char* opening;
+    const char* closing;
+  };
+  const Shape shapes[] = {{"abs(", ")"}, {"(", ")"}, {"not ", ""}, {"- ", ""}, {"1 ^ ", ""},
+                          {"1 contains ", ""}, {"the abs of ", ""}, {"max(1,", ")"}};
+  for (const Shape& shape : shapes) {
+    for (uint32_t n : {kMaxParseNesting - 8, kMaxParseNesting + 1, 30000u, 65536u}) {
+      const std::string text = nestedText(shape.opening, shape.closing, n);
+      errors.clear();
+      Scanner scanner(nullptr, nullptr, text.c_str());
+      Expression* root = nullptr;
+      const int status = scanner.parseExpression(false, false, root);
+      delete root;  // a partial tree too, however deep
+      const std::string firstError(errors.getText().text.view().substr(0, 4));
+      if (n < kMaxParseNesting) {
+        EXPECT_EQ(status, 1) << shape.opening << " " << n << ": " << firstError;
+      } else {
+        EXPECT_EQ(status, 0) << shape.opening << " " << n;
+        EXPECT_EQ(firstError, "906,") << shape.opening << " " << n;
+      }
+    }
+  }
+  std::string flat = "0";
+  for (int i = 0; i < 100000; ++i) flat += i % 3 == 0 ? " + 1" : i % 3 == 1 ? " & 2" : " = 3";
+  Scanner scanner(nullptr, nullptr, flat.c_str());
+  Expression* root = nullptr;
+  EXPECT_EQ(scanner.parseExpression(false, false, root), 1);
+  delete root;
+}
+
+// Trees far deeper than any machine stack are freed: down the left, down the right, and mixed.
+TEST(ExpressionTreeTest, DeepTreesAreFreedWithoutRecursion) {
+  constexpr int kNodes = 1000000;
+  for (int shape = 0; shape < 3; ++shape) {
+    Expression* root = new Expression();
+    Expression* tip = root;
+    for (int i = 0; i < kNodes; ++i) {
+      Expression* node = new Expression();
+      const bool leftward = shape == 0 || (shape == 2 && i % 2 == 0);
+      (leftward ? tip->left : tip->right) = node;
+      if (shape == 2) (leftward ? tip->right : tip->left) = new Expression();  // a leaf beside it
+      tip = node;
+    }
+    delete root;
+  }
+}
+
 // The argument-list helpers, on a scanner standing after a function word.
 class ArgumentListTest : public ExpressionParserTest {
  protected:

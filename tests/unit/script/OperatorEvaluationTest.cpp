@@ -131,6 +131,34 @@ TEST_F(OperatorEvaluationTest, LogicalOperatorsDoNotEvaluateTheirRightSideNeedle
   EXPECT_EQ(output(text), "false\ntrue\nevaluated\ntrue\n");
 }
 
+// Runs of left-associative operators of any length evaluate without recursion per term, and a
+// run far too long to evaluate by recursion is compiled and freed unrun.
+TEST_F(OperatorEvaluationTest, LongFlatExpressions) {
+  constexpr int kTerms = 50000;
+  std::string sum = "0", join = "\"\"", mixed = "0", logic = "true";
+  for (int i = 0; i < kTerms; ++i) {
+    sum += i % 2 ? " + 3" : " - 1";
+    join += " & \"ab\"";
+    mixed += " + 2 * 3 - 6 / 1";  // left runs through two levels of precedence
+    logic += " and 1 < 2 or false";
+  }
+  EXPECT_EQ(output("on startup\nput " + sum + "\nput the number of chars of (" + join + ")\nput " + mixed +
+                   "\nput " + logic + "\nend startup\n"),
+            std::to_string(kTerms) + "\n" + std::to_string(2 * kTerms) + "\n0\ntrue\n");
+  EXPECT_EQ(errors(), "");
+
+  std::string unrun = "if false then put 0";
+  for (int i = 0; i < 1000000; ++i) unrun += "+1";
+  EXPECT_EQ(output("on startup\n" + unrun + "\nput \"skipped\"\nend startup\n"), "skipped\n");
+  script.clear();
+}
+
+// A failure deep in a run records the failing operator's code and then each operator's above it.
+TEST_F(OperatorEvaluationTest, ErrorsInARunReadInnermostFirst) {
+  EXPECT_EQ(output("on startup\nput 1 + 2 - (1/0) * 3 & 4 < 5\nend startup\n"), "");
+  EXPECT_EQ(errors(), "379,2,15\n594,2,19\n313,2,11\n118,2,23\n198,2,27\n283,2,27\n465,2,4\n241,2,4,startup");
+}
+
 TEST_F(OperatorEvaluationTest, Errors) {
   struct ErrorCase {
     const char* expression;

@@ -1,6 +1,7 @@
 // Compiling scripts into handler tables: lookups, duplicates and the compile errors of handlers
 // and script-level declarations.
 #include "ScriptRunFixture.h"
+#include "script/Scanner.h"
 
 namespace {
 
@@ -117,6 +118,31 @@ TEST_F(ScriptCompileTest, ListsAndNamedAccessOfVariables) {
   for (Variable* cell : handler->localCells) delete cell;
   handler->localCells.clear();
   handler->runDepth = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Blocks nest under the parser's one bound with the expressions inside them: below it a deep
+// nest of if, repeat and try blocks compiles and runs; past it the script is refused with 906
+// first, however deep the text goes.
+TEST_F(ScriptCompileTest, BlocksNestUnderTheParsersBound) {
+  auto nest = [](uint32_t depth, const char* innermost) {
+    const char* openings[] = {"if true then\n", "repeat 1\n", "try\n"};
+    const char* closings[] = {"end if\n", "end repeat\n", "end try\n"};
+    std::string text = "on startup\n";
+    for (uint32_t i = 0; i < depth; ++i) text += openings[i % 3];
+    text += innermost;
+    for (uint32_t i = depth; i > 0; --i) text += closings[(i - 1) % 3];
+    return text + "end startup\n";
+  };
+  EXPECT_EQ(output(nest(kMaxParseNesting - 8, "put 1 + 1\n")), "2\n");
+  for (uint32_t depth : {kMaxParseNesting - 1, 30000u}) {
+    EXPECT_FALSE(compile(nest(depth, "put abs(abs(abs(1)))\n"))) << depth;
+    EXPECT_EQ(std::string(compileErrors.getText().text.view()).substr(0, 4), "906,") << depth;
+    compileErrors.clear();
+  }
 }
 
 }  // namespace
