@@ -1,5 +1,8 @@
 // The software drawing context: coverage from the rasterizer, its own one-pixel lines, glyphs
 // and images, composited row by row with the ink's operator.
+//
+// Sections: pixels, point lists and dash walks; coverage sinks; construction, the surface and
+// paints; layers; state; shapes; text; images; pixels and answers.
 #include "graphics/SoftwareDrawContext.h"
 
 #include <algorithm>
@@ -16,6 +19,8 @@
 #include "platform/FontService.h"
 
 namespace {
+
+// --- Pixels, point lists and dash walks --------------------------------------------------------
 
 // Device rectangles as half-open bounds.
 struct Bounds {
@@ -174,6 +179,8 @@ struct DashWalk {
 
 }  // namespace
 
+// --- Coverage sinks ----------------------------------------------------------------------------
+
 // Composites the paint under the rasterizer's coverage.
 struct SoftwareDrawContext::CompositeSink : SpanSink {
   SoftwareDrawContext* context;
@@ -249,6 +256,8 @@ struct SoftwareDrawContext::GradientSink : SpanSink {
     };
   }
 };
+
+// --- Construction, the surface and paints ------------------------------------------------------
 
 SoftwareDrawContext::DefaultColors SoftwareDrawContext::blackOnWhite() {
   DefaultColors colors;
@@ -413,7 +422,7 @@ void SoftwareDrawContext::compositePixels(Surface& target, int32_t x, int32_t y,
   }
 }
 
-// ---- Layers ----
+// --- Layers ------------------------------------------------------------------------------------
 
 void SoftwareDrawContext::beginLayer(uint8_t force) {
   Layer layer;
@@ -452,7 +461,7 @@ void SoftwareDrawContext::endLayer() {
 
 int SoftwareDrawContext::getKind() { return kScreenContextKind; }
 
-// ---- State ----
+// --- State -------------------------------------------------------------------------------------
 
 void SoftwareDrawContext::setClip(const Rect* clip) {
   if (clip)
@@ -529,7 +538,7 @@ void SoftwareDrawContext::setGradient(const Gradient* gradient, const Rect* box)
   gradientBox_ = box ? *box : Rect{};
 }
 
-// ---- Shapes ----
+// --- Shapes ------------------------------------------------------------------------------------
 
 bool SoftwareDrawContext::dashPattern(bool complement, std::vector<int32_t>& lengths) const {
   if (lineStyle_ == kLineSolid || dashes_.empty()) return false;
@@ -911,7 +920,7 @@ void SoftwareDrawContext::strokePath(Path* path, bool closed) {
   strokeShape(copy.path);
 }
 
-// ---- Text ----
+// --- Text --------------------------------------------------------------------------------------
 
 void SoftwareDrawContext::drawText(int16_t x, int16_t y, const char* text, uint16_t length,
                                    PlatformFont* font, bool opaque, bool twoByte) {
@@ -988,7 +997,7 @@ int32_t SoftwareDrawContext::measureText(PlatformFont* font, const char* text, u
   return fonts_->measureText(font, reinterpret_cast<const uint8_t*>(text), length, twoByte);
 }
 
-// ---- Images ----
+// --- Images ------------------------------------------------------------------------------------
 
 void SoftwareDrawContext::drawImagePixels(const Bitmap* maskBits, const Bitmap* alpha, Pixmap mask,
                                           Pixmap image, int32_t sx, int32_t sy, int32_t width,
@@ -1079,7 +1088,7 @@ void SoftwareDrawContext::applyAlphaPlane(const Bitmap* alpha, uint16_t width, u
   }
 }
 
-// ---- Pixels and answers ----
+// --- Pixels and answers ------------------------------------------------------------------------
 
 Bitmap* SoftwareDrawContext::lockBitmap() { return target_; }
 void SoftwareDrawContext::unlockBitmap(Bitmap*) {}

@@ -1,5 +1,8 @@
 // The numbered properties every object answers: names and ids, geometry, flags, colours and
 // patterns, text style, script, layer and translucency, with the redraw after a change.
+//
+// Sections: helpers and the property tables; get; set; geometry, text style and script; all
+// properties as an array.
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -31,6 +34,8 @@
 #include "values/Variant.h"
 
 namespace {
+
+// --- Helpers and the property tables -----------------------------------------------------------
 
 // The words of the name forms.
 constexpr char kIdWord[] = "id";
@@ -148,6 +153,8 @@ static std::string typeWordOf(BaseObject* object) {
   word += object->getTypeName();
   return word;
 }
+
+// --- Get ---------------------------------------------------------------------------------------
 
 int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) {
   const Rect reported = effective ? rect : insetRect(rect, getFocusBorderWidth());
@@ -359,6 +366,8 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       return fail(kErrorNoSuchGetProperty);
   }
 }
+
+// --- Set ---------------------------------------------------------------------------------------
 
 int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef, StringRef key, bool raw) {
   if (code == kPropertyProperties) return setAllProperties(cardId, value);  // an array, not a text
@@ -639,6 +648,8 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
   return 1;
 }
 
+// --- Geometry, text style and script -----------------------------------------------------------
+
 void BaseObject::finishGeometryChange(const Rect& oldRect, Rect working, bool growBack, bool changed) {
   if (growBack) working = insetRect(working, -static_cast<int32_t>(getFocusBorderWidth()));
   Rect area = oldRect;
@@ -751,6 +762,8 @@ int BaseObject::setScriptProperty(ScriptValue& value) {
   }
   return 1;
 }
+
+// --- All properties as an array ----------------------------------------------------------------
 
 // Every property of the class's table, read from the last entry to the first (errors not
 // recorded: a property that fails holds what its getter left), stored under its word.

@@ -1,6 +1,9 @@
 // The language's vocabulary: every word of every keyword category, the named constants and the
 // engine's message names. This is the one place that spells them; the tables are sorted at
 // compile time, so the words below are grouped by role rather than by spelling.
+//
+// Sections: the entry builders; the words of each category, 0 to 32; the sorted tables by
+// category; the named constants; the engine messages; the lookups.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -14,6 +17,8 @@
 #include "values/NumberText.h"
 
 namespace {
+
+// --- The entry builders ------------------------------------------------------------------------
 
 using E = KeywordEntry;
 
@@ -751,6 +756,8 @@ constexpr E kTypeWords[] = {
 // --- 32: the this-word of close ----------------------------------------------------------------
 constexpr E kThisWords[] = {w("this", 0)};
 
+// --- The sorted tables by category -------------------------------------------------------------
+
 constexpr auto kSocketOption = sortedTable(kSocketOptionWords);
 constexpr auto kEvent = sortedTable(kEventWords);
 constexpr auto kDialogKind = sortedTable(kDialogKindWords);
@@ -838,7 +845,7 @@ constexpr auto kConstants = [] {
   return sorted;
 }();
 
-// --- Engine messages, in the order of EngineMessage ---------------------------------------------
+// --- Engine messages, in the order of EngineMessage --------------------------------------------
 constexpr const char* kEngineMessageNames[] = {
     "startUp", "shutdownRequest", "shutDown", "relaunch", "errorDialog", "scriptParsingError",
     "reloadStack", "idle", "internalTimer", "internalRepeat", "internalDragScroll",
@@ -866,6 +873,8 @@ constexpr const char* kEngineMessageNames[] = {
 static_assert(sizeof kEngineMessageNames / sizeof kEngineMessageNames[0] == kEngineMessageCount);
 
 }  // namespace
+
+// --- The lookups -------------------------------------------------------------------------------
 
 const char* const kResultVariableName = "it";
 
