@@ -133,7 +133,15 @@ private:
         // average and shift the pattern further back along each piece of a long path.
         auto rest = static_cast<int64_t>(std::llround(std::sqrt(dx * dx + dy * dy)));
         if (rest == 0) return 0;
+        // The caps of this piece's direction, made at their first use and laid at each dash end.
         bool haveStartCap = false, haveEndCap = false;
+        auto makeCap = [this](PointList& cap, bool& made, const Direction& direction) {
+            if (made) return 0;
+            cap.clear();
+            if (addCap(g_, cap, PathVertex{0, 0}, direction) != 0) return 1;
+            made = true;
+            return 0;
+        };
         int64_t walked = 0;
         for (;;) {
             const bool usedUp = left_ <= rest;
@@ -148,19 +156,13 @@ private:
                 left_ = elementLength(element_);
                 drawing_ = !drawing_;
                 if (drawing_) {
-                    if (!haveStartCap) {
-                        startCap_.clear();
-                        if (addCap(g_, startCap_, PathVertex{0, 0}, reversed(d)) != 0) return 1;
-                        haveStartCap = true;
+                    if (makeCap(startCap_, haveStartCap, reversed(d)) != 0 ||
+                        main_.appendOffset(startCap_, q.x, q.y) != 0) {
+                        return 1;
                     }
-                    if (main_.appendOffset(startCap_, q.x, q.y) != 0) return 1;
-                } else {
-                    if (!haveEndCap) {
-                        endCap_.clear();
-                        if (addCap(g_, endCap_, PathVertex{0, 0}, d) != 0) return 1;
-                        haveEndCap = true;
-                    }
-                    if (main_.appendOffset(endCap_, q.x, q.y) != 0 || closeDash() != 0) return 1;
+                } else if (makeCap(endCap_, haveEndCap, d) != 0 ||
+                           main_.appendOffset(endCap_, q.x, q.y) != 0 || closeDash() != 0) {
+                    return 1;
                 }
             }
             if (rest == 0) return 0;

@@ -23,8 +23,25 @@ Offset normalOffset(double h, double cosine, double sine) {
     return Offset{truncated(-h * sine), truncated(h * cosine)};
 }
 
-void pushPlus(PointList& list, PathVertex p, Offset o) { list.pushPoint(p.x + o.x, p.y + o.y); }
-void pushMinus(PointList& list, PathVertex p, Offset o) { list.pushPoint(p.x - o.x, p.y - o.y); }
+// The two sides of a stroke: the plus side lies at the normal offset, the minus side opposite.
+enum Side : int { kPlusSide = 1, kMinusSide = -1 };
+
+double signOf(Side side) { return side == kPlusSide ? 1.0 : -1.0; }
+
+void pushOffset(PointList& list, PathVertex p, Offset o, Side side) {
+    list.pushPoint(p.x + side * o.x, p.y + side * o.y);
+}
+void pushPlus(PointList& list, PathVertex p, Offset o) { pushOffset(list, p, o, kPlusSide); }
+void pushMinus(PointList& list, PathVertex p, Offset o) { pushOffset(list, p, o, kMinusSide); }
+
+// Turns the unit vector (c, s) by one arc step: towards smaller angles for the plus side,
+// towards larger ones for the minus side.
+void stepAround(const StrokeGeometry& g, double& c, double& s, Side side) {
+    const double sine = -signOf(side) * g.sinStep;
+    const double nc = c * g.cosStep - s * sine;
+    s = s * g.cosStep + c * sine;
+    c = nc;
+}
 
 bool knownJoin(uint16_t join) {
     return join == LineJoin::Round || join == LineJoin::Bevel || join == LineJoin::Miter;
@@ -75,9 +92,7 @@ int addCap(const StrokeGeometry& g, PointList& plus, PathVertex p, const Directi
             double s = std::sin(d.angle + kPi / 2 - g.step);
             for (double m = kPi / 2 - g.step; m > -kPi / 2; m -= g.step) {
                 plus.pushPoint(p.x + truncated(h * c), p.y + truncated(h * s));
-                const double nc = c * g.cosStep + s * g.sinStep;
-                s = s * g.cosStep - c * g.sinStep;
-                c = nc;
+                stepAround(g, c, s, kPlusSide);
             }
             pushMinus(plus, p, n);
             return 0;
@@ -85,6 +100,38 @@ int addCap(const StrokeGeometry& g, PointList& plus, PathVertex p, const Directi
         default: return 1;
     }
 }
+
+namespace {
+
+// The miter of a join that turns by `turn` (below pi) towards the outer side: its tip on the
+// outer side's list, both normals on the inner one.
+void pushMiter(const StrokeGeometry& g, PointList& outer, PointList& inner, PathVertex p,
+               const Direction& previous, Offset np, Offset nn, double turn, Side side) {
+    const double h = g.halfWidth;
+    const double t = h * std::tan(turn / 2);
+    const double sideH = signOf(side) * h;
+    outer.pushPoint(truncated(p.x - sideH * previous.sin + t * previous.cos),
+                    truncated(p.y + sideH * previous.cos + t * previous.sin));
+    const Side innerSide = side == kPlusSide ? kMinusSide : kPlusSide;
+    pushOffset(inner, p, np, innerSide);
+    pushOffset(inner, p, nn, innerSide);
+}
+
+// The outer arc of a round join on one side: from the previous direction's normal, one point
+// per arc step while less than `sweep` is covered, the angle falling on the plus side and rising
+// on the minus side.
+void pushRoundArc(const StrokeGeometry& g, PointList& list, PathVertex p, double previousAngle,
+                  double sweep, Side side) {
+    const double h = g.halfWidth;
+    const double a = previousAngle - signOf(side) * g.step;
+    double c = std::cos(a), s = std::sin(a);
+    for (double k = g.step; k < sweep; k += g.step) {
+        pushOffset(list, p, Offset{truncated(-h * s), truncated(h * c)}, side);
+        stepAround(g, c, s, side);
+    }
+}
+
+}  // namespace
 
 int addJoin(const StrokeGeometry& g, const Direction& next, const Direction& previous,
             PointList& plus, PointList& minus, PathVertex p) {
@@ -98,17 +145,9 @@ int addJoin(const StrokeGeometry& g, const Direction& next, const Direction& pre
 
     if (g.style.join == LineJoin::Miter) {
         if (turn > 0 && turn < kPi - g.miterCut) {
-            const double t = h * std::tan(turn / 2);
-            plus.pushPoint(truncated(p.x - h * previous.sin + t * previous.cos),
-                           truncated(p.y + h * previous.cos + t * previous.sin));
-            pushMinus(minus, p, np);
-            pushMinus(minus, p, nn);
+            pushMiter(g, plus, minus, p, previous, np, nn, turn, kPlusSide);
         } else if (turn > kPi && turn - kPi > g.miterCut) {
-            const double t = h * std::tan((2 * kPi - turn) / 2);
-            minus.pushPoint(truncated(p.x + h * previous.sin + t * previous.cos),
-                            truncated(p.y - h * previous.cos + t * previous.sin));
-            pushPlus(plus, p, np);
-            pushPlus(plus, p, nn);
+            pushMiter(g, minus, plus, p, previous, np, nn, 2 * kPi - turn, kMinusSide);
         } else {
             pushPlus(plus, p, np);
             pushMinus(minus, p, np);
@@ -122,28 +161,12 @@ int addJoin(const StrokeGeometry& g, const Direction& next, const Direction& pre
     pushMinus(minus, p, np);
     if (turn < kPi) {
         if (g.style.join == LineJoin::Round) {
-            // Outer arc on the plus side, the angle falling from previous towards next.
-            double a = previous.angle - g.step;
-            double c = std::cos(a), s = std::sin(a);
-            for (double k = g.step; k < turn; k += g.step) {
-                plus.pushPoint(p.x + truncated(-h * s), p.y + truncated(h * c));
-                const double nc = c * g.cosStep + s * g.sinStep;
-                s = s * g.cosStep - c * g.sinStep;
-                c = nc;
-            }
+            pushRoundArc(g, plus, p, previous.angle, turn, kPlusSide);
         }
         minus.pushPoint(p.x, p.y);
     } else {
         if (g.style.join == LineJoin::Round) {
-            // Outer arc on the minus side, the angle rising from previous towards next.
-            double a = previous.angle + g.step;
-            double c = std::cos(a), s = std::sin(a);
-            for (double k = g.step; k < 2 * kPi - turn; k += g.step) {
-                minus.pushPoint(p.x - truncated(-h * s), p.y - truncated(h * c));
-                const double nc = c * g.cosStep - s * g.sinStep;
-                s = s * g.cosStep + c * g.sinStep;
-                c = nc;
-            }
+            pushRoundArc(g, minus, p, previous.angle, 2 * kPi - turn, kMinusSide);
         }
         plus.pushPoint(p.x, p.y);
     }

@@ -66,6 +66,28 @@ T* growWithGap(T* array, uint16_t count, uint16_t index) {
   return grown;
 }
 
+// Opens a zeroed entry at `index` in the two parallel arrays of a slot family of `count` entries
+// and sets the family's slot bit in the object's mask. False when memory ran out (nothing is
+// then changed).
+template <class A, class B>
+bool openSlotEntry(A*& first, B*& second, uint16_t& count, uint16_t index, uint32_t slotBit,
+                   uint16_t& slotMask) {
+  A* grownFirst = growWithGap(first, count, index);
+  B* grownSecond = growWithGap(second, count, index);
+  if (!grownFirst || !grownSecond) {
+    freeMemory(grownFirst);
+    freeMemory(grownSecond);
+    return false;
+  }
+  freeMemory(first);
+  freeMemory(second);
+  first = grownFirst;
+  second = grownSecond;
+  ++count;
+  slotMask = static_cast<uint16_t>(slotMask | slotBit);
+  return true;
+}
+
 template <class T>
 void closeGap(T* array, uint16_t count, uint16_t index) {
   if (index + 1 < count) std::memmove(array + index, array + index + 1, (count - index - 1) * sizeof(T));
@@ -94,38 +116,14 @@ bool BaseObject::findPatternSlot(int n, uint16_t& index) const {
 uint16_t BaseObject::insertColorSlot(int n) {
   uint16_t index = 0;
   if (findColorSlot(n, index)) return index;
-  Color* grownColors = growWithGap(colors, colorCount, index);
-  char** grownNames = growWithGap(colorNames, colorCount, index);
-  if (!grownColors || !grownNames) {
-    freeMemory(grownColors);
-    freeMemory(grownNames);
-    return kNoIndex;
-  }
-  freeMemory(colors);
-  freeMemory(colorNames);
-  colors = grownColors;
-  colorNames = grownNames;
-  ++colorCount;
-  slotMask = static_cast<uint16_t>(slotMask | (1u << n));
+  if (!openSlotEntry(colors, colorNames, colorCount, index, 1u << n, slotMask)) return kNoIndex;
   return index;
 }
 
 uint16_t BaseObject::insertPatternSlot(int n) {
   uint16_t index = 0;
   if (findPatternSlot(n, index)) return index;
-  uint32_t* grownIds = growWithGap(patternIds, patternCount, index);
-  PatternImageHandle* grownImages = growWithGap(patternImages, patternCount, index);
-  if (!grownIds || !grownImages) {
-    freeMemory(grownIds);
-    freeMemory(grownImages);
-    return kNoIndex;
-  }
-  freeMemory(patternIds);
-  freeMemory(patternImages);
-  patternIds = grownIds;
-  patternImages = grownImages;
-  ++patternCount;
-  slotMask = static_cast<uint16_t>(slotMask | (0x100u << n));
+  if (!openSlotEntry(patternIds, patternImages, patternCount, index, 0x100u << n, slotMask)) return kNoIndex;
   return index;
 }
 

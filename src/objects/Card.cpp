@@ -419,18 +419,26 @@ void Card::updateDefaultButtonLook(Control* newlyFocused) {
   // button acts as the default, off otherwise).
 }
 
-bool Card::focusNext(bool fromStart) {
+// Walks the entries from the start (or the focused entry) in the direction until a control takes
+// the focus; the one that had it loses it. With no taker the focused control is asked once more
+// from its own start; moving forward, the card is then told it has the focus.
+bool Card::moveFocus(FocusDirection direction, bool fromStart) {
   if (!openCount) return false;
   if (!entries) {
     focused = lastFocused = nullptr;
     return false;
   }
-  ControlEntry* start = (fromStart || !focused) ? entries : focused;
+  const bool forward = direction == FocusDirection::kNext;
+  auto controlTakesFocus = [forward](Control* control, bool fromItsStart) {
+    return forward ? control->focusNext(fromItsStart) : control->focusPrevious(fromItsStart);
+  };
+  ControlEntry* first = forward ? entries : entries->prevAs<ControlEntry>();
+  ControlEntry* start = (fromStart || !focused) ? first : focused;
   focusedDefaultButton = nullptr;
   ControlEntry* e = start;
   do {
     Control* c = e->getControl();
-    if (c && c->focusNext(fromStart)) {
+    if (c && controlTakesFocus(c, fromStart)) {
       if (e != focused) {
         ControlEntry* old = focused;
         lastFocused = old;
@@ -446,49 +454,20 @@ bool Card::focusNext(bool fromStart) {
       updateDefaultButtonLook(nullptr);
       return true;
     }
-    e = e->nextAs<ControlEntry>();
+    e = forward ? e->nextAs<ControlEntry>() : e->prevAs<ControlEntry>();
   } while (e != start && entries);
   Control* current = focused ? focused->getControl() : nullptr;
-  if (current && current->focusNext(true)) {
+  if (current && controlTakesFocus(current, true)) {
     updateDefaultButtonLook(nullptr);
     return true;
   }
-  sendOwnMessage(kMessageFocusGained, nullptr);
+  if (forward) sendOwnMessage(kMessageFocusGained, nullptr);
   return true;
 }
 
-bool Card::focusPrevious(bool fromStart) {
-  if (!openCount) return false;
-  if (!entries) {
-    focused = lastFocused = nullptr;
-    return false;
-  }
-  ControlEntry* start = (fromStart || !focused) ? entries->prevAs<ControlEntry>() : focused;
-  focusedDefaultButton = nullptr;
-  ControlEntry* e = start;
-  do {
-    Control* c = e->getControl();
-    if (c && c->focusPrevious(fromStart)) {
-      if (e != focused) {
-        ControlEntry* old = focused;
-        lastFocused = old;
-        focused = nullptr;
-        if (old) {
-          if (Control* oc = old->getControl()) oc->loseFocus();
-          if (!lastFocused) return false;
-        }
-        if (!focused) focused = e;
-      }
-      if (Control* fc = focused ? focused->getControl() : nullptr) fc->receiveFocus();
-      updateDefaultButtonLook(nullptr);
-      return true;
-    }
-    e = e->prevAs<ControlEntry>();
-  } while (e != start && entries);
-  Control* current = focused ? focused->getControl() : nullptr;
-  if (current && current->focusPrevious(true)) updateDefaultButtonLook(nullptr);
-  return true;
-}
+bool Card::focusNext(bool fromStart) { return moveFocus(FocusDirection::kNext, fromStart); }
+
+bool Card::focusPrevious(bool fromStart) { return moveFocus(FocusDirection::kPrevious, fromStart); }
 
 void Card::receiveFocus() {
   if (!focused && lastFocused) {

@@ -58,8 +58,8 @@ class Card : public BaseObject {
 
   ObjectType getType() const override { return kCardType; }
   const char* getTypeName() const override { return "card"; }
-  // Order 1: the card first, then each entry's control in layer order; order 0: the controls
-  // first and the card last. False as soon as a visit answers false.
+  // kVisitOwnerFirst: the card first, then each entry's control in layer order; kVisitOwnerLast:
+  // the controls first and the card last. False as soon as a visit answers false.
   bool acceptVisitor(int order, Visitor& visitor) override;
   // The card record: tag 4, common record, property sets, one tag-7 record per entry.
   int save(FileStream* stream, uint32_t options) override;
@@ -183,6 +183,9 @@ class Card : public BaseObject {
   bool isExclusiveGroup(ControlEntry* entry, bool background, Card* otherCard);
   void updateDefaultButtonLook(Control* newlyFocused);
   void forgetEntryReferences(ControlEntry* entry);
+  enum class FocusDirection : uint8_t { kNext, kPrevious };
+  // focusNext and focusPrevious: the focus moves to the next or previous control that takes it.
+  bool moveFocus(FocusDirection direction, bool fromStart);
 };
 
 // While off, relayering refuses to move controls into or out of groups.

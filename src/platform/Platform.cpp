@@ -13,6 +13,7 @@
 #include "platform/NativeDrawContext.h"
 #include "print/PrintSettings.h"
 #include "script/Parameter.h"
+#include "script/VocabularyCodes.h"
 #include "shell/Allocator.h"
 #include "values/ScriptValue.h"
 
@@ -113,36 +114,35 @@ bool Platform::isAbortRequested() {
 // ---- Settings the layer keeps ----
 
 double Platform::getSetting(int code) {
-  return code >= 35 && code <= 37 ? settings_[code - 35] : 0.0;
+  return code >= kPropertyPlatformNumber35 && code <= kPropertyPlatformNumber37
+             ? settings_[code - kPropertyPlatformNumber35]
+             : 0.0;
 }
 
 void Platform::setSetting(int code, double value) {
-  if (code >= 35 && code <= 37) settings_[code - 35] = value;
+  if (code >= kPropertyPlatformNumber35 && code <= kPropertyPlatformNumber37)
+    settings_[code - kPropertyPlatformNumber35] = value;
 }
 
-const char* Platform::getText38() { return texts_[0] ? texts_[0] : ""; }
-const char* Platform::getText64() { return texts_[1] ? texts_[1] : ""; }
-const char* Platform::getText82() { return texts_[2] ? texts_[2] : ""; }
+const char* Platform::getText38() { return texts_[kKeptText38] ? texts_[kKeptText38] : ""; }
+const char* Platform::getText64() { return texts_[kKeptText64] ? texts_[kKeptText64] : ""; }
+const char* Platform::getText82() { return texts_[kKeptText82] ? texts_[kKeptText82] : ""; }
 
-bool Platform::setText38(StringRef text) {
+bool Platform::setKeptText(KeptText which, StringRef text) {
   char* copy = text.length ? copyText(text) : nullptr;
   if (text.length && !copy) return false;
-  freeMemory(texts_[0]);
-  texts_[0] = copy;
+  freeMemory(texts_[which]);
+  texts_[which] = copy;
   return true;
 }
 
-bool Platform::setText64(StringRef text) {
-  char* copy = text.length ? copyText(text) : nullptr;
-  if (text.length && !copy) return false;
-  freeMemory(texts_[1]);
-  texts_[1] = copy;
-  return true;
-}
+bool Platform::setText38(StringRef text) { return setKeptText(kKeptText38, text); }
+
+bool Platform::setText64(StringRef text) { return setKeptText(kKeptText64, text); }
 
 void Platform::setText188(StringRef text) {
-  freeMemory(texts_[3]);
-  texts_[3] = text.length ? copyText(text) : nullptr;
+  freeMemory(texts_[kKeptText188]);
+  texts_[kKeptText188] = text.length ? copyText(text) : nullptr;
 }
 
 void Platform::fillValueA(ScriptValue& value) { value.clear(); }

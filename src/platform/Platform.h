@@ -258,11 +258,13 @@ class Platform {
   virtual void onSetting426Changed(uint32_t) {}
   virtual void onLockKind1Changed() {}
   virtual void onLockKind4Released(int) {}
-  // The three numeric settings (codes 35-37) the layer keeps; other codes answer 0.
+  // The three numeric settings the layer keeps (kPropertyPlatformNumber35 to
+  // kPropertyPlatformNumber37); other codes answer 0.
   virtual double getSetting(int code);
   virtual void setSetting(int code, double value);
-  // The engine-wide texts the layer keeps: 38 and 64 read and write (false: refused), 82 read
-  // only, 188 write only. Answers are never null.
+  // The engine-wide texts the layer keeps (the properties kPropertyPlatformText38, 64, 82 and 188):
+  // 38 and 64 read and write (false: refused, the text kept), 82 read only, 188 write only.
+  // Answers are never null.
   const char* getText38();
   bool setText38(StringRef text);
   const char* getText64();
@@ -483,8 +485,14 @@ class Platform {
   CursorHandle standardCursors_[kStandardCursorCount] = {};
   std::vector<Pixmap> numberedPixmaps_;
   uint32_t nextPixmapNumber_ = 1;
+  // The places of the kept texts in texts_.
+  enum KeptText : int { kKeptText38 = 0, kKeptText64 = 1, kKeptText82 = 2, kKeptText188 = 3 };
+  // Replaces a kept text by a copy of the text (empty: none); false, the old text kept, when
+  // memory ran out.
+  bool setKeptText(KeptText which, StringRef text);
+
   double settings_[3] = {0, 0, 0};
-  char* texts_[4] = {nullptr, nullptr, nullptr, nullptr};  // 38, 64, 82, 188
+  char* texts_[4] = {nullptr, nullptr, nullptr, nullptr};  // by KeptText
 };
 
 extern Platform* gPlatform;
