@@ -13,11 +13,6 @@
 #include "script/Parameter.h"
 #include "script/Scanner.h"
 
-namespace {
-constexpr uint32_t kRunCallFailed = 219;
-constexpr uint32_t kRunCallArgument = 220;
-}  // namespace
-
 CallStatement::CallStatement(StringRef name_) : name(name_) {}
 
 CallStatement::~CallStatement() { deleteParameterList(arguments); }
@@ -65,7 +60,7 @@ int CallStatement::execute(ScriptValue& context) {
       boundHandler = found;
   }
   gAbortScripts = 0;
-  if (!evaluateCallArguments(arguments, context, kRunCallArgument, line, column)) return kExecError;
+  if (!evaluateCallArguments(arguments, context, kRuntimeBadArgument, line, column)) return kExecError;
   context.currentLine = line;
   const bool pushed = pushHandlerFrame(&context);
   const int result = boundHandler ? runHandlerInObject(boundHandler, compilingObject, context, arguments)
@@ -81,7 +76,7 @@ int CallStatement::execute(ScriptValue& context) {
       gAbortScripts = 1;
       return kExecContinue;
     default:
-      ScriptValue::recordError(kRunCallFailed, line, column, boundHandler ? StringRef() : name);
+      ScriptValue::recordError(kRuntimeCallFailed, line, column, boundHandler ? StringRef() : name);
       return kExecError;
   }
 }

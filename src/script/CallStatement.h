@@ -23,8 +23,8 @@ class CallStatement : public Statement {
   // Evaluates the arguments (a variable is passed by reference) and calls the command: a
   // direct-call message handler of the script the statement was compiled in, else the message
   // sent along the message path from the context's target. 1 ok (also when the handler
-  // passed); 0 after run-time error 220 (an argument failed) or 219 (the handler failed, or
-  // nobody handled the message: with the name as source).
+  // passed); 0 after kRuntimeBadArgument (an argument failed) or kRuntimeCallFailed (the handler
+  // failed, or nobody handled the message: with the name as source).
   int execute(ScriptValue& context) override;
 
   StringRef name;

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/Expression.h"
 #include "script/Handler.h"
@@ -82,7 +83,7 @@ int LocalDeclaration::parse(Scanner& scanner) {
     int status = scanner.nextToken(tokenClass);
     if (status == kScanLineEnd || status == kScanTextEnd) return 1;
     if (status == kScanError) return 0;
-    if (!isUsableName(scanner, tokenClass)) return recordCompile(219, scanner);
+    if (!isUsableName(scanner, tokenClass)) return recordCompile(kCompileDeclarationName, scanner);
     const StringRef name = scanner.token;
     bool clash = false;
     if (constant) {
@@ -97,7 +98,7 @@ int LocalDeclaration::parse(Scanner& scanner) {
     if (!clash && gExplicitVariables)
       for (Variable* global = gGlobalVariables; global; global = global->next)
         if (sameName(global->name, name)) clash = true;
-    if (clash) return recordCompile(220, scanner);
+    if (clash) return recordCompile(kCompileDeclarationClash, scanner);
 
     StringRef value;
     bool hasValue = false;
@@ -116,7 +117,7 @@ int LocalDeclaration::parse(Scanner& scanner) {
       }
       hasValue = true;
     } else if (constant) {
-      return recordCompile(57, scanner);
+      return recordCompile(kCompileConstantNoEquals, scanner);
     }
 
     int declared = 0;
@@ -137,11 +138,12 @@ int LocalDeclaration::parse(Scanner& scanner) {
         delete node;
       }
     }
-    if (!declared) return recordCompile(219, scanner);
+    if (!declared) return recordCompile(kCompileDeclarationName, scanner);
 
     status = scanner.nextToken(tokenClass);
     if (status == kScanLineEnd || status == kScanTextEnd) return 1;
-    if (status != kScanToken || tokenClass != kTokenComma) return recordCompile(399, scanner);
+    if (status != kScanToken || tokenClass != kTokenComma)
+      return recordCompile(kCompileDeclarationComma, scanner);
     status = scanner.nextToken(tokenClass);
     if (status == kScanLineEnd || status == kScanTextEnd) return 1;
     scanner.pushBack();
@@ -157,12 +159,13 @@ int GlobalDeclaration::parse(Scanner& scanner) {
     int status = scanner.nextToken(tokenClass);
     if (status == kScanLineEnd || status == kScanTextEnd) return 1;
     if (status == kScanError) return 0;
-    if (!isUsableName(scanner, tokenClass)) return recordCompile(148, scanner);
+    if (!isUsableName(scanner, tokenClass)) return recordCompile(kCompileGlobalName, scanner);
     if (scanner.handler) scanner.handler->declareGlobal(scanner.token);
     else if (scanner.script) scanner.script->declareGlobal(scanner.token);
     status = scanner.nextToken(tokenClass);
     if (status == kScanLineEnd || status == kScanTextEnd) return 1;
-    if (status != kScanToken || tokenClass != kTokenComma) return recordCompile(399, scanner);
+    if (status != kScanToken || tokenClass != kTokenComma)
+      return recordCompile(kCompileDeclarationComma, scanner);
   }
 }
 
@@ -178,7 +181,7 @@ IfStatement::~IfStatement() {
 
 int IfStatement::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (!scanner.parseExpression(false, true, condition)) return recordCompile(184, scanner);
+  if (!scanner.parseExpression(false, true, condition)) return recordCompile(kCompileIfCondition, scanner);
   enum { kNoPart, kThenPart, kElsePart } part = kNoPart;
   bool taking = false;
   int state = 0;  // 0 the if line, 1 after a statement on the then line, 2 and 3 later lines, 4 an else block
@@ -187,7 +190,7 @@ int IfStatement::parse(Scanner& scanner) {
   for (;;) {
     int tokenClass = 0;
     const int status = scanner.nextToken(tokenClass);
-    if (status == kScanError) return recordCompile(187, scanner);
+    if (status == kScanError) return recordCompile(kCompileIfScan, scanner);
     if (status == kScanTextEnd) return 1;
     if (status == kScanLineEnd) {
       switch (state) {
@@ -213,7 +216,7 @@ int IfStatement::parse(Scanner& scanner) {
       continue;
     }
     if (entry && entry->kind == kWordElse) {
-      if (part == kNoPart) return recordCompile(189, scanner);
+      if (part == kNoPart) return recordCompile(kCompileIfNoThen, scanner);
       part = kElsePart;
       taking = true;
       continue;
@@ -223,28 +226,28 @@ int IfStatement::parse(Scanner& scanner) {
         scanner.pushBack();
         return 1;
       }
-      if (!endsStructure(scanner, kStatementIf)) return recordCompile(190, scanner);
+      if (!endsStructure(scanner, kStatementIf)) return recordCompile(kCompileIfEnd, scanner);
       return 1;
     }
     if (entry && entry->kind != kWordStatement) {
-      if (taking) return recordCompile(190, scanner);
+      if (taking) return recordCompile(kCompileIfEnd, scanner);
       scanner.pushBack();
       return 1;
     }
     if (!entry && tokenClass != kTokenLetter) {
-      if (taking) return recordCompile(188, scanner);
-      if (part == kNoPart) return recordCompile(189, scanner);
+      if (taking) return recordCompile(kCompileIfNotAWord, scanner);
+      if (part == kNoPart) return recordCompile(kCompileIfNoThen, scanner);
       scanner.pushBack();
       return 1;
     }
     // A statement word or a plain word.
     if (!taking) {
-      if (part == kNoPart) return recordCompile(189, scanner);
+      if (part == kNoPart) return recordCompile(kCompileIfNoThen, scanner);
       scanner.pushBack();
       return 1;
     }
     Statement* statement = nullptr;
-    if (!makeLineStatement(scanner, entry, statement)) return recordCompile(186, scanner);
+    if (!makeLineStatement(scanner, entry, statement)) return recordCompile(kCompileIfStatement, scanner);
     if (part == kThenPart) {
       append(thenTail, statement);
       if (state == 0) {
@@ -264,14 +267,14 @@ int IfStatement::parse(Scanner& scanner) {
 
 int IfStatement::execute(ScriptValue& context) {
   if (!condition->evaluate(context)) {
-    recordRun(252, line, column);
+    recordRun(kRuntimeIfCondition, line, column);
     return kExecError;
   }
   bool truth = false;
   if (context.kind != kValueArray) truth = context.getText().equalsNoCase(gTrueText);
   Statement* chosen = truth ? thenList : elseList;
   if (!chosen) return kExecContinue;
-  return runStatementList(chosen, context, 253);
+  return runStatementList(chosen, context, kRuntimeIfStatements);
 }
 
 // --- Switch ---------------------------------------------------------------------------------
@@ -291,7 +294,8 @@ int SwitchStatement::parse(Scanner& scanner) {
   if (status == kScanError) return 0;
   if (status == kScanToken) {
     scanner.pushBack();
-    if (!scanner.parseExpression(false, true, expression)) return recordCompile(410, scanner);
+    if (!scanner.parseExpression(false, true, expression))
+      return recordCompile(kCompileSwitchExpression, scanner);
   }
   std::vector<Expression*> cases;
   std::vector<uint16_t> starts;
@@ -314,7 +318,7 @@ int SwitchStatement::parse(Scanner& scanner) {
   Statement** tail = &body;
   for (;;) {
     status = scanner.nextToken(tokenClass);
-    if (status == kScanError) return keep(recordCompile(412, scanner));
+    if (status == kScanError) return keep(recordCompile(kCompileSwitchBody, scanner));
     if (status == kScanTextEnd) return keep(true);
     if (status == kScanLineEnd) {
       if (scanner.skipLine() == kScanTextEnd) return keep(true);
@@ -325,7 +329,7 @@ int SwitchStatement::parse(Scanner& scanner) {
       Expression* value = nullptr;
       if (!scanner.parseExpression(false, true, value)) {
         delete value;
-        return keep(recordCompile(409, scanner));
+        return keep(recordCompile(kCompileSwitchCase, scanner));
       }
       cases.push_back(value);
       starts.push_back(count);
@@ -336,15 +340,16 @@ int SwitchStatement::parse(Scanner& scanner) {
       continue;
     }
     if (entry && entry->kind == kWordEnd)
-      return keep(endsStructure(scanner, kStatementSwitch) || recordCompile(414, scanner));
-    if (entry && entry->kind != kWordStatement) return keep(recordCompile(409, scanner));
-    if (!entry && tokenClass != kTokenLetter) return keep(recordCompile(413, scanner));
+      return keep(endsStructure(scanner, kStatementSwitch) || recordCompile(kCompileSwitchEnd, scanner));
+    if (entry && entry->kind != kWordStatement) return keep(recordCompile(kCompileSwitchCase, scanner));
+    if (!entry && tokenClass != kTokenLetter) return keep(recordCompile(kCompileSwitchNotAWord, scanner));
     Statement* statement = nullptr;
-    if (!makeLineStatement(scanner, entry, statement)) return keep(recordCompile(411, scanner));
+    if (!makeLineStatement(scanner, entry, statement))
+      return keep(recordCompile(kCompileSwitchStatement, scanner));
     append(tail, statement);
     ++count;
     status = finishStatementLine(scanner);
-    if (status == 0) return keep(recordCompile(412, scanner));
+    if (status == 0) return keep(recordCompile(kCompileSwitchBody, scanner));
     if (status == kScanTextEnd) return keep(true);
   }
 }
@@ -353,7 +358,7 @@ int SwitchStatement::execute(ScriptValue& context) {
   ScriptValue value(context);
   if (expression) {
     if (!expression->evaluate(value)) {
-      recordRun(585, line, column);
+      recordRun(kRuntimeSwitchExpression, line, column);
       return kExecError;
     }
     value.makeOwned();
@@ -366,7 +371,7 @@ int SwitchStatement::execute(ScriptValue& context) {
   for (uint16_t i = 0; i < caseCount; ++i) {
     ScriptValue caseValue(context);
     if (!caseExpressions[i]->evaluate(caseValue)) {
-      recordRun(586, line, column);
+      recordRun(kRuntimeSwitchCase, line, column);
       return kExecError;
     }
     const StringRef caseText = caseValue.kind == kValueArray ? gEmptyText : caseValue.getText();
@@ -381,7 +386,7 @@ int SwitchStatement::execute(ScriptValue& context) {
   if (start == kNoDefault) return kExecContinue;
   Statement* first = body;
   for (uint16_t i = 0; i < start && first; ++i) first = first->next;
-  const int status = runStatementList(first, context, 587);
+  const int status = runStatementList(first, context, kRuntimeSwitchStatements);
   return status == kExecLeaveSwitch ? kExecContinue : status;
 }
 
@@ -391,13 +396,14 @@ ThrowStatement::~ThrowStatement() { delete expression; }
 
 int ThrowStatement::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (!scanner.parseExpression(false, true, expression)) return recordCompile(419, scanner);
+  if (!scanner.parseExpression(false, true, expression))
+    return recordCompile(kCompileThrowExpression, scanner);
   return 1;
 }
 
 int ThrowStatement::execute(ScriptValue& context) {
   if (!expression->evaluate(context)) {
-    recordRun(592, line, column);
+    recordRun(kRuntimeThrowExpression, line, column);
     return kExecError;
   }
   if (gRuntimeErrors) gRuntimeErrors->setText(context.kind == kValueArray ? gEmptyText : context.getText(), true);
@@ -416,13 +422,13 @@ int TryStatement::parse(Scanner& scanner) {
   int tokenClass = 0;
   int status = scanner.nextToken(tokenClass);
   if (status == kScanError) return 0;
-  if (status == kScanToken) return recordCompile(428, scanner);
+  if (status == kScanToken) return recordCompile(kCompileTryEnd, scanner);
   if (status == kScanTextEnd) return 1;
   if (scanner.skipLine() == kScanTextEnd) return 1;
   Statement** tail = &tryList;
   for (;;) {
     status = scanner.nextToken(tokenClass);
-    if (status == kScanError) return recordCompile(426, scanner);
+    if (status == kScanError) return recordCompile(kCompileTryBody, scanner);
     if (status == kScanTextEnd) return 1;
     if (status == kScanLineEnd) {
       if (scanner.skipLine() == kScanTextEnd) return 1;
@@ -431,11 +437,11 @@ int TryStatement::parse(Scanner& scanner) {
     const KeywordEntry* entry = statementWord(scanner, tokenClass);
     if (entry && entry->kind == kWordCatch) {
       if (catchVariable || scanner.nextToken(tokenClass) != kScanToken || !isUsableName(scanner, tokenClass))
-        return recordCompile(219, scanner);
+        return recordCompile(kCompileDeclarationName, scanner);
       const StringRef name = scanner.token;
       Handler* handler = scanner.handler;
       if (!handler || (!handler->findVariable(name, catchVariable) && !handler->makeImplicitLocal(name, StringRef(), catchVariable)))
-        return recordCompile(219, scanner);
+        return recordCompile(kCompileDeclarationName, scanner);
       tail = &catchList;
       continue;
     }
@@ -444,14 +450,14 @@ int TryStatement::parse(Scanner& scanner) {
       continue;
     }
     if (entry && entry->kind == kWordEnd)
-      return endsStructure(scanner, kStatementTry) ? 1 : recordCompile(428, scanner);
-    if (entry && entry->kind != kWordStatement) return recordCompile(425, scanner);
-    if (!entry && tokenClass != kTokenLetter) return recordCompile(427, scanner);
+      return endsStructure(scanner, kStatementTry) ? 1 : recordCompile(kCompileTryEnd, scanner);
+    if (entry && entry->kind != kWordStatement) return recordCompile(kCompileTryStatement, scanner);
+    if (!entry && tokenClass != kTokenLetter) return recordCompile(kCompileTryNotAWord, scanner);
     Statement* statement = nullptr;
-    if (!makeLineStatement(scanner, entry, statement)) return recordCompile(425, scanner);
+    if (!makeLineStatement(scanner, entry, statement)) return recordCompile(kCompileTryStatement, scanner);
     append(tail, statement);
     status = finishStatementLine(scanner);
-    if (status == 0) return recordCompile(426, scanner);
+    if (status == 0) return recordCompile(kCompileTryBody, scanner);
     if (status == kScanTextEnd) return 1;
   }
 }
@@ -466,7 +472,7 @@ int TryStatement::execute(ScriptValue& context) {
   auto runFinally = [&](int result) {
     const int status = runStatementList(finallyList, context, 0);
     if (status == kExecError) {
-      recordRun(603, line, column);
+      recordRun(kRuntimeTry, line, column);
       return static_cast<int>(kExecError);
     }
     if (status != kExecContinue) {
@@ -495,12 +501,12 @@ int TryStatement::execute(ScriptValue& context) {
           gRuntimeErrors->setText(rethrown.getText(), false);
         }
       }
-      recordRun(603, line, column);
+      recordRun(kRuntimeTry, line, column);
       runFinally(kExecError);
       return kExecError;
     }
     if (caught == kExecError) {
-      recordRun(603, line, column);
+      recordRun(kRuntimeTry, line, column);
       return kExecError;
     }
     if (gRuntimeErrors) gRuntimeErrors->clear();
@@ -514,7 +520,7 @@ int TryStatement::execute(ScriptValue& context) {
 int ExitStatement::parse(Scanner& scanner) {
   recordPosition(scanner);
   int tokenClass = 0;
-  if (scanner.nextToken(tokenClass) != kScanToken) return recordCompile(97, scanner);
+  if (scanner.nextToken(tokenClass) != kScanToken) return recordCompile(kCompileExitWord, scanner);
   const KeywordEntry* entry = nullptr;
   if (tokenClass == kTokenLetter && scanner.lookupKeyword(kCategoryLoopWord, entry) == kScanToken) {
     switch (entry->code) {
@@ -523,9 +529,9 @@ int ExitStatement::parse(Scanner& scanner) {
       case kLoopSwitch: status = kExecLeaveSwitch; break;
       case kLoopTo: {
         const int next = scanner.nextToken(tokenClass);
-        if (next != kScanToken) return recordCompile(98, scanner);
+        if (next != kScanToken) return recordCompile(kCompileExitToNothing, scanner);
         if (scanner.lookupKeyword(kCategoryLoopWord, entry) != kScanToken || entry->code != kLoopTop)
-          return recordCompile(97, scanner);
+          return recordCompile(kCompileExitWord, scanner);
         status = kExecStopAll;
         break;
       }
@@ -537,7 +543,7 @@ int ExitStatement::parse(Scanner& scanner) {
     status = kExecLeaveHandler;
     return 1;
   }
-  return recordCompile(97, scanner);
+  return recordCompile(kCompileExitWord, scanner);
 }
 
 int ExitStatement::execute(ScriptValue&) {
@@ -551,10 +557,10 @@ int ExitStatement::execute(ScriptValue&) {
 int NextRoundStatement::parse(Scanner& scanner) {
   recordPosition(scanner);
   int tokenClass = 0;
-  if (scanner.nextToken(tokenClass) != kScanToken) return recordCompile(255, scanner);
+  if (scanner.nextToken(tokenClass) != kScanToken) return recordCompile(kCompileNextNoWord, scanner);
   const KeywordEntry* entry = nullptr;
   if (scanner.lookupKeyword(kCategoryLoopWord, entry) != kScanToken || entry->code != kLoopRepeat)
-    return recordCompile(256, scanner);
+    return recordCompile(kCompileNextNotRepeat, scanner);
   return 1;
 }
 
@@ -563,12 +569,12 @@ int NextRoundStatement::execute(ScriptValue&) { return kExecNextRound; }
 int PassStatement::parse(Scanner& scanner) {
   recordPosition(scanner);
   Handler* handler = scanner.handler;
-  if (handler && handler->directCall) return recordCompile(472, scanner);
+  if (handler && handler->directCall) return recordCompile(kCompilePassInDirectCall, scanner);
   int tokenClass = 0;
   if (scanner.nextToken(tokenClass) != kScanToken || !handler || !sameName(scanner.token, handler->name))
-    return recordCompile(269, scanner);
+    return recordCompile(kCompilePassName, scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordTo, 0) == kScanToken) {
-    if (scanner.nextToken(tokenClass) != kScanToken) return recordCompile(269, scanner);
+    if (scanner.nextToken(tokenClass) != kScanToken) return recordCompile(kCompilePassName, scanner);
     withClause = 1;
   }
   return 1;

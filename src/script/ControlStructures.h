@@ -10,7 +10,7 @@ class VariableNode;
 
 // Waiting: the parses and executes of these statements come with the control structures issue;
 // until then each node is built with its members and defaults, and its parse and execute record
-// error 900 and fail.
+// kErrorNotBuiltYet and fail.
 
 // constant (code 16, constant flag 1) and local (code 56): declare names with initial values.
 class LocalDeclaration : public Statement {

@@ -9,6 +9,7 @@
 #include "objects/ScriptEngine.h"
 #include "objects/Stack.h"
 #include "script/EnginePropertyFamilies.h"
+#include "script/ErrorCodes.h"
 #include "script/PropertyRef.h"
 #include "script/RunState.h"
 #include "script/VocabularyCodes.h"
@@ -187,7 +188,9 @@ int getDebugProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
         value.clear();
         return 1;
       }
-      return gTraceStack->getProperty(0, kPropertyName, value, StringRef(), false) ? 1 : fail(node, 456);
+      return gTraceStack->getProperty(0, kPropertyName, value, StringRef(), false)
+                 ? 1
+                 : fail(node, kRuntimeObjectRefusedGet);
     case kPropertyBreakpoints: getBreakpoints(value); return 1;
     case kPropertyDebugContext: getDebugContext(value); return 1;
     case kPropertyWatchedVariables: getWatchedVariables(value); return 1;
@@ -205,7 +208,7 @@ int setDebugProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
         return 1;
       }
       Stack* stack = gApplication ? gApplication->findStack(text) : nullptr;
-      if (!stack) return fail(node, kErrorTraceStack, text);
+      if (!stack) return fail(node, kRuntimeNoTraceStack, text);
       gTraceStack = stack;
       return 1;
     }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "script/EnginePropertyFamilies.h"
+#include "script/ErrorCodes.h"
 #include "script/PropertyRef.h"
 #include "script/ScriptGlobals.h"
 #include "script/VocabularyCodes.h"
@@ -30,7 +31,7 @@ int getDragProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
     case kPropertyClipboardData: case kPropertyDragData:
       if (node.key) {
         ScriptValue format(value);
-        if (!node.key->evaluate(format)) return fail(node, 422);
+        if (!node.key->evaluate(format)) return fail(node, kRuntimePropertyKeyFailed);
       }
       // Waiting: the clipboard and the drag data hold no formats until the data-transfer code
       // exists; opening them fails, which a get reports in the result.
@@ -56,7 +57,7 @@ int setDragProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
   switch (code) {
     case kPropertyAcceptDrop: {
       bool on = false;
-      if (!value.toBoolean(on, line, column, kErrorNotBoolean)) return 0;
+      if (!value.toBoolean(on, line, column, kRuntimeBadBooleanSetting)) return 0;
       gDropAction = on ? 2 : 0;
       return 1;
     }
@@ -73,7 +74,7 @@ int setDragProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
         if (!word.empty()) {
           const int w =
               matchWord(StringRef(word.data(), static_cast<uint32_t>(word.size())), kDragActionWords);
-          if (w < 0 || w > 2) return fail(node, kErrorDragWord, text);
+          if (w < 0 || w > 2) return fail(node, kRuntimeBadDragAction, text);
           bits |= w == 0 ? 2 : w == 1 ? 1 : 4;
         }
         start = end + 1;
@@ -86,18 +87,18 @@ int setDragProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       // exists; the store is refused.
       if (node.key) {
         ScriptValue scratch(value);
-        if (!node.key->evaluate(scratch)) return fail(node, 422);
+        if (!node.key->evaluate(scratch)) return fail(node, kRuntimePropertyKeyFailed);
       }
       return 0;
     case kPropertyDragAction: {
       const int w = matchWord(text, kDragActionWords);
-      if (w < 0) return fail(node, kErrorDragWord, text);
+      if (w < 0) return fail(node, kRuntimeBadDragAction, text);
       gDropAction = w == 0 ? 2 : w == 1 ? 1 : w == 2 ? 4 : 0;
       return 1;
     }
     case kPropertyDragImageOffset: {
       int16_t x = 0, y = 0;
-      if (!parsePoint(text, x, y)) return fail(node, kErrorDragOffset, text);
+      if (!parsePoint(text, x, y)) return fail(node, kRuntimeBadDragOffset, text);
       gDragImageOffset.x = x;
       gDragImageOffset.y = y;
       return 1;

@@ -4,6 +4,7 @@
 
 #include "print/PrintSettings.h"
 #include "script/EnginePropertyFamilies.h"
+#include "script/ErrorCodes.h"
 #include "script/PropertyRef.h"
 #include "script/ScriptGlobals.h"
 #include "script/VocabularyCodes.h"
@@ -256,7 +257,7 @@ int getPrintProperty(PropertyRef&, uint32_t code, ScriptValue& value) { return g
 
 int setPrintProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
   const StringRef text = value.getText();
-  return setPrintSetting(code, value) ? 1 : fail(node, kErrorPrintSetting, text);
+  return setPrintSetting(code, value) ? 1 : fail(node, kRuntimeBadPrintSetting, text);
 }
 
 }  // namespace engine_properties

@@ -10,6 +10,7 @@
 #include "objects/StackList.h"
 #include "platform/Platform.h"
 #include "script/EnginePropertyFamilies.h"
+#include "script/ErrorCodes.h"
 #include "script/PropertyRef.h"
 #include "script/Scanner.h"
 #include "script/VocabularyCodes.h"
@@ -75,7 +76,7 @@ void putString(ScriptValue& value, const std::string& text) {
 
 int setFlagFromValue(PropertyRef& node, ScriptValue& value, uint8_t& flag) {
   bool on = false;
-  if (!value.toBoolean(on, node.line, node.column, kErrorNotBoolean)) return 0;
+  if (!value.toBoolean(on, node.line, node.column, kRuntimeBadBooleanSetting)) return 0;
   flag = on ? 1 : 0;
   return 1;
 }
@@ -104,7 +105,7 @@ using namespace engine_properties;
 // How a row's setting is read and written.
 enum Form : uint8_t {
   kNoRow = 0,
-  kFlag,          // boolean, error 452
+  kFlag,          // boolean, kRuntimeBadBooleanSetting
   kNumber16,      // unsigned 16-bit, the row's error
   kNumber16Min1,  // values below 2 become 1
   kNumber16Min2,  // values below 2 become 2
@@ -117,7 +118,7 @@ enum Form : uint8_t {
   kKeepValue,     // get leaves the value as it is, set nothing
   kAlwaysTrue,    // get true, set nothing
   kAlwaysFalse,
-  kGetOnly,       // the family's get; set is error 448
+  kGetOnly,       // the family's get; set is kRuntimeNeedsObject
   kGetNoSet,      // the family's get; set has no effect
   kSpecial,       // the family's get and set
 };
@@ -161,7 +162,7 @@ std::array<Row, kPropertyCodeCount> makeTable() {
     t[code].form = form;
     t[code].error = error;
   };
-  auto flag = [&](uint32_t code) { set(code, kFlag, kErrorNotBoolean); };
+  auto flag = [&](uint32_t code) { set(code, kFlag, kRuntimeBadBooleanSetting); };
   auto rows = [&](Family family, Form form, std::initializer_list<PropertyCode> codes, uint16_t error = 0) {
     for (PropertyCode c : codes) {
       set(c, form, error);
@@ -227,19 +228,32 @@ std::array<Row, kPropertyCodeCount> makeTable() {
   t[kPropertySelectGroupedControls].flag = &gSelectGroupedControls;
   struct Number { uint32_t code; Form form; uint16_t error; };
   for (const Number& n :
-       {Number{kPropertyDragSpeed, kNumber16, 419}, {kPropertyGlobalNumber23, kNumber16, 426},
-        {kPropertyBlinkRate, kNumber16Min1, 414}, {kPropertySelectionInterval, kNumber16Min1, 430},
-        {kPropertyGlobalNumber49, kNumber16, 429}, {kPropertyTypeRate, kNumber16, 441},
-        {kPropertyRepeatRate, kNumber16Min1, 439}, {kPropertyGlobalNumber52, kNumber16, 420},
-        {kPropertyGlobalNumber56, kNumber16, 432}, {kPropertyDragDelta, kNumber16, 431},
-        {kPropertyGlobalNumber63, kNumber16, 421}, {kPropertyTraceNumber77, kNumber16, 436},
-        {kPropertyTraceDelay, kUnsigned32, 436}, {kPropertyGlobalNumber116, kNumber16, 639},
-        {kPropertyDragImage, kUnsigned32, 453}, {kPropertyGlobalNumber123, kNumber16EmptyZero, 453},
-        {kPropertyJpegQuality, kNumber16Max100, 453}, {kPropertyGlobalNumber164, kNumber16, 453},
-        {kPropertyQtIdleRate, kNumber16Min1, 424}, {kPropertyGridSize, kNumber16Min1, 423},
-        {kPropertyMultiSpace, kNumber16, 427}, {kPropertySlices, kNumber16Min2, 434},
-        {kPropertyGlobalNumber283, kNumber16, 442}, {kPropertyGlobalNumber340, kNumber16, 440},
-        {kPropertyPolySides, kNumber16, 433}, {kPropertyGlobalNumber542, kUnsigned32, 453}})
+       {Number{kPropertyDragSpeed, kNumber16, kRuntimeBadDragSpeed},
+        {kPropertyGlobalNumber23, kNumber16, kRuntimeBadGlobalNumber23},
+        {kPropertyBlinkRate, kNumber16Min1, kRuntimeBadBlinkRate},
+        {kPropertySelectionInterval, kNumber16Min1, kRuntimeBadSelectionInterval},
+        {kPropertyGlobalNumber49, kNumber16, kRuntimeBadGlobalNumber49},
+        {kPropertyTypeRate, kNumber16, kRuntimeBadTypeRate},
+        {kPropertyRepeatRate, kNumber16Min1, kRuntimeBadRepeatRate},
+        {kPropertyGlobalNumber52, kNumber16, kRuntimeBadGlobalNumber52},
+        {kPropertyGlobalNumber56, kNumber16, kRuntimeBadGlobalNumber56},
+        {kPropertyDragDelta, kNumber16, kRuntimeBadDragDelta},
+        {kPropertyGlobalNumber63, kNumber16, kRuntimeBadGlobalNumber63},
+        {kPropertyTraceNumber77, kNumber16, kRuntimeBadTraceDelay},
+        {kPropertyTraceDelay, kUnsigned32, kRuntimeBadTraceDelay},
+        {kPropertyGlobalNumber116, kNumber16, kRuntimeBadGlobalNumber116},
+        {kPropertyDragImage, kUnsigned32, kRuntimeBadNumberSetting},
+        {kPropertyGlobalNumber123, kNumber16EmptyZero, kRuntimeBadNumberSetting},
+        {kPropertyJpegQuality, kNumber16Max100, kRuntimeBadNumberSetting},
+        {kPropertyGlobalNumber164, kNumber16, kRuntimeBadNumberSetting},
+        {kPropertyQtIdleRate, kNumber16Min1, kRuntimeBadIdleRate},
+        {kPropertyGridSize, kNumber16Min1, kRuntimeBadGridSize},
+        {kPropertyMultiSpace, kNumber16, kRuntimeBadMultiSpace},
+        {kPropertySlices, kNumber16Min2, kRuntimeBadSlices},
+        {kPropertyGlobalNumber283, kNumber16, kRuntimeBadGlobalNumber283},
+        {kPropertyGlobalNumber340, kNumber16, kRuntimeBadGlobalNumber340},
+        {kPropertyPolySides, kNumber16, kRuntimeBadPolySides},
+        {kPropertyGlobalNumber542, kUnsigned32, kRuntimeBadNumberSetting}})
     set(n.code, n.form, n.error);
   for (PropertyCode c :
        {kPropertyGlobalText75, kPropertyGlobalText81, kPropertyImportSetting, kPropertyGlobalText122,
@@ -316,7 +330,7 @@ bool isGetOnlyEngineProperty(uint32_t code) {
 int getEngineProperty(PropertyRef& node, ScriptValue& value) {
   const uint32_t code = node.propertyCode;
   const Row* row = findRow(code);
-  if (!row) return fail(node, kErrorNeedsObject);
+  if (!row) return fail(node, kRuntimeNeedsObject);
   switch (row->form) {
     case kFlag: value.setText(booleanText(flagSlot(code))); return 1;
     case kNumber16:
@@ -347,7 +361,7 @@ int getEngineProperty(PropertyRef& node, ScriptValue& value) {
 int setEngineProperty(PropertyRef& node, ScriptValue& value) {
   const uint32_t code = node.propertyCode;
   const Row* row = findRow(code);
-  if (!row) return fail(node, kErrorNeedsObject, value.getText());
+  if (!row) return fail(node, kRuntimeNeedsObject, value.getText());
   switch (row->form) {
     case kFlag: {
       if (!setFlagFromValue(node, value, flagSlot(code))) return 0;
@@ -380,11 +394,11 @@ int setEngineProperty(PropertyRef& node, ScriptValue& value) {
       return 1;
     }
     case kText:
-      if (code == kPropertySslCertificates && gRestrictedMode) return fail(node, kErrorRestricted);
+      if (code == kPropertySslCertificates && gRestrictedMode) return fail(node, kRuntimeRestricted);
       replaceText(textSlot(code), copyOrNull(value));
       return 1;
     case kNoEffect: case kKeepValue: case kAlwaysTrue: case kAlwaysFalse: case kGetNoSet: return 1;
-    case kGetOnly: return fail(node, kErrorNeedsObject, value.getText());
+    case kGetOnly: return fail(node, kRuntimeNeedsObject, value.getText());
     case kSpecial: return kFamilies[row->family].set(node, code, value);
     case kNoRow: break;
   }

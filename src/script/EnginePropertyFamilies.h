@@ -12,28 +12,6 @@ class Stack;
 // Only the EngineProperties*.cpp files include it; the rest of the engine uses EngineProperties.h.
 namespace engine_properties {
 
-// Run-time errors of the settings that are not a number conversion of their row.
-constexpr uint32_t kErrorRestricted = 205;
-constexpr uint32_t kErrorByteList = 233;
-constexpr uint32_t kErrorPoint = 350;
-constexpr uint32_t kErrorRect = 356;
-constexpr uint32_t kErrorColor = 415;
-constexpr uint32_t kErrorPlatformText = 416;
-constexpr uint32_t kErrorTraceStack = 437;
-constexpr uint32_t kErrorPrintSetting = 438;
-constexpr uint32_t kErrorNeedsObject = 448;
-constexpr uint32_t kErrorCursor = 450;
-constexpr uint32_t kErrorCursorImage = 451;
-constexpr uint32_t kErrorNotBoolean = 452;
-constexpr uint32_t kErrorDefaultStack = 454;
-constexpr uint32_t kErrorMenuGroup = 455;
-constexpr uint32_t kErrorUnknownTool = 463;
-constexpr uint32_t kErrorCodec = 481;
-constexpr uint32_t kErrorSource = 482;
-constexpr uint32_t kErrorVersion = 632;
-constexpr uint32_t kErrorDragWord = 637;
-constexpr uint32_t kErrorDragOffset = 638;
-
 // The families. The table (EngineProperties.cpp) gives each special and get-only code the family
 // that reads and writes it. A get gives 1, or 0 after a run-time error; a set gives 1 when the
 // setting is stored or has no effect, 0 after a run-time error or a refusal (setEngineProperty).
@@ -73,7 +51,7 @@ void replaceText(char*& slot, char* text);
 
 void redrawOpenStacks();
 
-// A flag from the value; 0 after run-time error 452 (not a boolean), the flag then unchanged.
+// A flag from the value; 0 after kRuntimeBadBooleanSetting (not a boolean), the flag then unchanged.
 int setFlagFromValue(PropertyRef& node, ScriptValue& value, uint8_t& flag);
 // A 16-bit setting: the value rounded, its low 16 bits kept as an unsigned number. 0 after the
 // run-time error given (with the conversion's own).
@@ -94,7 +72,7 @@ int matchWord(StringRef text, const char* const (&words)[N]) {
 }
 
 // Colour settings (EngineScreenProperties): reads a colour text into the setting of the code;
-// run-time error 415 (with the text) when it names no colour, the setting then unchanged. The get
+// kRuntimeBadColorSetting (with the text) when it names no colour, the setting then unchanged. The get
 // gives the name it was set by, or its red, green and blue.
 int setColorSetting(PropertyRef& node, int code, ScriptValue& value);
 void getColorSetting(int code, ScriptValue& value);

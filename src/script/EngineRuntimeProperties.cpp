@@ -11,6 +11,7 @@
 #include "objects/RecentCards.h"
 #include "objects/Stack.h"
 #include "script/EnginePropertyFamilies.h"
+#include "script/ErrorCodes.h"
 #include "script/PropertyRef.h"
 #include "script/RunState.h"
 #include "script/ScriptGlobals.h"
@@ -92,10 +93,10 @@ int getRuntimeProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
     case kPropertyUseSystemDate: value.setText(booleanText(value.useSystemDateNames)); return 1;
     case kPropertyUseUnicode: value.setText(booleanText(value.twoByteChars)); return 1;
     case kPropertyEditBackground:
-      if (!gDefaultStack) return fail(node, kErrorNeedsObject);
+      if (!gDefaultStack) return fail(node, kRuntimeNeedsObject);
       return gDefaultStack->getProperty(0, kPropertyEditBackground, value, StringRef(), false)
                  ? 1
-                 : fail(node, 456);
+                 : fail(node, kRuntimeObjectRefusedGet);
     case kPropertyDefaultStack:
       if (!gDefaultStack) {
         value.clear();
@@ -103,10 +104,10 @@ int getRuntimeProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       }
       return gDefaultStack->getProperty(0, kPropertyName, value, StringRef(), node.effective != 0)
                  ? 1
-                 : fail(node, 456);
+                 : fail(node, kRuntimeObjectRefusedGet);
     case kPropertyLockErrors: value.setText(booleanText(gNoDebugHooks)); return 1;
     case kPropertyDefaultFolder: {
-      if (gRestrictedMode) return fail(node, kErrorRestricted);
+      if (gRestrictedMode) return fail(node, kRuntimeRestricted);
       char* folder = getcwd(nullptr, 0);
       value.setCString(folder ? folder : "");
       std::free(folder);
@@ -162,7 +163,7 @@ int getRuntimeProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       return (code == kPropertyRecentCards ? gRecentCards->listProperty201(gDefaultStack, value)
                           : gRecentCards->listProperty195(gDefaultStack, value))
                  ? 1
-                 : fail(node, 456);
+                 : fail(node, kRuntimeObjectRefusedGet);
     case kPropertyAuxiliaryValue:
       if (!gAuxiliaryVariable) value.clear();
       else gAuxiliaryVariable->value.toScriptValue(value, true);
@@ -178,7 +179,7 @@ int setRuntimeProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
     case kPropertyCaseSensitive: return setFlagFromValue(node, value, value.caseSensitive);
     case kPropertyCenturyCutoff: {
       uint16_t n = 0;
-      if (!readNumber16(node, value, 457, n)) return 0;
+      if (!readNumber16(node, value, kRuntimeBadCenturyCutoff, n)) return 0;
       value.yearPivot = static_cast<int16_t>(n);
       return 1;
     }
@@ -192,13 +193,13 @@ int setRuntimeProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
     case kPropertyUseSystemDate: return setFlagFromValue(node, value, value.useSystemDateNames);
     case kPropertyUseUnicode: return setFlagFromValue(node, value, value.twoByteChars);
     case kPropertyEditBackground:
-      if (!gDefaultStack) return fail(node, kErrorNeedsObject, text);
+      if (!gDefaultStack) return fail(node, kRuntimeNeedsObject, text);
       return gDefaultStack->setProperty(0, kPropertyEditBackground, value, StringRef(), StringRef(), false)
                  ? 1
-                 : fail(node, 449, text);
+                 : fail(node, kRuntimeObjectRefusedSet, text);
     case kPropertyDefaultStack: {
       Stack* stack = gApplication ? gApplication->findStack(text) : nullptr;
-      if (!stack) return fail(node, kErrorDefaultStack, text);
+      if (!stack) return fail(node, kRuntimeNoDefaultStack, text);
       gHomeStack = stack;
       gDefaultStack = stack;
       return 1;
@@ -207,7 +208,7 @@ int setRuntimeProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       gErrorReportTarget = value.target;
       return setFlagFromValue(node, value, gNoDebugHooks);
     case kPropertyDefaultFolder: {
-      if (gRestrictedMode) return fail(node, kErrorRestricted);
+      if (gRestrictedMode) return fail(node, kRuntimeRestricted);
       CStringHolder path(value);
       if (!path.get() || chdir(path.get()) != 0) {
         if (gResultVariable) gResultVariable->setText(StringRef::fromCString("can't change folder"));
@@ -216,16 +217,16 @@ int setRuntimeProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
     }
     case kPropertyIdleRate: case kPropertyIdleTicks: {
       uint16_t n = 0;
-      if (!readNumber16(node, value, 424, n)) return 0;
+      if (!readNumber16(node, value, kRuntimeBadIdleRate, n)) return 0;
       uint32_t ms = code == kPropertyIdleTicks ? static_cast<uint32_t>(n) * 1000 / kTicksPerSecond : n;
       if (ms < 2) ms = 1;
       gMessageRepeatInterval = static_cast<uint16_t>(ms > 0xFFFF ? 0xFFFF : ms);
       return 1;
     }
     case kPropertyRecursionLimit: {
-      if (gRestrictedMode) return fail(node, kErrorRestricted);
+      if (gRestrictedMode) return fail(node, kRuntimeRestricted);
       uint32_t n = 0;
-      if (!value.toUInt32(n, line, column, 453)) return 0;
+      if (!value.toUInt32(n, line, column, kRuntimeBadNumberSetting)) return 0;
       const uint32_t inUse = machineStackDistance(__builtin_frame_address(0));
       const uint64_t floor = uint64_t{inUse} * 3;
       uint64_t limit = n < floor ? floor : n;
@@ -236,19 +237,20 @@ int setRuntimeProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
     }
     case kPropertyDialogData:
       if (!gDialogDataVariable || !gDialogDataVariable->storeValue(value, 0))
-        return fail(node, kErrorNeedsObject, text);
+        return fail(node, kRuntimeNeedsObject, text);
       return 1;
-    case kPropertyImageNumber126: return value.toDouble(gImageNumber126, line, column, 453);
+    case kPropertyImageNumber126:
+      return value.toDouble(gImageNumber126, line, column, kRuntimeBadNumberSetting);
     case kPropertySystemNumber127: {
       uint32_t n = 0;
-      if (!value.toUInt32(n, line, column, 462)) return 0;
+      if (!value.toUInt32(n, line, column, kRuntimeBadSystemNumber127)) return 0;
       gEngineNumbers[kPropertySystemNumber127] = n;
       return 1;
     }
     case kPropertyStackFileVersion: {
       uint32_t version = 0;
       if (!parseFileFormatVersion(text, version)) {
-        ScriptValue::recordError(kErrorVersion, 0, column, text);
+        ScriptValue::recordError(kRuntimeBadStackFileVersion, 0, column, text);
         return 0;
       }
       gFileFormatVersion = version;
@@ -256,7 +258,7 @@ int setRuntimeProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
     }
     case kPropertySecureMode: enterRestrictedMode(); return 1;
     case kPropertyHttpProxy: {
-      if (gRestrictedMode) return fail(node, kErrorRestricted);
+      if (gRestrictedMode) return fail(node, kRuntimeRestricted);
       if (text.isEmpty()) {
         replaceText(gProxyHost, nullptr);
         gProxyPort = 0;
@@ -278,13 +280,13 @@ int setRuntimeProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
     }
     case kPropertySocketTimeoutInterval: {
       double ms = 0;
-      if (!value.toDouble(ms, line, column, 461)) return 0;
+      if (!value.toDouble(ms, line, column, kRuntimeBadSocketTimeout)) return 0;
       gSocketTimeout = ms < 1 ? kDefaultSocketTimeout : ms / kMillisecondsPerSecond;
       return 1;
     }
     case kPropertyRandomSeed: {
       int32_t seed = 0;
-      if (!value.toInt32(seed, line, column, 460)) return 0;
+      if (!value.toInt32(seed, line, column, kRuntimeBadRandomSeed)) return 0;
       gRandomSeed = seed;
       seedScriptRandom(static_cast<uint64_t>(static_cast<uint32_t>(seed)));
       return 1;

@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/ThemeRenderer.h"
 #include "script/EnginePropertyFamilies.h"
+#include "script/ErrorCodes.h"
 #include "script/PropertyRef.h"
 #include "script/VocabularyCodes.h"
 #include "shell/Allocator.h"
@@ -51,7 +52,8 @@ int setColorSetting(PropertyRef& node, int code, ScriptValue& value) {
   const StringRef text = value.getText();
   Color color;
   char* name = nullptr;
-  if (!gPlatform || !gPlatform->parseColor(text, color, &name)) return fail(node, kErrorColor, text);
+  if (!gPlatform || !gPlatform->parseColor(text, color, &name))
+    return fail(node, kRuntimeBadColorSetting, text);
   ColorSetting& setting = gColorSettings[code];
   freeMemory(setting.name);
   settingColor(code) = color;
@@ -100,8 +102,9 @@ int getScreenProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
         value.clear();
         return 1;
       }
-      return gDefaultMenuGroup->getProperty(0, kPropertyLongName, value, StringRef(), true) ? 1
-                                                                                            : fail(node, 456);
+      return gDefaultMenuGroup->getProperty(0, kPropertyLongName, value, StringRef(), true)
+                 ? 1
+                 : fail(node, kRuntimeObjectRefusedGet);
     case kPropertyGlobalColor159:
     case kPropertyLinkColor:
     case kPropertyLinkHiliteColor:
@@ -134,8 +137,9 @@ int getScreenProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
         value.clear();
         return 1;
       }
-      return gStackMenuGroup->getProperty(0, kPropertyLongName, value, StringRef(), true) ? 1
-                                                                                          : fail(node, 456);
+      return gStackMenuGroup->getProperty(0, kPropertyLongName, value, StringRef(), true)
+                 ? 1
+                 : fail(node, kRuntimeObjectRefusedGet);
     default: return 0;
   }
 }
@@ -146,7 +150,7 @@ int setScreenProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
   switch (code) {
     case kPropertyLockScreen: {
       bool on = false;
-      if (!value.toBoolean(on, line, column, kErrorNotBoolean)) return 0;
+      if (!value.toBoolean(on, line, column, kRuntimeBadBooleanSetting)) return 0;
       if (on) {
         if (gScreenUpdateHold < 0xFFFF) ++gScreenUpdateHold;
       } else if (gScreenUpdateHold > 0 && --gScreenUpdateHold == 0) {
@@ -158,13 +162,13 @@ int setScreenProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
     }
     case kPropertyPlatformNumber35: case kPropertyPlatformNumber36: case kPropertyPlatformNumber37: {
       int32_t n = 0;
-      if (!value.toInt32(n, line, column, 443)) return 0;
+      if (!value.toInt32(n, line, column, kRuntimeBadPlatformNumber)) return 0;
       if (gPlatform) gPlatform->setSetting(static_cast<int>(code), n);
       return 1;
     }
     case kPropertyPlatformText38: return gPlatform && gPlatform->setText38(text) ? 1 : 0;
     case kPropertyPlatformText64:
-      if (!gPlatform || !gPlatform->setText64(text)) return fail(node, kErrorPlatformText, text);
+      if (!gPlatform || !gPlatform->setText64(text)) return fail(node, kRuntimeBadPlatformText, text);
       return 1;
     case kPropertyScrollbarLook:
       if (gThemeRenderer && gThemeRenderer->getKind() == 7) return 1;
@@ -185,7 +189,7 @@ int setScreenProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
     }
     case kPropertyScreenMouseLoc: {
       int16_t x = 0, y = 0;
-      if (!parsePoint(text, x, y)) return fail(node, kErrorPoint, text);
+      if (!parsePoint(text, x, y)) return fail(node, kRuntimeBadMouseLoc, text);
       if (gPlatform) gPlatform->setMousePosition(x, y);
       return 1;
     }
@@ -216,7 +220,7 @@ int setScreenProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       return 1;
     case kPropertyDefaultMenuBar: {
       BaseObject* group = gDefaultStack ? gDefaultStack->findObjectByTypeAndKey(kObjectGroup, text) : nullptr;
-      if (!group) return fail(node, kErrorMenuGroup, text);
+      if (!group) return fail(node, kRuntimeNoMenuGroup, text);
       gDefaultMenuGroup = static_cast<Group*>(group);
       if (gPlatform) gPlatform->updateMenuBar(0);
       return 1;
@@ -229,7 +233,7 @@ int setScreenProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
     case kPropertyGlobalRect169: {
       int16_t left = 0, top = 0, right = 0, bottom = 0;
       if (!parseRect(text, left, top, right, bottom)) {
-        ScriptValue::recordError(kErrorRect, 0, column, text);
+        ScriptValue::recordError(kRuntimeBadRect, 0, column, text);
         return 0;
       }
       const int32_t width = right - left, height = bottom - top;
@@ -243,7 +247,7 @@ int setScreenProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       return 1;
     case kPropertyHiliteIcon: {
       uint32_t n = 0;
-      if (!value.toUInt32(n, line, column, 561)) return 0;
+      if (!value.toUInt32(n, line, column, kRuntimeBadHiliteIcon)) return 0;
       const bool changed = n != gEngineNumbers[kPropertyHiliteIcon];
       gEngineNumbers[kPropertyHiliteIcon] = n;
       if (changed && gPlatform) gPlatform->onSetting426Changed(n);

@@ -7,6 +7,7 @@
 #include "media/AudioClip.h"
 #include "objects/Templates.h"
 #include "script/EnginePropertyFamilies.h"
+#include "script/ErrorCodes.h"
 #include "script/PropertyRef.h"
 #include "script/VocabularyCodes.h"
 #include "values/ScriptValue.h"
@@ -33,10 +34,10 @@ constexpr uint32_t kRates[] = {5513, 8000, 11025, 16000, 22050, 32000, 44100, 48
 int getSoundProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
   switch (code) {
     case kPropertyPlayLoudness: case kPropertyAudioSetting40:
-      if (!gTemplateAudioClip) return fail(node, 456);
+      if (!gTemplateAudioClip) return fail(node, kRuntimeObjectRefusedGet);
       return gTemplateAudioClip->getProperty(0, static_cast<int>(code), value, StringRef(), false)
                  ? 1
-                 : fail(node, 456);
+                 : fail(node, kRuntimeObjectRefusedGet);
     case kPropertyRecording: value.setText(booleanText(gEngineFlags[kPropertyRecording])); return 1;
     case kPropertyRecordRate: value.setUnsigned(gCaptureSampleRate); return 1;
     case kPropertyRecordChannels: value.setUnsigned(gCaptureChannels); return 1;
@@ -57,21 +58,21 @@ int setSoundProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
   const uint32_t line = node.line, column = node.column;
   switch (code) {
     case kPropertyPlayLoudness: case kPropertyAudioSetting40:
-      if (!gTemplateAudioClip) return fail(node, 449, text);
+      if (!gTemplateAudioClip) return fail(node, kRuntimeObjectRefusedSet, text);
       return gTemplateAudioClip->setProperty(0, static_cast<int>(code), value, StringRef(), StringRef(),
                                              false)
                  ? 1
-                 : fail(node, 449, text);
+                 : fail(node, kRuntimeObjectRefusedSet, text);
     case kPropertyRecording: {
       bool on = false;
-      if (!value.toBoolean(on, line, column, kErrorNotBoolean)) return 0;
+      if (!value.toBoolean(on, line, column, kRuntimeBadBooleanSetting)) return 0;
       // Waiting: sound recording comes with the media code; nothing is ever being recorded, so
       // turning it off has nothing to stop and turning it on starts nothing.
       return 1;
     }
     case kPropertyRecordRate: {
       double rate = 0;
-      if (!value.toDouble(rate, line, column, 453)) return 0;
+      if (!value.toDouble(rate, line, column, kRuntimeBadNumberSetting)) return 0;
       size_t i = 0;
       while (i < std::size(kRateThresholds) && rate > kRateThresholds[i]) ++i;
       gCaptureSampleRate = kRates[i];
@@ -79,20 +80,21 @@ int setSoundProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
     }
     case kPropertyRecordChannels: {
       uint16_t n = 0;
-      if (!readNumber16(node, value, 453, n)) return 0;
+      if (!readNumber16(node, value, kRuntimeBadNumberSetting, n)) return 0;
       gCaptureChannels = n > 1 ? 2 : 1;
       return 1;
     }
     case kPropertyRecordSampleSize: {
       uint16_t n = 0;
-      if (!readNumber16(node, value, 453, n)) return 0;
+      if (!readNumber16(node, value, kRuntimeBadNumberSetting, n)) return 0;
       gCaptureSampleBits = n <= 8 ? 8 : 16;
       return 1;
     }
     case kPropertyRecordCompression: case kPropertyRecordInput:
       if (text.length != 4) {
-        ScriptValue::recordError(code == kPropertyRecordCompression ? kErrorCodec : kErrorSource, 0, column,
-                                 text);
+        ScriptValue::recordError(
+            code == kPropertyRecordCompression ? kRuntimeBadRecordCompression : kRuntimeBadRecordInput, 0,
+            column, text);
         return 0;
       }
       std::memcpy(code == kPropertyRecordCompression ? gCaptureCodec : gCaptureSource, text.pointer, 4);

@@ -10,6 +10,7 @@
 #include "objects/Tools.h"
 #include "platform/Platform.h"
 #include "script/EnginePropertyFamilies.h"
+#include "script/ErrorCodes.h"
 #include "script/Keywords.h"
 #include "script/PropertyRef.h"
 #include "script/Scanner.h"
@@ -44,13 +45,13 @@ constexpr const char* kToolNames[] = {"",        "browse",    "brush",   "bucket
 // --- Cursors -----------------------------------------------------------------------------------
 
 // The cursor of a cursor id for the cursor and the default cursor. 1 with the cursor; 0 after
-// run-time error 451 (an image id that names no image).
+// kRuntimeNoCursorImage (an image id that names no image).
 int cursorForId(PropertyRef& node, uint32_t id, bool rotate, ScriptValue& value, CursorData*& cursor) {
   static int rotation = 0;
   if (id > 28) {
     // Waiting: cursors made from images come with the image code; only id 29 has a built-in
     // stand-in.
-    if (id != 29) return fail(node, kErrorCursorImage, value.getText());
+    if (id != 29) return fail(node, kRuntimeNoCursorImage, value.getText());
     cursor = cursorFromTable(1);
     return 1;
   }
@@ -71,7 +72,7 @@ Stack* contextStack(ScriptValue& value) { return value.target ? value.target->ge
 
 // --- The current tool --------------------------------------------------------------------------
 
-// Makes the tool the value names the current tool. Run-time error 463 (with the text) when
+// Makes the tool the value names the current tool. kRuntimeUnknownTool (with the text) when
 // the text names none.
 int selectToolByName(ScriptValue& value, int, uint32_t line, uint32_t column) {
   Scanner scanner(value);
@@ -88,7 +89,7 @@ int selectToolByName(ScriptValue& value, int, uint32_t line, uint32_t column) {
     }
   }
   if (tool <= 0) {
-    ScriptValue::recordError(kErrorUnknownTool, line, column, value.getText());
+    ScriptValue::recordError(kRuntimeUnknownTool, line, column, value.getText());
     return 0;
   }
   gCurrentTool = static_cast<uint16_t>(tool);
@@ -157,7 +158,7 @@ int setToolProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
   switch (code) {
     case kPropertyCursor: case kPropertyDefaultCursor: {
       uint32_t id = 0;
-      if (!value.toUInt32(id, line, column, kErrorCursor)) return 0;
+      if (!value.toUInt32(id, line, column, kRuntimeBadCursor)) return 0;
       CursorData* cursor = nullptr;
       if (!cursorForId(node, id, code == kPropertyCursor, value, cursor)) return 0;
       if (code == kPropertyCursor) {
@@ -179,7 +180,7 @@ int setToolProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
     case kPropertyTool: return selectToolByName(value, 0, line, column);
     case kPropertyLineSize: case kPropertyPenWidth: case kPropertyPenHeight: {
       uint16_t n = 0;
-      if (!readNumber16(node, value, 425, n)) return 0;
+      if (!readNumber16(node, value, kRuntimeBadLineSize, n)) return 0;
       gLineWidth = n;
       return 1;
     }
@@ -197,26 +198,32 @@ int setToolProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       return 1;
     case kPropertyBrush: case kPropertyEraser: case kPropertySpray: {
       uint32_t id = 0;
-      if (!value.toUInt32(id, line, column, 444)) return 0;
+      if (!value.toUInt32(id, line, column, kRuntimeBadToolCursor)) return 0;
       // Waiting: cursors made from images come with the image code; no image can be found yet.
-      return fail(node, 445, text);
+      return fail(node, kRuntimeNoToolCursorImage, text);
     }
     case kPropertyBrushPattern: case kPropertyPenPattern: {
       uint32_t id = 0;
-      if (!value.toUInt32(id, line, column, code == kPropertyBrushPattern ? 446 : 458)) return 0;
+      if (!value.toUInt32(id, line, column,
+                          code == kPropertyBrushPattern ? kRuntimeBadBrushPattern : kRuntimeBadPenPattern))
+        return 0;
       // Waiting: paint patterns come from the image cache, which holds no images yet.
-      return fail(node, code == kPropertyBrushPattern ? 447 : 459, text);
+      return fail(node,
+                  code == kPropertyBrushPattern ? kRuntimeNoBrushPatternImage : kRuntimeNoPenPatternImage,
+                  text);
     }
     case kPropertyRoundRadius: {
       uint16_t n = 0;
-      if (!readNumber16(node, value, 428, n)) return 0;
+      if (!readNumber16(node, value, kRuntimeBadRoundRadius, n)) return 0;
       // At least 3; the 16-bit range is the window system's maximum.
       gEngineNumbers[kPropertyRoundRadius] = n < 3 ? 3 : n;
       return 1;
     }
     case kPropertyStartAngle: case kPropertyArcAngle: {
       int16_t n = 0;
-      if (!value.toInt16(n, line, column, code == kPropertyStartAngle ? 435 : 413)) return 0;
+      if (!value.toInt16(n, line, column,
+                         code == kPropertyStartAngle ? kRuntimeBadStartAngle : kRuntimeBadArcAngle))
+        return 0;
       gEngineNumbers[code] = static_cast<uint16_t>(n) % (code == kPropertyStartAngle ? 360u : 361u);
       return 1;
     }
@@ -231,7 +238,7 @@ int setToolProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
         if (end > start) {
           int16_t n = 0;
           if (!parseInt16(StringRef(s.data() + start, static_cast<uint32_t>(end - start)), n))
-            return fail(node, kErrorByteList, text);
+            return fail(node, kRuntimeNotAnInteger, text);
           if (count < 256) bytes[count++] = static_cast<uint8_t>(n);
         }
         start = end + 1;

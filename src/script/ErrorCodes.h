@@ -1,37 +1,517 @@
-// Numbers of the script errors recorded by the scanner, the expression parser and the nodes.
+// Numbers of the script errors, each named once: X-macro lists from which the constants are made.
+//
+// The lists follow docs/errors.md, which lists every code with its constant and meaning in the
+// same order (a unit test compares the two): compile errors, run-time errors, then the codes of
+// this system's own. Each list is in code order. To add a code: add X(name, code, "meaning") to
+// its list and the same row to docs/errors.md. Compile codes are named kCompile..., run-time
+// codes kRuntime...; a code may mean different things in the two lists.
 #pragma once
 #include <cstdint>
 
-// Compile errors (gCompileErrors).
-inline constexpr uint32_t kCompileReferenceFailed = 109;        // an object or chunk reference
-inline constexpr uint32_t kCompileArticleFunctionFailed = 110;  // a built-in function after "the"
-inline constexpr uint32_t kCompileOperandExpected = 112;        // a binary operator or comma in its place
-inline constexpr uint32_t kCompileOperandPresent = 113;         // a prefix operator where one stands
-inline constexpr uint32_t kCompileIncomplete = 114;             // empty, or ends wanting an operand
-inline constexpr uint32_t kCompileNoLeftOperand = 115;
-inline constexpr uint32_t kCompileUnclosedGroup = 116;          // the text ends inside parentheses
-inline constexpr uint32_t kCompileBadOperand = 117;
-inline constexpr uint32_t kCompileBadNameOrNumber = 118;        // not a number; undeclared name
-inline constexpr uint32_t kCompileBadInGroup = 119;             // a token that cannot go on inside ()
-inline constexpr uint32_t kCompileBadArgument = 122;
-inline constexpr uint32_t kCompileNoKeywordArgument = 123;      // "of" missing in the keyword form
-inline constexpr uint32_t kCompileNoOpenParen = 124;
-inline constexpr uint32_t kCompileArgumentListEnd = 125;        // too many, or no ")"
-inline constexpr uint32_t kCompileNotAComma = 126;
-inline constexpr uint32_t kCompileHandlerCallArguments = 143;
-inline constexpr uint32_t kCompileAmongWord = 203;              // "among" without a chunk or keys word
-inline constexpr uint32_t kCompileTypeWord = 204;               // "is a" without a type word
-inline constexpr uint32_t kCompileNothingAfterIs = 205;
-inline constexpr uint32_t kCompileIsFormWord = 206;
-inline constexpr uint32_t kCompileParameter = 265;
-inline constexpr uint32_t kCompileBadCharacter = 267;           // also an unterminated block comment
-inline constexpr uint32_t kCompileUnclosedString = 268;
-inline constexpr uint32_t kCompileExistsPathOperand = 416;
-inline constexpr uint32_t kCompileExistsNoIs = 417;
-inline constexpr uint32_t kCompileExistsReference = 418;
-inline constexpr uint32_t kCompilePrefixTestWord = 473;         // "begins"/"ends" without "with"
-inline constexpr uint32_t kCompileNestedTooDeep = 906;          // past kMaxParseNesting (Scanner.h)
+// Compile errors (gCompileErrors): recorded while scripts and texts are parsed.
+#define XK_COMPILE_ERROR_CODES(X) \
+  X(kCompileObjectScript, 1, "an object's script did not compile; the source is the object's full id") \
+  X(kCompileAbsArgument, 3, "abs: the argument") \
+  X(kCompileAcosArgument, 5, "acos: the argument") \
+  X(kCompileAddDestination, 6, "add: the destination") \
+  X(kCompileAddValue, 7, "add: the value") \
+  X(kCompileAddNoTo, 8, "add: no \"to\" after the value") \
+  X(kCompileAnnuityArguments, 10, "annuity: the two arguments") \
+  X(kCompileAsinArgument, 18, "asin: the argument") \
+  X(kCompileAtan2Arguments, 22, "atan2: the two arguments") \
+  X(kCompileAtanArgument, 23, "atan: the argument") \
+  X(kCompileAverageArguments, 24, "average: the argument list") \
+  X(kCompileReferenceObjectWord, 34, "reference: an object word that cannot start a reference") \
+  X(kCompileReferenceNotContainer, 35, "reference: a value where a container was wanted") \
+  X(kCompileReferenceSource, 36, "reference: the operand, or the \"()\" after a fixed object's word") \
+  X(kCompileReferenceOrder, 37, "reference: an object named inside a smaller one") \
+  X(kCompileReferencePosition, 38, "reference: a position word where an object was wanted") \
+  X(kCompileReferenceSecondTo, 39, "reference: a second \"to\" in a chunk range") \
+  X(kCompileReferenceIncomplete, 41, "reference: it ends early, or a token that cannot go on") \
+  X(kCompileReferenceRangeEnd, 42, "reference: the end of a chunk range") \
+  X(kCompileReferenceKey, 43, "reference: the name, number or id after an object or chunk word") \
+  X(kCompileReferenceVariable, 44, "reference: the variable of a container") \
+  X(kCompileCompoundArguments, 55, "compound: the two arguments") \
+  X(kCompileConstantValue, 56, "constant: no value after \"=\"") \
+  X(kCompileConstantNoEquals, 57, "constant: no \"=\" after the name") \
+  X(kCompileCosArgument, 64, "cos: the argument") \
+  X(kCompileDeletePath, 77, "delete: the file, folder or URL") \
+  X(kCompileDeleteVariable, 78, "delete: the variable or its key") \
+  X(kCompileFlagTarget, 79, "a flag command (hide, disable, ...): the object") \
+  X(kCompileDivideCommandDestination, 80, "divide: the destination") \
+  X(kCompileDivideCommandValue, 81, "divide: the value") \
+  X(kCompileDivideCommandNoBy, 82, "divide: no \"by\" after the destination") \
+  X(kCompileDoScript, 83, "do: the text to run") \
+  X(kCompileDoLanguage, 84, "do: the language after \"as\"") \
+  X(kCompileExitWord, 97, "exit: no loop word and not the handler's name") \
+  X(kCompileExitToNothing, 98, "exit to: nothing follows") \
+  X(kCompileExp10Argument, 99, "exp10: the argument") \
+  X(kCompileExp1Argument, 100, "exp1: the argument") \
+  X(kCompileExp2Argument, 101, "exp2: the argument") \
+  X(kCompileReferenceFailed, 109, "an object or chunk reference") \
+  X(kCompileArticleFunctionFailed, 110, "a built-in function after \"the\"") \
+  X(kCompileOperandExpected, 112, "a binary operator or comma in an operand's place") \
+  X(kCompileOperandPresent, 113, "a prefix operator where an operand stands") \
+  X(kCompileIncomplete, 114, "an expression that is empty or ends wanting an operand") \
+  X(kCompileNoLeftOperand, 115, "a binary operator without a left operand") \
+  X(kCompileUnclosedGroup, 116, "the text ends inside parentheses") \
+  X(kCompileBadOperand, 117, "an operand that cannot be made") \
+  X(kCompileBadNameOrNumber, 118, "not a number, or an undeclared name") \
+  X(kCompileBadInGroup, 119, "a token that cannot go on inside parentheses") \
+  X(kCompileExpArgument, 120, "exp: the argument") \
+  X(kCompileBadArgument, 122, "an argument; also an adjective the word after it does not take") \
+  X(kCompileNoKeywordArgument, 123, "\"of\" missing in the keyword form of a function") \
+  X(kCompileNoOpenParen, 124, "no \"(\" before an argument list") \
+  X(kCompileArgumentListEnd, 125, "too many arguments or no \")\"; also the tool's \"(\" not closed") \
+  X(kCompileNotAComma, 126, "arguments not separated by a comma") \
+  X(kCompileNoArguments, 141, "a function without arguments: its \"()\"") \
+  X(kCompileHandlerCallArguments, 143, "the arguments of a handler call") \
+  X(kCompileFunctionTakesNoAdjective, 144, "a function that takes no adjective after one") \
+  X(kCompileNotAfterAdjective, 145, "an adjective not followed by a property or function") \
+  X(kCompileNothingAfterAdjective, 146, "nothing after an adjective") \
+  X(kCompileGetValue, 147, "get: the value") \
+  X(kCompileGlobalName, 148, "global: a name that cannot be declared") \
+  X(kCompileScanAtLineStart, 163, "a script line that does not scan") \
+  X(kCompileLineNotSkipped, 164, "a script line outside handlers that does not end") \
+  X(kCompileHandlerFailed, 165, "a handler of the script") \
+  X(kCompileStatementFailed, 166, "a statement of a handler") \
+  X(kCompileWrongEndName, 167, "\"end\" with another handler's name") \
+  X(kCompileSkipFailed, 168, "the rest of a handler's line") \
+  X(kCompileBadHandlerName, 169, "a handler name that is no name") \
+  X(kCompileBadParameter, 170, "a parameter name of a handler") \
+  X(kCompileEndAfterHeader, 171, "the text ends after the handler's first line") \
+  X(kCompileDeclarationFailed, 172, "a declaration outside handlers") \
+  X(kCompileNoEnd, 173, "a handler without \"end\"") \
+  X(kCompileEndWithoutName, 174, "\"end\" without the handler's name") \
+  X(kCompileNoHandlerName, 175, "a handler word without a name") \
+  X(kCompileNotAStatement, 176, "a word that starts no statement") \
+  X(kCompileIfCondition, 184, "if: the condition") \
+  X(kCompileIfStatement, 186, "if: a statement of its parts") \
+  X(kCompileIfScan, 187, "if: the text does not scan") \
+  X(kCompileIfNotAWord, 188, "if: a token that is no word where a statement was wanted") \
+  X(kCompileIfNoThen, 189, "if: no \"then\" before a statement or \"else\"") \
+  X(kCompileIfEnd, 190, "if: \"end\" not followed by \"if\", or a misplaced word") \
+  X(kCompileAmongWord, 203, "\"among\" without a chunk or keys word") \
+  X(kCompileTypeWord, 204, "\"is a\" without a type word") \
+  X(kCompileNothingAfterIs, 205, "nothing after \"is\"") \
+  X(kCompileIsFormWord, 206, "a word after \"is\" that makes no test") \
+  X(kCompileLn1Argument, 214, "ln1: the argument") \
+  X(kCompileLnArgument, 215, "ln: the argument") \
+  X(kCompileLocalValue, 218, "local: no value after \"=\"") \
+  X(kCompileDeclarationName, 219, "local, constant or catch: a name that cannot be declared") \
+  X(kCompileDeclarationClash, 220, "local or constant: the name is declared already") \
+  X(kCompileLog10Argument, 224, "log10: the argument") \
+  X(kCompileLog2Argument, 225, "log2: the argument") \
+  X(kCompileMaxArguments, 239, "max: the argument list") \
+  X(kCompileMedianArguments, 243, "median: the argument list") \
+  X(kCompileMinArguments, 245, "min: the argument list") \
+  X(kCompileMultiplyDestination, 252, "multiply: the destination") \
+  X(kCompileMultiplyValue, 253, "multiply: the value") \
+  X(kCompileMultiplyNoBy, 254, "multiply: no \"by\" after the destination") \
+  X(kCompileNextNoWord, 255, "next: nothing follows") \
+  X(kCompileNextNotRepeat, 256, "next: not followed by \"repeat\"") \
+  X(kCompileParameter, 265, "an argument of a command, handler or list-function call") \
+  X(kCompileBadCharacter, 267, "a character that starts no token; also an unterminated block comment") \
+  X(kCompileUnclosedString, 268, "a quoted string not closed on its line") \
+  X(kCompilePassName, 269, "pass: not the handler's name, or nothing after \"to\"") \
+  X(kCompileOfObject, 290, "the object after \"of\" of a property or of \"owner\"") \
+  X(kCompileCustomKey, 291, "the key of a custom property") \
+  X(kCompileAdjectiveProperty, 292, "an adjective before a property that takes none") \
+  X(kCompileChunkCountWithoutObject, 293, "the number of chunks without their text") \
+  X(kCompileNothingAfterOf, 294, "nothing after a property's \"of\"") \
+  X(kCompileNoPropertyWord, 295, "no property word") \
+  X(kCompileNotAProperty, 296, "a word that is no property") \
+  X(kCompileNotAVariable, 297, "a property word without \"of\" that cannot be a variable; also \"owner\"") \
+  X(kCompileChunkCountFollowed, 298, "the number of chunks followed by no \"of\" or \"in\"") \
+  X(kCompilePutDestination, 300, "put: the destination") \
+  X(kCompilePutValue, 301, "put: the value") \
+  X(kCompilePutPosition, 302, "put: a position word other than into, after or before") \
+  X(kCompileRandomArgument, 304, "random: the argument") \
+  X(kCompileRepeatStatement, 319, "repeat: a statement of the body") \
+  X(kCompileRepeatCondition, 320, "repeat: the count, the condition, or the chunk word and its variable") \
+  X(kCompileRepeatBareEnds, 321, "repeat: the text ends after a bare \"repeat\"") \
+  X(kCompileRepeatNothing, 322, "repeat: nothing after the word") \
+  X(kCompileRepeatEnds, 323, "repeat: the text ends after the repeat line") \
+  X(kCompileRepeatNotAStatement, 325, "repeat: a word of the body that starts no statement") \
+  X(kCompileRepeatBody, 326, "repeat: the body does not scan or ends") \
+  X(kCompileRepeatEndValue, 327, "repeat with: the end value") \
+  X(kCompileRepeatStartValue, 328, "repeat with: the start value or the step") \
+  X(kCompileRepeatVariable, 330, "repeat: a loop variable that cannot be one") \
+  X(kCompileRepeatDownTo, 331, "repeat with: \"down\" without \"to\"") \
+  X(kCompileRepeatAfterVariable, 332, "repeat with: nothing after the variable") \
+  X(kCompileRepeatNoIn, 333, "repeat for each: no \"in\" after the variable") \
+  X(kCompileRepeatNotAWord, 334, "repeat: a token that is no word where a statement was wanted") \
+  X(kCompileRepeatNoEquals, 335, "repeat with: no \"=\" after the variable") \
+  X(kCompileRepeatNoTo, 336, "repeat with: a word other than \"to\" after the start value") \
+  X(kCompileRepeatNoToOrDown, 337, "repeat with: no \"to\" or \"down to\" after the start value") \
+  X(kCompileRepeatNoVariable, 338, "repeat with: no variable") \
+  X(kCompileRepeatNoEnd, 339, "repeat: no \"end repeat\"") \
+  X(kCompileReturnValue, 351, "return: a value") \
+  X(kCompileRoundArguments, 354, "round: the arguments") \
+  X(kCompileSetValue, 372, "set: the value") \
+  X(kCompileSetProperty, 373, "set: the property") \
+  X(kCompileSetScan, 374, "set: the text after the word does not scan") \
+  X(kCompileSetNoTo, 375, "set: no \"to\" after the property") \
+  X(kCompileSinArgument, 382, "sin: the argument") \
+  X(kCompileSqrtArgument, 387, "sqrt: the argument") \
+  X(kCompileDeclarationComma, 399, "global, local or constant: names not separated by a comma") \
+  X(kCompileStdDevArguments, 400, "stdDev: the argument list") \
+  X(kCompileSubtractDestination, 404, "subtract: the destination") \
+  X(kCompileSubtractValue, 405, "subtract: the value") \
+  X(kCompileSubtractNoFrom, 406, "subtract: no \"from\" after the value") \
+  X(kCompileSumArguments, 408, "sum: the argument list") \
+  X(kCompileSwitchCase, 409, "switch: a case value, or a misplaced word") \
+  X(kCompileSwitchExpression, 410, "switch: the value") \
+  X(kCompileSwitchStatement, 411, "switch: a statement") \
+  X(kCompileSwitchBody, 412, "switch: the body does not scan") \
+  X(kCompileSwitchNotAWord, 413, "switch: a token that is no word where a statement was wanted") \
+  X(kCompileSwitchEnd, 414, "switch: \"end\" not followed by \"switch\"") \
+  X(kCompileTanArgument, 415, "tan: the argument") \
+  X(kCompileExistsPathOperand, 416, "there is a file or folder: the path") \
+  X(kCompileExistsNoIs, 417, "\"there\" without \"is\"") \
+  X(kCompileExistsReference, 418, "there is: the object") \
+  X(kCompileThrowExpression, 419, "throw: the value") \
+  X(kCompileTruncArgument, 424, "trunc: the argument") \
+  X(kCompileTryStatement, 425, "try: a statement, or a misplaced word") \
+  X(kCompileTryBody, 426, "try: the body does not scan") \
+  X(kCompileTryNotAWord, 427, "try: a token that is no word where a statement was wanted") \
+  X(kCompileTryEnd, 428, "try: text after the word, or \"end\" not followed by \"try\"") \
+  X(kCompileTransferKey, 442, "the key of the clipboard or drag data") \
+  X(kCompileTransferBracket, 443, "the key of the clipboard or drag data not closed by \"]\"") \
+  X(kCompilePassInDirectCall, 472, "pass: in a handler that is called directly") \
+  X(kCompilePrefixTestWord, 473, "\"begins\" or \"ends\" without \"with\"")
 
-// Waiting: recorded (compile and run-time) by the statement, function and operator nodes whose
-// parse, execute or evaluate is not built yet, so that using them fails visibly, never silently.
-inline constexpr uint32_t kErrorNotBuiltYet = 900;
+// Run-time errors (gRuntimeErrors): recorded by the nodes, the object model and the settings.
+#define XK_RUNTIME_ERROR_CODES(X) \
+  X(kRuntimeOutOfMemory, 1, "out of memory, or a text too long") \
+  X(kRuntimeTooDeep, 2, "messages nested deeper than the recursion limit") \
+  X(kRuntimeAbsArgument, 3, "abs: the argument is no number") \
+  X(kRuntimeAcosArgument, 6, "acos: the argument is no number") \
+  X(kRuntimeAcosDomain, 7, "acos: no result for the argument") \
+  X(kRuntimeAddArray, 8, "add or \"+\": the arithmetic on an array") \
+  X(kRuntimeAddDestination, 9, "add: the destination is no number or no container") \
+  X(kRuntimeAddValue, 10, "add: the value is no number") \
+  X(kRuntimeAddStore, 11, "add: the sum cannot be stored") \
+  X(kRuntimeAddArrayValue, 12, "add: an array added to a destination that is none") \
+  X(kRuntimeAndLeft, 14, "and: the left operand") \
+  X(kRuntimeAndRight, 15, "and: the right operand") \
+  X(kRuntimeBitAndLeft, 16, "bitAnd: the left operand") \
+  X(kRuntimeBitAndRight, 17, "bitAnd: the right operand") \
+  X(kRuntimeAnnuityPeriods, 18, "annuity: the periods are no number") \
+  X(kRuntimeAnnuityRate, 19, "annuity: the rate is no number") \
+  X(kRuntimeAsinArgument, 26, "asin: the argument is no number") \
+  X(kRuntimeAsinDomain, 27, "asin: no result for the argument") \
+  X(kRuntimeAtan2Y, 31, "atan2: the first argument is no number") \
+  X(kRuntimeAtan2X, 32, "atan2: the second argument is no number") \
+  X(kRuntimeAtan2Domain, 33, "atan2: no result for the arguments") \
+  X(kRuntimeAtanArgument, 34, "atan: the argument is no number") \
+  X(kRuntimeAtanDomain, 35, "atan: no result for the argument") \
+  X(kRuntimeAverage, 36, "average: its numbers") \
+  X(kRuntimeGroupKey, 62, "the name or number of a background or group") \
+  X(kRuntimeCardKey, 63, "the name or number of a card") \
+  X(kRuntimeCharacterChunk, 64, "a character chunk") \
+  X(kRuntimeChunkNotInField, 65, "a text chunk of an object that holds no such text") \
+  X(kRuntimeChunkNumber, 66, "the number of a chunk is no number") \
+  X(kRuntimeItemChunk, 67, "an item chunk") \
+  X(kRuntimeLineChunk, 68, "a line chunk") \
+  X(kRuntimeObjectExpression, 69, "the text or key of a reference names no object") \
+  X(kRuntimeChunkRangeEnd, 70, "the end of a chunk range is no number") \
+  X(kRuntimeChunkRangeStart, 71, "the start of a chunk range is no number") \
+  X(kRuntimeStackOrdinal, 72, "a stack named by an ordinal other than \"this\"") \
+  X(kRuntimeFieldChunk, 73, "the chunk of a field's text") \
+  X(kRuntimeTokenChunk, 74, "a token chunk") \
+  X(kRuntimeWordChunk, 75, "a word chunk") \
+  X(kRuntimeDeleteRefused, 76, "the object refused to be deleted") \
+  X(kRuntimeNoObject, 77, "the object of a reference is not there") \
+  X(kRuntimeChunkPropertyGet, 78, "a property of a field's chunk could not be read") \
+  X(kRuntimeReferenceVariable, 79, "the variable or resource of a reference") \
+  X(kRuntimeReferenceValue, 81, "the operand of a reference") \
+  X(kRuntimeChunkExtract, 82, "the chunk of a value; the source is the value") \
+  X(kRuntimeChunkLocate, 83, "the chunk of a variable's or button's text") \
+  X(kRuntimeChunkPropertySet, 84, "a property of a field's chunk could not be set") \
+  X(kRuntimeChunkStore, 85, "the changed text could not be stored") \
+  X(kRuntimeNoSuchGroup, 87, "no such background or group") \
+  X(kRuntimeNoSuchCard, 88, "no such card") \
+  X(kRuntimeNoSuchControl, 89, "no such control; the source is its name") \
+  X(kRuntimeObjectProperty, 90, "the object refused to give or take its text or property") \
+  X(kRuntimeNoSuchStack, 91, "no such stack") \
+  X(kRuntimeNoFixedObject, 92, "the object a word names (me, the target, an owner, ...) is not there") \
+  X(kRuntimeSelectClosed, 93, "select: the object is not open") \
+  X(kRuntimeNoTextToRead, 94, "the object holds no text") \
+  X(kRuntimePutNoObject, 95, "put: the destination object is not there") \
+  X(kRuntimeChunkVariable, 96, "the variable of a chunk") \
+  X(kRuntimePutNoText, 97, "put: the destination object holds no text") \
+  X(kRuntimeCompoundPeriods, 112, "compound: the periods are no number") \
+  X(kRuntimeCompoundRate, 113, "compound: the rate is no number") \
+  X(kRuntimeConcatSpaceLeft, 116, "\"&&\": the left operand") \
+  X(kRuntimeConcatSpaceRight, 117, "\"&&\": the right operand") \
+  X(kRuntimeConcatLeft, 118, "\"&\": the left operand") \
+  X(kRuntimeConcatRight, 119, "\"&\": the right operand") \
+  X(kRuntimeContainsLeft, 120, "contains: the left operand") \
+  X(kRuntimeContainsRight, 121, "contains: the right operand") \
+  X(kRuntimeCosArgument, 129, "cos: the argument is no number") \
+  X(kRuntimeCosDomain, 130, "cos: no result for the argument") \
+  X(kRuntimeDeleteObject, 144, "delete: an object could not be deleted") \
+  X(kRuntimeFlagObject, 145, "a flag set on an object, or on a chunk of what is no button") \
+  X(kRuntimeDivideCommandArray, 147, "divide: the arithmetic on an array") \
+  X(kRuntimeDivideCommandDestination, 148, "divide: the destination is no number or no container") \
+  X(kRuntimeDivideCommandValue, 149, "divide: the value is no number") \
+  X(kRuntimeDivideCommandStore, 150, "divide: the quotient cannot be stored") \
+  X(kRuntimeDivideCommandArrayValue, 151, "divide: by an array, a destination that is none") \
+  X(kRuntimeDivideCommandOverflow, 152, "divide: the quotient overflows") \
+  X(kRuntimeDivideCommandByZero, 153, "divide: by zero") \
+  X(kRuntimeDivArray, 154, "div: the arithmetic on an array") \
+  X(kRuntimeDivLeft, 155, "div: the left operand is no number") \
+  X(kRuntimeDivRight, 156, "div: the right operand is no number") \
+  X(kRuntimeDivRightArray, 157, "div: an array on the right only") \
+  X(kRuntimeDivOverflow, 158, "div: the quotient overflows") \
+  X(kRuntimeDivByZero, 159, "div: by zero") \
+  X(kRuntimeAbortedText, 160, "a text run as statements was stopped by the user") \
+  X(kRuntimeTextStatementParse, 161, "a text run as statements does not parse") \
+  X(kRuntimeTextStatementFailed, 162, "a statement of a text run as statements") \
+  X(kRuntimeDoScript, 163, "do: the text to run") \
+  X(kRuntimeDoLanguage, 164, "do: the language") \
+  X(kRuntimeTextNotAWord, 166, "a text run as statements starts a line with no word") \
+  X(kRuntimeTextBlockWord, 167, "a text run as statements holds a word that starts no statement") \
+  X(kRuntimeEqualOperands, 181, "\"=\": an operand") \
+  X(kRuntimeExp10Argument, 182, "exp10: the argument is no number") \
+  X(kRuntimeExp10Domain, 183, "exp10: no result for the argument") \
+  X(kRuntimeExp1Argument, 184, "exp1: the argument is no number") \
+  X(kRuntimeExp1Domain, 185, "exp1: no result for the argument") \
+  X(kRuntimeExp2Argument, 186, "exp2: the argument is no number") \
+  X(kRuntimeExp2Domain, 187, "exp2: no result for the argument") \
+  X(kRuntimeExpArgument, 195, "exp: the argument is no number") \
+  X(kRuntimeExpDomain, 196, "exp: no result for the argument") \
+  X(kRuntimeCompareLeft, 198, "a comparison: the left operand") \
+  X(kRuntimeCompareRight, 199, "a comparison: the right operand") \
+  X(kRuntimeRestricted, 205, "restricted mode refuses access to files, processes and the system") \
+  X(kRuntimeCallFailed, 219, "a handler call or command call that no handler took, or whose handler failed") \
+  X(kRuntimeBadArgument, 220, "an argument of a call, or of a list function, failed or is no number") \
+  X(kRuntimeListItemNotANumber, 222, "an item of a number list is no number; the source is the item") \
+  X(kRuntimeGetValue, 223, "get: the value") \
+  X(kRuntimeGetStore, 224, "get: \"it\" cannot take the value") \
+  X(kRuntimeNotAnInteger, 233, "a setting that takes integers (dashes, gradient repeat) is given none") \
+  X(kRuntimeGreaterEqualOperands, 234, "\">=\": an operand") \
+  X(kRuntimeGreaterThanOperands, 235, "\">\": an operand") \
+  X(kRuntimeBadGroupSize, 236, "the size of a group's inner bounds") \
+  X(kRuntimeBadChoice, 237, "the chosen button of a group, by number or id") \
+  X(kRuntimeGroupEmpty, 239, "parentheses with nothing inside") \
+  X(kRuntimeAbortRequested, 240, "a handler call stopped by the user") \
+  X(kRuntimeStatementFailed, 241, "a statement failed, or a next-round or leave-loop status outside a loop") \
+  X(kRuntimeArgumentNotBound, 242, "the arguments could not be bound to the handler's parameters") \
+  X(kRuntimeIfCondition, 252, "if: the condition") \
+  X(kRuntimeIfStatements, 253, "if: a statement of the chosen part") \
+  X(kRuntimeIsLeft, 268, "is: the left (or only) operand") \
+  X(kRuntimeIsRight, 269, "is: the right operand") \
+  X(kRuntimeIsCompare, 270, "is: the operands could not be compared") \
+  X(kRuntimeWithinPoint, 271, "is within: the point; the source is its text") \
+  X(kRuntimeWithinRect, 272, "is within: the rectangle; the source is its text") \
+  X(kRuntimeListFirst, 275, "a comma list: the first part") \
+  X(kRuntimeListSecond, 276, "a comma list: the second part") \
+  X(kRuntimeLessEqualOperands, 282, "\"<=\": an operand") \
+  X(kRuntimeLessThanOperands, 283, "\"<\": an operand") \
+  X(kRuntimeLn1Argument, 284, "ln1: the argument is no number") \
+  X(kRuntimeLn1Domain, 285, "ln1: no result for the argument") \
+  X(kRuntimeLnArgument, 286, "ln: the argument is no number") \
+  X(kRuntimeLnDomain, 287, "ln: no result for the argument") \
+  X(kRuntimeLog10Argument, 291, "log10: the argument is no number") \
+  X(kRuntimeLog10Domain, 292, "log10: no result for the argument") \
+  X(kRuntimeLog2Argument, 293, "log2: the argument is no number") \
+  X(kRuntimeLog2Domain, 294, "log2: no result for the argument") \
+  X(kRuntimeMax, 306, "max: its numbers") \
+  X(kRuntimeMedian, 309, "median: its numbers") \
+  X(kRuntimeMinusArray, 311, "\"-\": the arithmetic on an array") \
+  X(kRuntimeMinusLeft, 312, "\"-\": the left operand is no number") \
+  X(kRuntimeMinusRight, 313, "\"-\": the right operand is no number") \
+  X(kRuntimeMinusRightArray, 314, "\"-\": an array on the right only") \
+  X(kRuntimeMinusOverflow, 315, "\"-\": the difference overflows") \
+  X(kRuntimeMin, 316, "min: its numbers") \
+  X(kRuntimeModArray, 317, "mod: the arithmetic on an array") \
+  X(kRuntimeModLeft, 318, "mod: the left operand is no number") \
+  X(kRuntimeModRight, 319, "mod: the right operand is no number") \
+  X(kRuntimeModRightArray, 320, "mod: an array on the right only") \
+  X(kRuntimeModOverflow, 321, "mod: the result overflows") \
+  X(kRuntimeModByZero, 322, "mod: by zero") \
+  X(kRuntimeMultiplyArray, 332, "multiply: the arithmetic on an array") \
+  X(kRuntimeMultiplyDestination, 333, "multiply: the destination is no number or no container") \
+  X(kRuntimeMultiplyValue, 334, "multiply: the value is no number") \
+  X(kRuntimeMultiplyStore, 335, "multiply: the product cannot be stored") \
+  X(kRuntimeMultiplyArrayValue, 336, "multiply: by an array, a destination that is none") \
+  X(kRuntimeMultiplyOverflow, 337, "multiply: the product overflows") \
+  X(kRuntimeNotEqualOperands, 338, "\"<>\": an operand") \
+  X(kRuntimeNotOperand, 339, "not: the operand") \
+  X(kRuntimeBitNotOperand, 340, "bitNot: the operand") \
+  X(kRuntimeBadAlignment, 342, "a text alignment that is none") \
+  X(kRuntimeBadColor, 343, "a colour of an object that does not parse") \
+  X(kRuntimeBadColorList, 344, "an object's list of colours that does not parse") \
+  X(kRuntimeCantRelayer, 345, "the object cannot move to that layer") \
+  X(kRuntimeBadTextStyle, 346, "a text style that is none") \
+  X(kRuntimeCantDelete, 347, "the object cannot be deleted") \
+  X(kRuntimeNoSuchGetProperty, 348, "the object has no such property to get") \
+  X(kRuntimeBadLayer, 349, "a layer that is no number") \
+  X(kRuntimeBadMouseLoc, 350, "the screen point to move the pointer to") \
+  X(kRuntimeBadMargin, 351, "margins that are no number or four numbers") \
+  X(kRuntimeBadBoolean, 352, "an object's flag is neither true nor false") \
+  X(kRuntimeHandlerFailed, 353, "a handler of the object failed; the source is the object's full id") \
+  X(kRuntimeBadInteger, 354, "an object's number property is given no integer") \
+  X(kRuntimeBadPoint, 355, "an object's point property is given no point") \
+  X(kRuntimeBadRect, 356, "a rectangle property is given no rectangle") \
+  X(kRuntimeBadPixel, 358, "a pixel value that is no integer") \
+  X(kRuntimeBadPattern, 359, "a pattern that is no number") \
+  X(kRuntimeScriptRunning, 360, "the script of a running handler cannot change") \
+  X(kRuntimeNoSuchSetProperty, 361, "the object has no such property to set") \
+  X(kRuntimeBadLineHeight, 362, "a text height that is no number") \
+  X(kRuntimeBadTextSize, 363, "a text size that is no number") \
+  X(kRuntimeOrLeft, 370, "or: the left operand") \
+  X(kRuntimeOrRight, 371, "or: the right operand") \
+  X(kRuntimeBitOrLeft, 372, "bitOr: the left operand") \
+  X(kRuntimeBitOrRight, 373, "bitOr: the right operand") \
+  X(kRuntimeDivideArray, 374, "\"/\": the arithmetic on an array") \
+  X(kRuntimeDivideLeft, 375, "\"/\": the left operand is no number") \
+  X(kRuntimeDivideRight, 376, "\"/\": the right operand is no number") \
+  X(kRuntimeDivideRightArray, 377, "\"/\": an array on the right only") \
+  X(kRuntimeDivideOverflow, 378, "\"/\": the quotient overflows") \
+  X(kRuntimeDivideByZero, 379, "\"/\": by zero") \
+  X(kRuntimeParameter, 380, "an argument of a command, handler or list-function call") \
+  X(kRuntimePlusLeft, 394, "\"+\": the left operand is no number") \
+  X(kRuntimePlusRight, 395, "\"+\": the right operand is no number") \
+  X(kRuntimePlusOverflow, 396, "\"+\": the sum overflows") \
+  X(kRuntimePowerLeft, 400, "\"^\": the left operand is no number") \
+  X(kRuntimePowerRight, 401, "\"^\": the right operand is no number") \
+  X(kRuntimePowerOverflow, 402, "\"^\": the power overflows") \
+  X(kRuntimeBadArcAngle, 413, "arcAngle: no number") \
+  X(kRuntimeBadBlinkRate, 414, "blinkRate: no number") \
+  X(kRuntimeBadColorSetting, 415, "an engine colour setting that does not parse") \
+  X(kRuntimeBadPlatformText, 416, "platformText64: refused by the window system") \
+  X(kRuntimeCountFailed, 418, "the number of objects or chunks could not be counted") \
+  X(kRuntimeBadDragSpeed, 419, "dragSpeed: no number") \
+  X(kRuntimeBadGlobalNumber52, 420, "globalNumber52: no number") \
+  X(kRuntimeBadGlobalNumber63, 421, "globalNumber63: no number") \
+  X(kRuntimePropertyKeyFailed, 422, "the key of a property") \
+  X(kRuntimeBadGridSize, 423, "gridSize: no number") \
+  X(kRuntimeBadIdleRate, 424, "idleRate, idleTicks or qtIdleRate: no number") \
+  X(kRuntimeBadLineSize, 425, "lineSize, penWidth or penHeight: no number") \
+  X(kRuntimeBadGlobalNumber23, 426, "globalNumber23: no number") \
+  X(kRuntimeBadMultiSpace, 427, "multiSpace: no number") \
+  X(kRuntimeBadRoundRadius, 428, "roundRadius: no number") \
+  X(kRuntimeBadGlobalNumber49, 429, "globalNumber49: no number") \
+  X(kRuntimeBadSelectionInterval, 430, "selectionInterval: no number") \
+  X(kRuntimeBadDragDelta, 431, "dragDelta: no number") \
+  X(kRuntimeBadGlobalNumber56, 432, "globalNumber56: no number") \
+  X(kRuntimeBadPolySides, 433, "polySides: no number") \
+  X(kRuntimeBadSlices, 434, "slices: no number") \
+  X(kRuntimeBadStartAngle, 435, "startAngle: no number") \
+  X(kRuntimeBadTraceDelay, 436, "traceDelay or traceNumber77: no number") \
+  X(kRuntimeNoTraceStack, 437, "traceStack: no such stack") \
+  X(kRuntimeBadPrintSetting, 438, "a print setting that does not parse") \
+  X(kRuntimeBadRepeatRate, 439, "repeatRate: no number") \
+  X(kRuntimeBadGlobalNumber340, 440, "globalNumber340: no number") \
+  X(kRuntimeBadTypeRate, 441, "typeRate: no number") \
+  X(kRuntimeBadGlobalNumber283, 442, "globalNumber283: no number") \
+  X(kRuntimeBadPlatformNumber, 443, "platformNumber35, 36 or 37: no number") \
+  X(kRuntimeBadToolCursor, 444, "brush, eraser or spray: no number") \
+  X(kRuntimeNoToolCursorImage, 445, "brush, eraser or spray: no such image") \
+  X(kRuntimeBadBrushPattern, 446, "brushPattern: no number") \
+  X(kRuntimeNoBrushPatternImage, 447, "brushPattern: no such image") \
+  X(kRuntimeNeedsObject, 448, "a property that needs an object used without one; a get-only property set") \
+  X(kRuntimeObjectRefusedSet, 449, "the object refused the property; also a flag command's object") \
+  X(kRuntimeBadCursor, 450, "cursor or defaultCursor: no number") \
+  X(kRuntimeNoCursorImage, 451, "cursor or defaultCursor: no such cursor") \
+  X(kRuntimeBadBooleanSetting, 452, "an engine flag is neither true nor false") \
+  X(kRuntimeBadNumberSetting, 453, "an engine number setting is given no number") \
+  X(kRuntimeNoDefaultStack, 454, "defaultStack: no such stack") \
+  X(kRuntimeNoMenuGroup, 455, "defaultMenuBar: no such group") \
+  X(kRuntimeObjectRefusedGet, 456, "the object, or the engine, refused to give the property") \
+  X(kRuntimeBadCenturyCutoff, 457, "centuryCutoff: no number") \
+  X(kRuntimeBadPenPattern, 458, "penPattern: no number") \
+  X(kRuntimeNoPenPatternImage, 459, "penPattern: no such image") \
+  X(kRuntimeBadRandomSeed, 460, "randomSeed: no number") \
+  X(kRuntimeBadSocketTimeout, 461, "socketTimeoutInterval: no number") \
+  X(kRuntimeBadSystemNumber127, 462, "systemNumber127: no number") \
+  X(kRuntimeUnknownTool, 463, "a tool name that is not one of the tools") \
+  X(kRuntimePutValue, 465, "put: the value") \
+  X(kRuntimePutStore, 466, "put: the destination cannot take the value") \
+  X(kRuntimePutMessageBox, 467, "put: the message box cannot take the value") \
+  X(kRuntimeRandomArgument, 469, "random: the argument is no number from 1 to 4294967295") \
+  X(kRuntimeBadRecordCompression, 481, "recordCompression: not four characters") \
+  X(kRuntimeBadRecordInput, 482, "recordInput: not four characters") \
+  X(kRuntimeRepeatAborted, 488, "repeat: stopped by the user") \
+  X(kRuntimeRepeatCount, 489, "repeat: the count or the value to go through") \
+  X(kRuntimeRepeatBody, 490, "repeat: a statement of the body") \
+  X(kRuntimeRepeatUntil, 491, "repeat until: the condition") \
+  X(kRuntimeRepeatWhile, 492, "repeat while: the condition") \
+  X(kRuntimeRepeatEndValue, 493, "repeat with: the end value") \
+  X(kRuntimeRepeatStartValue, 494, "repeat with: the start value") \
+  X(kRuntimeRepeatStep, 495, "repeat with: the step is no number or 0") \
+  X(kRuntimeRepeatVariable, 496, "repeat: the loop variable") \
+  X(kRuntimeReturnValue, 511, "return: a value") \
+  X(kRuntimeRoundArguments, 516, "round: an argument is no number") \
+  X(kRuntimeSetValue, 534, "set: the value") \
+  X(kRuntimeSetRefused, 535, "set: the property refused the value; also a text that is no number format") \
+  X(kRuntimeSinArgument, 548, "sin: the argument is no number") \
+  X(kRuntimeSinDomain, 549, "sin: no result for the argument") \
+  X(kRuntimeSqrtArgument, 554, "sqrt: the argument is no number") \
+  X(kRuntimeSqrtDomain, 555, "sqrt: no result for the argument") \
+  X(kRuntimeNoSuchSubstack, 559, "substacks: a name that is no substack; the source is the name") \
+  X(kRuntimeBadHiliteIcon, 561, "hiliteIcon: no number") \
+  X(kRuntimeScriptLocked, 564, "the stack's scripts are protected") \
+  X(kRuntimeStdDev, 574, "stdDev: its numbers") \
+  X(kRuntimeSubtractArray, 577, "subtract: the arithmetic on an array") \
+  X(kRuntimeSubtractDestination, 578, "subtract: the destination is no number or no container") \
+  X(kRuntimeSubtractValue, 579, "subtract: the value is no number") \
+  X(kRuntimeSubtractStore, 580, "subtract: the difference cannot be stored") \
+  X(kRuntimeSubtractArrayValue, 581, "subtract: an array from a destination that is none") \
+  X(kRuntimeSum, 584, "sum: its numbers") \
+  X(kRuntimeSwitchExpression, 585, "switch: the value") \
+  X(kRuntimeSwitchCase, 586, "switch: a case value") \
+  X(kRuntimeSwitchStatements, 587, "switch: a statement of the chosen case") \
+  X(kRuntimeTanArgument, 588, "tan: the argument is no number") \
+  X(kRuntimeTanDomain, 589, "tan: no result for the argument") \
+  X(kRuntimeThereIsPath, 591, "there is a file or folder: the path") \
+  X(kRuntimeThrowExpression, 592, "throw: the value") \
+  X(kRuntimeTimesArray, 593, "\"*\": the arithmetic on an array") \
+  X(kRuntimeTimesLeft, 594, "\"*\": the left operand is no number") \
+  X(kRuntimeTimesRight, 595, "\"*\": the right operand is no number") \
+  X(kRuntimeTimesOverflow, 596, "\"*\": the product overflows") \
+  X(kRuntimeTruncArgument, 602, "trunc: the argument is no number") \
+  X(kRuntimeTry, 603, "try: the catch or finally part failed, or the error was passed on") \
+  X(kRuntimeBadDelimiter, 621, "a delimiter that is not one character") \
+  X(kRuntimeNotANumber, 622, "a value that must be a number is none; the source is the value") \
+  X(kRuntimeBitXorLeft, 630, "bitXor: the left operand") \
+  X(kRuntimeBitXorRight, 631, "bitXor: the right operand") \
+  X(kRuntimeBadStackFileVersion, 632, "stackFileVersion: no version this engine writes") \
+  X(kRuntimeBadDragAction, 637, "dragAction or allowableDragActions: a word that is none") \
+  X(kRuntimeBadDragOffset, 638, "dragImageOffset: no point") \
+  X(kRuntimeBadGlobalNumber116, 639, "globalNumber116: no number") \
+  X(kRuntimeWrapArray, 642, "wrap: the arithmetic on an array") \
+  X(kRuntimeWrapLeft, 643, "wrap: the left operand is no number") \
+  X(kRuntimeWrapRight, 644, "wrap: the right operand is no number") \
+  X(kRuntimeWrapRightArray, 645, "wrap: an array on the right only") \
+  X(kRuntimeWrapOverflow, 646, "wrap: the result overflows") \
+  X(kRuntimeWrapByZero, 647, "wrap: by zero") \
+  X(kRuntimeBeginsEndsRight, 648, "begins with or ends with: the right operand") \
+  X(kRuntimeBeginsEndsLeft, 649, "begins with or ends with: the left operand") \
+  X(kRuntimeGradientBoolean, 658, "a gradient's mirror or wrap is neither true nor false") \
+  X(kRuntimeGradientKind, 660, "a gradient kind that is none") \
+  X(kRuntimeGradientRamp, 661, "a gradient ramp that does not parse") \
+  X(kRuntimeGradientPoint, 662, "a gradient point that is no point") \
+  X(kRuntimeGradientQuality, 663, "a gradient quality that is none") \
+  X(kRuntimeGradientKey, 664, "a gradient key that is none, or an array that is no gradient")
+
+// The codes of this system's own, which have no number in the fixed lists. 900 is recorded,
+// compile and run time, by the statement, function and operator nodes whose parse, execute or
+// evaluate is not built yet, so that using them fails visibly, never silently.
+#define XK_ENGINE_ERROR_CODES(X) \
+  X(kErrorNotBuiltYet, 900, "both lists: a statement, function or operator whose part is not built yet") \
+  X(kCompileVariableKeyFailed, 901, "compile: the key in square brackets after a variable name") \
+  X(kCompileVariableKeyNotClosed, 902, "compile: the key is not closed by a square bracket") \
+  X(kRuntimeVariableNotRunning, 903, "run time: a variable of a handler that is not running") \
+  X(kRuntimeVariableKeyFailed, 904, "run time: the key of a variable's element") \
+  X(kRuntimeJoinArray, 905, "run time: \"put ... before\" or \"after\" an array, or of an array") \
+  X(kCompileNestedTooDeep, 906, "compile: the text nests deeper than the parser allows (kMaxParseNesting)")
+
+#define XK_ERROR_CODE_CONSTANT(name, code, meaning) inline constexpr uint32_t name = code;
+XK_COMPILE_ERROR_CODES(XK_ERROR_CODE_CONSTANT)
+XK_RUNTIME_ERROR_CODES(XK_ERROR_CODE_CONSTANT)
+XK_ENGINE_ERROR_CODES(XK_ERROR_CODE_CONSTANT)
+#undef XK_ERROR_CODE_CONSTANT

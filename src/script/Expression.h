@@ -58,9 +58,9 @@ class Expression {
   int parseFourOrFiveArguments(Scanner& scanner, Expression* (&out)[5]);
   int parseSixArguments(Scanner& scanner, Expression* (&out)[6]);
   // With the keyword form (the article came first) these take the of-word instead of
-  // parentheses. Optional: the of-word and one whole expression (122), or nothing. One and one
-  // or two: the of-word (else 123) and one operand only (122); the keyword form never takes a
-  // second argument.
+  // parentheses. Optional: the of-word and one whole expression (kCompileBadArgument), or
+  // nothing. One and one or two: the of-word (else kCompileNoKeywordArgument) and one operand only
+  // (kCompileBadArgument); the keyword form never takes a second argument.
   int parseOptionalArgument(Scanner& scanner, Expression*& out, bool keywordForm);
   int parseOneArgument(Scanner& scanner, Expression*& out, bool keywordForm);
   int parseOneOrTwoArguments(Scanner& scanner, Expression*& first, Expression*& second, bool keywordForm);

@@ -24,26 +24,6 @@
 
 namespace {
 
-constexpr uint32_t kCompileStatementFailed = 166;
-constexpr uint32_t kCompileWrongEndName = 167;
-constexpr uint32_t kCompileSkipFailed = 168;
-constexpr uint32_t kCompileBadHandlerName = 169;
-constexpr uint32_t kCompileBadParameter = 170;
-constexpr uint32_t kCompileEndAfterHeader = 171;
-constexpr uint32_t kCompileNoEnd = 173;
-constexpr uint32_t kCompileEndWithoutName = 174;
-constexpr uint32_t kCompileNoHandlerName = 175;
-constexpr uint32_t kCompileNotAStatement = 176;
-
-constexpr uint32_t kRunTooDeep = 2;
-constexpr uint32_t kRunAbortedText = 160;
-constexpr uint32_t kRunTextStatementParse = 161;
-constexpr uint32_t kRunTextStatementFailed = 162;
-constexpr uint32_t kRunTextNotAWord = 166;
-constexpr uint32_t kRunTextBlockWord = 167;
-constexpr uint32_t kRunStatementFailed = 241;
-constexpr uint32_t kRunArgumentNotBound = 242;
-
 bool sameName(StringRef a, StringRef b) { return a.length == b.length && a.equalsNoCase(b); }
 
 // A parameter name without its by-reference mark.
@@ -422,7 +402,7 @@ int Handler::run(ScriptValue& context, Parameter* arguments) {
   }
   if (!bound) {
     deleteCells(cells, &borrowed);
-    recordRunError(kRunArgumentNotBound, firstLine ? firstLine - 1 : 0, 1, name);
+    recordRunError(kRuntimeArgumentNotBound, firstLine ? firstLine - 1 : 0, 1, name);
     return kExecError;
   }
 
@@ -452,7 +432,7 @@ int Handler::run(ScriptValue& context, Parameter* arguments) {
       continue;
     }
     if (status == kExecError || status == kExecNextRound || status == kExecLeaveLoop) {
-      recordRunError(kRunStatementFailed, statement->line, statement->column, name);
+      recordRunError(kRuntimeStatementFailed, statement->line, statement->column, name);
       result = gAbortScripts ? kExecContinue : kExecError;
       break;
     }
@@ -480,7 +460,7 @@ int runStatementsText(Handler* handler, ScriptValue& value, uint32_t line, uint3
   // A text that runs itself (do x, with x holding "do x") nests like a handler calling itself,
   // and ends at the same limit.
   if (gCheckStackDepth && machineStackDistance(__builtin_frame_address(0)) > gStackDepthLimit) {
-    recordRunError(kRunTooDeep, 0, 0, StringRef());
+    recordRunError(kRuntimeTooDeep, 0, 0, StringRef());
     return 0;
   }
   Scanner scanner(value);
@@ -496,7 +476,7 @@ int runStatementsText(Handler* handler, ScriptValue& value, uint32_t line, uint3
   auto failParse = [&]() {
     const Scanner::ScanError& scanError = scanner.lastScanError;
     if (scanError.code) recordRunError(scanError.code, scanError.line, scanError.column, scanError.source);
-    recordRunError(kRunTextStatementParse, line, column, source);
+    recordRunError(kRuntimeTextStatementParse, line, column, source);
   };
   bool compiled = true;
   for (;;) {
@@ -514,13 +494,13 @@ int runStatementsText(Handler* handler, ScriptValue& value, uint32_t line, uint3
       continue;
     }
     if (tokenClass != kTokenLetter) {
-      recordRunError(kRunTextNotAWord, line, column, scanner.token);
+      recordRunError(kRuntimeTextNotAWord, line, column, scanner.token);
       compiled = false;
       break;
     }
     const KeywordEntry* entry = nullptr;
     if (scanner.lookupKeyword(kCategoryStatement, entry) == kScanToken && entry->kind != kWordStatement) {
-      recordRunError(kRunTextBlockWord, line, column, scanner.token);
+      recordRunError(kRuntimeTextBlockWord, line, column, scanner.token);
       compiled = false;
       break;
     }
@@ -560,7 +540,7 @@ int runStatementsText(Handler* handler, ScriptValue& value, uint32_t line, uint3
     const int status = statement->execute(running);
     delete statement;
     if (status == kExecError) {
-      recordRunError(kRunTextStatementFailed, line, column, source);
+      recordRunError(kRuntimeTextStatementFailed, line, column, source);
       result = 0;
       break;
     }
@@ -570,7 +550,7 @@ int runStatementsText(Handler* handler, ScriptValue& value, uint32_t line, uint3
   // The text runs in the handler's own context: settings it changed stay changed.
   value.copySettingsFrom(running);
   if (result && gPlatform && gPlatform->isAbortRequested()) {
-    recordRunError(kRunAbortedText, line, column, source);
+    recordRunError(kRuntimeAbortedText, line, column, source);
     return 0;
   }
   return result;

@@ -16,14 +16,6 @@
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
 
-namespace {
-
-constexpr uint32_t kRunCallFailed = 219;
-constexpr uint32_t kRunCallArgument = 220;
-constexpr uint32_t kRunAbortRequested = 240;
-
-}  // namespace
-
 int evaluateCallArguments(Parameter* arguments, ScriptValue& context, uint32_t errorCode, uint32_t line,
                           uint32_t column) {
   for (Parameter* parameter = arguments; parameter; parameter = parameter->next) {
@@ -83,7 +75,7 @@ int HandlerCall::parse(Scanner& scanner, int) {
 
 int HandlerCall::evaluate(ScriptValue& context) {
   if (gPlatform && gPlatform->isAbortRequested()) {
-    ScriptValue::recordError(kRunAbortRequested, line, column, StringRef());
+    ScriptValue::recordError(kRuntimeAbortRequested, line, column, StringRef());
     return 0;
   }
   if (nameLength & kUnbound) {
@@ -93,7 +85,7 @@ int HandlerCall::evaluate(ScriptValue& context) {
       boundHandler = found;
   }
   gAbortScripts = 0;
-  if (!evaluateCallArguments(arguments, context, kRunCallArgument, line, column)) return 0;
+  if (!evaluateCallArguments(arguments, context, kRuntimeBadArgument, line, column)) return 0;
 
   ScriptValue* savedCall = gCurrentCallContext;
   gCurrentCallContext = &context;
@@ -103,7 +95,7 @@ int HandlerCall::evaluate(ScriptValue& context) {
   if (boundHandler) {
     result = runHandlerInObject(boundHandler, compilingObject, context, arguments);
     if (result == kExecError || result == kExecPass || result == kExecPassWith) {
-      ScriptValue::recordError(kRunCallFailed, line, column, StringRef());
+      ScriptValue::recordError(kRuntimeCallFailed, line, column, StringRef());
       if (!gFailedMessageObject) gFailedMessageObject = compilingObject;
       popHandlerFrame(pushed);
       gCurrentCallContext = savedCall;
@@ -120,6 +112,6 @@ int HandlerCall::evaluate(ScriptValue& context) {
     else context.clear();
     return 1;
   }
-  if (!boundHandler) ScriptValue::recordError(kRunCallFailed, line, column, nameText());
+  if (!boundHandler) ScriptValue::recordError(kRuntimeCallFailed, line, column, nameText());
   return 0;
 }

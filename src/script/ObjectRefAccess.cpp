@@ -46,7 +46,7 @@ int ObjectRef::evaluate(ScriptValue& context) {
     if (variableNode) {
       dropReread();
       if (!variableNode->evaluate(context)) {
-        recordRun(79);
+        recordRun(kRuntimeReferenceVariable);
         return 0;
       }
     } else {
@@ -57,7 +57,7 @@ int ObjectRef::evaluate(ScriptValue& context) {
         const int type = object->getType();
         if (holdsTextProperty(type)) {
           if (!object->getProperty(cardId, kPropertyText, context, StringRef(), false)) {
-            recordRun(90);
+            recordRun(kRuntimeObjectProperty);
             return 0;
           }
         } else if (type == kFieldType) {
@@ -74,11 +74,11 @@ int ObjectRef::evaluate(ScriptValue& context) {
             return 0;
           }
         } else {
-          recordRun(94);
+          recordRun(kRuntimeNoTextToRead);
           return 0;
         }
       } else if (!(resourceClause && !hasObjectClause())) {
-        recordRun(77);
+        recordRun(kRuntimeNoObject);
         return 0;
       }
     }
@@ -88,26 +88,26 @@ int ObjectRef::evaluate(ScriptValue& context) {
     ObjectRef* nested = static_cast<ObjectRef*>(source);
     dropReread();
     if (!nested->resolve(context, object, cardId, true)) {
-      recordRun(69);
+      recordRun(kRuntimeObjectExpression);
       return 0;
     }
     if (object->getType() == kStackType && gApplication && gApplication->isOpenStack(static_cast<Stack*>(object))) {
       context.clear();
     } else if (!object->getProperty(cardId, kPropertyOwner, context, StringRef(), false)) {
-      recordRun(90);
+      recordRun(kRuntimeObjectProperty);
       return 0;
     }
   } else {
     dropReread();
     if (!source->evaluate(context)) {
-      recordRun(81);
+      recordRun(kRuntimeReferenceValue);
       return 0;
     }
   }
   if (hasNoChunk()) return 1;
   if (context.kind == kValueArray) context.clear();
   if (!extractChunk(context)) {
-    recordRun(82, context.getText());
+    recordRun(kRuntimeChunkExtract, context.getText());
     return 0;
   }
   return 1;
@@ -119,7 +119,7 @@ int ObjectRef::resolveFieldRange(ScriptValue& value, Field* field, uint32_t card
   if (kind == kReferencePosition) {
     uint32_t first = 0, last = 0;
     if (!getFunctionRange(field, first, last)) {
-      recordRun(73);
+      recordRun(kRuntimeFieldChunk);
       return 0;
     }
     start = first;
@@ -128,7 +128,7 @@ int ObjectRef::resolveFieldRange(ScriptValue& value, Field* field, uint32_t card
     uint32_t chunkStart = 0, chunkEnd = 0;
     if (!field->getTextRange(cardId, first, last, text.value) ||
         !locateChunk(text.value, chunkStart, chunkEnd, pad, deleteMode)) {
-      recordRun(73);
+      recordRun(kRuntimeFieldChunk);
       return 0;
     }
     start = first + chunkStart;
@@ -136,13 +136,13 @@ int ObjectRef::resolveFieldRange(ScriptValue& value, Field* field, uint32_t card
     return 1;
   }
   if (!field->getPlainText(cardId, text.value)) {
-    recordRun(73);
+    recordRun(kRuntimeFieldChunk);
     return 0;
   }
   text.value.makeTextOwned();
   const uint32_t before = text.value.getText().length;
   if (!locateChunk(text.value, start, end, pad, deleteMode)) {
-    recordRun(73);
+    recordRun(kRuntimeFieldChunk);
     return 0;
   }
   const StringRef padded = text.value.getText();
@@ -150,7 +150,7 @@ int ObjectRef::resolveFieldRange(ScriptValue& value, Field* field, uint32_t card
     // Write the inserted delimiters back through the field so that its styles are kept.
     Scratch original(value);
     if (!field->getPlainText(cardId, original.value)) {
-      recordRun(73);
+      recordRun(kRuntimeFieldChunk);
       return 0;
     }
     const StringRef old = original.value.getText();
@@ -162,7 +162,7 @@ int ObjectRef::resolveFieldRange(ScriptValue& value, Field* field, uint32_t card
       --newTail;
     }
     if (!field->replaceRange(cardId, j, j, StringRef(padded.pointer + j, newTail - j))) {
-      recordRun(73);
+      recordRun(kRuntimeFieldChunk);
       return 0;
     }
   }
@@ -177,7 +177,7 @@ int ObjectRef::resolveOrRecord(ScriptValue& context, BaseObject*& object, uint32
 
 int ObjectRef::readResource(ScriptValue& value) {
   if (!resourceClause->first || !resourceClause->first->evaluate(value)) {
-    recordRun(79);
+    recordRun(kRuntimeReferenceVariable);
     return 0;
   }
   if (gScriptEngine) gScriptEngine->resolveValueSource(value);
@@ -188,23 +188,23 @@ int ObjectRef::getProperty(int code, ScriptValue& value, StringRef key, bool eff
   if (resourceClause && !readResource(value)) return 0;
   BaseObject* object = nullptr;
   uint32_t cardId = 0;
-  if (!resolveOrRecord(value, object, cardId, 77)) return 0;
+  if (!resolveOrRecord(value, object, cardId, kRuntimeNoObject)) return 0;
   if (refersToText()) {
     if (object->getType() != kFieldType) {
-      recordRun(65);
+      recordRun(kRuntimeChunkNotInField);
       return 0;
     }
     Field* field = static_cast<Field*>(object);
     uint32_t start = 0, end = 0;
     if (!resolveFieldRange(value, field, cardId, start, end, false, false)) return 0;
     if (!field->getChunkProperty(cardId, code, value, effective, start, end)) {
-      recordRun(78);
+      recordRun(kRuntimeChunkPropertyGet);
       return 0;
     }
     return 1;
   }
   if (!object->getProperty(cardId, code, value, key, effective)) {
-    recordRun(90);
+    recordRun(kRuntimeObjectProperty);
     return 0;
   }
   return 1;
@@ -217,7 +217,7 @@ int ObjectRef::setProperty(int code, ScriptValue& value, StringRef name, StringR
   }
   BaseObject* object = nullptr;
   uint32_t cardId = 0;
-  if (!resolveOrRecord(value, object, cardId, 77)) return 0;
+  if (!resolveOrRecord(value, object, cardId, kRuntimeNoObject)) return 0;
   if (refersToText()) {
     const int type = object->getType();
     if (type == kFieldType) {
@@ -225,7 +225,7 @@ int ObjectRef::setProperty(int code, ScriptValue& value, StringRef name, StringR
       uint32_t start = 0, end = 0;
       if (!resolveFieldRange(value, field, cardId, start, end, false, true)) return 0;
       if (!field->setChunkProperty(cardId, code, value.getText(), start, end)) {
-        recordRun(84);
+        recordRun(kRuntimeChunkPropertySet);
         return 0;
       }
       return 1;
@@ -233,7 +233,7 @@ int ObjectRef::setProperty(int code, ScriptValue& value, StringRef name, StringR
     if (type == kButtonType) {
       bool on = false;
       if (!parseBoolean(value.getText(), on)) {
-        recordRun(352, value.getText());
+        recordRun(kRuntimeBadBoolean, value.getText());
         return 0;
       }
       if (code == kPropertyEnabled) {
@@ -242,11 +242,11 @@ int ObjectRef::setProperty(int code, ScriptValue& value, StringRef name, StringR
       }
       return setFlagProperty(value, code, on);
     }
-    recordRun(65);
+    recordRun(kRuntimeChunkNotInField);
     return 0;
   }
   if (!object->setProperty(cardId, code, value, name, key, raw)) {
-    recordRun(90);
+    recordRun(kRuntimeObjectProperty);
     return 0;
   }
   return 1;
@@ -255,9 +255,9 @@ int ObjectRef::setProperty(int code, ScriptValue& value, StringRef name, StringR
 int ObjectRef::selectChunk(ScriptValue& context, int mode, bool whole, bool replaceSelection) {
   BaseObject* object = nullptr;
   uint32_t cardId = 0;
-  if (!resolveOrRecord(context, object, cardId, 77)) return 0;
+  if (!resolveOrRecord(context, object, cardId, kRuntimeNoObject)) return 0;
   if (object->openCount == 0 && object->id != 0) {
-    recordRun(93);
+    recordRun(kRuntimeSelectClosed);
     return 0;
   }
   if (!whole && !(kind == kReferencePosition && refersToText()) && mode == 3 && hasNoChunk()) {
@@ -290,7 +290,7 @@ int ObjectRef::selectChunk(ScriptValue& context, int mode, bool whole, bool repl
     Scratch text(context);
     uint32_t start = 0, end = 0;
     if (!getButtonText(object, cardId, text.value) || !locateChunk(text.value, start, end, true, true)) {
-      recordRun(83);
+      recordRun(kRuntimeChunkLocate);
       return 0;
     }
     const StringRef menu = text.value.getText();
@@ -303,7 +303,7 @@ int ObjectRef::selectChunk(ScriptValue& context, int mode, bool whole, bool repl
     }
     return 1;
   }
-  recordRun(65);
+  recordRun(kRuntimeChunkNotInField);
   return 0;
 }
 
@@ -312,9 +312,9 @@ int ObjectRef::locateFieldChunk(ScriptValue& context, Field*& field, uint32_t& c
   field = nullptr;
   start = end = 0;
   BaseObject* object = nullptr;
-  if (!resolveOrRecord(context, object, cardId, 77)) return 0;
+  if (!resolveOrRecord(context, object, cardId, kRuntimeNoObject)) return 0;
   if (object->getType() != kFieldType) {
-    recordRun(65);
+    recordRun(kRuntimeChunkNotInField);
     return 0;
   }
   field = static_cast<Field*>(object);
@@ -327,36 +327,36 @@ int ObjectRef::deleteTarget(ScriptValue& context) {
     Scratch text(context);
     uint32_t start = 0, end = 0;
     if (!variableNode->evaluate(text.value)) {
-      recordRun(96);
+      recordRun(kRuntimeChunkVariable);
       return 0;
     }
     if (text.value.kind == kValueArray) text.value.clear();
     if (!locateChunk(text.value, start, end, true, true)) {
-      recordRun(83);
+      recordRun(kRuntimeChunkLocate);
       return 0;
     }
     text.value.replaceRange(gEmptyText, start, end);
     if (!variableNode->assign(context, text.value, kPutInto)) {
-      recordRun(85);
+      recordRun(kRuntimeChunkStore);
       return 0;
     }
     return 1;
   }
   BaseObject* object = nullptr;
   uint32_t cardId = 0;
-  if (!resolveOrRecord(context, object, cardId, 77)) return 0;
+  if (!resolveOrRecord(context, object, cardId, kRuntimeNoObject)) return 0;
   if (refersToText()) {
     const int type = object->getType();
     if (type == kButtonType) {
       Scratch text(context);
       uint32_t start = 0, end = 0;
       if (!getButtonText(object, cardId, text.value) || !locateChunk(text.value, start, end, true, true)) {
-        recordRun(83);
+        recordRun(kRuntimeChunkLocate);
         return 0;
       }
       text.value.replaceRange(gEmptyText, start, end);
       if (!object->setProperty(cardId, kPropertyText, text.value, StringRef(), StringRef(), false)) {
-        recordRun(85);
+        recordRun(kRuntimeChunkStore);
         return 0;
       }
       return 1;
@@ -366,16 +366,16 @@ int ObjectRef::deleteTarget(ScriptValue& context) {
       uint32_t start = 0, end = 0;
       if (!resolveFieldRange(context, field, cardId, start, end, true, false)) return 0;
       if (!field->replaceRange(cardId, start, end, gEmptyText)) {
-        recordRun(85);
+        recordRun(kRuntimeChunkStore);
         return 0;
       }
       return 1;
     }
-    recordRun(65);
+    recordRun(kRuntimeChunkNotInField);
     return 0;
   }
   if (!object->deleteObject()) {
-    recordRun(76);
+    recordRun(kRuntimeDeleteRefused);
     return 0;
   }
   if (object->getType() == kStackType && gStacksToRelease) gStacksToRelease->remove(static_cast<Stack*>(object));
@@ -386,20 +386,20 @@ int ObjectRef::deleteTarget(ScriptValue& context) {
 int ObjectRef::setFlagProperty(ScriptValue& context, int code, bool on) {
   BaseObject* object = nullptr;
   uint32_t cardId = 0;
-  if (!resolveOrRecord(context, object, cardId, 145)) return 0;
+  if (!resolveOrRecord(context, object, cardId, kRuntimeFlagObject)) return 0;
   if (hasNoChunk()) {
     ScriptValue flag(object, context.script, context.handler);
     flag.setText(booleanText(on ? 1 : 0));
     return object->setProperty(cardId, code, flag, StringRef(), StringRef(), false);
   }
   if (object->getType() != kButtonType) {
-    recordRun(145);
+    recordRun(kRuntimeFlagObject);
     return 0;
   }
   Scratch text(context);
   uint32_t start = 0, end = 0;
   if (!getButtonText(object, cardId, text.value) || !locateChunk(text.value, start, end, true, false)) {
-    recordRun(83);
+    recordRun(kRuntimeChunkLocate);
     return 0;
   }
   text.value.makeTextOwned();
@@ -431,7 +431,7 @@ int ObjectRef::setFlagProperty(ScriptValue& context, int code, bool on) {
   }
   if (!changed) return 1;
   if (!object->setProperty(cardId, kPropertyText, text.value, StringRef(), StringRef(), false)) {
-    recordRun(85);
+    recordRun(kRuntimeChunkStore);
     return 0;
   }
   return 1;
@@ -442,10 +442,10 @@ int ObjectRef::putValue(ScriptValue& context, int mode) {
   BaseObject* object = nullptr;
   uint32_t cardId = 0;
   if (!variableNode && !resourceClause) {
-    if (!resolveOrRecord(context, object, cardId, 95)) return 0;
+    if (!resolveOrRecord(context, object, cardId, kRuntimePutNoObject)) return 0;
     const int type = object->getType();
     if (!holdsTextProperty(type) && type != kFieldType) {
-      recordRun(97);
+      recordRun(kRuntimePutNoText);
       return 0;
     }
   }
@@ -457,14 +457,14 @@ int ObjectRef::putValue(ScriptValue& context, int mode) {
   if (!refersToText() && kind != kReferencePosition && mode == kPutInto) {
     if (variableNode) {
       if (!variableNode->assign(context, context, kPutInto)) {
-        recordRun(85);
+        recordRun(kRuntimeChunkStore);
         return 0;
       }
       return 1;
     }
     if (!context.ensureText()) context.clear();
     if (!object->setProperty(cardId, kPropertyText, context, StringRef(), StringRef(), false)) {
-      recordRun(85);
+      recordRun(kRuntimeChunkStore);
       return 0;
     }
     return 1;
@@ -472,7 +472,7 @@ int ObjectRef::putValue(ScriptValue& context, int mode) {
 
   if (context.kind == kValueArray) context.clear();
   else if (context.kind == kValueNumber && !context.formatNumber()) {
-    recordRun(85);
+    recordRun(kRuntimeChunkStore);
     return 0;
   }
   if (mode != kPutInto && mode != kPutAfter && mode != kPutBefore) {
@@ -481,7 +481,7 @@ int ObjectRef::putValue(ScriptValue& context, int mode) {
   }
   if (variableNode && hasNoChunk() && mode == kPutAfter) {
     if (!variableNode->assign(context, context, kPutAfter)) {
-      recordRun(85);
+      recordRun(kRuntimeChunkStore);
       return 0;
     }
     return 1;
@@ -492,39 +492,39 @@ int ObjectRef::putValue(ScriptValue& context, int mode) {
   Field* field = nullptr;
   if (variableNode) {
     if (!variableNode->evaluate(target.value)) {
-      recordRun(96);
+      recordRun(kRuntimeChunkVariable);
       return 0;
     }
     if (target.value.kind == kValueArray) target.value.clear();
     if (!locateChunk(target.value, start, end, true, false)) {
-      recordRun(83);
+      recordRun(kRuntimeChunkLocate);
       return 0;
     }
   } else if (object->getType() == kFieldType) {
     field = static_cast<Field*>(object);
     if (!resolveFieldRange(target.value, field, cardId, start, end, false, true)) return 0;
   } else if (!getButtonText(object, cardId, target.value) || !locateChunk(target.value, start, end, true, false)) {
-    recordRun(83);
+    recordRun(kRuntimeChunkLocate);
     return 0;
   }
   if (mode == kPutAfter) start = end;
   else if (mode == kPutBefore) end = start;
   if (field) {
     if (!field->replaceRange(cardId, start, end, newText)) {
-      recordRun(85);
+      recordRun(kRuntimeChunkStore);
       return 0;
     }
     return 1;
   }
   if (!target.value.replaceRange(newText, start, end)) {
-    recordRun(85);
+    recordRun(kRuntimeChunkStore);
     return 0;
   }
   const int stored =
       variableNode ? variableNode->assign(context, target.value, kPutInto)
                    : object->setProperty(cardId, kPropertyText, target.value, StringRef(), StringRef(), false);
   if (!stored) {
-    recordRun(85);
+    recordRun(kRuntimeChunkStore);
     return 0;
   }
   return 1;

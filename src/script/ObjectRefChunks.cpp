@@ -7,6 +7,7 @@
 #include "objects/Card.h"
 #include "objects/Group.h"
 #include "objects/Stack.h"
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/ObjectRef.h"
 #include "script/Scanner.h"
@@ -85,13 +86,13 @@ int ObjectRef::computeOrdinal(const ObjectRefClause* part, int64_t& index, int64
   } else if (key == kOrdinalByNameOrNumber || key == kRangeKey) {
     int64_t n = 0;
     if (!evaluateNumber(part->first, context, n)) {
-      recordRun(key == kOrdinalByNameOrNumber ? 66 : 71);
+      recordRun(key == kOrdinalByNameOrNumber ? kRuntimeChunkNumber : kRuntimeChunkRangeStart);
       return 0;
     }
     first = n >= 0 ? n - 1 : counter(context, begin, end) + n;
     if (key == kRangeKey) {
       if (!evaluateNumber(part->second, context, last)) {
-        recordRun(70);
+        recordRun(kRuntimeChunkRangeEnd);
         return 0;
       }
       if (last < 0) last = last + counter(context, begin, end) + 1;
@@ -161,7 +162,7 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
   };
 
   if (parts.line) {
-    const int done = delimitedStep(parts.line, value.lineDelimiter, countLines, 68,
+    const int done = delimitedStep(parts.line, value.lineDelimiter, countLines, kRuntimeLineChunk,
                                    parts.item || parts.word || parts.character);
     if (!done) return 0;
     if (done == 2) {
@@ -171,7 +172,8 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
     }
   }
   if (parts.item) {
-    const int done = delimitedStep(parts.item, value.itemDelimiter, countItems, 67, parts.word || parts.character);
+    const int done = delimitedStep(parts.item, value.itemDelimiter, countItems, kRuntimeItemChunk,
+                                   parts.word || parts.character);
     if (!done) return 0;
     if (done == 2) {
       start = rangeStart;
@@ -183,7 +185,7 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
     int64_t index = 0, count = 0;
     const uint8_t* b = bytes();
     if (!computeOrdinal(parts.word, index, count, value, b + rangeStart, b + rangeEnd, countWords)) {
-      recordRun(75);
+      recordRun(kRuntimeWordChunk);
       return 0;
     }
     const uint8_t* limit = b + rangeEnd;
@@ -219,7 +221,7 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
     int64_t index = 0, count = 0;
     const uint8_t* b = bytes();
     if (!computeOrdinal(parts.token, index, count, value, b + rangeStart, b + rangeEnd, countTokens)) {
-      recordRun(74);
+      recordRun(kRuntimeTokenChunk);
       return 0;
     }
     SuppressedErrors suppressed;
@@ -250,7 +252,7 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
     int64_t index = 0, count = 0;
     const uint8_t* b = bytes();
     if (!computeOrdinal(parts.character, index, count, value, b + rangeStart, b + rangeEnd, countChars)) {
-      recordRun(64);
+      recordRun(kRuntimeCharacterChunk);
       return 0;
     }
     // index and count are at most 2^63 - 1 and the range ends below 2^32: no sum wraps.
@@ -267,7 +269,7 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
 int ObjectRef::extractChunk(ScriptValue& value) {
   uint32_t start = 0, end = 0;
   if (!locateChunk(value, start, end, false, false)) {
-    recordRun(83);
+    recordRun(kRuntimeChunkLocate);
     return 0;
   }
   value.setSubrange(start, end);

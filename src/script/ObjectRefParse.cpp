@@ -4,6 +4,7 @@
 #include <new>
 
 #include "objects/Stack.h"
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/Handler.h"
 #include "script/Keywords.h"
@@ -64,7 +65,7 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
   auto parseSource = [&](bool backOverArticle, bool listMode) -> int {
     scanner.pushBack();
     if (backOverArticle) scanner.pushBack();
-    if (!scanner.parseExpression(true, listMode, source)) return failParse(36, scanner);
+    if (!scanner.parseExpression(true, listMode, source)) return failParse(kCompileReferenceSource, scanner);
     return 1;
   };
   auto unreadDone = [&]() {
@@ -72,14 +73,14 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
     return 1;
   };
 
-  if (scanner.nextToken(tokenClass) != kScanToken) return failParse(41, scanner);
+  if (scanner.nextToken(tokenClass) != kScanToken) return failParse(kCompileReferenceIncomplete, scanner);
   for (;;) {
     const bool isWord = scanner.tokenText()[0] != '\0';
     if (!isWord) {
       // A number, a quoted string or another token without a word.
       if (!more) return unreadDone();
-      if (hasObjectClause()) return failParse(41, scanner);
-      if (kind != kReferenceObject) return failParse(35, scanner);
+      if (hasObjectClause()) return failParse(kCompileReferenceIncomplete, scanner);
+      if (kind != kReferenceObject) return failParse(kCompileReferenceNotContainer, scanner);
       if (!parseSource(false, true)) return 0;
       kind = kReferenceSource;
       return 1;
@@ -89,7 +90,8 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
       // A plain word.
       if (!more) return unreadDone();
       if (kind == kReferenceContainer && !hasObjectClause()) {
-        if (article || tokenClass != kTokenLetter || !scanner.handler) return failParse(44, scanner);
+        if (article || tokenClass != kTokenLetter || !scanner.handler)
+          return failParse(kCompileReferenceVariable, scanner);
         const StringRef name = scanner.token;
         VariableNode* node = nullptr;
         if (!scanner.handler->findVariable(name, node)) {
@@ -99,14 +101,14 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
             const int found = scanner.parseNamedConstant(constant);
             if (found != kScanNotFound) {
               delete constant;
-              return failParse(44, scanner);
+              return failParse(kCompileReferenceVariable, scanner);
             }
             if (!scanner.handler->makeImplicitLocal(name, name, node)) node = nullptr;
           }
         }
-        if (!node) return failParse(44, scanner);
+        if (!node) return failParse(kCompileReferenceVariable, scanner);
         variableNode = node;
-        if (!node->parse(scanner, 0)) return failParse(44, scanner);
+        if (!node->parse(scanner, 0)) return failParse(kCompileReferenceVariable, scanner);
         kind = kReferenceVariable;
         return 1;
       }
@@ -127,7 +129,7 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
         int32_t code = entry->code;
         if (code < static_cast<int32_t>(kFirstOrdinalKey) || code == kOrdinalById ||
             code == kOrdinalByNameOrNumber)
-          return failParse(34, scanner);
+          return failParse(kCompileReferenceObjectWord, scanner);
         if (code <= kOrdinalWordAny) {
           pendingOrdinal = static_cast<uint32_t>(code);
           article = false;
@@ -135,9 +137,9 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
         }
         if (lastCode != 0 &&
             (code > lastCode || (code == lastCode && code != kObjectGroup && code != kObjectStack)))
-          return failParse(37, scanner);
+          return failParse(kCompileReferenceOrder, scanner);
         ObjectRefClause* clause = new (std::nothrow) ObjectRefClause();
-        if (!clause) return failParse(43, scanner);
+        if (!clause) return failParse(kCompileReferenceKey, scanner);
         clause->type = code;
         if (code == kObjectBackground || code == kObjectCard) {
           int nextClass = 0;
@@ -160,7 +162,7 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
           clause->key = byId ? kOrdinalById : kOrdinalByNameOrNumber;
           if (!scanner.parseExpression(clause->type <= kObjectField, false, clause->first)) {
             delete clause;
-            return failParse(43, scanner);
+            return failParse(kCompileReferenceKey, scanner);
           }
         }
         ObjectRefClause** slot = nullptr;
@@ -211,10 +213,10 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
         } else if (code == kFunctionOwner) {
           kind = kReferenceOwner;
           const bool of = scanner.expectKeyword(kCategoryExpression, kWordOf, 0) == kScanToken;
-          if (!of && !article) return failParse(297, scanner);
+          if (!of && !article) return failParse(kCompileNotAVariable, scanner);
           ObjectRef* nested = new (std::nothrow) ObjectRef(false);
           source = nested;
-          if (!nested || !nested->parse(scanner, 0)) return failParse(290, scanner);
+          if (!nested || !nested->parse(scanner, 0)) return failParse(kCompileOfObject, scanner);
           return 1;
         } else if (const uint32_t fixed = fixedObjectKind(code)) {
           kind = fixed;
@@ -226,12 +228,12 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
         }
         if (scanner.expectKeyword(kCategoryExpression, kWordOpenParen, 0) == kScanToken &&
             scanner.expectKeyword(kCategoryExpression, kWordCloseParen, 0) != kScanToken)
-          return failParse(36, scanner);
+          return failParse(kCompileReferenceSource, scanner);
         return 1;
       }
 
       case kWordPosition:
-        if (more) return failParse(38, scanner);
+        if (more) return failParse(kCompileReferencePosition, scanner);
         return unreadDone();
 
       case kWordOf:
@@ -244,29 +246,30 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
 
       case kWordTo:
         if (lastClause && lastCode >= kChunkLine) {
-          if (lastClause->key == kRangeKey) return failParse(39, scanner);
+          if (lastClause->key == kRangeKey) return failParse(kCompileReferenceSecondTo, scanner);
           lastClause->key = kRangeKey;
-          if (!scanner.parseExpression(false, false, lastClause->second)) return failParse(42, scanner);
+          if (!scanner.parseExpression(false, false, lastClause->second))
+            return failParse(kCompileReferenceRangeEnd, scanner);
           break;
         }
         return unreadDone();
 
       case kWordPlural:
-        if (entry->code != kObjectMarked) return failParse(41, scanner);
+        if (entry->code != kObjectMarked) return failParse(kCompileReferenceIncomplete, scanner);
         marked = 1;
         break;
 
       default:
         if (!more) return unreadDone();
-        if (hasObjectClause()) return failParse(41, scanner);
-        if (kind != kReferenceObject) return failParse(35, scanner);
+        if (hasObjectClause()) return failParse(kCompileReferenceIncomplete, scanner);
+        if (kind != kReferenceObject) return failParse(kCompileReferenceNotContainer, scanner);
         return parseSource(article, false);
     }
 
     const int status = scanner.nextToken(tokenClass);
     if (status != kScanToken) {
       if (status == kScanError) return 0;
-      if (more) return failParse(41, scanner);
+      if (more) return failParse(kCompileReferenceIncomplete, scanner);
       return 1;
     }
   }

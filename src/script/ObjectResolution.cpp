@@ -18,6 +18,7 @@
 #include "objects/RecentCards.h"
 #include "objects/Stack.h"
 #include "objects/Templates.h"
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/ObjectRef.h"
 #include "script/Scanner.h"
@@ -87,7 +88,7 @@ int ObjectRef::resolveReread(ScriptValue& context, BaseObject*& object, uint32_t
   const bool evaluated = kind == kReferenceVariable ? (variableNode && variableNode->evaluate(text))
                                                   : (source && source->evaluate(text));
   if (!evaluated || text.kind == kValueArray) {
-    recordRun(69);
+    recordRun(kRuntimeObjectExpression);
     return 0;
   }
   Scanner* scanner = new (std::nothrow) Scanner(text);
@@ -103,7 +104,7 @@ int ObjectRef::resolveReread(ScriptValue& context, BaseObject*& object, uint32_t
     keepReread(scanner, reference);
     return 1;
   }
-  recordRun(69, text.getText());
+  recordRun(kRuntimeObjectExpression, text.getText());
   delete reference;
   delete scanner;
   object = nullptr;
@@ -137,7 +138,7 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
     case kReferenceVariable:
     case kReferenceSource: {
       if (!rereadAllowed) {
-        recordRun(69, gEmptyText);
+        recordRun(kRuntimeObjectExpression, gEmptyText);
         return 0;
       }
       if (!resolveReread(context, start, cardId)) return 0;
@@ -161,7 +162,7 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
       switch (functionCode) {
         case kFunctionMouseCharChunk: case kFunctionMouseChunk: case kFunctionMouseControl:
         case kFunctionMouseLine: case kFunctionMouseText: {
-          if (!gPointerStack) return fail(92);
+          if (!gPointerStack) return fail(kRuntimeNoFixedObject);
           Card* shown = gPointerStack->currentCard;
           start = shown ? shown->getControlUnderPointer() : nullptr;
           break;
@@ -183,22 +184,22 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
       ObjectRef* nested = static_cast<ObjectRef*>(source);
       BaseObject* inner = nullptr;
       uint32_t innerCard = 0;
-      if (!nested || !nested->resolve(context, inner, innerCard, true)) return fail(69);
+      if (!nested || !nested->resolve(context, inner, innerCard, true)) return fail(kRuntimeObjectExpression);
       if (inner->getType() == kStackType && gApplication && gApplication->isOpenStack(static_cast<Stack*>(inner)))
-        return fail(92);
+        return fail(kRuntimeNoFixedObject);
       start = inner->owner;
       break;
     }
     default:
       if (kind >= kReferenceFirstTemplate && kind <= kReferenceLastTemplate) {
         object = templateOfKind(kind);
-        return object ? 1 : fail(92);
+        return object ? 1 : fail(kRuntimeNoFixedObject);
       }
-      return fail(92);
+      return fail(kRuntimeNoFixedObject);
   }
   if ((kind >= kReferenceMe && kind <= kReferenceTarget) ||
       (kind >= kReferenceSelectedObjects && kind <= kReferenceOwner)) {
-    if (!start) return fail(92);
+    if (!start) return fail(kRuntimeNoFixedObject);
   }
 
   // Place the starting object.
@@ -236,18 +237,19 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
     };
     ObjectRefClause* head = stackChain;
     if (head->key != kOrdinalThis) {
-      if (head->key != kOrdinalById && head->key != kOrdinalByNameOrNumber) return fail(72);
+      if (head->key != kOrdinalById && head->key != kOrdinalByNameOrNumber) return fail(kRuntimeStackOrdinal);
       stack = stackFrom(head, stack, true);
-      if (!stack) return fail(91);
+      if (!stack) return fail(kRuntimeNoSuchStack);
     }
-    if (!stack) return fail(91);
+    if (!stack) return fail(kRuntimeNoSuchStack);
     if (ObjectRefClause* inner = head->next; inner && inner->key != kOrdinalThis) {
-      if (inner->key != kOrdinalById && inner->key != kOrdinalByNameOrNumber) return fail(72);
+      if (inner->key != kOrdinalById && inner->key != kOrdinalByNameOrNumber)
+        return fail(kRuntimeStackOrdinal);
       stack = stackFrom(inner, stack, false);
-      if (!stack) return fail(91);
+      if (!stack) return fail(kRuntimeNoSuchStack);
     }
   }
-  if (!stack) return fail(91);
+  if (!stack) return fail(kRuntimeNoSuchStack);
   // A stack named by a clause or as the starting object, with nothing inside it named, is the
   // result itself (not its current card).
   if ((stackChain || (start && start->getType() == kStackType)) && !backgroundClause && !cardClause &&
@@ -264,13 +266,13 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
     if (isOrdinalKey(controlClause->key)) {
       found = stack->findByOrdinal(static_cast<int>(controlClause->key), StringRef(), type);
     } else {
-      if (!key.evaluate(controlClause->first)) return fail(69);
+      if (!key.evaluate(controlClause->first)) return fail(kRuntimeObjectExpression);
       found = stack->findByOrdinal(static_cast<int>(controlClause->key), key.text, type);
       if (!found) found = stack->findObjectByTypeAndKey(type, key.text);
     }
     // Waiting: open players and the playing clip are searched by name once media exist.
     if (!found) {
-      recordRun(89, key.text);
+      recordRun(kRuntimeNoSuchControl, key.text);
       return 0;
     }
     object = found;
@@ -283,10 +285,10 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
     if (!isOrdinalKey(backgroundClause->key)) {
       if ((backgroundClause->key != kOrdinalById && backgroundClause->key != kOrdinalByNameOrNumber) ||
           !key.evaluate(backgroundClause->first))
-        return fail(62);
+        return fail(kRuntimeGroupKey);
     }
     background = stack->findBackground(static_cast<int>(backgroundClause->key), key.text, kGroupType);
-    if (!background) return fail(87);
+    if (!background) return fail(kRuntimeNoSuchGroup);
     if (!cardClause && !groupChain && !controlClause) {
       object = background;
       return 1;
@@ -315,12 +317,12 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
       ClauseText text(context);
       if (!text.evaluate(cardClause->first)) {
         clearCounting();
-        return fail(63);
+        return fail(kRuntimeCardKey);
       }
       card = stack->findObject(static_cast<int>(key), text.text, cardClause->type);
     } else {
       clearCounting();
-      return fail(63);
+      return fail(kRuntimeCardKey);
     }
   } else if (!card && !background) {
     card = stack->findObject(kOrdinalThis, StringRef(), kCardType);
@@ -328,7 +330,7 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
   }
   clearCounting();
   if (card) cardId = card->id;
-  else if (!(background && (groupChain || controlClause))) return fail(88);
+  else if (!(background && (groupChain || controlClause))) return fail(kRuntimeNoSuchCard);
 
   // Group clauses, outermost first.
   for (ObjectRefClause* clause = groupChain; clause; clause = clause->next) {
@@ -337,19 +339,19 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
     if (!isOrdinalKey(clause->key)) {
       if ((clause->key != kOrdinalById && clause->key != kOrdinalByNameOrNumber) ||
           !key.evaluate(clause->first))
-        return fail(62);
+        return fail(kRuntimeGroupKey);
     }
     const ControlDescriptor descriptor{static_cast<int>(clause->key), key.text, clause->type,
                                        static_cast<int>(clause->prefix)};
     BaseObject* found = nullptr;
     if (card) found = card->findControl(descriptor);
     else if (BaseObject* holder = group ? group : background) found = static_cast<Group*>(holder)->findChildByReference(descriptor);
-    if (!found) return fail(87);
+    if (!found) return fail(kRuntimeNoSuchGroup);
     group = found;
   }
   if (!controlClause) {
     object = group ? group : static_cast<BaseObject*>(card);
-    if (!object) return fail(88);
+    if (!object) return fail(kRuntimeNoSuchCard);
     return 1;
   }
 
@@ -359,7 +361,7 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
   if (type == kObjectMenu) {
     menuGroup = gStackMenuGroup ? gStackMenuGroup : gDefaultMenuGroup;
     if (!menuGroup) {
-      recordRun(89, gEmptyText);
+      recordRun(kRuntimeNoSuchControl, gEmptyText);
       return 0;
     }
     group = menuGroup;
@@ -368,7 +370,7 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
   if (!isOrdinalKey(controlClause->key)) {
     if ((controlClause->key != kOrdinalById && controlClause->key != kOrdinalByNameOrNumber) ||
         !key.evaluate(controlClause->first))
-      return fail(69);
+      return fail(kRuntimeObjectExpression);
   }
   const ControlDescriptor descriptor{static_cast<int>(controlClause->key), key.text, type,
                                      static_cast<int>(controlClause->prefix)};
@@ -384,7 +386,7 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
     if (!found && stackChain && !cardClause) found = stack->findObjectById(type, wanted, true);
   }
   if (!found) {
-    recordRun(89, key.text);
+    recordRun(kRuntimeNoSuchControl, key.text);
     return 0;
   }
   object = found;

@@ -9,6 +9,7 @@
 
 #include "platform/Color.h"
 #include "platform/Platform.h"
+#include "script/ErrorCodes.h"
 #include "script/Keywords.h"
 #include "script/ErrorList.h"
 #include "script/ObjectRef.h"
@@ -30,9 +31,6 @@ double altRemainder(double a, double b) {
 }
 
 namespace {
-
-constexpr uint32_t kRunRestricted = 205;
-constexpr uint32_t kRunNotBuilt = 900;
 
 void fail(const Expression& node, uint32_t code) { ScriptValue::recordError(code, node.line, node.column, StringRef()); }
 
@@ -172,7 +170,7 @@ int combineJoin(Expression& node, ScriptValue& context, uint32_t rightCode, int 
   context.makeTextOwned();
   ScriptValue right(context);
   if (!evaluateInto(node.right, right, node, rightCode)) return 0;
-  // A join too long for a text fails with run-time error 1 (out of memory).
+  // A join too long for a text fails with kRuntimeOutOfMemory.
   return context.appendText(right.getText(), separator, false) ? 1 : 0;
 }
 
@@ -221,7 +219,7 @@ bool isAmongChunks(StringRef wanted, StringRef text, int chunkCode, const Script
 
 int GroupOperator::evaluate(ScriptValue& context) {
   if (!right) {
-    fail(*this, 239);
+    fail(*this, kRuntimeGroupEmpty);
     return 0;
   }
   return right->evaluate(context);
@@ -253,36 +251,36 @@ int AndOperator::combine(ScriptValue& context) {
     setBoolean(context, false);
     return 1;
   }
-  if (!evaluateInto(right, context, *this, 15)) return 0;
+  if (!evaluateInto(right, context, *this, kRuntimeAndRight)) return 0;
   setBoolean(context, isTrue(context));
   return 1;
 }
 
-void AndOperator::failLeft() { fail(*this, 14); }
+void AndOperator::failLeft() { fail(*this, kRuntimeAndLeft); }
 
 int OrOperator::combine(ScriptValue& context) {
   if (isTrue(context)) {
     setBoolean(context, true);
     return 1;
   }
-  if (!evaluateInto(right, context, *this, 371)) return 0;
+  if (!evaluateInto(right, context, *this, kRuntimeOrRight)) return 0;
   setBoolean(context, isTrue(context));
   return 1;
 }
 
-void OrOperator::failLeft() { fail(*this, 370); }
+void OrOperator::failLeft() { fail(*this, kRuntimeOrLeft); }
 
 int NotOperator::evaluate(ScriptValue& context) {
-  if (!evaluateInto(right, context, *this, 339)) return 0;
+  if (!evaluateInto(right, context, *this, kRuntimeNotOperand)) return 0;
   setBoolean(context, !isTrue(context));
   return 1;
 }
 
 int BitNotOperator::evaluate(ScriptValue& context) {
   double a = 0;
-  if (!evaluateInto(right, context, *this, 340)) return 0;
+  if (!evaluateInto(right, context, *this, kRuntimeBitNotOperand)) return 0;
   if (!toNumber(context, a)) {
-    fail(*this, 340);
+    fail(*this, kRuntimeBitNotOperand);
     return 0;
   }
   context.number = a;
@@ -293,15 +291,15 @@ int BitNotOperator::evaluate(ScriptValue& context) {
 int BitAndOperator::combine(ScriptValue& context) {
   return combineBitwise(*this, context, 16, 17, [](uint32_t a, uint32_t b) { return a & b; });
 }
-void BitAndOperator::failLeft() { fail(*this, 16); }
+void BitAndOperator::failLeft() { fail(*this, kRuntimeBitAndLeft); }
 int BitOrOperator::combine(ScriptValue& context) {
   return combineBitwise(*this, context, 372, 373, [](uint32_t a, uint32_t b) { return a | b; });
 }
-void BitOrOperator::failLeft() { fail(*this, 372); }
+void BitOrOperator::failLeft() { fail(*this, kRuntimeBitOrLeft); }
 int BitXorOperator::combine(ScriptValue& context) {
   return combineBitwise(*this, context, 630, 631, [](uint32_t a, uint32_t b) { return a ^ b; });
 }
-void BitXorOperator::failLeft() { fail(*this, 630); }
+void BitXorOperator::failLeft() { fail(*this, kRuntimeBitXorLeft); }
 
 namespace {
 
@@ -341,13 +339,13 @@ void GreaterEqualOperator::failLeft() { failComparisonLeft(*this, 234); }
 int ConcatOperator::combine(ScriptValue& context) {
   return combineJoin(*this, context, 119, kAppendNoSeparator);
 }
-void ConcatOperator::failLeft() { fail(*this, 118); }
+void ConcatOperator::failLeft() { fail(*this, kRuntimeConcatLeft); }
 int ConcatSpaceOperator::combine(ScriptValue& context) {
   return combineJoin(*this, context, 117, kAppendSpace);
 }
-void ConcatSpaceOperator::failLeft() { fail(*this, 116); }
+void ConcatSpaceOperator::failLeft() { fail(*this, kRuntimeConcatSpaceLeft); }
 
-void ExpressionListNode::failLeft() { fail(*this, 275); }
+void ExpressionListNode::failLeft() { fail(*this, kRuntimeListFirst); }
 
 int ExpressionListNode::combine(ScriptValue& context) {
   context.makeTextOwned();
@@ -356,14 +354,14 @@ int ExpressionListNode::combine(ScriptValue& context) {
     return 1;
   }
   ScriptValue second(context);
-  if (!evaluateInto(right, second, *this, 276)) return 0;
+  if (!evaluateInto(right, second, *this, kRuntimeListSecond)) return 0;
   context.appendText(second.getText(), kAppendComma, false);
   return 1;
 }
 
 int ContainsOperator::evaluate(ScriptValue& context) {
   ScriptValue leftValue(context);
-  if (!evaluateRightFirst(*this, context, leftValue, 121, 120)) return 0;
+  if (!evaluateRightFirst(*this, context, leftValue, kRuntimeContainsRight, kRuntimeContainsLeft)) return 0;
   const bool found = findText(nullptr, leftValue.getText(), context.getText(), context.caseSensitive);
   setBoolean(context, found);
   return 1;
@@ -373,7 +371,8 @@ namespace {
 
 int evaluateAffix(Expression& node, ScriptValue& context, bool atStart) {
   ScriptValue leftValue(context);
-  if (!evaluateRightFirst(node, context, leftValue, 648, 649)) return 0;
+  if (!evaluateRightFirst(node, context, leftValue, kRuntimeBeginsEndsRight, kRuntimeBeginsEndsLeft))
+    return 0;
   const StringRef whole = leftValue.getText();
   const StringRef part = context.getText();
   bool result = false;
@@ -392,13 +391,22 @@ int EndsWithOperator::evaluate(ScriptValue& context) { return evaluateAffix(*thi
 
 namespace {
 
-constexpr ArithmeticCodes kPlusCodes{8, 394, 395, 0, 396, 0, 10, true};
-constexpr ArithmeticCodes kMinusCodes{311, 312, 313, 314, 315, 0, 11, false};
-constexpr ArithmeticCodes kTimesCodes{593, 594, 595, 0, 596, 0, 6, true};
-constexpr ArithmeticCodes kDivideCodes{374, 375, 376, 377, 378, 379, 7, false};
-constexpr ArithmeticCodes kDivCodes{154, 155, 156, 157, 158, 159, 8, false};
-constexpr ArithmeticCodes kModCodes{317, 318, 319, 320, 321, 322, 9, false};
-constexpr ArithmeticCodes kAltModCodes{642, 643, 644, 645, 646, 647, 27, false};
+constexpr ArithmeticCodes kPlusCodes{kRuntimeAddArray, kRuntimePlusLeft, kRuntimePlusRight, 0,
+                                     kRuntimePlusOverflow, 0, 10, true};
+constexpr ArithmeticCodes kMinusCodes{kRuntimeMinusArray, kRuntimeMinusLeft, kRuntimeMinusRight,
+                                      kRuntimeMinusRightArray, kRuntimeMinusOverflow, 0, 11, false};
+constexpr ArithmeticCodes kTimesCodes{kRuntimeTimesArray, kRuntimeTimesLeft, kRuntimeTimesRight, 0,
+                                      kRuntimeTimesOverflow, 0, 6, true};
+constexpr ArithmeticCodes kDivideCodes{kRuntimeDivideArray, kRuntimeDivideLeft, kRuntimeDivideRight,
+                                       kRuntimeDivideRightArray, kRuntimeDivideOverflow, kRuntimeDivideByZero,
+                                       7, false};
+constexpr ArithmeticCodes kDivCodes{kRuntimeDivArray, kRuntimeDivLeft, kRuntimeDivRight,
+                                    kRuntimeDivRightArray, kRuntimeDivOverflow, kRuntimeDivByZero, 8, false};
+constexpr ArithmeticCodes kModCodes{kRuntimeModArray, kRuntimeModLeft, kRuntimeModRight,
+                                    kRuntimeModRightArray, kRuntimeModOverflow, kRuntimeModByZero, 9, false};
+constexpr ArithmeticCodes kAltModCodes{kRuntimeWrapArray, kRuntimeWrapLeft, kRuntimeWrapRight,
+                                       kRuntimeWrapRightArray, kRuntimeWrapOverflow, kRuntimeWrapByZero, 27,
+                                       false};
 
 }  // namespace
 
@@ -427,20 +435,20 @@ XK_ARITHMETIC_OPERATOR(AltModOperator, kAltModCodes, altRemainder, true)
 int PowerOperator::evaluate(ScriptValue& context) {
   double a = 0;
   double b = 0;
-  if (!evaluateInto(left, context, *this, 400)) return 0;
+  if (!evaluateInto(left, context, *this, kRuntimePowerLeft)) return 0;
   if (!toNumber(context, a)) {
-    fail(*this, 400);
+    fail(*this, kRuntimePowerLeft);
     return 0;
   }
   ScriptValue right(context);
-  if (!evaluateInto(this->right, right, *this, 401)) return 0;
+  if (!evaluateInto(this->right, right, *this, kRuntimePowerRight)) return 0;
   if (!toNumber(right, b)) {
-    fail(*this, 401);
+    fail(*this, kRuntimePowerRight);
     return 0;
   }
   const double result = std::pow(a, b);
   if (!std::isfinite(result)) {
-    fail(*this, 402);
+    fail(*this, kRuntimePowerOverflow);
     return 0;
   }
   context.setNumber(result);
@@ -451,7 +459,7 @@ int IsOperator::evaluate(ScriptValue& context) {
   const bool negated = form == kIsNot || form == kNotIn || form == kNotWithin || form == kNotAmongChunks ||
                        form == kNotAmongDragKeys || form == kNotAmongClipboardKeys;
   if (typeCode != 0) {
-    if (!evaluateInto(right, context, *this, 268)) return 0;
+    if (!evaluateInto(right, context, *this, kRuntimeIsLeft)) return 0;
     bool result = false;
     if (typeCode == kTypeWordArray) {
       result = context.kind == kValueArray;
@@ -466,7 +474,7 @@ int IsOperator::evaluate(ScriptValue& context) {
         }
         case kTypeWordDate:
           // Waiting: dates are recognised once the date conversions are built.
-          fail(*this, kRunNotBuilt);
+          fail(*this, kErrorNotBuiltYet);
           return 0;
         case kTypeWordInteger:
           result = context.tryNumber() && context.number == std::floor(context.number);
@@ -492,7 +500,7 @@ int IsOperator::evaluate(ScriptValue& context) {
   if (form == kIs || form == kIsNot) {
     int16_t result = 0;
     if (!compareOperands(*this, context, result, true)) {
-      fail(*this, 270);
+      fail(*this, kRuntimeIsCompare);
       return 0;
     }
     context.clear();
@@ -500,12 +508,12 @@ int IsOperator::evaluate(ScriptValue& context) {
     return 1;
   }
   Expression* first = left ? left : right;
-  if (!evaluateInto(first, context, *this, 268)) return 0;
+  if (!evaluateInto(first, context, *this, kRuntimeIsLeft)) return 0;
   context.makeTextOwned();
   ScriptValue second(context);
   second.text = gEmptyText;
   second.kind = kValueText;
-  if (left && right && !evaluateInto(right, second, *this, 269)) return 0;
+  if (left && right && !evaluateInto(right, second, *this, kRuntimeIsRight)) return 0;
   bool result = false;
   switch (form) {
     case kAmongChunks:
@@ -517,7 +525,7 @@ int IsOperator::evaluate(ScriptValue& context) {
         result = isAmongChunks(context.getText(), second.getText(), chunkCode, context);
       } else {
         // Waiting: tokens and the other chunks are searched once chunk locating is built.
-        fail(*this, kRunNotBuilt);
+        fail(*this, kErrorNotBuiltYet);
         return 0;
       }
       break;
@@ -528,11 +536,11 @@ int IsOperator::evaluate(ScriptValue& context) {
     case kNotWithin: {
       int16_t x = 0, y = 0, l = 0, t = 0, r = 0, b = 0;
       if (!parsePoint(context.getText(), x, y)) {
-        ScriptValue::recordError(271, line, column, context.getText());
+        ScriptValue::recordError(kRuntimeWithinPoint, line, column, context.getText());
         return 0;
       }
       if (!parseRect(second.getText(), l, t, r, b)) {
-        ScriptValue::recordError(272, line, column, second.getText());
+        ScriptValue::recordError(kRuntimeWithinRect, line, column, second.getText());
         return 0;
       }
       result = l <= x && x < r && t <= y && y < b;
@@ -540,7 +548,7 @@ int IsOperator::evaluate(ScriptValue& context) {
     }
     default:
       // Waiting: the keys of drag data and the clipboard are asked once transfer data is built.
-      fail(*this, kRunNotBuilt);
+      fail(*this, kErrorNotBuiltYet);
       return 0;
   }
   setBoolean(context, negated ? !result : result);
@@ -561,15 +569,15 @@ int ThereIsOperator::evaluate(ScriptValue& context) {
     setBoolean(context, result);
     return 1;
   }
-  if (!evaluateInto(right, context, *this, 591)) return 0;
+  if (!evaluateInto(right, context, *this, kRuntimeThereIsPath)) return 0;
   // Files, folders and processes are the system's: restricted mode tells nothing of them.
   if (gRestrictedMode) {
-    fail(*this, kRunRestricted);
+    fail(*this, kRuntimeRestricted);
     return 0;
   }
   if (pathKind == 3) {
     // Waiting: running processes are known once the process table is built.
-    fail(*this, kRunNotBuilt);
+    fail(*this, kErrorNotBuiltYet);
     return 0;
   }
   CStringHolder path(context);

@@ -8,10 +8,6 @@
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
 
-namespace {
-constexpr uint32_t kRunParameter = 380;
-}  // namespace
-
 Parameter::Parameter(StringRef text) { value.setText(text); }
 
 Parameter::~Parameter() {
@@ -30,7 +26,7 @@ int Parameter::parse(Scanner& scanner) {
 int Parameter::evaluate(ScriptValue& context) {
   if (value.state == kValueEmpty && expression) {
     if (expression->evaluate(context)) return 1;
-    ScriptValue::recordError(kRunParameter, line, column, StringRef());
+    ScriptValue::recordError(kRuntimeParameter, line, column, StringRef());
     return 0;
   }
   if (value.state == kValueEmpty) {

@@ -20,32 +20,6 @@
 
 namespace {
 
-// Compile errors of the property phrase.
-constexpr uint32_t kErrorAdjectiveNotTaken = 122;
-constexpr uint32_t kErrorToolParenthesis = 125;
-constexpr uint32_t kErrorFunctionTakesNoAdjective = 144;
-constexpr uint32_t kErrorNotAfterAdjective = 145;
-constexpr uint32_t kErrorNothingAfterAdjective = 146;
-constexpr uint32_t kErrorObjectPart = 290;
-constexpr uint32_t kErrorCustomKey = 291;
-constexpr uint32_t kErrorAdjectiveProperty = 292;
-constexpr uint32_t kErrorChunkCountWithoutObject = 293;
-constexpr uint32_t kErrorNothingAfterOf = 294;
-constexpr uint32_t kErrorNoPropertyWord = 295;
-constexpr uint32_t kErrorNotAProperty = 296;
-constexpr uint32_t kErrorNotAVariable = 297;
-constexpr uint32_t kErrorChunkCountFollowed = 298;
-constexpr uint32_t kErrorTransferKey = 442;
-constexpr uint32_t kErrorTransferBracket = 443;
-
-// Run-time errors of getting and setting through an object.
-constexpr uint32_t kErrorCountFailed = 418;
-constexpr uint32_t kErrorKeyFailed = 422;
-constexpr uint32_t kErrorNeedsObject = 448;
-constexpr uint32_t kErrorObjectRefusedSet = 449;
-constexpr uint32_t kErrorObjectRefusedGet = 456;
-constexpr uint32_t kErrorRestricted = 205;
-
 // The adjective forms of the date and time words: english (and working) and system give the
 // adjective's code plus these offsets, as convert's date forms do.
 constexpr uint32_t kEnglishFormOffset = kDateFormEnglish;
@@ -138,12 +112,12 @@ int PropertyRef::parse(Scanner& scanner, int articleFlag) {
   int tokenClass = 0;
   int status = scanner.nextToken(tokenClass);
   if (status == kScanError) return 0;
-  if (status != kScanToken) return failParse(kErrorNoPropertyWord, scanner);
+  if (status != kScanToken) return failParse(kCompileNoPropertyWord, scanner);
   const KeywordEntry* entry = nullptr;
   if (scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken) {
     if (entry->kind == kWordProperty) propertyCode = entry->code;
     else if (entry->kind == kWordPlural && entry->code == kObjectMarked) propertyCode = kPropertyMarked;
-    else return failParse(kErrorNotAProperty, scanner);
+    else return failParse(kCompileNotAProperty, scanner);
   } else {
     // A plain name: a custom property, named by a variable's value when it names one.
     if (tokenClass != kTokenLetter) return 0;
@@ -154,7 +128,7 @@ int PropertyRef::parse(Scanner& scanner, int articleFlag) {
     } else {
       customName = name;
       propertyCode = kPropertyCustomNamed;
-      if (!parseBracketKey(scanner, kErrorCustomKey, kErrorCustomKey)) return 0;
+      if (!parseBracketKey(scanner, kCompileCustomKey, kCompileCustomKey)) return 0;
     }
     if (!articleFlag) return 0;
     if (scanner.expectKeyword(kCategoryExpression, kWordOf, 0) != kScanToken) return 0;
@@ -171,14 +145,14 @@ int PropertyRef::parse(Scanner& scanner, int articleFlag) {
   const uint32_t code = propertyCode;
   if (isGlobalOnly(code)) return 1;
   if (code == kPropertyClipboardData || code == kPropertyDragData)
-    return parseBracketKey(scanner, kErrorTransferKey, kErrorTransferBracket);
+    return parseBracketKey(scanner, kCompileTransferKey, kCompileTransferBracket);
   if (code == kPropertyTool) {
     status = scanner.nextToken(tokenClass);
     if (status == kScanError) return 0;
     if (status == kScanToken && tokenClass == kTokenOpenParen) {
       if (scanner.nextToken(tokenClass) != kScanToken ||
           scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken || entry->kind != kWordCloseParen)
-        return failParse(kErrorToolParenthesis, scanner);
+        return failParse(kCompileArgumentListEnd, scanner);
       return 1;
     }
     if (status == kScanToken) scanner.pushBack();
@@ -193,6 +167,7 @@ int PropertyRef::parse(Scanner& scanner, int articleFlag) {
 // An adjective (propertyCode Short to Working, not Effective) and what it modifies: a name, id
 // or owner property word or the owner function, which give name-form codes, or a date or time
 // function, whose adjective form the node then stands for (done set).
+// A word that does not take the adjective is recorded as a bad argument, as in the fixed list.
 int PropertyRef::parseAdjective(Scanner& scanner, bool& done) {
   uint32_t code = propertyCode;
   auto follows = [&](uint32_t word) {
@@ -213,40 +188,40 @@ int PropertyRef::parseAdjective(Scanner& scanner, bool& done) {
   int tokenClass = 0;
   const int status = scanner.nextToken(tokenClass);
   if (status == kScanError) return 0;
-  if (status != kScanToken) return failParse(kErrorNothingAfterAdjective, scanner);
+  if (status != kScanToken) return failParse(kCompileNothingAfterAdjective, scanner);
   const KeywordEntry* entry = nullptr;
   if (scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken ||
       (entry->kind != kWordFunction && entry->kind != kWordProperty))
-    return failParse(kErrorNotAfterAdjective, scanner);
+    return failParse(kCompileNotAfterAdjective, scanner);
   const bool nameForm = code >= kPropertyShort && code <= kPropertyLong;
   if (entry->kind == kWordProperty) {
     if (entry->code != kPropertyName && entry->code != kPropertyId && entry->code != kPropertyOwner)
-      return failParse(kErrorAdjectiveProperty, scanner);
-    if (!nameForm) return failParse(kErrorAdjectiveProperty, scanner);
+      return failParse(kCompileAdjectiveProperty, scanner);
+    if (!nameForm) return failParse(kCompileAdjectiveProperty, scanner);
     propertyCode = entry->code + code;
     return 1;
   }
   const int f = entry->code;
   switch (f) {
     case kFunctionOwner:
-      if (!nameForm) return failParse(kErrorAdjectiveNotTaken, scanner);
+      if (!nameForm) return failParse(kCompileBadArgument, scanner);
       propertyCode = kPropertyOwner + code;
       return 1;
     case kFunctionDate: case kFunctionDateFormat: case kFunctionFiles: case kFunctionFolders:
     case kFunctionMilliseconds: case kFunctionMonthNames: case kFunctionSeconds: case kFunctionTicks:
     case kFunctionTime: case kFunctionWeekdayNames:
-      if (code == kPropertyInternet && f != kFunctionDate) return failParse(kErrorAdjectiveNotTaken, scanner);
+      if (code == kPropertyInternet && f != kFunctionDate) return failParse(kCompileBadArgument, scanner);
       functionCode = static_cast<uint32_t>(f);
       done = true;
       return 1;
     case kFunctionScreenRect: case kFunctionScreenRects:
-      if (code != kEnglishFormOffset + kPropertyWorking) return failParse(kErrorAdjectiveNotTaken, scanner);
+      if (code != kEnglishFormOffset + kPropertyWorking) return failParse(kCompileBadArgument, scanner);
       if (f == kFunctionScreenRects) propertyCode = kEnglishFormOffset + kPropertyLong;
       functionCode = kFunctionScreenRect;
       done = true;
       return 1;
     default:
-      return failParse(kErrorFunctionTakesNoAdjective, scanner);
+      return failParse(kCompileFunctionTakesNoAdjective, scanner);
   }
 }
 
@@ -257,7 +232,7 @@ int PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const Scanne
   const uint32_t code = propertyCode;
   if ((code == kPropertyCustomKeys || code == kPropertyCustomProperties || code == kPropertyFillGradient ||
        code == kPropertyStrokeGradient) &&
-      !parseBracketKey(scanner, kErrorCustomKey, kErrorCustomKey))
+      !parseBracketKey(scanner, kCompileCustomKey, kCompileCustomKey))
     return 0;
   bool parenthesis = false;
   if (scanner.expectKeyword(kCategoryExpression, kWordOpenParen, 0) == kScanToken) {
@@ -266,19 +241,20 @@ int PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const Scanne
     // A plain word that happens to be a property word: the variable of that name.
     scanner.copyPositionFrom(atWord);
     int wordClass = 0;
-    if (scanner.nextToken(wordClass) != kScanToken || !scanner.handler) return failParse(kErrorNotAVariable, scanner);
+    if (scanner.nextToken(wordClass) != kScanToken || !scanner.handler)
+      return failParse(kCompileNotAVariable, scanner);
     delete variableNode;
     variableNode = nullptr;
     const StringRef name = scanner.token;
     if (scanner.handler->findVariable(name, variableNode) ||
         scanner.handler->makeImplicitLocal(name, name, variableNode))
       return 1;
-    return failParse(kErrorNotAVariable, scanner);
+    return failParse(kCompileNotAVariable, scanner);
   }
   int tokenClass = 0;
   int status = scanner.nextToken(tokenClass);
   if (status == kScanError) return 0;
-  if (status != kScanToken) return failParse(kErrorNothingAfterOf, scanner);
+  if (status != kScanToken) return failParse(kCompileNothingAfterOf, scanner);
   int article = 0;  // an article after the of-word of the number property
   const KeywordEntry* entry = nullptr;
   if (code == kPropertyNumber && scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken) {
@@ -287,7 +263,7 @@ int PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const Scanne
       const uint32_t prefix = entry->code;
       status = scanner.nextToken(tokenClass);
       if (status == kScanError) return 0;
-      if (status != kScanToken) return failParse(kErrorNothingAfterOf, scanner);
+      if (status != kScanToken) return failParse(kCompileNothingAfterOf, scanner);
       if (scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken && entry->kind == kWordPlural &&
           entry->code > kObjectGroup) {
         countPrefix = prefix;
@@ -315,12 +291,12 @@ int PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const Scanne
           followed = true;
           if (scanner.expectKeyword(kCategoryExpression, kWordArticle, 0) == kScanToken) article = 1;
         } else if (chunk) {
-          return failParse(kErrorChunkCountFollowed, scanner);
+          return failParse(kCompileChunkCountFollowed, scanner);
         } else {
           scanner.pushBack();
         }
       } else if (chunk) {
-        return failParse(kErrorChunkCountWithoutObject, scanner);
+        return failParse(kCompileChunkCountWithoutObject, scanner);
       }
       if (!followed) {
         object = new (std::nothrow) ObjectRef(false);
@@ -332,7 +308,7 @@ int PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const Scanne
     scanner.pushBack();
   }
   object = new (std::nothrow) ObjectRef(false);
-  if (!object || !object->parse(scanner, article)) return failParse(kErrorObjectPart, scanner);
+  if (!object || !object->parse(scanner, article)) return failParse(kCompileOfObject, scanner);
   if (parenthesis) scanner.expectKeyword(kCategoryExpression, kWordCloseParen, 0);
   return 1;
 }
@@ -341,7 +317,7 @@ int PropertyRef::evaluateFunctionForm(ScriptValue& context) {
   switch (functionCode) {
     case kFunctionFiles: case kFunctionFolders:
       if (gRestrictedMode) {
-        ScriptValue::recordError(kErrorRestricted, line, column, StringRef());
+        ScriptValue::recordError(kRuntimeRestricted, line, column, StringRef());
         return 0;
       }
       // Waiting: the descriptions of the running system come with the system functions.
@@ -371,7 +347,7 @@ int PropertyRef::evaluateKey(ScriptValue& scratch) {
   scratch.clear();
   if (!key) return 1;
   if (!key->evaluate(scratch)) {
-    ScriptValue::recordError(kErrorKeyFailed, line, column, StringRef());
+    ScriptValue::recordError(kRuntimePropertyKeyFailed, line, column, StringRef());
     return 0;
   }
   if (scratch.kind == kValueNumber) scratch.formatNumber();
@@ -385,12 +361,12 @@ int PropertyRef::evaluate(ScriptValue& context) {
   if ((!object || propertyCode == kPropertyTool) && isEngineProperty(propertyCode))
     return getEngineProperty(*this, context);
   if (!object) {
-    ScriptValue::recordError(kErrorObjectRefusedGet, line, column, StringRef());
+    ScriptValue::recordError(kRuntimeObjectRefusedGet, line, column, StringRef());
     return 0;
   }
   if (countedCode) {
     if (object->countParts(static_cast<int>(countedCode), static_cast<int>(countPrefix), context)) return 1;
-    ScriptValue::recordError(kErrorCountFailed, line, column, StringRef());
+    ScriptValue::recordError(kRuntimeCountFailed, line, column, StringRef());
     return 0;
   }
   // The reference resolves the object (a text held in a container is read again as a
@@ -403,7 +379,7 @@ int PropertyRef::evaluate(ScriptValue& context) {
     scratch.clear();
     if (propertyCode == kPropertyCustomByVariable) {
       if (!variableNode->evaluate(context)) {
-        ScriptValue::recordError(kErrorKeyFailed, line, column, StringRef());
+        ScriptValue::recordError(kRuntimePropertyKeyFailed, line, column, StringRef());
         return 0;
       }
       context.makeTextOwned();
@@ -416,7 +392,7 @@ int PropertyRef::evaluate(ScriptValue& context) {
     done = object->getProperty(static_cast<int>(propertyCode), context, StringRef(), effective != 0);
   }
   if (done) return 1;
-  ScriptValue::recordError(kErrorObjectRefusedGet, line, column, StringRef());
+  ScriptValue::recordError(kRuntimeObjectRefusedGet, line, column, StringRef());
   return 0;
 }
 
@@ -425,7 +401,7 @@ int PropertyRef::assign(ScriptValue& context) {
     return variableNode->assign(context, context, kPutInto);
   if (!object || propertyCode == kPropertyTool) {
     if (isEngineProperty(propertyCode)) return setEngineProperty(*this, context);
-    ScriptValue::recordError(kErrorNeedsObject, line, column, context.getText());
+    ScriptValue::recordError(kRuntimeNeedsObject, line, column, context.getText());
     return 0;
   }
   int done = 0;
@@ -433,7 +409,7 @@ int PropertyRef::assign(ScriptValue& context) {
     ScriptValue scratch(context);
     if (propertyCode == kPropertyCustomByVariable) {
       if (!variableNode->evaluate(scratch)) {
-        ScriptValue::recordError(kErrorKeyFailed, line, column, StringRef());
+        ScriptValue::recordError(kRuntimePropertyKeyFailed, line, column, StringRef());
         return 0;
       }
       if (scratch.kind == kValueNumber) scratch.formatNumber();
@@ -448,7 +424,7 @@ int PropertyRef::assign(ScriptValue& context) {
     done = object->setProperty(static_cast<int>(propertyCode), context, StringRef(), StringRef(), effective != 0);
   }
   if (done) return 1;
-  ScriptValue::recordError(kErrorObjectRefusedSet, line, column, context.getText());
+  ScriptValue::recordError(kRuntimeObjectRefusedSet, line, column, context.getText());
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/Expression.h"
 #include "script/Handler.h"
@@ -121,18 +122,18 @@ RepeatStatement::~RepeatStatement() {
 
 // Reads the loop variable's name: a word that is no expression word and no named constant,
 // bound to the handler's variable of that name or to a new local. 1 ok; 0 after missingError
-// (no token) or 330 (not usable).
+// (no token) or kCompileRepeatVariable (not usable).
 int RepeatStatement::parseVariable(Scanner& scanner, uint32_t missingError) {
   int tokenClass = 0;
   if (scanner.nextToken(tokenClass) != kScanToken) return recordCompile(missingError, scanner);
   const KeywordEntry* entry = nullptr;
   if (tokenClass != kTokenLetter || scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken ||
       findNamedConstant(scanner.tokenText()) != nullptr)
-    return recordCompile(330, scanner);
+    return recordCompile(kCompileRepeatVariable, scanner);
   Handler* handler = scanner.handler;
   const StringRef name = scanner.token;
   if (!handler || (!handler->findVariable(name, variable) && !handler->makeImplicitLocal(name, StringRef(), variable)))
-    return recordCompile(330, scanner);
+    return recordCompile(kCompileRepeatVariable, scanner);
   return 1;
 }
 
@@ -140,7 +141,7 @@ int RepeatStatement::parse(Scanner& scanner) {
   recordPosition(scanner);
   int tokenClass = 0;
   const int first = scanner.nextToken(tokenClass);
-  if (first == kScanTextEnd || first == kScanError) return recordCompile(322, scanner);
+  if (first == kScanTextEnd || first == kScanError) return recordCompile(kCompileRepeatNothing, scanner);
   bool bareRepeat = first == kScanLineEnd;
   if (!bareRepeat) {
     const KeywordEntry* entry = nullptr;
@@ -151,41 +152,47 @@ int RepeatStatement::parse(Scanner& scanner) {
           if (scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionEach) == kScanToken) {
             int status = scanner.nextToken(tokenClass);
             if (status != kScanToken || scanner.lookupKeyword(kCategoryChunkUnit, entry) != kScanToken)
-              return recordCompile(320, scanner);
+              return recordCompile(kCompileRepeatCondition, scanner);
             chunkKind = entry->code;
-            if (!parseVariable(scanner, 320)) return 0;
+            if (!parseVariable(scanner, kCompileRepeatCondition)) return 0;
             if (scanner.expectKeyword(kCategoryExpression, kWordIn, 0) != kScanToken)
-              return recordCompile(333, scanner);
+              return recordCompile(kCompileRepeatNoIn, scanner);
           }
-          if (!scanner.parseExpression(false, false, main)) return recordCompile(320, scanner);
+          if (!scanner.parseExpression(false, false, main))
+            return recordCompile(kCompileRepeatCondition, scanner);
           break;
         case kUntil:
         case kWhile:
-          if (!scanner.parseExpression(false, false, main)) return recordCompile(320, scanner);
+          if (!scanner.parseExpression(false, false, main))
+            return recordCompile(kCompileRepeatCondition, scanner);
           break;
         case kForever: break;
         case kNumeric: {
-          if (!parseVariable(scanner, 338)) return 0;
-          if (scanner.nextToken(tokenClass) != kScanToken) return recordCompile(332, scanner);
+          if (!parseVariable(scanner, kCompileRepeatNoVariable)) return 0;
+          if (scanner.nextToken(tokenClass) != kScanToken)
+            return recordCompile(kCompileRepeatAfterVariable, scanner);
           if (scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken || entry->kind != kWordBinaryOperator ||
               entry->code != kOperatorEqual)
-            return recordCompile(335, scanner);
-          if (!scanner.parseExpression(false, false, start)) return recordCompile(328, scanner);
-          if (scanner.nextToken(tokenClass) != kScanToken) return recordCompile(337, scanner);
+            return recordCompile(kCompileRepeatNoEquals, scanner);
+          if (!scanner.parseExpression(false, false, start))
+            return recordCompile(kCompileRepeatStartValue, scanner);
+          if (scanner.nextToken(tokenClass) != kScanToken)
+            return recordCompile(kCompileRepeatNoToOrDown, scanner);
           if (scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken) {
-            if (entry->kind != kWordTo) return recordCompile(336, scanner);
+            if (entry->kind != kWordTo) return recordCompile(kCompileRepeatNoTo, scanner);
             step = 1.0;
           } else {
             if (!scanner.token.equalsNoCase(kDownWord) || scanner.token.length != kDownWord.length)
-              return recordCompile(337, scanner);
+              return recordCompile(kCompileRepeatNoToOrDown, scanner);
             if (scanner.expectKeyword(kCategoryExpression, kWordTo, 0) != kScanToken)
-              return recordCompile(331, scanner);
+              return recordCompile(kCompileRepeatDownTo, scanner);
             step = -1.0;
           }
-          if (!scanner.parseExpression(false, false, main)) return recordCompile(327, scanner);
+          if (!scanner.parseExpression(false, false, main))
+            return recordCompile(kCompileRepeatEndValue, scanner);
           if (scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionStep) == kScanToken &&
               !scanner.parseExpression(false, false, stepExpression))
-            return recordCompile(328, scanner);
+            return recordCompile(kCompileRepeatStartValue, scanner);
           break;
         }
         default:
@@ -195,7 +202,8 @@ int RepeatStatement::parse(Scanner& scanner) {
     } else {
       scanner.pushBack();
       form = kCount;
-      if (!scanner.parseExpression(false, false, main)) return recordCompile(320, scanner);
+      if (!scanner.parseExpression(false, false, main))
+        return recordCompile(kCompileRepeatCondition, scanner);
     }
   }
   return parseBody(scanner, bareRepeat);
@@ -203,14 +211,15 @@ int RepeatStatement::parse(Scanner& scanner) {
 
 // Skips the rest of the repeat line, then reads body statements up to "end repeat".
 int RepeatStatement::parseBody(Scanner& scanner, bool bareRepeat) {
-  if (scanner.skipLine() == kScanTextEnd) return recordCompile(bareRepeat ? 321 : 323, scanner);
+  if (scanner.skipLine() == kScanTextEnd)
+    return recordCompile(bareRepeat ? kCompileRepeatBareEnds : kCompileRepeatEnds, scanner);
   Statement** tail = &body;
   for (;;) {
     int tokenClass = 0;
     const int status = scanner.nextToken(tokenClass);
-    if (status == kScanError || status == kScanTextEnd) return recordCompile(326, scanner);
+    if (status == kScanError || status == kScanTextEnd) return recordCompile(kCompileRepeatBody, scanner);
     if (status == kScanLineEnd) {
-      if (scanner.skipLine() == kScanTextEnd) return recordCompile(339, scanner);
+      if (scanner.skipLine() == kScanTextEnd) return recordCompile(kCompileRepeatNoEnd, scanner);
       continue;
     }
     const KeywordEntry* entry = nullptr;
@@ -220,17 +229,17 @@ int RepeatStatement::parseBody(Scanner& scanner, bool bareRepeat) {
       if (scanner.nextToken(tokenClass) != kScanToken || tokenClass != kTokenLetter ||
           scanner.lookupKeyword(kCategoryStatement, closing) != kScanToken || closing->kind != kWordStatement ||
           closing->code != kStatementRepeat)
-        return recordCompile(339, scanner);
+        return recordCompile(kCompileRepeatNoEnd, scanner);
       return 1;
     }
-    if (entry && entry->kind != kWordStatement) return recordCompile(325, scanner);
-    if (!entry && tokenClass != kTokenLetter) return recordCompile(334, scanner);
+    if (entry && entry->kind != kWordStatement) return recordCompile(kCompileRepeatNotAStatement, scanner);
+    if (!entry && tokenClass != kTokenLetter) return recordCompile(kCompileRepeatNotAWord, scanner);
     Statement* statement = nullptr;
-    if (!makeLineStatement(scanner, entry, statement)) return recordCompile(319, scanner);
+    if (!makeLineStatement(scanner, entry, statement)) return recordCompile(kCompileRepeatStatement, scanner);
     *tail = statement;
     tail = &statement->next;
     const int finished = finishStatementLine(scanner);
-    if (finished == 0 || finished == kScanTextEnd) return recordCompile(326, scanner);
+    if (finished == 0 || finished == kScanTextEnd) return recordCompile(kCompileRepeatBody, scanner);
   }
 }
 
@@ -240,7 +249,7 @@ int RepeatStatement::parseBody(Scanner& scanner, bool bareRepeat) {
 // it must stop (an error, exit repeat, a status for an enclosing construct, stopped scripts or
 // the user's abort request).
 static bool roundEnds(RepeatStatement& loop, ScriptValue& context, int& result) {
-  const int status = runStatementList(loop.body, context, 490);
+  const int status = runStatementList(loop.body, context, kRuntimeRepeatBody);
   if (status == kExecError) {
     result = kExecError;
     return true;
@@ -258,7 +267,7 @@ static bool roundEnds(RepeatStatement& loop, ScriptValue& context, int& result) 
     return true;
   }
   if (gPlatform && gPlatform->isAbortRequested()) {
-    result = recordRun(488, loop.line, loop.column);
+    result = recordRun(kRuntimeRepeatAborted, loop.line, loop.column);
     return true;
   }
   // Waiting: the debugger's step hook runs here once the debugger is built.
@@ -276,7 +285,7 @@ int RepeatStatement::execute(ScriptValue& context) {
   if (form == kNumeric) return executeNumeric(context);
   uint64_t remaining = 0;
   if (form == kCount) {
-    if (!main->evaluate(context) || !context.tryNumber()) return recordRun(489, line, column);
+    if (!main->evaluate(context) || !context.tryNumber()) return recordRun(kRuntimeRepeatCount, line, column);
     const double count = context.number;
     if (count > 0) remaining = count >= 1.8e19 ? UINT64_MAX : static_cast<uint64_t>(count + 0.5);
   }
@@ -288,7 +297,8 @@ int RepeatStatement::execute(ScriptValue& context) {
         break;
       case kUntil:
       case kWhile: {
-        if (!main->evaluate(context)) return recordRun(form == kUntil ? 491 : 492, line, column);
+        if (!main->evaluate(context))
+          return recordRun(form == kUntil ? kRuntimeRepeatUntil : kRuntimeRepeatWhile, line, column);
         const bool truth = context.kind != kValueArray && context.getText().equalsNoCase(gTrueText);
         if (truth == (form == kUntil)) return kExecContinue;
         break;
@@ -308,25 +318,28 @@ int RepeatStatement::executeNumeric(ScriptValue& context) {
   double by = step;
   if (stepExpression) {
     if (!stepExpression->evaluate(context) || !context.tryNumber() || context.number == 0)
-      return recordRun(495, line, column);
+      return recordRun(kRuntimeRepeatStep, line, column);
     by = context.number;
   }
-  if (!start->evaluate(context) || !context.tryNumber()) return recordRun(494, line, column);
+  if (!start->evaluate(context) || !context.tryNumber())
+    return recordRun(kRuntimeRepeatStartValue, line, column);
   ScriptValue number = scratchOf(context);
   number.setNumber(context.number - by);
-  if (!variable->assign(context, number, kPutInto)) return recordRun(496, line, column);
-  if (!main->evaluate(context) || !context.tryNumber()) return recordRun(493, line, column);
+  if (!variable->assign(context, number, kPutInto)) return recordRun(kRuntimeRepeatVariable, line, column);
+  if (!main->evaluate(context) || !context.tryNumber())
+    return recordRun(kRuntimeRepeatEndValue, line, column);
   const double end = context.number;
   for (;;) {
     ScriptValue current = scratchOf(context);
-    if (!variable->evaluate(current) || !current.tryNumber()) return recordRun(496, line, column);
+    if (!variable->evaluate(current) || !current.tryNumber())
+      return recordRun(kRuntimeRepeatVariable, line, column);
     // The round runs only when the next value still lies within the end value: a step that
     // does not land on the end value exactly never goes past it.
     const double following = current.number + by;
     if (by >= 0 ? following > end : following < end) return kExecContinue;
     ScriptValue next = scratchOf(context);
     next.setNumber(following);
-    if (!variable->assign(context, next, kPutInto)) return recordRun(496, line, column);
+    if (!variable->assign(context, next, kPutInto)) return recordRun(kRuntimeRepeatVariable, line, column);
     bool leave = false;
     const int result = runRound(context, leave);
     if (leave) return result;
@@ -344,7 +357,7 @@ int RepeatStatement::executeIterating(ScriptValue& context) {
   values.ownsArray = 0;
   values.text = gEmptyText;
   values.kind = kValueText;
-  if (!main->evaluate(values)) return recordRun(489, line, column);
+  if (!main->evaluate(values)) return recordRun(kRuntimeRepeatCount, line, column);
   values.makeOwned();
 
   ScriptValue chunk = scratchOf(context);
@@ -374,7 +387,7 @@ int RepeatStatement::executeIterating(ScriptValue& context) {
         element->value.toScriptValue(item, false);
         stored = variable->assign(context, item, kPutInto);
       }
-      if (!stored) return recordRun(496, line, column);
+      if (!stored) return recordRun(kRuntimeRepeatVariable, line, column);
       bool leave = false;
       const int result = runRound(context, leave);
       if (leave) return result;
@@ -394,7 +407,7 @@ int RepeatStatement::executeIterating(ScriptValue& context) {
       const int status = tokens.nextTokenSkippingLines(tokenClass);
       --gErrorSuppressDepth;
       if (status != kScanToken) return kExecContinue;
-      if (!store(tokens.token)) return recordRun(496, line, column);
+      if (!store(tokens.token)) return recordRun(kRuntimeRepeatVariable, line, column);
       bool leave = false;
       const int result = runRound(context, leave);
       if (leave) return result;
@@ -407,7 +420,7 @@ int RepeatStatement::executeIterating(ScriptValue& context) {
     while (cursor < text.length && isBlank(text.pointer[cursor])) ++cursor;
   StringRef piece;
   while (nextTextChunk(chunkKind, delimiter, text, cursor, piece)) {
-    if (!store(piece)) return recordRun(496, line, column);
+    if (!store(piece)) return recordRun(kRuntimeRepeatVariable, line, column);
     bool leave = false;
     const int result = runRound(context, leave);
     if (leave) return result;

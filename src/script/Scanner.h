@@ -12,8 +12,8 @@ class Script;
 class ScriptValue;
 struct KeywordEntry;
 
-// While set, a name that is neither declared nor a word of the language is a compile error (118)
-// instead of becoming an implicit local.
+// While set, a name that is neither declared nor a word of the language is a compile error
+// (kCompileBadNameOrNumber) instead of becoming an implicit local.
 extern uint8_t gExplicitVariables;
 
 // How deep the parser nests, in one count: statements inside blocks, expressions inside
@@ -100,7 +100,7 @@ class Scanner {
   int parseBracketedKey(Expression*& slot, bool listMode, uint32_t expressionError, uint32_t bracketError);
   // Hangs an operand under the cursor, or makes it root and cursor.
   void attachOperand(Expression* node, Expression*& cursor, Expression*& root);
-  // Places a binary operator by precedence; null after compile error 115 (the node is deleted).
+  // Places a binary operator by precedence; null after kCompileNoLeftOperand (the node is deleted).
   Expression* insertOperator(Expression* node, Expression*& cursor, Expression*& root);
 
   // The last token's text in the token buffer (zero-terminated; empty when there is none).

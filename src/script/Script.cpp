@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "script/ControlStructures.h"
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/Handler.h"
 #include "script/Keywords.h"
@@ -19,11 +20,6 @@
 #include "values/Variable.h"
 
 namespace {
-
-constexpr uint32_t kCompileScanAtLineStart = 163;
-constexpr uint32_t kCompileLineNotSkipped = 164;
-constexpr uint32_t kCompileHandlerFailed = 165;
-constexpr uint32_t kCompileDeclarationFailed = 172;
 
 bool sameName(StringRef a, StringRef b) { return a.length == b.length && a.equalsNoCase(b); }
 

@@ -26,10 +26,11 @@ class Script {
   Script& operator=(const Script&) = delete;
 
   // Compiles the text (zero-terminated, scanned in place) of the object's script. 1 ok; 0 after
-  // compile errors (163 a scanning error at a line start, 164 a line end not skipped, 165 a
-  // handler that did not compile or a direct-call prefix without a handler word, 172 a
-  // script-level declaration that did not parse). After a failure the tables keep the handlers
-  // compiled so far, unsorted. The first of two handlers of one kind and name wins.
+  // compile errors (kCompileScanAtLineStart, kCompileLineNotSkipped, kCompileHandlerFailed for a
+  // handler that did not compile or a direct-call prefix without a handler word,
+  // kCompileDeclarationFailed for a script-level declaration that did not parse). After a
+  // failure the tables keep the handlers compiled so far, unsorted. The first of two handlers of
+  // one kind and name wins.
   int compile(BaseObject* object, const char* text);
   // Binary search of table (kind 1-4); 1 and the handler, or 11 when there is none.
   int findHandler(int kind, StringRef name, Handler*& handler) const;

@@ -64,7 +64,7 @@ class Statement {
   Statement* next = nullptr;
 
  protected:
-  // Waiting: the answers of a parse and an execute that are not built yet: error 900 (compile
+  // Waiting: the answers of a parse and an execute that are not built yet: kErrorNotBuiltYet (compile
   // error at the scanner, run-time error at the statement's position) and 0.
   int parseNotBuilt(const Scanner& scanner);
   int executeNotBuilt();

@@ -4,15 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "script/ErrorCodes.h"
 #include "script/Expression.h"
 #include "values/ArrayValue.h"
 #include "values/ScriptValue.h"
 #include "values/Variant.h"
 
 namespace {
-
-constexpr uint32_t kRunCompareLeft = 198;
-constexpr uint32_t kRunCompareRight = 199;
 
 // Whether the value can be compared as a number; a text that looks like one is parsed.
 bool asNumber(ScriptValue& value) {
@@ -86,7 +84,7 @@ int16_t compareArrays(ScriptValue& a, ScriptValue& b, const ScriptValue& context
 }
 
 void recordCompareLeftError(const Expression& node) {
-  ScriptValue::recordError(kRunCompareLeft, node.line, node.column, StringRef());
+  ScriptValue::recordError(kRuntimeCompareLeft, node.line, node.column, StringRef());
 }
 
 int compareOperands(Expression& node, ScriptValue& context, int16_t& result, bool compareArraysFlag) {
@@ -102,7 +100,7 @@ int compareWithRightOperand(Expression& node, ScriptValue& context, int16_t& res
   context.makeOwned();
   ScriptValue right(context);
   if (!node.right || !node.right->evaluate(right)) {
-    ScriptValue::recordError(kRunCompareRight, node.line, node.column, StringRef());
+    ScriptValue::recordError(kRuntimeCompareRight, node.line, node.column, StringRef());
     return 0;
   }
   result = compareValues(context, right, context, compareArraysFlag);

@@ -19,7 +19,7 @@ int16_t compareValues(ScriptValue& a, ScriptValue& b, const ScriptValue& context
 // a greater, and otherwise the first differing element decides.
 int16_t compareArrays(ScriptValue& a, ScriptValue& b, const ScriptValue& context);
 // Evaluates the node's left operand into the context and its right one into a scratch copy,
-// then compares them. 1 ok; 0 after run-time error 198 (left failed) or 199 (right failed).
+// then compares them. 1 ok; 0 after kRuntimeCompareLeft or kRuntimeCompareRight.
 int compareOperands(Expression& node, ScriptValue& context, int16_t& result, bool compareArrays);
 // Records run-time error 198 (the left operand of a comparison failed) at the node.
 void recordCompareLeftError(const Expression& node);

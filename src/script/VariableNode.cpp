@@ -1,6 +1,7 @@
 // Reading and writing variables and their elements.
 #include "script/VariableNode.h"
 
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/Handler.h"
 #include "script/Scanner.h"
@@ -9,12 +10,6 @@
 #include "values/Variable.h"
 
 namespace {
-
-constexpr uint32_t kCompileKeyFailed = 901;
-constexpr uint32_t kCompileKeyNotClosed = 902;
-constexpr uint32_t kRunNoCell = 903;
-constexpr uint32_t kRunKeyFailed = 904;
-constexpr uint32_t kRunJoinArray = 905;
 
 // A context copy that owns nothing, for evaluating a key beside the running value.
 struct Scratch {
@@ -42,7 +37,7 @@ int VariableNode::parse(Scanner& scanner, int) {
 }
 
 int VariableNode::parseKey(Scanner& scanner) {
-  return scanner.parseBracketedKey(keyPart, false, kCompileKeyFailed, kCompileKeyNotClosed);
+  return scanner.parseBracketedKey(keyPart, false, kCompileVariableKeyFailed, kCompileVariableKeyNotClosed);
 }
 
 Variable* VariableNode::resolve() const {
@@ -53,13 +48,13 @@ Variable* VariableNode::resolve() const {
 int VariableNode::evaluate(ScriptValue& context) {
   Variable* target = resolve();
   if (!target) {
-    ScriptValue::recordError(kRunNoCell, line, column, StringRef());
+    ScriptValue::recordError(kRuntimeVariableNotRunning, line, column, StringRef());
     return 0;
   }
   if (!keyPart) return target->value.toScriptValue(context, false);
   Scratch key(context);
   if (!keyPart->evaluate(key.value)) {
-    ScriptValue::recordError(kRunKeyFailed, line, column, StringRef());
+    ScriptValue::recordError(kRuntimeVariableKeyFailed, line, column, StringRef());
     return 0;
   }
   ArrayValue* array = target->value.getArray();
@@ -75,7 +70,7 @@ int VariableNode::getContainer(ScriptValue& context, Variable*& out, Variant*& v
   out = resolve();
   value = nullptr;
   if (!out) {
-    ScriptValue::recordError(kRunNoCell, line, column, StringRef());
+    ScriptValue::recordError(kRuntimeVariableNotRunning, line, column, StringRef());
     return 0;
   }
   if (!keyPart) {
@@ -84,7 +79,7 @@ int VariableNode::getContainer(ScriptValue& context, Variable*& out, Variant*& v
   }
   Scratch key(context);
   if (!keyPart->evaluate(key.value)) {
-    ScriptValue::recordError(kRunKeyFailed, line, column, StringRef());
+    ScriptValue::recordError(kRuntimeVariableKeyFailed, line, column, StringRef());
     return 0;
   }
   key.value.makeTextOwned();
@@ -107,7 +102,7 @@ int VariableNode::assign(ScriptValue& context, ScriptValue& value, int mode) {
     return 1;
   }
   if (value.kind == kValueArray || storage->isArray()) {
-    ScriptValue::recordError(kRunJoinArray, line, column, StringRef());
+    ScriptValue::recordError(kRuntimeJoinArray, line, column, StringRef());
     return 0;
   }
   // A joined text too long for a value fails (run-time error 1) before anything is copied; the
