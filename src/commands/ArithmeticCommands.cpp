@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "functions/FunctionBases.h"
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/Expression.h"
 #include "script/Handler.h"
@@ -152,24 +153,46 @@ int ArithmeticCommand::apply(ScriptValue& context, double (*operation)(double, d
 
 // --- The four commands ----------------------------------------------------------------------
 
-int AddCommand::parse(Scanner& scanner) { return parseOperands(scanner, {false, kWordTo, 7, 8, 6}); }
+int AddCommand::parse(Scanner& scanner) {
+  return parseOperands(scanner, {false, kWordTo, kCompileAddValue, kCompileAddNoTo, kCompileAddDestination});
+}
 
-int AddCommand::execute(ScriptValue& context) { return apply(context, plus, kOperatorPlus, {10, 9, 8, 12, 11, 0, 0}); }
+int AddCommand::execute(ScriptValue& context) {
+  return apply(context, plus, kOperatorPlus,
+               {kRuntimeAddValue, kRuntimeAddDestination, kRuntimeAddArray, kRuntimeAddArrayValue,
+                kRuntimeAddStore, 0, 0});
+}
 
-int SubtractCommand::parse(Scanner& scanner) { return parseOperands(scanner, {false, kWordFrom, 405, 406, 404}); }
+int SubtractCommand::parse(Scanner& scanner) {
+  return parseOperands(scanner, {false, kWordFrom, kCompileSubtractValue, kCompileSubtractNoFrom,
+                                 kCompileSubtractDestination});
+}
 
 int SubtractCommand::execute(ScriptValue& context) {
-  return apply(context, minus, kOperatorMinus, {579, 578, 577, 581, 580, 0, 0});
+  return apply(context, minus, kOperatorMinus,
+               {kRuntimeSubtractValue, kRuntimeSubtractDestination, kRuntimeSubtractArray,
+                kRuntimeSubtractArrayValue, kRuntimeSubtractStore, 0, 0});
 }
 
-int MultiplyCommand::parse(Scanner& scanner) { return parseOperands(scanner, {true, kWordPosition, 253, 254, 252}); }
+int MultiplyCommand::parse(Scanner& scanner) {
+  return parseOperands(scanner, {true, kWordPosition, kCompileMultiplyValue, kCompileMultiplyNoBy,
+                                 kCompileMultiplyDestination});
+}
 
 int MultiplyCommand::execute(ScriptValue& context) {
-  return apply(context, times, kOperatorTimes, {334, 333, 332, 336, 335, 337, 0});
+  return apply(context, times, kOperatorTimes,
+               {kRuntimeMultiplyValue, kRuntimeMultiplyDestination, kRuntimeMultiplyArray,
+                kRuntimeMultiplyArrayValue, kRuntimeMultiplyStore, kRuntimeMultiplyOverflow, 0});
 }
 
-int DivideCommand::parse(Scanner& scanner) { return parseOperands(scanner, {true, kWordPosition, 81, 82, 80}); }
+int DivideCommand::parse(Scanner& scanner) {
+  return parseOperands(scanner, {true, kWordPosition, kCompileDivideCommandValue, kCompileDivideCommandNoBy,
+                                 kCompileDivideCommandDestination});
+}
 
 int DivideCommand::execute(ScriptValue& context) {
-  return apply(context, over, kOperatorDivide, {149, 148, 147, 151, 150, 152, 153});
+  return apply(context, over, kOperatorDivide,
+               {kRuntimeDivideCommandValue, kRuntimeDivideCommandDestination, kRuntimeDivideCommandArray,
+                kRuntimeDivideCommandArrayValue, kRuntimeDivideCommandStore, kRuntimeDivideCommandOverflow,
+                kRuntimeDivideCommandByZero});
 }

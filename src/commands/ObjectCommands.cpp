@@ -2,6 +2,7 @@
 // elements and chunks.
 #include "commands/ObjectCommands.h"
 
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/Handler.h"
 #include "script/Keywords.h"
@@ -65,15 +66,15 @@ int DeleteCommand::parse(Scanner& scanner) {
     int tokenClass = 0;
     if (scanner.nextToken(tokenClass) != kScanToken || tokenClass != kTokenLetter || !scanner.handler ||
         !scanner.handler->findVariable(scanner.token, variable))
-      return failParse(78, scanner);
-    if (!variable->parseKey(scanner)) return failParse(78, scanner);
+      return failParse(kCompileDeleteVariable, scanner);
+    if (!variable->parseKey(scanner)) return failParse(kCompileDeleteVariable, scanner);
     return 1;
   }
   for (int code : {kPathFile, kPathFolder, kPathUrl}) {
     if (scanner.expectKeyword(kCategoryPathWord, 0, code) != kScanToken) continue;
     folder = code == kPathFolder;
     url = code == kPathUrl;
-    if (!scanner.parseExpression(false, false, path)) return failParse(77, scanner);
+    if (!scanner.parseExpression(false, false, path)) return failParse(kCompileDeletePath, scanner);
     return 1;
   }
   Scanner start(scanner);
@@ -96,7 +97,7 @@ int DeleteCommand::execute(ScriptValue& context) {
   if (path || !targets) return executeNotBuilt();
   for (ObjectRef* target = targets; target; target = target->next) {
     if (!target->deleteTarget(context)) {
-      ScriptValue::recordError(144, line, column, StringRef());
+      ScriptValue::recordError(kRuntimeDeleteObject, line, column, StringRef());
       return kExecError;
     }
   }

@@ -2,6 +2,7 @@
 #include "commands/ValueCommands.h"
 
 #include "objects/BaseObject.h"
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/Expression.h"
 #include "script/Handler.h"
@@ -23,7 +24,7 @@ PutCommand::~PutCommand() {
 
 int PutCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (!scanner.parseExpression(false, false, value)) return failParse(301, scanner);
+  if (!scanner.parseExpression(false, false, value)) return failParse(kCompilePutValue, scanner);
   int tokenClass = 0;
   const int status = scanner.nextToken(tokenClass);
   if (status == kScanError) return 0;
@@ -33,38 +34,39 @@ int PutCommand::parse(Scanner& scanner) {
     scanner.pushBack();
     return 1;
   }
-  if (entry->code != kPutInto && entry->code != kPutAfter && entry->code != kPutBefore) return failParse(302, scanner);
+  if (entry->code != kPutInto && entry->code != kPutAfter && entry->code != kPutBefore)
+    return failParse(kCompilePutPosition, scanner);
   mode = static_cast<uint8_t>(entry->code);
   if (scanner.expectKeyword(kCategoryShowWord, 0, kShowMessage) == kScanToken) {
     scanner.expectKeyword(kCategoryShowWord, 0, kShowMessage);  // "message box"
     return 1;
   }
-  if (!parseTarget(scanner, destination, 1)) return failParse(300, scanner);
+  if (!parseTarget(scanner, destination, 1)) return failParse(kCompilePutDestination, scanner);
   const bool same = VariableNode::isSameVariable(value->getVariableNode(), destination->getVariableNode());
   flags = same ? 1 : 0;
   return 1;
 }
 
 int PutCommand::execute(ScriptValue& context) {
-  if (!value->evaluate(context)) return failRun(465);
+  if (!value->evaluate(context)) return failRun(kRuntimePutValue);
   if (destination) {
     // A variable put after or before itself doubles: when that is too long for a text it fails
     // (run-time error 1) before the copy below.
     if ((flags & 1) && mode != kPutInto && context.kind != kValueArray &&
         !textLengthFits(uint64_t{context.getText().length} * 2))
-      return failRun(466);
+      return failRun(kRuntimePutStore);
     if (flags & 1) context.makeOwned();  // a variable put into itself is copied before it changes
-    return destination->putValue(context, mode) ? kExecContinue : failRun(466);
+    return destination->putValue(context, mode) ? kExecContinue : failRun(kRuntimePutStore);
   }
   Variable* box = messageBoxVariable();
-  if (!box) return failRun(467);
+  if (!box) return failRun(kRuntimePutMessageBox);
   if (mode == kPutAfter && context.kind != kValueArray && box->value.state != kValueArray) {
     ScriptValue joined(context);
     box->value.toScriptValue(joined, true);
     if (!joined.appendText(context.getText(), kAppendNoSeparator, true) || !box->value.setFromScriptValue(joined))
-      return failRun(467);
+      return failRun(kRuntimePutMessageBox);
   } else if (!box->value.setFromScriptValue(context)) {
-    return failRun(467);
+    return failRun(kRuntimePutMessageBox);
   }
   box->commit(context, 0);
   ScriptValue shown(context);
@@ -82,15 +84,16 @@ GetCommand::~GetCommand() {
 
 int GetCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (!scanner.parseExpression(false, false, value)) return failParse(147, scanner);
-  if (!parseTrailingPart(scanner, result)) return failParse(147, scanner);
+  if (!scanner.parseExpression(false, false, value)) return failParse(kCompileGetValue, scanner);
+  if (!parseTrailingPart(scanner, result)) return failParse(kCompileGetValue, scanner);
   return 1;
 }
 
 int GetCommand::execute(ScriptValue& context) {
-  if (!value->evaluate(context)) return failRun(223);
+  if (!value->evaluate(context)) return failRun(kRuntimeGetValue);
   if (!result->assign(context, context, kPutInto)) {
-    ScriptValue::recordError(224, line, column, context.kind == kValueArray ? gEmptyText : context.getText());
+    ScriptValue::recordError(kRuntimeGetStore, line, column,
+                             context.kind == kValueArray ? gEmptyText : context.getText());
     return kExecError;
   }
   return kExecContinue;
@@ -103,20 +106,23 @@ SetCommand::~SetCommand() {
 
 int SetCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (scanner.expectKeyword(kCategoryExpression, kWordArticle, 0) == kScanError) return failParse(374, scanner);
+  if (scanner.expectKeyword(kCategoryExpression, kWordArticle, 0) == kScanError)
+    return failParse(kCompileSetScan, scanner);
   property = new (std::nothrow) PropertyRef();
-  if (!property || !property->parse(scanner, 1)) return failParse(373, scanner);
-  if (scanner.expectKeyword(kCategoryExpression, kWordTo, 0) != kScanToken) return failParse(375, scanner);
-  if (!scanner.parseExpression(false, false, value)) return failParse(372, scanner);
+  if (!property || !property->parse(scanner, 1)) return failParse(kCompileSetProperty, scanner);
+  if (scanner.expectKeyword(kCategoryExpression, kWordTo, 0) != kScanToken)
+    return failParse(kCompileSetNoTo, scanner);
+  if (!scanner.parseExpression(false, false, value)) return failParse(kCompileSetValue, scanner);
   return 1;
 }
 
 int SetCommand::execute(ScriptValue& context) {
-  if (!value->evaluate(context)) return failRun(534);
+  if (!value->evaluate(context)) return failRun(kRuntimeSetValue);
   context.makeTextOwned();
   if (gResultVariable) gResultVariable->clear();
   if (property->assign(context)) return kExecContinue;
-  ScriptValue::recordError(535, line, column, context.kind == kValueArray ? gEmptyText : context.getText());
+  ScriptValue::recordError(kRuntimeSetRefused, line, column,
+                           context.kind == kValueArray ? gEmptyText : context.getText());
   return kExecError;
 }
 
@@ -128,32 +134,32 @@ ReturnCommand::~ReturnCommand() {
 
 int ReturnCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (!scanner.parseExpression(false, false, value)) return failParse(351, scanner);
+  if (!scanner.parseExpression(false, false, value)) return failParse(kCompileReturnValue, scanner);
   if (scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionWith) != kScanToken) return 1;
   scanner.expectKeyword(kCategoryExpression, kWordObject, kObjectUrl);
   int tokenClass = 0;
   const int status = scanner.nextToken(tokenClass);
-  if (status != kScanToken) return failParse(351, scanner);
+  if (status != kScanToken) return failParse(kCompileReturnValue, scanner);
   if (tokenClass == kTokenLetter && scanner.handler && scanner.handler->findVariable(scanner.token, secondVariable))
-    return secondVariable->parseKey(scanner) ? 1 : failParse(351, scanner);
+    return secondVariable->parseKey(scanner) ? 1 : failParse(kCompileReturnValue, scanner);
   scanner.pushBack();
   scanner.expectKeyword(kCategoryExpression, kWordFunction, kFunctionCapsLockKey);
-  if (!scanner.parseExpression(false, false, secondValue)) return failParse(351, scanner);
+  if (!scanner.parseExpression(false, false, secondValue)) return failParse(kCompileReturnValue, scanner);
   return 1;
 }
 
 int ReturnCommand::execute(ScriptValue& context) {
-  if (!value->evaluate(context)) return failRun(511);
+  if (!value->evaluate(context)) return failRun(kRuntimeReturnValue);
   if (gResultVariable) {
     gResultVariable->value.setFromScriptValue(context);
     gResultVariable->commit(context, 0);
   }
   Variable* reply = replyVariable();
   if (secondValue) {
-    if (!secondValue->evaluate(context)) return failRun(511);
+    if (!secondValue->evaluate(context)) return failRun(kRuntimeReturnValue);
     if (reply) reply->storeValue(context, 0);
   } else if (secondVariable) {
-    if (!secondVariable->evaluate(context)) return failRun(511);
+    if (!secondVariable->evaluate(context)) return failRun(kRuntimeReturnValue);
     if (reply) reply->storeValue(context, 0);
     // The variable goes once its value has been handed on: a handler cell is emptied.
     Variable* handed = nullptr;
@@ -171,18 +177,18 @@ DoCommand::~DoCommand() {
 int DoCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
   handler = scanner.handler;
-  if (!scanner.parseExpression(false, false, script)) return failParse(83, scanner);
+  if (!scanner.parseExpression(false, false, script)) return failParse(kCompileDoScript, scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordPosition, kConnectAs) == kScanToken &&
       !scanner.parseExpression(false, false, language))
-    return failParse(84, scanner);
+    return failParse(kCompileDoLanguage, scanner);
   return 1;
 }
 
 int DoCommand::execute(ScriptValue& context) {
   if (language) {
-    if (!language->evaluate(context)) return failRun(164);
+    if (!language->evaluate(context)) return failRun(kRuntimeDoLanguage);
     // Waiting: texts in other scripting languages run once a foreign-script host exists.
-    return failRun(900);
+    return failRun(kErrorNotBuiltYet);
   }
   context.currentLine = line;
   const bool pushed = pushHandlerFrame(&context);
@@ -193,7 +199,7 @@ int DoCommand::execute(ScriptValue& context) {
   }
   int status = kExecError;
   if (!script->evaluate(*running)) {
-    failRun(163);
+    failRun(kRuntimeDoScript);
   } else {
     running->makeTextOwned();
     status = runStatementsText(running == &context ? handler : running->handler, *running, line, column) ? kExecContinue
@@ -207,7 +213,7 @@ SetFlagCommand::~SetFlagCommand() { freeTarget(targets); }
 
 int SetFlagCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (!parseTarget(scanner, targets, 0)) return failParse(79, scanner);
+  if (!parseTarget(scanner, targets, 0)) return failParse(kCompileFlagTarget, scanner);
   return 1;
 }
 
@@ -215,15 +221,15 @@ int SetFlagCommand::execute(ScriptValue& context) {
   for (ObjectRef* target = targets; target; target = target->next) {
     if (target->refersToText()) {
       // Waiting: marking a button's menu lines comes with buttons' menus.
-      return failRun(900);
+      return failRun(kErrorNotBuiltYet);
     }
     BaseObject* object = nullptr;
     uint32_t cardId = 0;
-    if (!target->resolve(context, object, cardId, false) || !object) return failRun(449);
+    if (!target->resolve(context, object, cardId, false) || !object) return failRun(kRuntimeObjectRefusedSet);
     ScriptValue flag(context);
     flag.setText(booleanText(value));
     if (!object->setProperty(cardId, static_cast<int>(property), flag, StringRef(), StringRef(), false)) {
-      ScriptValue::recordError(449, line, column, flag.getText());
+      ScriptValue::recordError(kRuntimeObjectRefusedSet, line, column, flag.getText());
       return kExecError;
     }
   }

@@ -1,6 +1,7 @@
 // The shared bases of built-in function classes and the helpers of their evaluations.
 #include "functions/FunctionBases.h"
 
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/Parameter.h"
 #include "script/Scanner.h"
@@ -10,7 +11,7 @@ int NoArgumentFunction::parse(Scanner& scanner, int articleFlag) {
   setPosition(scanner);
   if (articleFlag) return 1;
   if (parseNoArguments(scanner)) return 1;
-  if (gCompileErrors) gCompileErrors->recordParseError(141, scanner);
+  if (gCompileErrors) gCompileErrors->recordParseError(kCompileNoArguments, scanner);
   return 0;
 }
 

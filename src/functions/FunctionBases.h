@@ -11,7 +11,7 @@ class Parameter;
 // form, or empty parentheses).
 class NoArgumentFunction : public Expression {
  public:
-  // The article form only records the position; otherwise "()" must follow (compile error 141
+  // The article form only records the position; otherwise "()" must follow (kCompileNoArguments
   // when it does not, after the argument list's own error or after deleting its arguments).
   int parse(Scanner& scanner, int articleFlag) override;
 };
@@ -37,7 +37,7 @@ bool evaluateNumber(Expression* argument, ScriptValue& value, double& out);
 int parseOneArgumentOr(Expression& node, Scanner& scanner, Expression*& out, int articleFlag, uint32_t code);
 
 // Waiting: define the parse and evaluate (or only the evaluate) of function classes whose
-// behaviour is not built yet: compile error 900 and run-time error 900, each answering 0.
+// behaviour is not built yet: kErrorNotBuiltYet in both lists, each answering 0.
 #define XK_FUNCTION_NOT_BUILT(Class)                                                      \
   int Class::parse(Scanner& scanner, int) { return parseNotBuilt(scanner); }             \
   int Class::evaluate(ScriptValue&) { return evaluateNotBuilt(); }

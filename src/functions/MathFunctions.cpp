@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/Scanner.h"
 #include "values/ScriptValue.h"
@@ -36,12 +37,12 @@ int finishChecked(const Expression& node, ScriptValue& value, double result, uin
 AbsFunction::~AbsFunction() { delete argument; }
 
 int AbsFunction::parse(Scanner& scanner, int articleFlag) {
-  return parseOneArgumentOr(*this, scanner, argument, articleFlag, 3);
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileAbsArgument);
 }
 
 int AbsFunction::evaluate(ScriptValue& value) {
   double x = 0;
-  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, 3);
+  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, kRuntimeAbsArgument);
   value.setNumber(std::fabs(x));
   return 1;
 }
@@ -49,196 +50,196 @@ int AbsFunction::evaluate(ScriptValue& value) {
 ArcCosFunction::~ArcCosFunction() { delete argument; }
 
 int ArcCosFunction::parse(Scanner& scanner, int articleFlag) {
-  return parseOneArgumentOr(*this, scanner, argument, articleFlag, 5);
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileAcosArgument);
 }
 
 int ArcCosFunction::evaluate(ScriptValue& value) {
   double x = 0;
-  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, 6);
+  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, kRuntimeAcosArgument);
   errno = 0;
-  return finishChecked(*this, value, std::acos(x), 7);
+  return finishChecked(*this, value, std::acos(x), kRuntimeAcosDomain);
 }
 
 ArcSinFunction::~ArcSinFunction() { delete argument; }
 
 int ArcSinFunction::parse(Scanner& scanner, int articleFlag) {
-  return parseOneArgumentOr(*this, scanner, argument, articleFlag, 18);
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileAsinArgument);
 }
 
 int ArcSinFunction::evaluate(ScriptValue& value) {
   double x = 0;
-  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, 26);
+  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, kRuntimeAsinArgument);
   errno = 0;
-  return finishChecked(*this, value, std::asin(x), 27);
+  return finishChecked(*this, value, std::asin(x), kRuntimeAsinDomain);
 }
 
 ArcTanFunction::~ArcTanFunction() { delete argument; }
 
 int ArcTanFunction::parse(Scanner& scanner, int articleFlag) {
-  return parseOneArgumentOr(*this, scanner, argument, articleFlag, 23);
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileAtanArgument);
 }
 
 int ArcTanFunction::evaluate(ScriptValue& value) {
   double x = 0;
-  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, 34);
+  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, kRuntimeAtanArgument);
   errno = 0;
-  return finishChecked(*this, value, std::atan(x), 35);
+  return finishChecked(*this, value, std::atan(x), kRuntimeAtanDomain);
 }
 
 CosFunction::~CosFunction() { delete argument; }
 
 int CosFunction::parse(Scanner& scanner, int articleFlag) {
-  return parseOneArgumentOr(*this, scanner, argument, articleFlag, 64);
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileCosArgument);
 }
 
 int CosFunction::evaluate(ScriptValue& value) {
   double x = 0;
-  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, 129);
+  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, kRuntimeCosArgument);
   errno = 0;
-  return finishChecked(*this, value, std::cos(x), 130);
+  return finishChecked(*this, value, std::cos(x), kRuntimeCosDomain);
 }
 
 ExpFunction::~ExpFunction() { delete argument; }
 
 int ExpFunction::parse(Scanner& scanner, int articleFlag) {
-  return parseOneArgumentOr(*this, scanner, argument, articleFlag, 120);
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileExpArgument);
 }
 
 int ExpFunction::evaluate(ScriptValue& value) {
   double x = 0;
-  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, 195);
+  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, kRuntimeExpArgument);
   errno = 0;
-  return finishChecked(*this, value, std::exp(x), 196);
+  return finishChecked(*this, value, std::exp(x), kRuntimeExpDomain);
 }
 
 ExpMinusOneFunction::~ExpMinusOneFunction() { delete argument; }
 
 int ExpMinusOneFunction::parse(Scanner& scanner, int articleFlag) {
-  return parseOneArgumentOr(*this, scanner, argument, articleFlag, 100);
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileExp1Argument);
 }
 
 int ExpMinusOneFunction::evaluate(ScriptValue& value) {
   double x = 0;
-  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, 184);
+  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, kRuntimeExp1Argument);
   errno = 0;
-  return finishChecked(*this, value, std::exp(x) - 1, 185);
+  return finishChecked(*this, value, std::exp(x) - 1, kRuntimeExp1Domain);
 }
 
 PowerOfBaseFunction::~PowerOfBaseFunction() { delete argument; }
 
 int PowerOfBaseFunction::parse(Scanner& scanner, int articleFlag) {
-  return parseOneArgumentOr(*this, scanner, argument, articleFlag, 99);
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileExp10Argument);
 }
 
 int PowerOfBaseFunction::evaluate(ScriptValue& value) {
   double x = 0;
-  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, 182);
+  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, kRuntimeExp10Argument);
   errno = 0;
-  return finishChecked(*this, value, std::pow(kSecondBase, x), 183);
+  return finishChecked(*this, value, std::pow(kSecondBase, x), kRuntimeExp10Domain);
 }
 
 PowerOfTwoFunction::~PowerOfTwoFunction() { delete argument; }
 
 int PowerOfTwoFunction::parse(Scanner& scanner, int articleFlag) {
-  return parseOneArgumentOr(*this, scanner, argument, articleFlag, 101);
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileExp2Argument);
 }
 
 int PowerOfTwoFunction::evaluate(ScriptValue& value) {
   double x = 0;
-  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, 186);
+  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, kRuntimeExp2Argument);
   errno = 0;
-  return finishChecked(*this, value, std::pow(kBaseTwo, x), 187);
+  return finishChecked(*this, value, std::pow(kBaseTwo, x), kRuntimeExp2Domain);
 }
 
 LnFunction::~LnFunction() { delete argument; }
 
 int LnFunction::parse(Scanner& scanner, int articleFlag) {
-  return parseOneArgumentOr(*this, scanner, argument, articleFlag, 215);
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileLnArgument);
 }
 
 int LnFunction::evaluate(ScriptValue& value) {
   double x = 0;
-  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, 286);
+  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, kRuntimeLnArgument);
   errno = 0;
-  return finishChecked(*this, value, std::log(x), 287);
+  return finishChecked(*this, value, std::log(x), kRuntimeLnDomain);
 }
 
 LnOnePlusFunction::~LnOnePlusFunction() { delete argument; }
 
 int LnOnePlusFunction::parse(Scanner& scanner, int articleFlag) {
-  return parseOneArgumentOr(*this, scanner, argument, articleFlag, 214);
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileLn1Argument);
 }
 
 int LnOnePlusFunction::evaluate(ScriptValue& value) {
   double x = 0;
-  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, 284);
+  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, kRuntimeLn1Argument);
   errno = 0;
-  return finishChecked(*this, value, std::log(x + 1), 285);
+  return finishChecked(*this, value, std::log(x + 1), kRuntimeLn1Domain);
 }
 
 LogOfBaseFunction::~LogOfBaseFunction() { delete argument; }
 
 int LogOfBaseFunction::parse(Scanner& scanner, int articleFlag) {
-  return parseOneArgumentOr(*this, scanner, argument, articleFlag, 224);
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileLog10Argument);
 }
 
 int LogOfBaseFunction::evaluate(ScriptValue& value) {
   double x = 0;
-  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, 291);
+  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, kRuntimeLog10Argument);
   errno = 0;
-  return finishChecked(*this, value, std::log(x) / std::log(kSecondBase), 292);
+  return finishChecked(*this, value, std::log(x) / std::log(kSecondBase), kRuntimeLog10Domain);
 }
 
 LogOfTwoFunction::~LogOfTwoFunction() { delete argument; }
 
 int LogOfTwoFunction::parse(Scanner& scanner, int articleFlag) {
-  return parseOneArgumentOr(*this, scanner, argument, articleFlag, 225);
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileLog2Argument);
 }
 
 int LogOfTwoFunction::evaluate(ScriptValue& value) {
   double x = 0;
-  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, 293);
+  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, kRuntimeLog2Argument);
   errno = 0;
-  return finishChecked(*this, value, std::log(x) / std::log(kBaseTwo), 294);
+  return finishChecked(*this, value, std::log(x) / std::log(kBaseTwo), kRuntimeLog2Domain);
 }
 
 SinFunction::~SinFunction() { delete argument; }
 
 int SinFunction::parse(Scanner& scanner, int articleFlag) {
-  return parseOneArgumentOr(*this, scanner, argument, articleFlag, 382);
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileSinArgument);
 }
 
 int SinFunction::evaluate(ScriptValue& value) {
   double x = 0;
-  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, 548);
+  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, kRuntimeSinArgument);
   errno = 0;
-  return finishChecked(*this, value, std::sin(x), 549);
+  return finishChecked(*this, value, std::sin(x), kRuntimeSinDomain);
 }
 
 SqrtFunction::~SqrtFunction() { delete argument; }
 
 int SqrtFunction::parse(Scanner& scanner, int articleFlag) {
-  return parseOneArgumentOr(*this, scanner, argument, articleFlag, 387);
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileSqrtArgument);
 }
 
 int SqrtFunction::evaluate(ScriptValue& value) {
   double x = 0;
-  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, 554);
+  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, kRuntimeSqrtArgument);
   errno = 0;
-  return finishChecked(*this, value, std::sqrt(x), 555);
+  return finishChecked(*this, value, std::sqrt(x), kRuntimeSqrtDomain);
 }
 
 TanFunction::~TanFunction() { delete argument; }
 
 int TanFunction::parse(Scanner& scanner, int articleFlag) {
-  return parseOneArgumentOr(*this, scanner, argument, articleFlag, 415);
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileTanArgument);
 }
 
 int TanFunction::evaluate(ScriptValue& value) {
   double x = 0;
-  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, 588);
+  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, kRuntimeTanArgument);
   errno = 0;
-  return finishChecked(*this, value, std::tan(x), 589);
+  return finishChecked(*this, value, std::tan(x), kRuntimeTanDomain);
 }
 
 AnnuityFunction::~AnnuityFunction() {
@@ -246,13 +247,15 @@ AnnuityFunction::~AnnuityFunction() {
   delete periods;
 }
 
-int AnnuityFunction::parse(Scanner& scanner, int) { return parseTwo(*this, scanner, rate, periods, 10); }
+int AnnuityFunction::parse(Scanner& scanner, int) {
+  return parseTwo(*this, scanner, rate, periods, kCompileAnnuityArguments);
+}
 
 int AnnuityFunction::evaluate(ScriptValue& value) {
   double a = 0;
   double b = 0;
-  if (!evaluateNumber(rate, value, a)) return recordFunctionError(*this, 19);
-  if (!evaluateNumber(periods, value, b)) return recordFunctionError(*this, 18);
+  if (!evaluateNumber(rate, value, a)) return recordFunctionError(*this, kRuntimeAnnuityRate);
+  if (!evaluateNumber(periods, value, b)) return recordFunctionError(*this, kRuntimeAnnuityPeriods);
   value.setNumber((1 - std::pow(1 + a, -b)) / a);  // unchecked: infinities and not-a-number are results
   return 1;
 }
@@ -262,15 +265,17 @@ ArcTan2Function::~ArcTan2Function() {
   delete x;
 }
 
-int ArcTan2Function::parse(Scanner& scanner, int) { return parseTwo(*this, scanner, y, x, 22); }
+int ArcTan2Function::parse(Scanner& scanner, int) {
+  return parseTwo(*this, scanner, y, x, kCompileAtan2Arguments);
+}
 
 int ArcTan2Function::evaluate(ScriptValue& value) {
   double a = 0;
   double b = 0;
-  if (!evaluateNumber(y, value, a)) return recordFunctionError(*this, 31);
-  if (!evaluateNumber(x, value, b)) return recordFunctionError(*this, 32);
+  if (!evaluateNumber(y, value, a)) return recordFunctionError(*this, kRuntimeAtan2Y);
+  if (!evaluateNumber(x, value, b)) return recordFunctionError(*this, kRuntimeAtan2X);
   errno = 0;
-  return finishChecked(*this, value, std::atan2(a, b), 33);
+  return finishChecked(*this, value, std::atan2(a, b), kRuntimeAtan2Domain);
 }
 
 CompoundFunction::~CompoundFunction() {
@@ -278,13 +283,15 @@ CompoundFunction::~CompoundFunction() {
   delete periods;
 }
 
-int CompoundFunction::parse(Scanner& scanner, int) { return parseTwo(*this, scanner, rate, periods, 55); }
+int CompoundFunction::parse(Scanner& scanner, int) {
+  return parseTwo(*this, scanner, rate, periods, kCompileCompoundArguments);
+}
 
 int CompoundFunction::evaluate(ScriptValue& value) {
   double a = 0;
   double b = 0;
-  if (!evaluateNumber(rate, value, a)) return recordFunctionError(*this, 113);
-  if (!evaluateNumber(periods, value, b)) return recordFunctionError(*this, 112);
+  if (!evaluateNumber(rate, value, a)) return recordFunctionError(*this, kRuntimeCompoundRate);
+  if (!evaluateNumber(periods, value, b)) return recordFunctionError(*this, kRuntimeCompoundPeriods);
   value.setNumber(std::pow(1 + a, b));  // unchecked: infinities and not-a-number are results
   return 1;
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/Scanner.h"
 #include "script/ScriptRandom.h"
@@ -16,7 +17,7 @@ constexpr double kRoundingRadix = 10.0;
 int parseNumberAndDigits(Expression& node, Scanner& scanner, Expression*& number, Expression*& digits,
                          int articleFlag) {
   if (node.parseOneOrTwoArguments(scanner, number, digits, articleFlag != 0)) return 1;
-  if (gCompileErrors) gCompileErrors->recordParseError(354, scanner);
+  if (gCompileErrors) gCompileErrors->recordParseError(kCompileRoundArguments, scanner);
   return 0;
 }
 
@@ -49,7 +50,8 @@ int RoundFunction::parse(Scanner& scanner, int articleFlag) {
 int RoundFunction::evaluate(ScriptValue& value) {
   double d = 0;
   double scale = 1;
-  if (!scaledNumber(number, digits, value, d, scale)) return recordFunctionError(*this, 516);
+  if (!scaledNumber(number, digits, value, d, scale))
+    return recordFunctionError(*this, kRuntimeRoundArguments);
   const double rounded = d < 0 ? std::ceil(d - 0.5) : std::floor(d + 0.5);
   value.setNumber(rounded / scale);
   return 1;
@@ -67,7 +69,8 @@ int RoundHalfEvenFunction::parse(Scanner& scanner, int articleFlag) {
 int RoundHalfEvenFunction::evaluate(ScriptValue& value) {
   double d = 0;
   double scale = 1;
-  if (!scaledNumber(number, digits, value, d, scale)) return recordFunctionError(*this, 516);
+  if (!scaledNumber(number, digits, value, d, scale))
+    return recordFunctionError(*this, kRuntimeRoundArguments);
   double rounded = 0;
   if (d >= 0) {
     const double f = d + 0.5;
@@ -83,12 +86,12 @@ int RoundHalfEvenFunction::evaluate(ScriptValue& value) {
 TruncateFunction::~TruncateFunction() { delete argument; }
 
 int TruncateFunction::parse(Scanner& scanner, int articleFlag) {
-  return parseOneArgumentOr(*this, scanner, argument, articleFlag, 424);
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileTruncArgument);
 }
 
 int TruncateFunction::evaluate(ScriptValue& value) {
   double x = 0;
-  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, 602);
+  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, kRuntimeTruncArgument);
   value.setNumber(x < 0 ? std::ceil(x) : std::floor(x));
   return 1;
 }
@@ -96,14 +99,14 @@ int TruncateFunction::evaluate(ScriptValue& value) {
 RandomFunction::~RandomFunction() { delete argument; }
 
 int RandomFunction::parse(Scanner& scanner, int articleFlag) {
-  return parseOneArgumentOr(*this, scanner, argument, articleFlag, 304);
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileRandomArgument);
 }
 
 int RandomFunction::evaluate(ScriptValue& value) {
   double x = 0;
-  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, 469);
+  if (!evaluateNumber(argument, value, x)) return recordFunctionError(*this, kRuntimeRandomArgument);
   const double n = std::floor(x + 0.5);
-  if (!(n >= 1 && n < 4294967296.0)) return recordFunctionError(*this, 469);
+  if (!(n >= 1 && n < 4294967296.0)) return recordFunctionError(*this, kRuntimeRandomArgument);
   value.setNumber(std::floor(randomFraction() * n) + 1);
   return 1;
 }

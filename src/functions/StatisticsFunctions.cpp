@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/Parameter.h"
 #include "script/Scanner.h"
@@ -18,7 +19,7 @@ namespace {
 
 bool isBlank(uint8_t byte) { return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r'; }
 
-// The numbers of a text read as a comma list. False after run-time error 222 with the item.
+// The numbers of a text read as a comma list. False after kRuntimeListItemNotANumber with the item.
 bool gatherCommaList(StringRef text, std::vector<double>& numbers) {
   uint32_t at = 0;
   auto skipBlanks = [&] {
@@ -31,7 +32,7 @@ bool gatherCommaList(StringRef text, std::vector<double>& numbers) {
     const StringRef item(text.pointer + at, end - at);
     double number = 0;
     if (item.length != 0 && !parseNumberText(item, number, 0)) {
-      ScriptValue::recordError(222, 0, 0, item);
+      ScriptValue::recordError(kRuntimeListItemNotANumber, 0, 0, item);
       return false;
     }
     numbers.push_back(number);
@@ -58,7 +59,7 @@ bool gatherArray(const ArrayValue& array, ScriptValue& scratch, std::vector<doub
 bool gatherNumbers(Parameter* list, ScriptValue& value, const Expression& node, std::vector<double>& numbers) {
   if (!list) return true;
   if (!list->next) {
-    if (!list->evaluate(value)) return recordFunctionError(node, 220);
+    if (!list->evaluate(value)) return recordFunctionError(node, kRuntimeBadArgument);
     if (value.kind == kValueArray) {
       Variant* holder = value.getArray();
       ArrayValue* array = holder ? holder->getArray() : nullptr;
@@ -68,7 +69,7 @@ bool gatherNumbers(Parameter* list, ScriptValue& value, const Expression& node, 
       scratch.capacity = 0;
       scratch.array = nullptr;
       scratch.ownsArray = 0;
-      if (!gatherArray(*array, scratch, numbers)) return recordFunctionError(node, 220);
+      if (!gatherArray(*array, scratch, numbers)) return recordFunctionError(node, kRuntimeBadArgument);
       return true;
     }
     // A number without text is taken as it is rather than through its formatted text, so
@@ -81,7 +82,8 @@ bool gatherNumbers(Parameter* list, ScriptValue& value, const Expression& node, 
   }
   for (Parameter* parameter = list; parameter; parameter = parameter->next) {
     double number = 0;
-    if (!parameter->evaluate(value) || !readNumber(value, number)) return recordFunctionError(node, 220);
+    if (!parameter->evaluate(value) || !readNumber(value, number))
+      return recordFunctionError(node, kRuntimeBadArgument);
     numbers.push_back(number);
   }
   return true;
@@ -128,44 +130,56 @@ int computeStatistic(int code, Parameter* list, ScriptValue& value, const Expres
   return 1;
 }
 
-int AverageFunction::parse(Scanner& scanner, int) { return parseList(*this, scanner, parameters, 24); }
+int AverageFunction::parse(Scanner& scanner, int) {
+  return parseList(*this, scanner, parameters, kCompileAverageArguments);
+}
 
 int AverageFunction::evaluate(ScriptValue& value) {
   if (computeStatistic(kStatisticMean, parameters, value, *this)) return 1;
-  return recordFunctionError(*this, 36);
+  return recordFunctionError(*this, kRuntimeAverage);
 }
 
-int Statistic111Function::parse(Scanner& scanner, int) { return parseList(*this, scanner, parameters, 239); }
+int Statistic111Function::parse(Scanner& scanner, int) {
+  return parseList(*this, scanner, parameters, kCompileMaxArguments);
+}
 
 int Statistic111Function::evaluate(ScriptValue& value) {
   if (computeStatistic(kStatisticMaximum, parameters, value, *this)) return 1;
-  return recordFunctionError(*this, 306);
+  return recordFunctionError(*this, kRuntimeMax);
 }
 
-int MedianFunction::parse(Scanner& scanner, int) { return parseList(*this, scanner, parameters, 243); }
+int MedianFunction::parse(Scanner& scanner, int) {
+  return parseList(*this, scanner, parameters, kCompileMedianArguments);
+}
 
 int MedianFunction::evaluate(ScriptValue& value) {
   if (computeStatistic(kStatisticMedian, parameters, value, *this)) return 1;
-  return recordFunctionError(*this, 309);
+  return recordFunctionError(*this, kRuntimeMedian);
 }
 
-int Statistic120Function::parse(Scanner& scanner, int) { return parseList(*this, scanner, parameters, 245); }
+int Statistic120Function::parse(Scanner& scanner, int) {
+  return parseList(*this, scanner, parameters, kCompileMinArguments);
+}
 
 int Statistic120Function::evaluate(ScriptValue& value) {
   if (computeStatistic(kStatisticMinimum, parameters, value, *this)) return 1;
-  return recordFunctionError(*this, 316);
+  return recordFunctionError(*this, kRuntimeMin);
 }
 
-int StandardDeviationFunction::parse(Scanner& scanner, int) { return parseList(*this, scanner, parameters, 400); }
+int StandardDeviationFunction::parse(Scanner& scanner, int) {
+  return parseList(*this, scanner, parameters, kCompileStdDevArguments);
+}
 
 int StandardDeviationFunction::evaluate(ScriptValue& value) {
   if (computeStatistic(kStatisticStandardDeviation, parameters, value, *this)) return 1;
-  return recordFunctionError(*this, 574);
+  return recordFunctionError(*this, kRuntimeStdDev);
 }
 
-int Statistic196Function::parse(Scanner& scanner, int) { return parseList(*this, scanner, parameters, 408); }
+int Statistic196Function::parse(Scanner& scanner, int) {
+  return parseList(*this, scanner, parameters, kCompileSumArguments);
+}
 
 int Statistic196Function::evaluate(ScriptValue& value) {
   if (computeStatistic(kStatisticSum, parameters, value, *this)) return 1;
-  return recordFunctionError(*this, 584);
+  return recordFunctionError(*this, kRuntimeSum);
 }

@@ -23,8 +23,9 @@ enum StatisticCode : int {
 // argument evaluated exactly once. One argument may be an array (every element a number) or a
 // text read as a comma list (an empty item is 0, a comma at the end adds nothing); several
 // arguments are single numbers each (a text is never split). No numbers at all give 0. 0 after
-// run-time error 220 (an argument failed or is not a number) or 222 (a list item that is no
-// number, recorded with its text); the caller adds its own error. `node` gives the position.
+// kRuntimeBadArgument (an argument failed or is not a number) or kRuntimeListItemNotANumber (a
+// list item that is no number, recorded with its text); the caller adds its own error. `node` gives the
+// position.
 int computeStatistic(int code, Parameter* list, ScriptValue& value, const Expression& node);
 
 // average: the arithmetic mean.
