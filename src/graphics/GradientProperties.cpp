@@ -5,6 +5,7 @@
 
 #include "graphics/Gradient.h"
 #include "graphics/GradientWords.h"
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "shell/Allocator.h"
 #include "values/ArrayValue.h"
@@ -91,7 +92,7 @@ int setGradientKey(Gradient* gradient, uint32_t key, ScriptValue& value, uint8_t
     case kGradientKeyKind: {
         const int kind = findGradientKind(text);
         if (kind < 0) {
-            recordGradientError(kGradientKindError, text);
+            recordGradientError(kRuntimeGradientKind, text);
             return 0;
         }
         setFlagBits(g, kGradientKindMask, static_cast<uint32_t>(kind), changed);
@@ -105,7 +106,7 @@ int setGradientKey(Gradient* gradient, uint32_t key, ScriptValue& value, uint8_t
         freeMemory(g.stops);
         g.stops = stops;
         g.stopCount = count;
-        if (!ok) recordGradientError(kGradientRampError, text);
+        if (!ok) recordGradientError(kRuntimeGradientRamp, text);
         return ok;
     }
     case kGradientKeyOrigin:
@@ -113,7 +114,7 @@ int setGradientKey(Gradient* gradient, uint32_t key, ScriptValue& value, uint8_t
     case kGradientKeySecondary: {
         int16_t x, y;
         if (!parsePoint(text, x, y)) {
-            recordGradientError(kGradientPointError, text);
+            recordGradientError(kRuntimeGradientPoint, text);
             return 0;
         }
         Point& point = *gradientPoint(g, key);
@@ -125,7 +126,7 @@ int setGradientKey(Gradient* gradient, uint32_t key, ScriptValue& value, uint8_t
     case kGradientKeyQuality: {
         const int quality = findGradientQuality(text);
         if (quality < 0) {
-            recordGradientError(kGradientQualityError, text);
+            recordGradientError(kRuntimeGradientQuality, text);
             return 0;
         }
         setFlagBits(g, kGradientQualityMask, static_cast<uint32_t>(quality) << kGradientQualityShift,
@@ -136,7 +137,7 @@ int setGradientKey(Gradient* gradient, uint32_t key, ScriptValue& value, uint8_t
     case kGradientKeyWrap: {
         bool on;
         if (!parseBoolean(text, on)) {
-            recordGradientError(kGradientBooleanError, text);
+            recordGradientError(kRuntimeGradientBoolean, text);
             return 0;
         }
         const uint32_t mask = key == kGradientKeyMirror ? kGradientMirrorFlag : kGradientWrapFlag;
@@ -146,7 +147,7 @@ int setGradientKey(Gradient* gradient, uint32_t key, ScriptValue& value, uint8_t
     case kGradientKeyRepeat: {
         int32_t repeat;
         if (!parseInt32(text, repeat)) {
-            recordGradientError(kGradientRepeatError, text);
+            recordGradientError(kRuntimeNotAnInteger, text);
             return 0;
         }
         const auto stored = static_cast<uint8_t>(repeat >= 256 ? 255 : repeat <= 0 ? 1 : repeat);
@@ -163,7 +164,7 @@ int getGradientProperty(const Gradient* gradient, ScriptValue& value, StringRef 
     if (!key.isEmpty()) {
         const int index = findGradientKey(key);
         if (index < 0) {
-            recordGradientError(kGradientKeyError, key);
+            recordGradientError(kRuntimeGradientKey, key);
             return 0;
         }
         return getGradientKey(gradient, static_cast<uint32_t>(index), value);
@@ -198,7 +199,7 @@ int setGradientProperty(Gradient** holder, ScriptValue& value, StringRef key, ui
     if (!key.isEmpty()) {
         index = findGradientKey(key);
         if (index < 0) {
-            recordGradientError(kGradientKeyError, key);
+            recordGradientError(kRuntimeGradientKey, key);
             return 0;
         }
     } else if (value.kind != kValueArray) {
@@ -209,7 +210,7 @@ int setGradientProperty(Gradient** holder, ScriptValue& value, StringRef key, ui
     } else {
         array = value.getArray();
         if (array == nullptr || !array->isArray()) {
-            recordGradientError(kGradientKeyError, StringRef());
+            recordGradientError(kRuntimeGradientKey, StringRef());
             return 0;
         }
     }

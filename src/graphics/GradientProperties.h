@@ -23,16 +23,6 @@ enum GradientKey : uint8_t {
     kGradientKeyCount = 9,
 };
 
-// Run-time errors of gradient access, recorded in gRuntimeErrors with line 0, column 0 and the
-// offending text.
-inline constexpr uint32_t kGradientRepeatError = 233;   // repeat is no integer
-inline constexpr uint32_t kGradientBooleanError = 658;  // mirror or wrap is neither true nor false
-inline constexpr uint32_t kGradientKindError = 660;
-inline constexpr uint32_t kGradientRampError = 661;
-inline constexpr uint32_t kGradientPointError = 662;
-inline constexpr uint32_t kGradientQualityError = 663;
-inline constexpr uint32_t kGradientKeyError = 664;  // no such key, or an array that is none
-
 // Puts one key's value into `value`: the kind's or quality's word (the empty text for kinds
 // 10-15 and qualities 2-3), the ramp text, a point as "x,y", true or false, the repeat as a
 // number. A null gradient gives the empty text. Answers 1, or 0 for a key number above 8.
@@ -40,8 +30,9 @@ int getGradientKey(const Gradient* gradient, uint32_t key, ScriptValue& value);
 
 // Sets one key from the value's text (a number is formatted first). *changed is set when a
 // stored value differs afterwards and left alone otherwise. A text the key does not accept
-// records the key's error and answers 0, changing nothing, except that a ramp with a bad item
-// keeps the stops that were read.
+// records the key's run-time error (kRuntimeGradientKind ... kRuntimeGradientKey, or
+// kRuntimeNotAnInteger for the repeat; line and column 0, the text as source) and answers 0,
+// changing nothing, except that a ramp with a bad item keeps the stops that were read.
 int setGradientKey(Gradient* gradient, uint32_t key, ScriptValue& value, uint8_t* changed);
 
 // The gradient property: with a key word, that key's value; with an empty key, an array of all

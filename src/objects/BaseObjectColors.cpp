@@ -9,6 +9,7 @@
 #include "objects/Stack.h"
 #include "platform/Platform.h"
 #include "platform/ThemeRenderer.h"
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "shell/Allocator.h"
 #include "shell/Application.h"
@@ -16,10 +17,6 @@
 #include "values/NumberText.h"
 
 namespace {
-
-constexpr uint32_t kErrorBadColor = 343;
-constexpr uint32_t kErrorBadColorList = 344;
-constexpr uint32_t kErrorBadPattern = 359;
 
 // A colour whose pixel word has every bit set is unset for drawing.
 constexpr uint32_t kUnsetPixel = 0xFFFFFFFFu;
@@ -186,7 +183,7 @@ bool BaseObject::setColorSlot(int n, StringRef text) {
   Color parsed = old;
   char* parsedName = nullptr;
   if (!gPlatform || !gPlatform->parseColor(text, parsed, &parsedName)) {
-    recordError(kErrorBadColor, text);
+    recordError(kRuntimeBadColor, text);
     return false;
   }
   freeMemory(colorNames[index]);
@@ -204,7 +201,7 @@ bool BaseObject::setAllColors(StringRef text) {
   Color parsed[kColorSlots];
   char* names[kColorSlots] = {};
   if (!gPlatform || !gPlatform->parseColorList(text, parsed, names, kColorSlots)) {
-    recordError(kErrorBadColorList, text);
+    recordError(kRuntimeBadColorList, text);
     return false;
   }
   bool complete = true;
@@ -238,7 +235,7 @@ bool BaseObject::setPatternSlot(int n, StringRef text) {
   }
   int32_t value = 0;
   if (!parseInt32(text, value)) {
-    recordError(kErrorBadPattern, text);
+    recordError(kRuntimeBadPattern, text);
     return false;
   }
   uint16_t index = 0;

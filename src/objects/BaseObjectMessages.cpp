@@ -13,6 +13,7 @@
 #include "objects/Stack.h"
 #include "objects/Tools.h"
 #include "platform/Platform.h"
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/Keywords.h"
 #include "script/Parameter.h"
@@ -24,9 +25,6 @@
 
 namespace {
 
-constexpr uint32_t kTooDeepError = 2;
-constexpr uint32_t kHandlerFailedError = 353;
-constexpr uint32_t kNamedObjectError = 1;
 constexpr double kDispatchTimeout = 0.5;
 // The diagnostic line of a failed message without a user interface.
 constexpr char kFailedMessageLine[] = "%s: execution error at line %u, column %u\n";
@@ -308,7 +306,7 @@ bool BaseObject::parseScript(bool reportErrors, bool force) {
   if (!compiled) {
     messageCache = kScriptFailedToCompile;
     if (reportErrors && gCompileErrors) {
-      recordNamedError(gCompileErrors, kNamedObjectError, this);
+      recordNamedError(gCompileErrors, kCompileObjectScript, this);
       std::string errors(gCompileErrors->getText().text.view());
       gCompileErrors->clear();
       sendMessageWithText(engineMessageText(kMessageScriptErrorNotice),
@@ -343,7 +341,7 @@ int BaseObject::runSharedHandler(Handler* handler, Parameter* parameters, Shared
 int BaseObject::runHandlerFor(Handler* handler, Parameter* parameters, SharedScriptUse* use,
                               BaseObject* scriptObject) {
   if (gCheckStackDepth && machineStackDistance(__builtin_frame_address(0)) > gStackDepthLimit) {
-    if (gRuntimeErrors) gRuntimeErrors->recordRunError(kTooDeepError, 0, 0);
+    if (gRuntimeErrors) gRuntimeErrors->recordRunError(kRuntimeTooDeep, 0, 0);
     gFailedMessageObject = this;
     return kSendError;
   }
@@ -365,7 +363,8 @@ int BaseObject::runHandlerFor(Handler* handler, Parameter* parameters, SharedScr
   } else {
     status = gScriptEngine->runHandler(handler, context, parameters);
   }
-  if (status == kSendError) recordNamedError(gRuntimeErrors, kHandlerFailedError, use ? scriptObject : this);
+  if (status == kSendError)
+    recordNamedError(gRuntimeErrors, kRuntimeHandlerFailed, use ? scriptObject : this);
   --runningCount;
   return status;
 }
@@ -419,7 +418,8 @@ void BaseObject::reportFailedMessage() {
   std::string compileText;
   bool hasCompileText = false;
   if (gCompileErrors && !gCompileErrors->isEmpty()) {
-    recordNamedError(gCompileErrors, kNamedObjectError, gFailedMessageObject ? gFailedMessageObject : this);
+    recordNamedError(gCompileErrors, kCompileObjectScript,
+                     gFailedMessageObject ? gFailedMessageObject : this);
     compileText.assign(gCompileErrors->getText().text.view());
     hasCompileText = true;
     gCompileErrors->clear();

@@ -327,7 +327,7 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       return 1;
     case kPropertyScript: {
       Stack* stack = getStack();
-      if (stack && !stack->hasFlags2Bit20()) return fail(kErrorScriptLocked);
+      if (stack && !stack->hasFlags2Bit20()) return fail(kRuntimeScriptLocked);
       value.setCString(script ? script : "");
       return 1;
     }
@@ -349,7 +349,7 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         return 1;
       }
       Card* card = getCard(cardId);
-      if (!card) return fail(kErrorNoSuchCard);
+      if (!card) return fail(kRuntimeNoSuchCard);
       uint16_t number = 0;
       card->getControlNumber(kAnyControlType, kAnyLayer, this, number, false);
       value.setInteger(number);
@@ -363,7 +363,7 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       value.clear();
       return 1;
     default:
-      return fail(kErrorNoSuchGetProperty);
+      return fail(kRuntimeNoSuchGetProperty);
   }
 }
 
@@ -379,17 +379,17 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
   const StringRef text = valueText(value);
 
   auto readInt16 = [&](int16_t& out) {
-    if (!parseInt16(text, out)) return failWithText(kErrorBadInteger, value);
+    if (!parseInt16(text, out)) return failWithText(kRuntimeBadInteger, value);
     return 1;
   };
   auto readPoint = [&](int16_t& x, int16_t& y) {
-    if (!parsePoint(text, x, y)) return failWithText(kErrorBadPoint, value);
+    if (!parsePoint(text, x, y)) return failWithText(kRuntimeBadPoint, value);
     return 1;
   };
   // A flag set: unchanged flags end the set at once without a redraw.
   auto setFlag = [&](uint32_t mask, bool invert) {
     bool on = false;
-    if (!parseBoolean(text, on)) return failWithText(kErrorBadBoolean, value);
+    if (!parseBoolean(text, on)) return failWithText(kRuntimeBadBoolean, value);
     if (invert) on = !on;
     if (((flags & mask) != 0) == on) return -1;
     setFlags(on, mask);
@@ -398,7 +398,7 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
 
   if (int slot = slotOf(code, kFirstPixelProperty); slot >= 0) {
     int32_t pixel = 0;
-    if (!parseInt32(text, pixel)) return failWithText(kErrorBadPixel, value);
+    if (!parseInt32(text, pixel)) return failWithText(kRuntimeBadPixel, value);
     uint16_t index = 0;
     if (!findColorSlot(slot, index)) {
       index = insertColorSlot(slot);
@@ -445,10 +445,10 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       case kPropertyShortName: case kPropertyAbbreviatedName: case kPropertyLongName: case kPropertyId:
       case kPropertyShortId: case kPropertyAbbreviatedId: case kPropertyLongId: case kPropertyNumber:
       case kPropertyOwner: case kPropertyShortOwner: case kPropertyAbbreviatedOwner: case kPropertyLongOwner:
-        return fail(kErrorNoSuchSetProperty);
+        return fail(kRuntimeNoSuchSetProperty);
       case kPropertyAltId: {
         uint16_t number = 0;
-        if (!parseUInt16(text, number)) return failWithText(kErrorBadInteger, value);
+        if (!parseUInt16(text, number)) return failWithText(kRuntimeBadInteger, value);
         alternateId = number;
         return 1;
       }
@@ -461,7 +461,7 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         else if (code == kPropertyRight) working.x = static_cast<int16_t>(number - working.width);
         else if (code == kPropertyTop) working.y = number;
         else {
-          if (number < 0) return failWithText(kErrorBadInteger, value);
+          if (number < 0) return failWithText(kRuntimeBadInteger, value);
           const bool locked = (flags & kPositionLocked) != 0;
           if (code == kPropertyWidth) {
             if (!locked) working.x = static_cast<int16_t>(working.x + ((working.width - number) >> 1));
@@ -548,7 +548,7 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       }
       case kPropertyRectangle: {
         int16_t left = 0, top = 0, right = 0, bottom = 0;
-        if (!parseRect(text, left, top, right, bottom)) return failWithText(kErrorBadRect, value);
+        if (!parseRect(text, left, top, right, bottom)) return failWithText(kRuntimeBadRect, value);
         Rect bounds{left, top, static_cast<uint16_t>(std::max(1, right - left)),
                     static_cast<uint16_t>(std::max(1, bottom - top))};
         if (sameRect(bounds, working)) return 1;
@@ -563,7 +563,7 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       }
       case kPropertySelected: {
         bool on = false;
-        if (!parseBoolean(text, on)) return failWithText(kErrorBadBoolean, value);
+        if (!parseBoolean(text, on)) return failWithText(kRuntimeBadBoolean, value);
         if (((stateFlags & kSelected) != 0) == on) return 1;
         if (on) {
           select();
@@ -589,7 +589,7 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       }
       case kPropertyCantSelect: {
         bool on = false;
-        if (!parseBoolean(text, on)) return failWithText(kErrorBadBoolean, value);
+        if (!parseBoolean(text, on)) return failWithText(kRuntimeBadBoolean, value);
         if (((extraFlags & kEditLocked) != 0) == on) return 1;
         setFlags3(on, kEditLocked);
         break;
@@ -606,18 +606,18 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         else if (text.equalsNoCase(StringRef::fromCString(kBottomLayerWord))) layer = 1;
         else {
           int16_t number = 0;
-          if (!parseInt16(text, number)) return failWithText(kErrorBadLayer, value);
+          if (!parseInt16(text, number)) return failWithText(kRuntimeBadLayer, value);
           layer = number;
         }
         Card* card = owner ? getCard(cardId) : nullptr;
         if (!card || getType() <= kAnyControlType - 1 ||
             !card->relayerControl(static_cast<Control*>(this), layer))
-          return fail(kErrorCantRelayer);
+          return fail(kRuntimeCantRelayer);
         return 1;
       }
       case kPropertyShowFocusBorder: {
         bool on = false;
-        if (!parseBoolean(text, on)) return failWithText(kErrorBadBoolean, value);
+        if (!parseBoolean(text, on)) return failWithText(kRuntimeBadBoolean, value);
         if (((extraFlags & kNoFocusBorder) == 0) == on) return 1;
         // The area inside the border stays where it is.
         working = insetRect(rect, focusWidth);
@@ -629,7 +629,7 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       }
       case kPropertyBlendLevel: {
         uint16_t percent = 0;
-        if (!parseUInt16(text, percent)) return failWithText(kErrorBadInteger, value);
+        if (!parseUInt16(text, percent)) return failWithText(kRuntimeBadInteger, value);
         const uint8_t level = static_cast<uint8_t>(100 - std::min<uint16_t>(percent, 100));
         if (level == blendLevel) return 1;
         blendLevel = level;
@@ -640,7 +640,7 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         // borrowed, an empty value has nothing to release.
         return text.length == 0 ? 1 : fail(kErrorNotBuiltYet);
       default:
-        return fail(kErrorNoSuchSetProperty);
+        return fail(kRuntimeNoSuchSetProperty);
     }
   }
   finishGeometryChange(oldRect, working, growBack, changed);
@@ -737,8 +737,8 @@ int BaseObject::setTextStyle(int code, ScriptValue& value) {
 
 int BaseObject::setScriptProperty(ScriptValue& value) {
   Stack* stack = getStack();
-  if (stack && !stack->hasFlags2Bit20()) return fail(kErrorScriptLocked);
-  if (runningCount > 0) return fail(kErrorScriptRunning);
+  if (stack && !stack->hasFlags2Bit20()) return fail(kRuntimeScriptLocked);
+  if (runningCount > 0) return fail(kRuntimeScriptRunning);
   const StringRef text = valueText(value);
   if (text.length == 0) {
     dropCompiledScript();

@@ -359,7 +359,7 @@ int Card::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef k
     }
     case kPropertyLockLocation: case kPropertyDisabled: case kPropertyEnabled: case kPropertyShadow:
     case kPropertyInvisible: case kPropertyVisible: case kPropertyToolTip: case kPropertyTraversalOn:
-      recordError(kErrorNoSuchSetProperty);
+      recordError(kRuntimeNoSuchSetProperty);
       return 0;
     default:
       return BaseObject::getProperty(cardId, code, value, key, effective);
@@ -383,7 +383,7 @@ int Card::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef p
         if (Stack* stack = getStack()) stack->countObjects(kCardType, kAnyLayer, this, current);
         position = current + (keyword->code == kOrdinalWordNext ? 1 : -1);
       } else if (!parseInt32(value.text, position)) {
-        recordError(kErrorBadInteger);
+        recordError(kRuntimeBadInteger);
         return 0;
       }
       if (owner && owner->getType() == kStackType) static_cast<Stack*>(owner)->moveCard(this, position);
@@ -398,13 +398,13 @@ int Card::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef p
     case kPropertyBottom: case kPropertyBottomLeft: case kPropertyBottomRight: case kPropertyHeight:
     case kPropertyLeft: case kPropertyLocation: case kPropertyRectangle: case kPropertyRight:
     case kPropertyTop: case kPropertyTopLeft: case kPropertyTopRight: case kPropertyWidth:
-      recordError(kErrorNoSuchSetProperty);
+      recordError(kRuntimeNoSuchSetProperty);
       return 0;
     default:
       return BaseObject::setProperty(cardId, code, value, propertyName, key, raw);
   }
   bool on = false;
-  if (!value.toBoolean(on, 0, 0, kErrorBadBoolean)) return 0;
+  if (!value.toBoolean(on, 0, 0, kRuntimeBadBoolean)) return 0;
   setFlags(on, mask);
   return 1;
 }

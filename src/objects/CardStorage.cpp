@@ -12,6 +12,7 @@
 #include "objects/Stack.h"
 #include "platform/ThemeRenderer.h"
 #include "script/EngineMessages.h"
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "shell/ShellGlobals.h"
 #include "stackfile/StackFileHeader.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kErrorCantDeleteCard = 347;
 // Files older than this version text get cards that fill their background with ink 3.
 constexpr char kOpaqueCardsVersion[] = "2.7";
 constexpr uint32_t kOpaqueCardsFormat = 2700;
@@ -293,7 +293,7 @@ bool Card::deleteObject() {
         if (Control* c = e->getControl()) refused = isBusy(c);
   }
   if (refused) {
-    if (gRuntimeErrors) gRuntimeErrors->recordRunError(kErrorCantDeleteCard, 0, 0);
+    if (gRuntimeErrors) gRuntimeErrors->recordRunError(kRuntimeCantDelete, 0, 0);
     return false;
   }
   leaveSelection();

@@ -17,6 +17,7 @@
 #include "platform/Platform.h"
 #include "platform/ThemeRenderer.h"
 #include "script/EngineMessages.h"
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "shell/Allocator.h"
 #include "shell/ShellGlobals.h"
@@ -32,8 +33,6 @@ uint8_t gForceRedraw = 0;
 
 namespace {
 
-constexpr uint32_t kErrorCantDelete = 347;
-constexpr uint32_t kErrorBadMargin = 351;
 constexpr uint32_t kKeySpace = 0x20;
 constexpr uint32_t kKeyReturn = 0xFF0D;
 constexpr uint32_t kKeyEnter = 0xFF8D;
@@ -215,7 +214,7 @@ int Control::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRe
       } else if (parseRect(text, left, top, right, bottom)) {
         setMargins(left, top, right, bottom);
       } else {
-        ScriptValue::recordError(kErrorBadMargin, 0, 0, text);
+        ScriptValue::recordError(kRuntimeBadMargin, 0, 0, text);
         return 0;
       }
       return 1;
@@ -227,7 +226,7 @@ int Control::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRe
       StringRef text = textOf(value);
       int16_t margin = 0;
       if (!parseInt16(text, margin)) {
-        ScriptValue::recordError(kErrorBadMargin, 0, 0, text);
+        ScriptValue::recordError(kRuntimeBadMargin, 0, 0, text);
         return 0;
       }
       setMargins(code == kPropertyLeftMargin ? margin : leftMargin,
@@ -274,7 +273,7 @@ Card* Control::getOwningCard() {
 bool Control::deleteObject() {
   Stack* stack = getStack();
   if (!owner || runningCount != 0 || (stack && stack->hasFlagBit18())) {
-    recordError(kErrorCantDelete);
+    recordError(kRuntimeCantDelete);
     return false;
   }
   if (getType() == kGroupType) {
@@ -462,6 +461,6 @@ bool Control::setScrollbarProperty(int code, StringRef, int32_t, int32_t, int16_
                                    bool& changed) {
   changed = false;
   if (code < kPropertyHScroll || code > kPropertyScrollbarWidth) return true;
-  recordError(361);  // no such property
+  recordError(kRuntimeNoSuchSetProperty);
   return false;
 }

@@ -13,6 +13,7 @@
 #include "objects/Visitor.h"
 #include "platform/Platform.h"
 #include "script/EngineMessages.h"
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "shell/Allocator.h"
 #include "shell/Application.h"
@@ -22,7 +23,6 @@ int16_t gDefaultScrollbarWidth = 16;
 
 namespace {
 
-constexpr uint32_t kErrorCantDelete = 347;
 constexpr uint32_t kKeyTab = 0xFF09;
 constexpr uint32_t kKeyLeft = 0xFF51, kKeyUp = 0xFF52, kKeyRight = 0xFF53, kKeyDown = 0xFF54;
 constexpr uint32_t kShiftModifier = 0x1;
@@ -367,7 +367,7 @@ bool Group::deleteObject() {
   bool busy = false;
   forEachChild(children, [&](Control* child) { busy = busy || child->runningCount != 0; });
   if ((flags & kGroupDeletionLocked) || busy) {
-    if (gRuntimeErrors) gRuntimeErrors->recordRunError(kErrorCantDelete, 0, 0);
+    if (gRuntimeErrors) gRuntimeErrors->recordRunError(kRuntimeCantDelete, 0, 0);
     return false;
   }
   // The whole card is redrawn (children may lie outside the group's rectangle), but the group

@@ -7,6 +7,7 @@
 #include "objects/Card.h"
 #include "objects/Group.h"
 #include "objects/Stack.h"
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/VocabularyCodes.h"
 #include "shell/Allocator.h"
@@ -14,9 +15,6 @@
 #include "values/ScriptValue.h"
 
 namespace {
-
-constexpr uint32_t kErrorBadGroupSize = 236;  // the size of a group's inner bounds
-constexpr uint32_t kErrorBadChoice = 237;      // the chosen button by number or id
 
 void setRectText(ScriptValue& value, const Rect& r) {
   char text[48];
@@ -35,7 +33,7 @@ int Group::setBooleanFlag(ScriptValue& value, uint32_t mask, bool inverted) {
   value.ensureText();
   bool on = false;
   if (!parseBoolean(value.text, on)) {
-    ScriptValue::recordError(kErrorBadBoolean, 0, 0, value.text);
+    ScriptValue::recordError(kRuntimeBadBoolean, 0, 0, value.text);
     return -1;
   }
   if (inverted) on = !on;
@@ -111,7 +109,7 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       value.ensureText();
       uint16_t number = 0;
       if (!parseUInt16(value.text, number)) {
-        ScriptValue::recordError(kErrorBadChoice, 0, 0, value.text);
+        ScriptValue::recordError(kRuntimeBadChoice, 0, 0, value.text);
         return 0;
       }
       chooseButtonByIndex(cardId, number);
@@ -121,7 +119,7 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       value.ensureText();
       int32_t wanted = 0;
       if (!parseInt32(value.text, wanted)) {
-        ScriptValue::recordError(kErrorBadChoice, 0, 0, value.text);
+        ScriptValue::recordError(kRuntimeBadChoice, 0, 0, value.text);
         return 0;
       }
       chooseButtonById(cardId, static_cast<uint32_t>(wanted));
@@ -136,7 +134,7 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       value.ensureText();
       int16_t width = 0, height = 0;
       if (!parsePoint(value.text, width, height) || width < 0 || height < 0) {
-        ScriptValue::recordError(kErrorBadGroupSize, 0, 0, value.text);
+        ScriptValue::recordError(kRuntimeBadGroupSize, 0, 0, value.text);
         return 0;
       }
       rect.width = static_cast<uint16_t>(width);
@@ -156,7 +154,7 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       }
       int16_t left = 0, top = 0, right = 0, bottom = 0;
       if (!parseRect(value.text, left, top, right, bottom)) {
-        ScriptValue::recordError(kErrorBadRect, 0, 0, value.text);
+        ScriptValue::recordError(kRuntimeBadRect, 0, 0, value.text);
         return 0;
       }
       Rect bounds = rectFromEdges(left, top, std::max<int32_t>(right, left + 1), std::max<int32_t>(bottom, top + 1));

@@ -21,6 +21,7 @@
 #include "objects/StackList.h"
 #include "platform/Platform.h"
 #include "script/EngineMessages.h"
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "shell/Allocator.h"
 #include "platform/FontService.h"
@@ -366,7 +367,7 @@ int Stack::setSubstacks(StringRef names) {
   }
   deleteRing(setAside);
   if (failed) {
-    if (gRuntimeErrors) gRuntimeErrors->record(559, 0, 0, StringRef::fromCString(failed));
+    if (gRuntimeErrors) gRuntimeErrors->record(kRuntimeNoSuchSubstack, 0, 0, StringRef::fromCString(failed));
     return 0;
   }
   return 1;
@@ -407,7 +408,7 @@ int Stack::loadExternals() {
   if (!externalFiles || !externalFiles[0] || externals) return 1;
   if (gRestrictedMode) {
     // Loading native code is reaching the system: refused in restricted mode.
-    if (gRuntimeErrors) gRuntimeErrors->recordRunError(kRestrictedModeError, 0, 0);
+    if (gRuntimeErrors) gRuntimeErrors->recordRunError(kRuntimeRestricted, 0, 0);
     return 0;
   }
   // Waiting: external libraries are loaded once the script engine can call them.

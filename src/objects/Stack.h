@@ -472,9 +472,6 @@ class Stack : public BaseObject {
   void startAutoScroll(uint8_t state);
 };
 
-// Run-time error of commands and functions refused in restricted mode.
-inline constexpr uint32_t kRestrictedModeError = 205;
-
 // The stack that paste targets and that replaces a deleted home stack; the stack whose window
 // has the focus; the stack under the pointer.
 extern Stack* gTopStack;

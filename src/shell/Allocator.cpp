@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "shell/ShellGlobals.h"
 
@@ -27,7 +28,7 @@ void* systemAllocate(size_t size) {
 const char* programPathForNotice() { return gProgramPath ? gProgramPath : "xk"; }
 
 void recordOutOfMemory() {
-  if (gRuntimeErrors) gRuntimeErrors->recordRunError(1, 0, 0);
+  if (gRuntimeErrors) gRuntimeErrors->recordRunError(kRuntimeOutOfMemory, 0, 0);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "objects/Tools.h"
 #include "platform/Platform.h"
 #include "script/EngineMessages.h"
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/Parameter.h"
 #include "script/ScriptGlobals.h"
@@ -42,7 +43,6 @@ constexpr char kLightColorName[] = "white";
 constexpr char kDarkColorName[] = "black";
 constexpr char kDefaultAlignment[] = "left";
 constexpr char kDefaultTextStyle[] = "plain";
-constexpr uint32_t kTooDeepError = 2;
 
 bool goesOn(int status) { return status == kSendPassed || status == kSendNotHandled; }
 
@@ -107,7 +107,7 @@ int Application::getProperty(uint32_t, int code, ScriptValue& value, StringRef, 
     case kPropertyTextSize: value.setInteger(kApplicationFontSize); break;
     case kPropertyTextStyle: value.setCString(kDefaultTextStyle); break;
     default:
-      if (gRuntimeErrors) gRuntimeErrors->recordRunError(kErrorNoSuchGetProperty, 0, 0);
+      if (gRuntimeErrors) gRuntimeErrors->recordRunError(kRuntimeNoSuchGetProperty, 0, 0);
       return 0;
   }
   return 1;
@@ -119,7 +119,7 @@ bool Application::acceptsFlag(bool flag) const { return flag || gNoUserInterface
 
 int Application::handleMessage(int kind, StringRef messageName, Parameter* parameters, bool, bool) {
   if (gCheckStackDepth && machineStackDistance(__builtin_frame_address(0)) > gStackDepthLimit) {
-    if (gRuntimeErrors) gRuntimeErrors->recordRunError(kTooDeepError, 0, 0);
+    if (gRuntimeErrors) gRuntimeErrors->recordRunError(kRuntimeTooDeep, 0, 0);
     gFailedMessageObject = stacks;
     return kSendError;
   }
@@ -265,7 +265,7 @@ BaseObject* Application::findObjectByName(int type, StringRef objectName) {
   if (!reference) return nullptr;
   if (gRestrictedMode) {
     // A resource reference reaches files or the network: refused like any file access.
-    if (gRuntimeErrors) gRuntimeErrors->recordRunError(kRestrictedModeError, 0, 0);
+    if (gRuntimeErrors) gRuntimeErrors->recordRunError(kRuntimeRestricted, 0, 0);
     return nullptr;
   }
   if (gResultVariable) gResultVariable->clear();

@@ -2,16 +2,12 @@
 #include "text/TextStyleProperties.h"
 
 #include "platform/FontService.h"
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "values/NumberText.h"
 #include "values/ScriptValue.h"
 
 namespace {
-
-constexpr uint32_t kErrorBadAlignment = 342;
-constexpr uint32_t kErrorBadStyle = 346;
-constexpr uint32_t kErrorBadLineHeight = 362;
-constexpr uint32_t kErrorBadSize = 363;
 
 // Alignments by their bits 0, 0x200, 0x400 and 0x600.
 constexpr const char* kAlignmentWords[4] = {"left", "center", "right", "justify"};
@@ -128,7 +124,7 @@ int parseTextStyleProperty(int code, ScriptValue& value, uint32_t& flags, String
   switch (code) {
     case kPropertyTextAlign: {
       int index = text.length == 0 ? 0 : findWord(text, kAlignmentWords, 4);
-      if (index < 0) return fail(kErrorBadAlignment, value);
+      if (index < 0) return fail(kRuntimeBadAlignment, value);
       flags = (flags & ~kTextAlignMask) | (static_cast<uint32_t>(index) << 9);
       return 1;
     }
@@ -136,20 +132,20 @@ int parseTextStyleProperty(int code, ScriptValue& value, uint32_t& flags, String
       fontName = text;
       return 1;
     case kPropertyTextHeight:
-      if (!parseUInt16(text, lineHeight)) return fail(kErrorBadLineHeight, value);
+      if (!parseUInt16(text, lineHeight)) return fail(kRuntimeBadLineHeight, value);
       return 1;
     case kPropertyTextSize:
       if (text.length == 0) {
         size = 0;
         return 1;
       }
-      if (!parseUInt16(text, size)) return fail(kErrorBadSize, value);
+      if (!parseUInt16(text, size)) return fail(kRuntimeBadTextSize, value);
       return 1;
     case kPropertyTextStyle:
-      if (!parseTextStyleWords(text, style)) return fail(kErrorBadStyle, value);
+      if (!parseTextStyleWords(text, style)) return fail(kRuntimeBadTextStyle, value);
       return 1;
     default:
-      return fail(kErrorBadStyle, value);
+      return fail(kRuntimeBadTextStyle, value);
   }
 }
 

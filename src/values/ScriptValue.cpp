@@ -6,6 +6,7 @@
 #include <cmath>
 #include <new>
 
+#include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "shell/Allocator.h"
 #include "values/Charset.h"
@@ -36,7 +37,7 @@ uint64_t gTextLengthLimit = kMaximumTextLength;
 
 bool textLengthFits(uint64_t length) {
   if (length <= gTextLengthLimit) return true;
-  if (gRuntimeErrors) gRuntimeErrors->recordRunError(1, 0, 0);
+  if (gRuntimeErrors) gRuntimeErrors->recordRunError(kRuntimeOutOfMemory, 0, 0);
   return false;
 }
 
@@ -151,7 +152,7 @@ bool ScriptValue::parseNumber() {
 }
 
 int ScriptValue::reportNotANumber(uint32_t line, uint32_t column, uint32_t errorCode) {
-  recordError(622, line, column, currentText());
+  recordError(kRuntimeNotANumber, line, column, currentText());
   if (errorCode) recordError(errorCode, line, column, currentText());
   return 0;
 }
@@ -238,7 +239,7 @@ bool ScriptValue::moveTextToBuffer(uint64_t room) {
     return true;
   }
   if (room > UINT32_MAX) {  // no buffer is that large: the value stays as it is
-    if (gRuntimeErrors) gRuntimeErrors->recordRunError(1, 0, 0);
+    if (gRuntimeErrors) gRuntimeErrors->recordRunError(kRuntimeOutOfMemory, 0, 0);
     return false;
   }
   uint32_t size = grownCapacity(room);
@@ -660,7 +661,7 @@ int ScriptValue::setDelimiterFromText(uint8_t& delimiter, uint32_t line, uint32_
     delimiter = text.pointer[0];
     return 1;
   }
-  recordError(621, line, column, currentText());
+  recordError(kRuntimeBadDelimiter, line, column, currentText());
   return 0;
 }
 
