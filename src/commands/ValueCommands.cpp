@@ -51,7 +51,7 @@ int PutCommand::execute(ScriptValue& context) {
   if (!value->evaluate(context)) return failRun(kRuntimePutValue);
   if (destination) {
     // A variable put after or before itself doubles: when that is too long for a text it fails
-    // (run-time error 1) before the copy below.
+    // (kRuntimeOutOfMemory) before the copy below.
     if ((flags & 1) && mode != kPutInto && context.kind != kValueArray &&
         !textLengthFits(uint64_t{context.getText().length} * 2))
       return failRun(kRuntimePutStore);

@@ -10,9 +10,9 @@ class ObjectRef;
 class PropertyRef;
 class VariableNode;
 
-// Stores a value into, before or after a container, or into the message box. Compile errors 300
-// (destination), 301 (value), 302 (a position word other than into, after, before); run-time
-// errors 465 (value), 466 (store into the destination), 467 (store into the message box).
+// Stores a value into, before or after a container, or into the message box. Compile errors
+// kCompilePutValue, kCompilePutPosition, kCompilePutDestination; run-time errors kRuntimePutValue,
+// kRuntimePutStore (into the destination), kRuntimePutMessageBox.
 class PutCommand : public Statement {
  public:
   ~PutCommand() override;
@@ -25,8 +25,8 @@ class PutCommand : public Statement {
   uint8_t flags = 0;  // bit 0: own the value before storing
 };
 
-// Stores a value into the result variable. Compile error 147; run-time errors 223 (value) and
-// 224 (store, with the value's text).
+// Stores a value into the result variable. Compile error kCompileGetValue; run-time errors
+// kRuntimeGetValue and kRuntimeGetStore (with the value's text).
 class GetCommand : public Statement {
  public:
   ~GetCommand() override;
@@ -37,9 +37,9 @@ class GetCommand : public Statement {
   VariableNode* result = nullptr;
 };
 
-// Sets a property: "set [the] property to value". Compile errors 372 (value), 373 (property),
-// 374 (the article could not be read), 375 (no "to"); run-time errors 534 (value) and 535 (the
-// property refused it, with the value's text).
+// Sets a property: "set [the] property to value". Compile errors kCompileSetValue,
+// kCompileSetProperty, kCompileSetScan, kCompileSetNoTo; run-time errors kRuntimeSetValue and
+// kRuntimeSetRefused (the property refused it, with the value's text).
 class SetCommand : public Statement {
  public:
   ~SetCommand() override;
@@ -51,7 +51,7 @@ class SetCommand : public Statement {
 };
 
 // Ends the handler with a value (into the result variable) and an optional second value (into
-// the reply variable). Compile error 351; run-time error 511.
+// the reply variable). Compile error kCompileReturnValue; run-time error kRuntimeReturnValue.
 class ReturnCommand : public Statement {
  public:
   ~ReturnCommand() override;
@@ -64,8 +64,9 @@ class ReturnCommand : public Statement {
 };
 
 // Runs a text as statements, in the handler's context or a selected frame's (code 22), or hands it
-// to another language (Waiting: no other language is available; run-time error 900). Compile
-// errors 83 (script) and 84 (language); run-time errors 163 (script) and 164 (language).
+// to another language (Waiting: no other language is available; kErrorNotBuiltYet). Compile
+// errors kCompileDoScript and kCompileDoLanguage; run-time errors kRuntimeDoScript and
+// kRuntimeDoLanguage.
 class DoCommand : public Statement {
  public:
   explicit DoCommand(uint8_t callerContext_) : callerContext(callerContext_) {}
@@ -80,8 +81,8 @@ class DoCommand : public Statement {
 };
 
 // Sets one true/false property of objects or menu lines: disable and enable (property 238,
-// disabled), hilite and unhilite (422, highlighted). Compile error 79 (no target); run-time
-// error 449 (an object that is not found or refuses, with the flag's text).
+// disabled), hilite and unhilite (422, highlighted). Compile error kCompileFlagTarget; run-time
+// error kRuntimeObjectRefusedSet (an object that is not found or refuses, with the flag's text).
 class SetFlagCommand : public Statement {
  public:
   SetFlagCommand(uint32_t property_, uint8_t value_) : property(property_), value(value_) {}

@@ -36,8 +36,8 @@ int getGradientKey(const Gradient* gradient, uint32_t key, ScriptValue& value);
 int setGradientKey(Gradient* gradient, uint32_t key, ScriptValue& value, uint8_t* changed);
 
 // The gradient property: with a key word, that key's value; with an empty key, an array of all
-// nine keys (the empty text for a null gradient). An unknown key records error 664 and
-// answers 0.
+// nine keys (the empty text for a null gradient). An unknown key records kRuntimeGradientKey
+// and answers 0.
 int getGradientProperty(const Gradient* gradient, ScriptValue& value, StringRef key);
 
 // Sets the gradient property of a holder. With a key word, that key; a holder without a
@@ -45,7 +45,7 @@ int getGradientProperty(const Gradient* gradient, ScriptValue& value, StringRef 
 // something. With an empty key: a value that is no array removes the gradient; an array sets
 // every key from its element under the key's word (a missing element is the empty text), from
 // the last key to the first, recording the error of each key that fails while the others are
-// still set, and answers 1. Unknown keys and array values without an array record error 664.
+// still set, and answers 1. Unknown keys and array values without an array record kRuntimeGradientKey.
 // *changed is set when the holder's gradient changed.
 int setGradientProperty(Gradient** holder, ScriptValue& value, StringRef key, uint8_t* changed,
                         Rect box);

@@ -239,7 +239,7 @@ class BaseObject : public ListNode, public MessageReceiver {
   Handler* findHandler(int kind, StringRef name);
   bool hasHandler(int kind, StringRef name) { return findHandler(kind, name) != nullptr; }
   // Run a handler of the object's own script, or of the script the shared-script use names,
-  // for this object. 0 (run-time error 2 when the machine stack is too deep; else the failure
+  // for this object. 0 (kRuntimeTooDeep when the machine stack is too deep; else the failure
   // with a line naming the object), 1 handled or 8 passed.
   int runOwnHandler(Handler* handler, Parameter* parameters);
   int runSharedHandler(Handler* handler, Parameter* parameters, SharedScriptUse* use);
@@ -308,7 +308,8 @@ class BaseObject : public ListNode, public MessageReceiver {
   void removeColorSlot(int n, uint16_t index);
   void removePatternSlot(int n, uint16_t index);
   // Set one slot, or all eight (one line each), from a property text; false after a run-time
-  // error (343 a colour, 344 a colour list, 359 a pattern that is not a number).
+  // error (kRuntimeBadColor, kRuntimeBadColorList, kRuntimeBadPattern for a pattern that is not
+  // a number).
   bool setColorSlot(int n, StringRef text);
   bool setAllColors(StringRef text);
   bool setPatternSlot(int n, StringRef text);

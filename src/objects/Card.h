@@ -80,7 +80,7 @@ class Card : public BaseObject {
   int setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef name, StringRef key,
                   bool raw) override;
   // Deletes the card for undo: it stays alive, detached, holding its card-only controls and
-  // their per-card states. False (run-time error 347) when refused.
+  // their per-card states. False (kRuntimeCantDelete) when refused.
   bool deleteObject() override;
   void placePasted() override;
   // The card's stage of the message path: its scripts, its background groups (withBackgrounds),

@@ -53,7 +53,7 @@ class Control : public BaseObject {
   void select() override;
   void deselect() override;
   // Sends the delete message of the type and takes the control from its owner; the control
-  // stays alive. False (run-time error 347) without owner, while a handler of it runs, or in a
+  // stays alive. False (kRuntimeCantDelete) without owner, while a handler of it runs, or in a
   // stack that cannot be changed.
   bool deleteObject() override;
   void placePasted() override;

@@ -88,7 +88,7 @@ class Group : public Control {
   // Gives every child the property with errors suppressed.
   void setPropertyOnChildren(uint32_t cardId, int code, ScriptValue& value);
 
-  // Refused (run-time error 347) when deletion is locked or a child runs a handler.
+  // Refused (kRuntimeCantDelete) when deletion is locked or a child runs a handler.
   bool deleteObject() override;
   void afterEdits() override;
   bool resolveSharedScript() override;

@@ -362,7 +362,7 @@ class Stack : public BaseObject {
   void getFontSpec(uint16_t index, const char*& fontName, uint16_t& size, uint16_t& style) const;
 
   // External code libraries named in externalFiles. In restricted mode nothing is loaded and
-  // run-time error 205 is recorded.
+  // kRuntimeRestricted is recorded.
   int loadExternals();
   void unloadExternals();
   int callExternals(StringRef message, Parameter* parameters, ScriptValue* context, int flag);

@@ -17,8 +17,9 @@ class CallStatement : public Statement {
   ~CallStatement() override;  // deletes the arguments
 
   // Reads the arguments after the name. An empty argument between commas, and one after a
-  // trailing comma, is the empty text. Compile errors: 265 and 122 for an argument that does
-  // not parse, 126 for a token after an argument that is no comma.
+  // trailing comma, is the empty text. Compile errors: kCompileParameter and kCompileBadArgument
+  // for an argument that does not parse, kCompileNotAComma for a token after an argument that is
+  // no comma.
   int parse(Scanner& scanner) override;
   // Evaluates the arguments (a variable is passed by reference) and calls the command: a
   // direct-call message handler of the script the statement was compiled in, else the message

@@ -65,7 +65,8 @@ class Expression {
   int parseOneArgument(Scanner& scanner, Expression*& out, bool keywordForm);
   int parseOneOrTwoArguments(Scanner& scanner, Expression*& first, Expression*& second, bool keywordForm);
   // "(", any number of comma-separated parameters, ")"; a comma right before ")" adds one
-  // empty parameter. Compile errors 124, 122, 125, 126; on failure the list is deleted.
+  // empty parameter. Compile errors kCompileNoOpenParen, kCompileBadArgument,
+  // kCompileArgumentListEnd, kCompileNotAComma; on failure the list is deleted.
   int parseParameterList(Scanner& scanner, Parameter*& list);
 
   uint32_t line = 0;
@@ -79,10 +80,10 @@ class Expression {
   Expression* right = nullptr;
 
  protected:
-  // Waiting: the answer of an evaluate that is not built yet: run-time error 900 at the node's
+  // Waiting: the answer of an evaluate that is not built yet: kErrorNotBuiltYet at the node's
   // position, and 0.
   int evaluateNotBuilt();
-  // Waiting: the answer of a parse that is not built yet: compile error 900 at the scanner, 0.
+  // Waiting: the answer of a parse that is not built yet: kErrorNotBuiltYet at the scanner, 0.
   static int parseNotBuilt(const Scanner& scanner);
 };
 

@@ -472,7 +472,7 @@ int runStatementsText(Handler* handler, ScriptValue& value, uint32_t line, uint3
   Statement** tail = &first;
   const StringRef source = scanner.ownedText ? StringRef::fromCString(scanner.ownedText) : gEmptyText;
   // A statement that did not parse: the scanning error that stopped it comes first, as the
-  // compile-error list has it, then 161 with the text.
+  // compile-error list has it, then kRuntimeTextStatementParse with the text.
   auto failParse = [&]() {
     const Scanner::ScanError& scanError = scanner.lastScanError;
     if (scanError.code) recordRunError(scanError.code, scanError.line, scanError.column, scanError.source);

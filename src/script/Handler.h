@@ -31,13 +31,13 @@ class Handler {
   Handler& operator=(const Handler&) = delete;
 
   // Compiles the handler; the scanner stands after the handler keyword. 1 ok; 0 after compile
-  // errors 166-176 (see docs/errors.md). On success the scanner stands on the end line, after
-  // the handler's name.
+  // errors kCompileStatementFailed ... kCompileNotAStatement (see docs/errors.md). On success
+  // the scanner stands on the end line, after the handler's name.
   int compile(Scanner& scanner, bool propertyStyle);
   // Runs the statements with the arguments bound to the parameters; answers the ExecStatus:
-  // 1 done (exit, return and leave-switch statements included), 0 failed (run-time error 241
-  // after the failing statement's own, or 242 for an argument that could not be bound), 6 stop
-  // everything, 8 and 9 passed, 10 not handled.
+  // 1 done (exit, return and leave-switch statements included), 0 failed
+  // (kRuntimeStatementFailed after the failing statement's own, or kRuntimeArgumentNotBound for
+  // an argument that could not be bound), 6 stop everything, 8 and 9 passed, 10 not handled.
   int run(ScriptValue& context, Parameter* arguments);
 
   // 1 and a new node for the local, parameter, declared global or '$' global of that name
@@ -97,7 +97,7 @@ class Handler {
 // Reads the statement that starts with the token just read (a statement word of kind 4 or a
 // plain word) and parses it. 1 with the statement; 0 when the parse failed (its errors are
 // recorded, the node deleted), when statements already nest kMaxParseNesting deep with what
-// encloses them (compile error 906), or memory ran out. The token must be a letter token.
+// encloses them (kCompileNestedTooDeep), or memory ran out. The token must be a letter token.
 int makeLineStatement(Scanner& scanner, const struct KeywordEntry* entry, Statement*& out);
 // After a statement: consumes its line end (or leaves a token that begins the next statement
 // on the same line, such as one an if statement gave back). 3 at the end of the text, 0 at a
@@ -110,11 +110,12 @@ int finishStatementLine(Scanner& scanner);
 int runStatementList(Statement* first, ScriptValue& context, uint32_t errorCode);
 
 // Compiles the value's text as statements in the handler's context and runs them against a copy
-// of the value's context. 1 ok; 0 after run-time errors 161 (a statement did not parse, after
-// the scanning error 267 or 268 at its own position when one stopped it), 162 (a statement
-// failed), 166 (a line does not start with a word) or 167 (a block word outside its structure),
-// recorded at the line and column with the text as source; or 2 (at 0,0) when the machine stack
-// is already deeper than the call-depth limit, as for a handler call.
+// of the value's context. 1 ok; 0 after kRuntimeTextStatementParse (a statement did not parse,
+// after the scanning error kCompileBadCharacter or kCompileUnclosedString at its own position
+// when one stopped it), kRuntimeTextStatementFailed, kRuntimeTextNotAWord (a line does not start
+// with a word) or kRuntimeTextBlockWord (a block word outside its structure), recorded at the
+// line and column with the text as source; or kRuntimeTooDeep (at 0,0) when the machine stack is
+// already deeper than the call-depth limit, as for a handler call.
 int runStatementsText(Handler* handler, ScriptValue& value, uint32_t line, uint32_t column);
 // Evaluates the value's text as exactly one expression in the handler's context into the value,
 // whose result is then its own. 1 ok, 0 when the text is no single expression or it failed.

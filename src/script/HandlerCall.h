@@ -19,15 +19,15 @@ class HandlerCall : public Expression {
   explicit HandlerCall(StringRef name);
   ~HandlerCall() override;  // deletes every argument
 
-  // Records the position and the compiling object, then reads the argument list; compile error
-  // 143 (after the list's own error) when it does not parse.
+  // Records the position and the compiling object, then reads the argument list;
+  // kCompileHandlerCallArguments (after the list's own error) when it does not parse.
   int parse(Scanner& scanner, int articleFlag) override;
   // Calls the function: binds once to a direct-call function handler of the script the call
   // was compiled in (that script owns this node, so the binding cannot outlive it), else sends
   // the function message to the context's target. The handler's result comes back through
-  // gResultVariable into the context. 0 after run-time error 240 (an abort request), 220 (an
-  // argument failed) or 219 (the handler failed, a bound handler passed, or nobody handled the
-  // message; with the name as source for a message call).
+  // gResultVariable into the context. 0 after kRuntimeAbortRequested, kRuntimeBadArgument (an
+  // argument failed) or kRuntimeCallFailed (the handler failed, a bound handler passed, or nobody
+  // handled the message; with the name as source for a message call).
   int evaluate(ScriptValue& context) override;
 
   StringRef nameText() const { return StringRef(name, nameLength & ~kUnbound); }

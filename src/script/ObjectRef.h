@@ -109,7 +109,7 @@ class ObjectRef : public Expression {
   // resolve with re-reading allowed; 0 after recording errorCode when nothing is found.
   int resolveOrRecord(ScriptValue& context, BaseObject*& object, uint32_t& cardId, uint32_t errorCode);
   // The resource clause's name evaluated into the value and replaced by the resource's
-  // content. 0 after run-time error 79.
+  // content. 0 after kRuntimeReferenceVariable.
   int readResource(ScriptValue& value);
   int getProperty(int code, ScriptValue& value, StringRef key, bool effective);
   // Sets a property of the object, of a chunk of a field's text, or of a button's menu line.
@@ -141,7 +141,7 @@ class ObjectRef : public Expression {
   // delimiters that are missing before the chunk; deleteMode: widen the range by the delimiter
   // or blanks a delete removes with it. 1, or 0 after a run-time error.
   int locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, bool pad, bool deleteMode);
-  // Narrows the value's text to the chunk. 1, or 0 after run-time error 83.
+  // Narrows the value's text to the chunk. 1, or 0 after kRuntimeChunkLocate.
   int extractChunk(ScriptValue& value);
   // A chunk part as a 0-based index and a number of chunks, both 0 or more; the counter gives
   // the number of chunks of [begin, end) when the part needs it. The arithmetic is 64-bit and

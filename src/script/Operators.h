@@ -118,8 +118,9 @@ class IsOperator : public Expression {
   static constexpr uint16_t kKeysChunkCode = 67;  // "among the keys of" an array
 
   IsOperator() { precedence = 7; }
-  // Reads the words after "is": not, in, within, a type, among; compile errors 203-206. Answers
-  // 5 for the forms that take one operand (type tests, the transfer-data keys).
+  // Reads the words after "is": not, in, within, a type, among; compile errors
+  // kCompileAmongWord ... kCompileIsFormWord. Answers 5 for the forms that take one operand
+  // (type tests, the transfer-data keys).
   int parse(Scanner& scanner, int articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
@@ -134,7 +135,8 @@ class ThereIsOperator : public Expression {
   static constexpr int kCode = kOperatorThereIs;
   ThereIsOperator() { precedence = kPrefixPrecedence; }
   ~ThereIsOperator() override;  // deletes the object reference
-  // Compile errors 416-418; answers 5 (the node has its operand).
+  // Compile errors kCompileExistsPathOperand ... kCompileExistsReference; answers 5 (the node
+  // has its operand).
   int parse(Scanner& scanner, int articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
@@ -148,7 +150,7 @@ class BeginsWithOperator : public Expression {
  public:
   static constexpr int kCode = kOperatorBeginsWith;
   BeginsWithOperator() { precedence = 8; }
-  // Demands the with-word (compile error 473).
+  // Demands the with-word (kCompilePrefixTestWord).
   int parse(Scanner& scanner, int articleFlag) override;
   int evaluate(ScriptValue& context) override;
 };

@@ -23,11 +23,11 @@ class Parameter {
   Parameter& operator=(const Parameter&) = delete;
 
   // Records the position (the scanner's line and the last token's column) and parses one
-  // expression. 1 ok; 0 after compile error 265 at the parameter's position (the partial
+  // expression. 1 ok; 0 after kCompileParameter at the parameter's position (the partial
   // expression stays and goes with the parameter).
   int parse(Scanner& scanner);
   // The value into the context: the held value when there is one, else the expression's
-  // (computed into the context). 1 ok; 0 after run-time error 380 when the expression fails.
+  // (computed into the context). 1 ok; 0 after kRuntimeParameter when the expression fails.
   int evaluate(ScriptValue& context);
   // The variable the expression names (for passing by reference), or null.
   Variable* getVariable(ScriptValue& context);

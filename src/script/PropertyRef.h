@@ -20,17 +20,17 @@ class PropertyRef : public Expression {
   ~PropertyRef() override;  // deletes the object reference, the variable node and the key
 
   // Reads the phrase from the scanner (the property word is the next token). 1 parsed; 0 when
-  // the words are no property reference, with a compile error (122, 125, 144-146, 290-298,
-  // 442, 443) or, for a plain name that needs the article and the of-word, without one: the
-  // caller then reads the words another way.
+  // the words are no property reference, with a compile error (kCompileNoPropertyWord,
+  // kCompileOfObject and the others of the property phrase) or, for a plain name that needs the
+  // article and the of-word, without one: the caller then reads the words another way.
   int parse(Scanner& scanner, int articleFlag) override;
-  // The property's value into the context. 1 ok; 0 after a run-time error (418 a count, 422 a
-  // custom property's key, 456 an object refused, or the engine-wide property's own error).
+  // The property's value into the context. 1 ok; 0 after a run-time error (kRuntimeCountFailed,
+  // kRuntimePropertyKeyFailed, kRuntimeObjectRefusedGet, or the engine-wide property's own error).
   int evaluate(ScriptValue& context) override;
   // Stores the context's value into the property. 1 stored (or a setting without effect); 0
-  // after a run-time error (448 a code that needs an object, 449 an object refused, 422 a
-  // key, or the engine-wide property's own error). Some settings answer 0 without an error
-  // where the window system refuses a text.
+  // after a run-time error (kRuntimeNeedsObject, kRuntimeObjectRefusedSet,
+  // kRuntimePropertyKeyFailed, or the engine-wide property's own error). Some settings answer 0
+  // without an error where the window system refuses a text.
   int assign(ScriptValue& context);
 
   uint32_t countedCode = 0;
@@ -49,7 +49,8 @@ class PropertyRef : public Expression {
   int parseObjectPart(Scanner& scanner, int articleFlag, const Scanner& atWord);
   int parseBracketKey(Scanner& scanner, uint32_t expressionError, uint32_t bracketError);
   int evaluateFunctionForm(ScriptValue& context);
-  // The key text of a custom property into the scratch value: 1, or 0 after run-time error 422.
+  // The key text of a custom property into the scratch value: 1, or 0 after
+  // kRuntimePropertyKeyFailed.
   int evaluateKey(ScriptValue& scratch);
 };
 

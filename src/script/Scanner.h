@@ -19,7 +19,7 @@ extern uint8_t gExplicitVariables;
 // How deep the parser nests, in one count: statements inside blocks, expressions inside
 // expressions (arguments, keys, chunk and operand expressions), open parentheses, and the depth
 // that evaluating one expression's tree recurses to (a run of left-associative operators such as
-// a + b + c counts once). Past it a script is refused with compile error 906, well before the
+// a + b + c counts once). Past it a script is refused with kCompileNestedTooDeep, well before the
 // machine stack could run out, in the sanitizer build too; real scripts stay far below it.
 inline constexpr uint32_t kMaxParseNesting = 512;
 
@@ -64,9 +64,9 @@ class Scanner {
   // block comment (the position then stays at the comment's opening). Records nothing.
   int skipSpace();
   // Reads the next token and its class. 1 token, 2 line end, 3 end of text, 0 scanning error
-  // (compile error 267 for a bad character or an unterminated block comment, 268 for a quoted
-  // string not closed on its line, recorded at the offending position and kept in
-  // lastScanError).
+  // (kCompileBadCharacter for a bad character or an unterminated block comment,
+  // kCompileUnclosedString for a quoted string not closed on its line, recorded at the offending
+  // position and kept in lastScanError).
   int nextToken(int& tokenClass);
   // nextToken, moving past line ends until something else comes.
   int nextTokenSkippingLines(int& tokenClass);
@@ -88,10 +88,10 @@ class Scanner {
 
   // The expression parser (ExpressionParser.cpp): reads one expression into root. 1 when an
   // expression was read (the token after it is un-read); 0 after a compile error (root may hold
-  // a partial tree, which the caller deletes), 906 among them when the expression nests past
-  // kMaxParseNesting with what encloses it.
+  // a partial tree, which the caller deletes), kCompileNestedTooDeep among them when the
+  // expression nests past kMaxParseNesting with what encloses it.
   int parseExpression(bool stopAfterOneOperand, bool listMode, Expression*& root);
-  // Records compile error 906 (past kMaxParseNesting), sets nestedTooDeep and answers 0.
+  // Records kCompileNestedTooDeep (past kMaxParseNesting), sets nestedTooDeep and answers 0.
   int failNestedTooDeep();
   // An optional key in square brackets: with an opening bracket next, the expression (into
   // slot, which is emptied first) and the closing bracket; without one nothing is read. 1 when

@@ -5,7 +5,7 @@
 
 // The class of a byte, and of the token that starts with it.
 enum TokenClass : int {
-  kTokenBadCharacter = 0,    // reading it is compile error 267
+  kTokenBadCharacter = 0,    // reading it is kCompileBadCharacter
   kTokenEndOfText = 1,       // the zero byte
   kTokenLineEnd = 2,         // line feed
   kTokenBlank = 3,           // space, tab, carriage return, vertical tab, form feed

@@ -21,8 +21,8 @@ int16_t compareArrays(ScriptValue& a, ScriptValue& b, const ScriptValue& context
 // Evaluates the node's left operand into the context and its right one into a scratch copy,
 // then compares them. 1 ok; 0 after kRuntimeCompareLeft or kRuntimeCompareRight.
 int compareOperands(Expression& node, ScriptValue& context, int16_t& result, bool compareArrays);
-// Records run-time error 198 (the left operand of a comparison failed) at the node.
+// Records kRuntimeCompareLeft (the left operand of a comparison failed) at the node.
 void recordCompareLeftError(const Expression& node);
 // The second half of compareOperands: the left value is already in the context. 1 ok; 0 after
-// run-time error 199.
+// kRuntimeCompareRight.
 int compareWithRightOperand(Expression& node, ScriptValue& context, int16_t& result, bool compareArrays);

@@ -105,7 +105,7 @@ int VariableNode::assign(ScriptValue& context, ScriptValue& value, int mode) {
     ScriptValue::recordError(kRuntimeJoinArray, line, column, StringRef());
     return 0;
   }
-  // A joined text too long for a value fails (run-time error 1) before anything is copied; the
+  // A joined text too long for a value fails (kRuntimeOutOfMemory) before anything is copied; the
   // joins below check again, for numbers once they are formatted.
   const bool storesText = storage->state == kValueText || storage->state == kValueTextAndNumber;
   if (!textLengthFits(uint64_t{storesText ? storage->text.length : 0} + value.getText().length)) return 0;

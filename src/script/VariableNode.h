@@ -24,11 +24,11 @@ class VariableNode : public Expression {
   // Records the position and reads the optional key part.
   int parse(Scanner& scanner, int articleFlag) override;
   // Reads "[" expression "]" when an opening square bracket follows; 1 when there is none or
-  // it parsed, 0 after compile error 901 (the key did not parse) or 902 (no closing bracket).
+  // it parsed, 0 after kCompileVariableKeyFailed or kCompileVariableKeyNotClosed.
   int parseKey(Scanner& scanner);
   // The value of the variable, or of its element when a key part is given (the empty text
-  // when the variable holds no such element); borrowed. 0 after run-time error 903 when the
-  // handler has no cell for the slot, or 904 when the key fails.
+  // when the variable holds no such element); borrowed. 0 after kRuntimeVariableNotRunning
+  // when the handler has no cell for the slot, or kRuntimeVariableKeyFailed when the key fails.
   int evaluate(ScriptValue& context) override;
   // The variable and the value to change: the variable's own value, or with a key part its
   // element, made on demand (a variable that holds no array becomes an empty one).
@@ -41,7 +41,8 @@ class VariableNode : public Expression {
   Variable* resolve() const;
   // Stores the value into the container by mode (kPutInto replaces; kPutAfter and kPutBefore
   // join the texts), then commits the variable. 1 ok; 0 when the container cannot be reached
-  // (run-time error 903 or 904) or the value cannot be joined (an array: error 905).
+  // (kRuntimeVariableNotRunning, kRuntimeVariableKeyFailed) or the value cannot be joined (an
+  // array: kRuntimeJoinArray).
   int assign(ScriptValue& context, ScriptValue& value, int mode);
   // Whether two nodes name the same storage: one variable and, without keys, the same value.
   static bool isSameVariable(const VariableNode* a, const VariableNode* b);

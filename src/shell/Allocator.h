@@ -12,7 +12,7 @@ extern void* gLastMemoryReserve;      // 16,384 bytes; given up only after gMemo
 extern uint8_t gMemoryReserveUsed;    // set when gMemoryReserve was given up; cleared each loop turn
 
 // Allocates size bytes. Size 0 gives null. When the system allocator fails, the first reserve is
-// freed, run-time error 1 is recorded and the request is retried once; with the first reserve
+// freed, kRuntimeOutOfMemory is recorded and the request is retried once; with the first reserve
 // already gone, the last reserve is freed, a fatal notice goes to standard error and the answer is
 // null. Blocks are plain malloc blocks: realloc and free (or freeMemory) may be used on them.
 void* allocateMemory(uint32_t size);

@@ -31,7 +31,7 @@ class Application : public BaseObject {
 
   // --- The object (Application.cpp) ---
   // The defaults objects inherit (colours, patterns, text font); any other code records
-  // run-time error 348 and answers 0.
+  // kRuntimeNoSuchGetProperty and answers 0.
   int getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) override;
   // Accepts every code and changes nothing.
   int setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef name, StringRef key,
@@ -78,7 +78,7 @@ class Application : public BaseObject {
   Stack* findStackByWindow(NativeWindow* window) const;
   // The first object of the type and name in the open stacks; images are also looked for among
   // the detached images, and a name with a colon is read as a resource reference that makes a
-  // new detached image (refused in restricted mode with run-time error 205).
+  // new detached image (refused in restricted mode with kRuntimeRestricted).
   BaseObject* findObjectByName(int type, StringRef objectName);
   // An open stack or substack of that name; else a stack stored in the program file; else a
   // stack file of that name. Null when none is found.

@@ -13,8 +13,8 @@ inline constexpr uint32_t kTextAlignMask = 0x600;
 // Reads the value of one text-style property (kPropertyTextAlign to kPropertyTextStyle): the
 // alignment into the alignment bits of flags; the font name (fontName then points at the value's
 // text, to be copied by the caller); the line height; the size; the style word. Answers 1, or 0
-// after a run-time error carrying the value's text: 342 alignment, 362 line height, 363 size, 346
-// style.
+// after a run-time error carrying the value's text: kRuntimeBadAlignment, kRuntimeBadLineHeight,
+// kRuntimeBadTextSize, kRuntimeBadTextStyle.
 int parseTextStyleProperty(int code, ScriptValue& value, uint32_t& flags, StringRef& fontName, uint16_t& lineHeight,
                            uint16_t& size, uint16_t& style);
 

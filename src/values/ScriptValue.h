@@ -23,8 +23,8 @@ enum AppendSeparator : int {
 
 // The longest text a value holds: text lengths are 32-bit.
 inline constexpr uint64_t kMaximumTextLength = UINT32_MAX;
-// Whether a text of that many bytes can be made. When it cannot, run-time error 1 (out of
-// memory) is recorded and the answer is false: an operation whose result would be longer fails
+// Whether a text of that many bytes can be made. When it cannot, kRuntimeOutOfMemory is
+// recorded and the answer is false: an operation whose result would be longer fails
 // with that error and never cuts or drops its text.
 bool textLengthFits(uint64_t length);
 // Test seam: the longest length textLengthFits accepts (0 restores kMaximumTextLength).
@@ -41,7 +41,7 @@ void setTextLengthLimitForTesting(uint64_t limit);
 // adoptBuffer() or destruction, so a text borrowed from one of its elements stays valid while
 // the value changes kind.
 //
-// Allocation failures follow the allocator (run-time error 1 is recorded there); an operation
+// Allocation failures follow the allocator (kRuntimeOutOfMemory is recorded there); an operation
 // that cannot get its buffer leaves the value holding the empty text.
 class ScriptValue {
  public:
@@ -72,7 +72,7 @@ class ScriptValue {
   // Parses the text as a number whatever the kind; text and number on success.
   bool parseNumber();
   // Typed conversions. A text-only value is parsed as tryNumber does; when that fails,
-  // run-time error 622 and then errorCode (when non-zero) are recorded with the line, column
+  // kRuntimeNotANumber and then errorCode (when non-zero) are recorded with the line, column
   // and the text, and the answer is 0. Other kinds use `number` as it is. Integer forms round
   // half away from zero and saturate at the ends of the 32-bit (toUInt32: 64-bit) range;
   // toInt16 keeps the low 16 bits of the 32-bit result, toUInt32 the low 32 bits of the
@@ -118,21 +118,21 @@ class ScriptValue {
   void ownArray();
   // Appends a text after the current one, preceded (unless first) by the separator of the
   // code; kind 1. The appended text may lie in the value's own buffer. False when the result
-  // would be too long (run-time error 1, the value unchanged) or memory ran out.
+  // would be too long (kRuntimeOutOfMemory, the value unchanged) or memory ran out.
   bool appendText(StringRef text, int separator, bool first);
   void appendInteger(int32_t number, int separator, bool first);
   void appendUnsigned(uint32_t number, int separator, bool first);
   // Appends count copies of a byte; answers where they start (null when the result would be
-  // too long, with run-time error 1, or memory ran out).
+  // too long, with kRuntimeOutOfMemory, or memory ran out).
   uint8_t* appendFilled(uint8_t byte, uint32_t count);
   // Inserts count copies of a byte at an offset of the text (clamped to its length). False when
-  // the result would be too long (run-time error 1, the text unchanged) or memory ran out.
+  // the result would be too long (kRuntimeOutOfMemory, the text unchanged) or memory ran out.
   bool insertFilled(uint32_t offset, uint8_t byte, uint64_t count);
   // Terminates the text in `buffer` with a zero byte that the length does not count.
   const char* terminateText();
   // Replaces bytes start..end of the text (clamped) by another text, which may lie anywhere,
-  // even in the value's own buffer; kind 1. False when the result would be too long (run-time
-  // error 1, the text unchanged) or memory ran out.
+  // even in the value's own buffer; kind 1. False when the result would be too long
+  // (kRuntimeOutOfMemory, the text unchanged) or memory ran out.
   bool replaceRange(StringRef text, uint32_t start, uint32_t end);
   // Owned text with CR LF and a lone CR made LF and zero bytes made spaces.
   void normalizeLineEnds();
@@ -166,7 +166,7 @@ class ScriptValue {
 
   // --- Settings ---
   // The value's text must be exactly one byte, which becomes the delimiter (answer 1);
-  // otherwise run-time error 621 is recorded with the line, column and text, the delimiter is
+  // otherwise kRuntimeBadDelimiter is recorded with the line, column and text, the delimiter is
   // unchanged and the answer is 0.
   int setItemDelimiterFromText(uint32_t line, uint32_t column);
   int setColumnDelimiterFromText(uint32_t line, uint32_t column);
@@ -219,7 +219,7 @@ class ScriptValue {
   void mapCase(uint8_t (*map)(uint8_t));
   // Makes the text start at `buffer` with room for at least `room` bytes; answers false when
   // memory runs out (the value then holds the empty text) or no buffer can be that large
-  // (run-time error 1, the value unchanged).
+  // (kRuntimeOutOfMemory, the value unchanged).
   bool moveTextToBuffer(uint64_t room);
   // Releases and frees an owned array; `array` becomes null.
   void releaseOwnedArray();
