@@ -104,7 +104,7 @@ int LocalDeclaration::parse(Scanner& scanner) {
     bool hasValue = false;
     if (scanner.expectKeyword(kCategoryExpression, kWordBinaryOperator, kOperatorEqual) == kScanToken) {
       status = scanner.nextToken(tokenClass);
-      const uint32_t missing = constant ? 56 : 218;
+      const uint32_t missing = constant ? kCompileConstantValue : kCompileLocalValue;
       if (status != kScanToken) return recordCompile(missing, scanner);
       if (tokenClass == kTokenDigit || tokenClass == kTokenQuote || (tokenClass == kTokenLetter && !gExplicitVariables)) {
         value = scanner.token;

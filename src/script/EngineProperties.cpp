@@ -190,7 +190,8 @@ std::array<Row, kPropertyCodeCount> makeTable() {
        kPropertyPaintCompression, kPropertySelectionHandleColor, kPropertySelectionMode, kPropertyBrush,
        kPropertyBrushColor, kPropertyBrushPattern, kPropertyEraser, kPropertyPenColor, kPropertyPenPattern,
        kPropertyRoundRadius, kPropertySpray, kPropertyStartAngle, kPropertyArcAngle, kPropertyDashes});
-  rows(kToolFamily, kSpecial, {kPropertyLineSize, kPropertyPenWidth, kPropertyPenHeight}, 425);
+  rows(kToolFamily, kSpecial, {kPropertyLineSize, kPropertyPenWidth, kPropertyPenHeight},
+       kRuntimeBadLineSize);
   rows(kDragFamily, kSpecial, {kPropertyAcceptDrop, kPropertyAllowableDragActions, kPropertyClipboardData,
        kPropertyDragAction, kPropertyDragImageOffset, kPropertyDragData});
   rows(kSoundFamily, kSpecial, {kPropertyPlayLoudness, kPropertyAudioSetting40, kPropertyRecording,

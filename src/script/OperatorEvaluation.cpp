@@ -289,21 +289,24 @@ int BitNotOperator::evaluate(ScriptValue& context) {
 }
 
 int BitAndOperator::combine(ScriptValue& context) {
-  return combineBitwise(*this, context, 16, 17, [](uint32_t a, uint32_t b) { return a & b; });
+  return combineBitwise(*this, context, kRuntimeBitAndLeft, kRuntimeBitAndRight,
+                        [](uint32_t a, uint32_t b) { return a & b; });
 }
 void BitAndOperator::failLeft() { fail(*this, kRuntimeBitAndLeft); }
 int BitOrOperator::combine(ScriptValue& context) {
-  return combineBitwise(*this, context, 372, 373, [](uint32_t a, uint32_t b) { return a | b; });
+  return combineBitwise(*this, context, kRuntimeBitOrLeft, kRuntimeBitOrRight,
+                        [](uint32_t a, uint32_t b) { return a | b; });
 }
 void BitOrOperator::failLeft() { fail(*this, kRuntimeBitOrLeft); }
 int BitXorOperator::combine(ScriptValue& context) {
-  return combineBitwise(*this, context, 630, 631, [](uint32_t a, uint32_t b) { return a ^ b; });
+  return combineBitwise(*this, context, kRuntimeBitXorLeft, kRuntimeBitXorRight,
+                        [](uint32_t a, uint32_t b) { return a ^ b; });
 }
 void BitXorOperator::failLeft() { fail(*this, kRuntimeBitXorLeft); }
 
 namespace {
 
-// A comparison whose left operand failed: 198, then the comparison's own code.
+// A comparison whose left operand failed: kRuntimeCompareLeft, then the comparison's own code.
 void failComparisonLeft(const Expression& node, uint32_t code) {
   recordCompareLeftError(node);
   fail(node, code);
@@ -312,36 +315,39 @@ void failComparisonLeft(const Expression& node, uint32_t code) {
 }  // namespace
 
 int EqualOperator::combine(ScriptValue& context) {
-  return combineComparison(*this, context, 181, true, [](int16_t c) { return c == 0; });
+  return combineComparison(*this, context, kRuntimeEqualOperands, true, [](int16_t c) { return c == 0; });
 }
-void EqualOperator::failLeft() { failComparisonLeft(*this, 181); }
+void EqualOperator::failLeft() { failComparisonLeft(*this, kRuntimeEqualOperands); }
 int NotEqualOperator::combine(ScriptValue& context) {
-  return combineComparison(*this, context, 338, true, [](int16_t c) { return c != 0; });
+  return combineComparison(*this, context, kRuntimeNotEqualOperands, true, [](int16_t c) { return c != 0; });
 }
-void NotEqualOperator::failLeft() { failComparisonLeft(*this, 338); }
+void NotEqualOperator::failLeft() { failComparisonLeft(*this, kRuntimeNotEqualOperands); }
 int LessThanOperator::combine(ScriptValue& context) {
-  return combineComparison(*this, context, 283, false, [](int16_t c) { return c < 0; });
+  return combineComparison(*this, context, kRuntimeLessThanOperands, false, [](int16_t c) { return c < 0; });
 }
-void LessThanOperator::failLeft() { failComparisonLeft(*this, 283); }
+void LessThanOperator::failLeft() { failComparisonLeft(*this, kRuntimeLessThanOperands); }
 int LessEqualOperator::combine(ScriptValue& context) {
-  return combineComparison(*this, context, 282, false, [](int16_t c) { return c <= 0; });
+  return combineComparison(*this, context, kRuntimeLessEqualOperands, false,
+                           [](int16_t c) { return c <= 0; });
 }
-void LessEqualOperator::failLeft() { failComparisonLeft(*this, 282); }
+void LessEqualOperator::failLeft() { failComparisonLeft(*this, kRuntimeLessEqualOperands); }
 int GreaterThanOperator::combine(ScriptValue& context) {
-  return combineComparison(*this, context, 235, false, [](int16_t c) { return c > 0; });
+  return combineComparison(*this, context, kRuntimeGreaterThanOperands, false,
+                           [](int16_t c) { return c > 0; });
 }
-void GreaterThanOperator::failLeft() { failComparisonLeft(*this, 235); }
+void GreaterThanOperator::failLeft() { failComparisonLeft(*this, kRuntimeGreaterThanOperands); }
 int GreaterEqualOperator::combine(ScriptValue& context) {
-  return combineComparison(*this, context, 234, false, [](int16_t c) { return c >= 0; });
+  return combineComparison(*this, context, kRuntimeGreaterEqualOperands, false,
+                           [](int16_t c) { return c >= 0; });
 }
-void GreaterEqualOperator::failLeft() { failComparisonLeft(*this, 234); }
+void GreaterEqualOperator::failLeft() { failComparisonLeft(*this, kRuntimeGreaterEqualOperands); }
 
 int ConcatOperator::combine(ScriptValue& context) {
-  return combineJoin(*this, context, 119, kAppendNoSeparator);
+  return combineJoin(*this, context, kRuntimeConcatRight, kAppendNoSeparator);
 }
 void ConcatOperator::failLeft() { fail(*this, kRuntimeConcatLeft); }
 int ConcatSpaceOperator::combine(ScriptValue& context) {
-  return combineJoin(*this, context, 117, kAppendSpace);
+  return combineJoin(*this, context, kRuntimeConcatSpaceRight, kAppendSpace);
 }
 void ConcatSpaceOperator::failLeft() { fail(*this, kRuntimeConcatSpaceLeft); }
 
