@@ -43,7 +43,8 @@ Pixmap magnifyPixmap(Pixmap pixmap, uint32_t factor) {
   Bitmap* bits = magnifyBitmap(pixmap->bits, factor);
   if (!bits) return nullptr;
   Pixmap magnified = newPixmap(bits->width, bits->height, pixmap->bits.depth);
-  if (magnified) copyBitmapArea(*bits, magnified->bits, false, 0, 0, bits->width, bits->height, 0, 0, 3);
+  if (magnified)
+    copyBitmapArea(*bits, magnified->bits, false, 0, 0, bits->width, bits->height, 0, 0, kRasterOpCopy);
   deleteBitmap(bits);
   return magnified;
 }

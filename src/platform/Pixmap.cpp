@@ -142,7 +142,7 @@ bool copyBitmapAreaKeyed(const Bitmap& source, Bitmap& destination, int sx, int 
   CopyArea area;
   if (!clipCopy(source, destination, sx, sy, width, height, dx, dy, area)) return true;
   SourceView view(source, destination);
-  bool paintBits = source.bitsPerPixel == 1 && mode == 7;
+  bool paintBits = source.bitsPerPixel == 1 && mode == kRasterOpOr;
   uint32_t keyMask = source.bitsPerPixel == 1 ? 0x00FFFFFFu
                                                : allOnes(source.bitsPerPixel) & 0x00FFFFFFu;
   uint32_t paint = finishPixel(destination, destination.bitsPerPixel == 32 && destination.depth == 32

@@ -23,6 +23,10 @@ Pixmap newPixmap(uint16_t width, uint16_t height, uint8_t depth);
 // Frees a pixmap from newPixmap; null does nothing.
 void deletePixmap(Pixmap pixmap);
 
+// The raster operations the layer names (the X Window System's numbering, as the inks 0-15).
+inline constexpr uint8_t kRasterOpCopy = 3;
+inline constexpr uint8_t kRasterOpOr = 7;
+
 // The X Window System raster operation `op` (0 clear, 1 and, 3 copy, 6 xor, 7 or, 10 invert,
 // ... 15 set) applied bit by bit to a source and a destination word.
 uint32_t applyRasterOp(uint8_t op, uint32_t source, uint32_t destination);
@@ -38,7 +42,8 @@ bool copyBitmapArea(const Bitmap& source, Bitmap& destination, bool throughMask,
 
 // Copies like copyBitmapArea with the raster operation `mode`, but skips every source pixel
 // whose colour (its low 24 bits; a set bit of a 1-bit source counts as 0xFFFFFF) equals the key
-// `value`. Mode 7 with a 1-bit source instead paints the set pixels in the pixel value `value`
-// (opaque at depth 32) and leaves the others. False when the pixel sizes cannot be combined.
+// `value`. kRasterOpOr with a 1-bit source instead paints the set pixels in the pixel value
+// `value` (opaque at depth 32) and leaves the others. False when the pixel sizes cannot be
+// combined.
 bool copyBitmapAreaKeyed(const Bitmap& source, Bitmap& destination, int sx, int sy, int width,
                          int height, int dx, int dy, uint8_t mode, uint32_t value);

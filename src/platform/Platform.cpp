@@ -460,7 +460,7 @@ Bitmap* Platform::copyBitmap(const Bitmap* bitmap, bool invert) {
 bool Platform::putBitmap(Pixmap pixmap, const Bitmap* bitmap, int16_t sx, int16_t sy, int16_t dx,
                          int16_t dy, uint16_t width, uint16_t height) {
   if (!pixmap || !bitmap || bitmap->bitsPerPixel != pixmap->bits.bitsPerPixel) return false;
-  return copyBitmapArea(*bitmap, pixmap->bits, false, sx, sy, width, height, dx, dy, 3);
+  return copyBitmapArea(*bitmap, pixmap->bits, false, sx, sy, width, height, dx, dy, kRasterOpCopy);
 }
 
 Bitmap* Platform::getBitmap(Pixmap pixmap, int16_t x, int16_t y, uint16_t width, uint16_t height,
@@ -471,7 +471,7 @@ Bitmap* Platform::getBitmap(Pixmap pixmap, int16_t x, int16_t y, uint16_t width,
   Bitmap* bitmap = newBitmap(pixmap->bits.bitsPerPixel, width, height);
   if (!bitmap) return nullptr;
   bitmap->depth = pixmap->bits.depth;
-  copyBitmapArea(pixmap->bits, *bitmap, false, x, y, width, height, 0, 0, 3);
+  copyBitmapArea(pixmap->bits, *bitmap, false, x, y, width, height, 0, 0, kRasterOpCopy);
   return bitmap;
 }
 
