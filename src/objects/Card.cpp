@@ -257,6 +257,27 @@ void Card::forgetDefaultButton(Button* button) {
   if (defaultButton == button) defaultButton = nullptr;
 }
 
+Group* Card::groupTakingRelayered(Control* control, int layer) {
+  if (!gRelayerIntoGroups || layer < 2 || !entries) return nullptr;
+  // relayerControl numbers the controls once this one is out of the way; with it still in
+  // place, the numbers from its own on are larger by the controls it stands for.
+  uint16_t position = 0;
+  uint16_t size = 0;
+  if (!getControlNumber(kAnyControlType, kAnyLayer, control, position, false)) return nullptr;
+  control->countUpTo(kAnyControlType, nullptr, size);
+  uint32_t wanted = static_cast<uint32_t>(layer - 2);
+  if (wanted + 1 >= position) wanted += size;
+  if (wanted > 0xFFFF) return nullptr;
+  uint16_t counter = static_cast<uint16_t>(wanted);
+  BaseObject* reference = nullptr;
+  for (ControlEntry* e = entries; e && !reference; e = following(entries, e))
+    if (Control* c = e->getControl()) reference = c->findByNumber(kAnyControlType, counter);
+  if (!reference) return nullptr;
+  if (reference->getType() == kGroupType) return static_cast<Group*>(reference);
+  BaseObject* holder = reference->owner;
+  return holder && holder->getType() == kGroupType ? static_cast<Group*>(holder) : nullptr;
+}
+
 int Card::relayerControl(Control* control, int layer) {
   if (!openCount || !control) return 0;
   BaseObject* from = control->owner;
@@ -265,6 +286,8 @@ int Card::relayerControl(Control* control, int layer) {
   if (from && from->getType() == kCardType && from != this) return 0;
   ControlEntry* oldEntry = findEntry(control);
   if (!inGroup && !oldEntry) return 0;
+  if (control->getType() == kGroupType)
+    if (Group* into = groupTakingRelayered(control, layer); into && !into->canHold(control)) return 0;
 
   ++gWindowUpdateLock;
   control->open();  // once more, so that it survives the removal

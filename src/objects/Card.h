@@ -114,8 +114,8 @@ class Card : public BaseObject {
   void forgetControlReferences(Control* control);
   void forgetDefaultButton(Button* button);
   // Moves a control of this open card to a layer (1 = bottom, beyond the count = top). 0 when
-  // refused (card not open, control on another card, or inside a group while grouped moves are
-  // off), else 1.
+  // refused (card not open, control on another card, inside a group while grouped moves are
+  // off, or a group that the group at that layer cannot hold: kMaximumGroupNesting), else 1.
   int relayerControl(Control* control, int layer);
   void notifyControls();
   void setMarked(bool on) { setFlags(on, kCardMarked); }
@@ -186,6 +186,9 @@ class Card : public BaseObject {
   enum class FocusDirection : uint8_t { kNext, kPrevious };
   // focusNext and focusPrevious: the focus moves to the next or previous control that takes it.
   bool moveFocus(FocusDirection direction, bool fromStart);
+  // The group that relayering the control to the layer would put it into, found before the
+  // control leaves its place; null when it would go onto the card.
+  Group* groupTakingRelayered(Control* control, int layer);
 };
 
 // While off, relayering refuses to move controls into or out of groups.

@@ -448,11 +448,17 @@ void Control::placeAfterCreation(int mode) {
   const uint32_t cardId = card ? card->id : 0;
   Stack* stack = getStack();
   if (id == 0 && stack) id = stack->newObjectId();
-  if (Group* group = getOwningGroup()) {
-    group->addChild(this);
-  } else {
+  Group* group = getOwningGroup();
+  Card* groupsCard = nullptr;
+  if (group && !group->addChild(this)) {
+    // A group that would nest the groups too deep inside this one goes onto the card instead.
+    groupsCard = group->getOwningCard();
+    owner = groupsCard ? static_cast<BaseObject*>(groupsCard) : stack;
+    group = nullptr;
+  }
+  if (!group) {
     if (stack) stack->registerObject(this);
-    if (Card* target = getCard(cardId)) target->addControl(this, true);
+    if (Card* target = groupsCard ? groupsCard : getCard(cardId)) target->addControl(this, true);
   }
   sendNewMessage();
 }

@@ -73,7 +73,8 @@ class Control : public BaseObject {
   // Sends "new" followed by the type name; a group also sends the object-created message.
   void sendNewMessage();
   // Places a new control by a CreationPlacement (any other number keeps its rectangle), gives it
-  // an id and puts it into its group or onto its card, then sends the new-object message.
+  // an id and puts it into its group or onto its card, then sends the new-object message. A
+  // group that its group cannot hold (kMaximumGroupNesting) goes onto that group's card.
   void placeAfterCreation(int mode);
   bool isMovable() const { return (flags & kPositionLocked) == 0; }
   bool showsFocusBorder() const { return (extraFlags & kNoFocusBorder) == 0; }

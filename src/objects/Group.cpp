@@ -2,8 +2,11 @@
 // operations passed on to every child.
 #include "objects/Group.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "controls/Scrollbar.h"
 #include "objects/Card.h"
@@ -161,7 +164,8 @@ void Group::close() {
 
 // --- Children ---
 
-void Group::addChild(Control* child) {
+bool Group::addChild(Control* child) {
+  if (!canHold(child)) return false;
   child->owner = this;
   child->appendTo(children);
   recomputeGeometry(false);
@@ -169,6 +173,40 @@ void Group::addChild(Control* child) {
     while (child->openCount < openCount) child->open();
     redrawRect(rect, true);
   }
+  return true;
+}
+
+int Group::nestingLevel() const {
+  int level = 0;
+  const BaseObject* object = this;
+  for (; object && object->getType() == kGroupType; object = object->owner) ++level;
+  // While a group is edited in place its children lie on a card of their own; they go back
+  // one level below the edited group.
+  if (object && object->getType() == kCardType && object->owner && object->owner->getType() == kStackType) {
+    const auto* stack = static_cast<const Stack*>(object->owner);
+    if (stack->editedGroup && stack->currentCard == object) level += stack->editedGroup->nestingLevel();
+  }
+  return level;
+}
+
+int Group::nestedLevels() const {
+  // Without recursion: the walk must not itself depend on how deep the groups go.
+  int deepest = 1;
+  std::vector<std::pair<const Group*, int>> pending{{this, 1}};
+  while (!pending.empty()) {
+    const auto [group, level] = pending.back();
+    pending.pop_back();
+    deepest = std::max(deepest, level);
+    forEachChild(group->children, [&](Control* child) {
+      if (child->getType() == kGroupType) pending.emplace_back(static_cast<const Group*>(child), level + 1);
+    });
+  }
+  return deepest;
+}
+
+bool Group::canHold(const Control* control) const {
+  if (control->getType() != kGroupType) return true;
+  return nestingLevel() + static_cast<const Group*>(control)->nestedLevels() <= kMaximumGroupNesting;
 }
 
 bool Group::removeChild(Control* child, bool forget) {

@@ -7,6 +7,13 @@ class Button;
 class Scrollbar;
 struct ControlDescriptor;
 
+// The deepest nesting of groups: a group inside a group inside ..., each group counted once, so
+// a group lying directly on a card is at level 1. A stack file with deeper groups is refused,
+// and no group takes a child that would nest deeper. Every walk that follows the nesting
+// (lookups, counts, opening, drawing, focus, events, copies, saving, loading, freeing) recurses
+// once per level, so this also bounds the machine stack those walks take.
+inline constexpr int kMaximumGroupNesting = 256;
+
 // Bits of a group's flags word.
 inline constexpr uint32_t kGroupExclusiveChoice = 0x4000;  // its radio buttons act as one family
 inline constexpr uint32_t kGroupArrowKeys = 0x8000;  // arrow keys move the focus among the children
@@ -41,7 +48,9 @@ class Group : public Control {
   // property sets, the scrollbars, the children, tag 6. The children are written unscrolled.
   int save(FileStream* stream, uint32_t options) override;
   // Reads the record after its tag; ends at tag 6, or before a tag no group holds. The
-  // extended block is the base's: the group adds nothing to it.
+  // extended block is the base's: the group adds nothing to it. A child group that would nest
+  // deeper than kMaximumGroupNesting fails the read (kStreamReadFailed, the refusal in the
+  // result) before it is read.
   int load(FileStream* stream, const char* versionText) override;
   void open() override;
   void close() override;
@@ -129,8 +138,17 @@ class Group : public Control {
   void remapFontToStack(Stack* fromStack) override;
 
   // --- Children ---
-  // Appends the child on top, opened as often as the group.
-  void addChild(Control* child);
+  // Appends the child on top, opened as often as the group. False (nothing changes) when the
+  // child is a group that would nest deeper than kMaximumGroupNesting here.
+  bool addChild(Control* child);
+  // The group's level: the groups from this one up to its card or stack, this one included;
+  // on the card of a group edited in place, the edited group's level is added.
+  int nestingLevel() const;
+  // The levels of groups this one holds, itself included: 1 without groups inside.
+  int nestedLevels() const;
+  // Whether the control may become a child (or a deeper descendant) of this group without the
+  // groups nesting deeper than kMaximumGroupNesting.
+  bool canHold(const Control* control) const;
   // Unlinks the child (closed, owned by the stack); answers whether the geometry changed.
   bool removeChild(Control* child, bool forget);
   void adoptChildren(Control* ring, BaseObject* newOwner);

@@ -9,15 +9,21 @@
 #include "images/Image.h"
 #include "media/Player.h"
 #include "objects/Group.h"
+#include "script/ScriptGlobals.h"
 #include "shell/Allocator.h"
 #include "stackfile/RecordTags.h"
 #include "stackfile/StreamIO.h"
 #include "text/Field.h"
+#include "values/Variable.h"
 
 namespace {
 
 // The version text of files whose groups were stored with a border and fill they never showed.
 constexpr char kOlderGroupsVersion[] = "1.0";
+
+// Left in the result when a file's groups nest deeper than kMaximumGroupNesting.
+constexpr char kNestedTooDeepText[] = "can't read the stack: its groups are nested more than 256 deep";
+static_assert(kMaximumGroupNesting == 256, "the refusal names the bound");
 
 // A new child object for a record tag, or null (unknown tag or out of memory: `known` tells).
 Control* makeChildForTag(uint8_t tag, bool& known) {
@@ -125,6 +131,12 @@ int Group::load(FileStream* stream, const char* versionText) {
     uint8_t tag = 0;
     if ((r = readByte(tag, stream)) != kStreamOk) return r;
     if (tag == kGroupEndTag) break;
+    if (tag == kGroupTag && nestingLevel() >= kMaximumGroupNesting) {
+      // Reading stops before the nesting passes the bound, and with it the machine stack this
+      // reader and every later walk over the groups would take.
+      if (gResultVariable) gResultVariable->value.setText(StringRef::fromCString(kNestedTooDeepText));
+      return kStreamReadFailed;
+    }
     bool known = false;
     Control* child = makeChildForTag(tag, known);
     if (!known) {
