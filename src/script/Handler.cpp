@@ -2,6 +2,7 @@
 // expression.
 #include "script/Handler.h"
 
+#include <algorithm>
 #include <new>
 
 #include "platform/Platform.h"
@@ -32,8 +33,6 @@ StringRef bareName(StringRef name) {
   return name;
 }
 
-bool isByReference(StringRef name) { return name.length && name.pointer[0] == '@'; }
-
 void recordCompileError(uint32_t code, const Scanner& scanner) {
   if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
 }
@@ -51,10 +50,36 @@ bool isUsableName(Scanner& scanner, int tokenClass) {
   return findNamedConstant(scanner.tokenText()) == nullptr;
 }
 
-void deleteCells(std::vector<Variable*>& cells, const std::vector<bool>* borrowed) {
-  for (size_t i = 0; i < cells.size(); ++i)
-    if (!borrowed || i >= borrowed->size() || !(*borrowed)[i]) delete cells[i];
-  cells.clear();
+// The pool of cells: Variables of ended calls, linked through `next`, kept for the next calls
+// so that a call makes no allocation once the pool holds enough. Beyond kMaxSpareCells the
+// cells a deep recursion leaves are freed.
+Variable* gSpareCells = nullptr;
+uint32_t gSpareCellCount = 0;
+constexpr uint32_t kMaxSpareCells = 4096;
+
+// An empty cell of that name from the pool, or a new one; null when memory ran out.
+Variable* takeCell(StringRef cellName) {
+  Variable* cell = gSpareCells;
+  if (!cell) return new (std::nothrow) Variable(cellName);
+  gSpareCells = cell->next;
+  --gSpareCellCount;
+  cell->next = nullptr;
+  cell->name = cellName;
+  return cell;
+}
+
+// Empties a cell and returns it to the pool (or frees it when the pool is full).
+void giveBackCell(Variable* cell) {
+  if (!cell) return;
+  if (gSpareCellCount >= kMaxSpareCells) {
+    delete cell;
+    return;
+  }
+  cell->destroy(0);
+  cell->name = StringRef();
+  cell->next = gSpareCells;
+  gSpareCells = cell;
+  ++gSpareCellCount;
 }
 
 }  // namespace
@@ -221,11 +246,6 @@ int Handler::compile(Scanner& scanner, bool propertyStyle_) {
   }
 }
 
-Variable* Handler::cell(uint16_t slot, bool argument) const {
-  const auto& cells = argument ? argumentCells : localCells;
-  return slot < cells.size() ? cells[slot] : nullptr;
-}
-
 int Handler::findVariable(StringRef wanted, VariableNode*& node) {
   node = nullptr;
   auto make = [&](uint16_t slot, bool argument, Variable* variable) {
@@ -364,29 +384,25 @@ int Handler::setVariableByName(StringRef variableName, ScriptValue& value) {
   return stored;
 }
 
-int Handler::run(ScriptValue& context, Parameter* arguments) {
+bool Handler::bindArguments(ScriptValue& context, Parameter* arguments, uint16_t& count) {
   Parameter* first = arguments;
   if (propertyStyle && !bracketForm && first) first = first->next;  // it names the property
-  uint16_t count = 0;
+  count = 0;
   for (Parameter* p = arguments; p; p = p->next) ++count;
   const size_t cellCount = std::max<size_t>(first == arguments ? count : count - 1u, parameterNames.size());
 
-  std::vector<Variable*> cells(cellCount, nullptr);
-  std::vector<bool> borrowed(cellCount, false);
+  const size_t start = argumentCells.size();
   bool bound = true;
   Parameter* argument = first;
   for (size_t i = 0; i < cellCount && bound; ++i) {
-    const StringRef parameterName = i < parameterNames.size() ? bareName(parameterNames[i]) : gEmptyText;
-    const bool byReference = i < parameterNames.size() && isByReference(parameterNames[i]);
-    if (argument && byReference) {
-      cells[i] = argument->boundVariable;
-      borrowed[i] = true;
-      bound = cells[i] != nullptr;
-    } else if (byReference) {
-      bound = false;
+    Variable* cell = nullptr;
+    if (takesReference(i)) {
+      // A by-reference parameter needs an argument that names a variable.
+      cell = argument ? argument->boundVariable : nullptr;
+      bound = cell != nullptr;
     } else {
-      cells[i] = new (std::nothrow) Variable(parameterName);
-      if (!cells[i]) {
+      cell = takeCell(i < parameterNames.size() ? bareName(parameterNames[i]) : gEmptyText);
+      if (!cell) {
         bound = false;
       } else if (argument) {
         ScriptValue fetched(context);
@@ -394,31 +410,45 @@ int Handler::run(ScriptValue& context, Parameter* arguments) {
         fetched.capacity = 0;
         fetched.array = nullptr;
         fetched.ownsArray = 0;
-        if (!argument->fetchValue(fetched) || !cells[i]->value.setFromScriptValue(fetched)) bound = false;
-        else cells[i]->commit(fetched, 0);
+        if (!argument->fetchValue(fetched) || !cell->value.setFromScriptValue(fetched)) bound = false;
+        else cell->commit(fetched, 0);
       }
     }
+    argumentCells.push_back(cell);
     if (argument) argument = argument->next;
   }
-  if (!bound) {
-    deleteCells(cells, &borrowed);
-    recordRunError(kRuntimeArgumentNotBound, firstLine ? firstLine - 1 : 0, 1, name);
-    return kExecError;
-  }
+  if (bound) return true;
+  releaseFrame(argumentCells, start, true);
+  recordRunError(kRuntimeArgumentNotBound, firstLine ? firstLine - 1 : 0, 1, name);
+  return false;
+}
 
-  // A recursive call keeps the outer call's cells aside.
-  std::vector<Variable*> savedArguments = std::move(argumentCells);
-  std::vector<Variable*> savedLocals = std::move(localCells);
-  const uint16_t savedCount = argumentCount;
-  const size_t savedLocalNames = localNames.size();
-  argumentCells = std::move(cells);
-  argumentCount = count;
-  localCells.clear();
+void Handler::makeLocalCells() {
   for (size_t i = 0; i < localNames.size(); ++i) {
-    Variable* local = new (std::nothrow) Variable(localNames[i]);
+    Variable* local = takeCell(localNames[i]);
     if (local && localInitialValues[i].length) local->value.setText(localInitialValues[i]);
     localCells.push_back(local);
   }
+}
+
+void Handler::releaseFrame(std::vector<Variable*>& cells, size_t start, bool arguments) {
+  for (size_t i = start; i < cells.size(); ++i)
+    if (!(arguments && takesReference(i - start))) giveBackCell(cells[i]);
+  cells.resize(start);
+}
+
+int Handler::run(ScriptValue& context, Parameter* arguments) {
+  // The new call's frame goes on top of the outer calls' frames, which stay where they are.
+  const uint32_t frameStart = static_cast<uint32_t>(argumentCells.size());
+  uint16_t count = 0;
+  if (!bindArguments(context, arguments, count)) return kExecError;
+  const uint32_t savedArgumentBase = argumentBase;
+  const uint32_t savedLocalBase = localBase;
+  const uint16_t savedCount = argumentCount;
+  argumentBase = frameStart;
+  argumentCount = count;
+  localBase = static_cast<uint32_t>(localCells.size());
+  makeLocalCells();
   ++runDepth;
   if (gResultVariable) gResultVariable->clear();
 
@@ -443,15 +473,14 @@ int Handler::run(ScriptValue& context, Parameter* arguments) {
   }
 
   --runDepth;
-  for (Variable*& local : localCells) delete local;
-  localCells.clear();
-  deleteCells(argumentCells, &borrowed);
-  argumentCells = std::move(savedArguments);
-  localCells = std::move(savedLocals);
+  // Locals that a text added to this call go with its frame; their names stay, and an outer
+  // call has no cell for them, so lookups of their slots find nothing rather than another
+  // call's cell.
+  releaseFrame(localCells, localBase, false);
+  releaseFrame(argumentCells, argumentBase, true);
+  argumentBase = savedArgumentBase;
+  localBase = savedLocalBase;
   argumentCount = savedCount;
-  // Locals that a text added to an outer call keep their names; the outer call has no cell for
-  // them, so lookups of their slots find nothing rather than another call's cell.
-  (void)savedLocalNames;
   if (result == kExecPass) gHandlerPassed = 1;
   return result;
 }

@@ -21,8 +21,9 @@ class VariableNode;
 
 // A handler owns its statements and the names of its parameters, locals, declared globals and
 // constants (views into the script text, or owned copies for names made while it runs). While
-// it runs, its cells (argument and local Variables) belong to the innermost call; a recursive
-// call saves and restores the outer call's cells.
+// it runs, its cells (argument and local Variables) stand in two stacks, one frame per running
+// call, the innermost last: the cells of a slot are those of the innermost call. The cells are
+// pooled Variables, so that a call allocates nothing once the pool and the stacks have grown.
 class Handler {
  public:
   Handler(uint8_t kind, bool directCall);
@@ -68,12 +69,18 @@ class Handler {
   bool isRunning() const { return runDepth > 0; }
   // The cell of a slot in the running call, or null when the handler does not run or the slot
   // has no cell.
-  Variable* cell(uint16_t slot, bool argument) const;
+  Variable* cell(uint16_t slot, bool argument) const {
+    const std::vector<Variable*>& cells = argument ? argumentCells : localCells;
+    const size_t index = size_t{slot} + (argument ? argumentBase : localBase);
+    return index < cells.size() ? cells[index] : nullptr;
+  }
 
   Script* script = nullptr;
   Statement* statements = nullptr;
-  std::vector<Variable*> localCells;     // the running call's locals
-  std::vector<Variable*> argumentCells;  // the running call's arguments
+  std::vector<Variable*> localCells;     // the running calls' locals, innermost frame last
+  std::vector<Variable*> argumentCells;  // the running calls' arguments, innermost frame last
+  uint32_t localBase = 0;                // where the innermost call's frame starts in each
+  uint32_t argumentBase = 0;
   std::vector<Variable*> declaredGlobals;
   std::vector<StringRef> localNames;
   std::vector<StringRef> localInitialValues;  // empty pointer: no initial value
@@ -92,6 +99,19 @@ class Handler {
 
  private:
   StringRef keepText(StringRef text);
+  // Whether parameter i is passed by reference: its cell is then the caller's variable, which
+  // the call borrows and never frees.
+  bool takesReference(size_t i) const {
+    return i < parameterNames.size() && parameterNames[i].length && parameterNames[i].pointer[0] == '@';
+  }
+  // Pushes the cells of a new call's arguments onto argumentCells; count becomes the number of
+  // arguments. False after run-time error 242, the pushed cells given back.
+  bool bindArguments(ScriptValue& context, Parameter* arguments, uint16_t& count);
+  // Pushes a cell for each local, with its initial value (a null cell when memory ran out).
+  void makeLocalCells();
+  // Gives back the cells of the frame that starts at `start` (borrowed ones stay their
+  // owner's) and drops the frame.
+  void releaseFrame(std::vector<Variable*>& cells, size_t start, bool arguments);
 };
 
 // Reads the statement that starts with the token just read (a statement word of kind 4 or a
