@@ -19,14 +19,14 @@ QuitCommand::~QuitCommand() {
 // The exit code is optional: a text that does not read as an expression gives no exit code
 // and no compile error, and the rest of its line is skipped so that it is not taken as a
 // statement of its own.
-int QuitCommand::parse(Scanner& scanner) {
+ScanStatus QuitCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
   Scanner start(scanner);
   int tokenClass = 0;
   const int status = scanner.nextToken(tokenClass);
   if (status != kScanToken) {
     scanner.copyPositionFrom(start);
-    return 1;
+    return kScanToken;
   }
   scanner.pushBack();
   SuppressedErrors suppressed;
@@ -37,18 +37,19 @@ int QuitCommand::parse(Scanner& scanner) {
     }
     scanner.pushBack();
   }
-  return 1;
+  return kScanToken;
 }
 
 // Asks the current card of the default stack whether the program may quit; unless a handler
 // takes the request, the program quits with the exit code given and every running handler
 // stops. Always goes on.
-int QuitCommand::execute(ScriptValue& context) {
+ExecStatus QuitCommand::execute(ScriptValue& context) {
   Card* card = gDefaultStack ? gDefaultStack->getCard(0) : nullptr;
   const int answer =
       card ? card->sendMessage(engineMessageText(kMessageShutdownRequest), nullptr, true, false, false) : kSendNotHandled;
   if (answer != kSendPassed && answer != kSendNotHandled) return kExecContinue;
-  if (card) card->sendMessage(engineMessageText(kMessageShutdownNotice), nullptr, true, false, false);
+  // a notice
+  if (card) (void)card->sendMessage(engineMessageText(kMessageShutdownNotice), nullptr, true, false, false);
   if (exitCode && exitCode->evaluate(context) && context.tryNumber()) gExitCode = context.toRoundedInt();
   gQuitFlag = 1;
   gAbortScripts = 1;

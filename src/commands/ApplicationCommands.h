@@ -11,8 +11,8 @@ class ObjectRef;
 class QuitCommand : public Statement {
  public:
   ~QuitCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* exitCode = nullptr;
 };
@@ -21,8 +21,8 @@ class QuitCommand : public Statement {
 class WaitCommand : public Statement {
  public:
   ~WaitCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   uint32_t condition = 0;  // 2 a duration, 5 until, 6 while
   Expression* value = nullptr;
@@ -33,8 +33,8 @@ class WaitCommand : public Statement {
 // Puts settings, printing or a template back to its defaults.
 class ResetCommand : public Statement {
  public:
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   uint32_t kind = 0;
 };
@@ -42,23 +42,23 @@ class ResetCommand : public Statement {
 // Reloads the top stack from its file.
 class RevertCommand : public Statement {
  public:
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 };
 
 // Undoes the last recorded action.
 class UndoCommand : public Statement {
  public:
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 };
 
 // choose: hands a tool word or a value to the setting routine.
 class WordSettingCommand : public Statement {
  public:
   ~WordSettingCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   uint32_t wordCode = 0;
   Expression* value = nullptr;
@@ -69,8 +69,8 @@ class IgnoredCommand : public Statement {
  public:
   explicit IgnoredCommand(uint8_t flag_) : flag(flag_) {}
   ~IgnoredCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* referenceSlot = nullptr;  // stays empty
   ObjectRef* object = nullptr;
@@ -80,13 +80,13 @@ class IgnoredCommand : public Statement {
 // refresh: accepted, and does nothing.
 class NoOpCommand : public Statement {
  public:
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 };
 
 // Scrolls the focused field to its selection.
 class ScrollSelectionCommand : public Statement {
  public:
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 };

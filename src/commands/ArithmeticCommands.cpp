@@ -23,9 +23,9 @@
 
 namespace {
 
-int recordCompile(uint32_t code, const Scanner& scanner) {
+ScanStatus recordCompile(uint32_t code, const Scanner& scanner) {
   if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
-  return 0;
+  return kScanError;
 }
 
 double plus(double a, double b) { return a + b; }
@@ -44,7 +44,7 @@ ArithmeticCommand::~ArithmeticCommand() {
 // A plain word that names a variable (a new one becomes an implicit local unless variables
 // must be declared) gives the variable with its optional key; anything else is read as a
 // container reference.
-int ArithmeticCommand::parseDestination(Scanner& scanner, uint32_t error) {
+ScanStatus ArithmeticCommand::parseDestination(Scanner& scanner, uint32_t error) {
   int tokenClass = 0;
   const int status = scanner.nextToken(tokenClass);
   if (status != kScanToken) return recordCompile(error, scanner);
@@ -57,21 +57,21 @@ int ArithmeticCommand::parseDestination(Scanner& scanner, uint32_t error) {
       if (scanner.handler->findVariable(name, variable) ||
           (!gExplicitVariables && scanner.handler->makeImplicitLocal(name, StringRef(), variable))) {
         if (!variable->parseKey(scanner)) return recordCompile(error, scanner);
-        return 1;
+        return kScanToken;
       }
     }
   }
   scanner.pushBack();
   if (!parseTarget(scanner, container, 1)) return recordCompile(error, scanner);
-  return 1;
+  return kScanToken;
 }
 
-int ArithmeticCommand::parseOperands(Scanner& scanner, const Syntax& syntax) {
+ScanStatus ArithmeticCommand::parseOperands(Scanner& scanner, const Syntax& syntax) {
   recordPosition(scanner);
   const int wanted = syntax.connectiveKind;
   const int code = wanted == kWordPosition ? kConnectBy : 0;
   if (syntax.destinationFirst) {
-    if (!parseDestination(scanner, syntax.destinationError)) return 0;
+    if (!parseDestination(scanner, syntax.destinationError)) return kScanError;
     if (scanner.expectKeyword(kCategoryExpression, wanted, code) != kScanToken)
       return recordCompile(syntax.connectiveError, scanner);
     if (!scanner.parseExpression(false, false, value)) return recordCompile(syntax.valueError, scanner);
@@ -79,11 +79,11 @@ int ArithmeticCommand::parseOperands(Scanner& scanner, const Syntax& syntax) {
     if (!scanner.parseExpression(false, false, value)) return recordCompile(syntax.valueError, scanner);
     if (scanner.expectKeyword(kCategoryExpression, wanted, code) != kScanToken)
       return recordCompile(syntax.connectiveError, scanner);
-    if (!parseDestination(scanner, syntax.destinationError)) return 0;
+    if (!parseDestination(scanner, syntax.destinationError)) return kScanError;
   }
   VariableNode* operand = value->getVariableNode();
   if (variable && operand && VariableNode::isSameVariable(variable, operand)) sameVariable = 1;
-  return 1;
+  return kScanToken;
 }
 
 uint32_t ArithmeticCommand::checkResult(double result, double operand, const Failures& failures) const {
@@ -97,11 +97,11 @@ uint32_t ArithmeticCommand::checkResult(double result, double operand, const Fai
   return 0;
 }
 
-int ArithmeticCommand::apply(ScriptValue& context, double (*operation)(double, double), int arrayOperator,
-                             const Failures& failures) {
+ExecStatus ArithmeticCommand::apply(ScriptValue& context, double (*operation)(double, double),
+                                    int arrayOperator, const Failures& failures) {
   auto fail = [&](uint32_t code) {
     ScriptValue::recordError(code, line, column, StringRef());
-    return static_cast<int>(kExecError);
+    return kExecError;
   };
   if (!value->evaluate(context)) return fail(failures.value);
   if (context.kind == kValueText && !context.parseNumber()) return fail(failures.value);
@@ -153,44 +153,44 @@ int ArithmeticCommand::apply(ScriptValue& context, double (*operation)(double, d
 
 // --- The four commands ----------------------------------------------------------------------
 
-int AddCommand::parse(Scanner& scanner) {
+ScanStatus AddCommand::parse(Scanner& scanner) {
   return parseOperands(scanner, {false, kWordTo, kCompileAddValue, kCompileAddNoTo, kCompileAddDestination});
 }
 
-int AddCommand::execute(ScriptValue& context) {
+ExecStatus AddCommand::execute(ScriptValue& context) {
   return apply(context, plus, kOperatorPlus,
                {kRuntimeAddValue, kRuntimeAddDestination, kRuntimeAddArray, kRuntimeAddArrayValue,
                 kRuntimeAddStore, 0, 0});
 }
 
-int SubtractCommand::parse(Scanner& scanner) {
+ScanStatus SubtractCommand::parse(Scanner& scanner) {
   return parseOperands(scanner, {false, kWordFrom, kCompileSubtractValue, kCompileSubtractNoFrom,
                                  kCompileSubtractDestination});
 }
 
-int SubtractCommand::execute(ScriptValue& context) {
+ExecStatus SubtractCommand::execute(ScriptValue& context) {
   return apply(context, minus, kOperatorMinus,
                {kRuntimeSubtractValue, kRuntimeSubtractDestination, kRuntimeSubtractArray,
                 kRuntimeSubtractArrayValue, kRuntimeSubtractStore, 0, 0});
 }
 
-int MultiplyCommand::parse(Scanner& scanner) {
+ScanStatus MultiplyCommand::parse(Scanner& scanner) {
   return parseOperands(scanner, {true, kWordPosition, kCompileMultiplyValue, kCompileMultiplyNoBy,
                                  kCompileMultiplyDestination});
 }
 
-int MultiplyCommand::execute(ScriptValue& context) {
+ExecStatus MultiplyCommand::execute(ScriptValue& context) {
   return apply(context, times, kOperatorTimes,
                {kRuntimeMultiplyValue, kRuntimeMultiplyDestination, kRuntimeMultiplyArray,
                 kRuntimeMultiplyArrayValue, kRuntimeMultiplyStore, kRuntimeMultiplyOverflow, 0});
 }
 
-int DivideCommand::parse(Scanner& scanner) {
+ScanStatus DivideCommand::parse(Scanner& scanner) {
   return parseOperands(scanner, {true, kWordPosition, kCompileDivideCommandValue, kCompileDivideCommandNoBy,
                                  kCompileDivideCommandDestination});
 }
 
-int DivideCommand::execute(ScriptValue& context) {
+ExecStatus DivideCommand::execute(ScriptValue& context) {
   return apply(context, over, kOperatorDivide,
                {kRuntimeDivideCommandValue, kRuntimeDivideCommandDestination, kRuntimeDivideCommandArray,
                 kRuntimeDivideCommandArrayValue, kRuntimeDivideCommandStore, kRuntimeDivideCommandOverflow,

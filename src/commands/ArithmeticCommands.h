@@ -41,14 +41,15 @@ class ArithmeticCommand : public Statement {
   };
   // Reads the value, the connecting word and the destination in the command's order. 1 ok;
   // 0 after the compile error of the missing piece.
-  int parseOperands(Scanner& scanner, const Syntax& syntax);
+  ScanStatus parseOperands(Scanner& scanner, const Syntax& syntax);
   // Changes the destination by the operation in place; a whole array changes element by
   // element through the array operator code. Answers 1, or 0 after the run-time error of the
   // failing step, with the destination unchanged (an array may be changed in part).
-  int apply(ScriptValue& context, double (*operation)(double, double), int arrayOperator, const Failures& failures);
+  ExecStatus apply(ScriptValue& context, double (*operation)(double, double), int arrayOperator,
+                   const Failures& failures);
 
  private:
-  int parseDestination(Scanner& scanner, uint32_t error);
+  ScanStatus parseDestination(Scanner& scanner, uint32_t error);
   // The overflow and division checks of multiply and divide: 0 when the result may be stored,
   // else the error to record.
   uint32_t checkResult(double result, double operand, const Failures& failures) const;
@@ -57,27 +58,27 @@ class ArithmeticCommand : public Statement {
 // Adds a value to a container.
 class AddCommand : public ArithmeticCommand {
  public:
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 };
 
 // Subtracts a value from a container.
 class SubtractCommand : public ArithmeticCommand {
  public:
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 };
 
 // Multiplies a container by a value.
 class MultiplyCommand : public ArithmeticCommand {
  public:
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 };
 
 // Divides a container by a value.
 class DivideCommand : public ArithmeticCommand {
  public:
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 };

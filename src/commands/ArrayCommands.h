@@ -12,8 +12,8 @@ class SplitCombineCommand : public Statement {
  public:
   explicit SplitCombineCommand(uint32_t mode_) : mode(mode_) {}
   ~SplitCombineCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   VariableNode* variable = nullptr;
   Expression* primary = nullptr;
@@ -26,8 +26,8 @@ class UnionIntersectCommand : public Statement {
  public:
   explicit UnionIntersectCommand(uint32_t flags_) : flags(flags_) {}
   ~UnionIntersectCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   VariableNode* variable = nullptr;
   Expression* value = nullptr;

@@ -11,8 +11,8 @@ class ObjectRef;
 class PushCardCommand : public Statement {
  public:
   ~PushCardCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* object = nullptr;
   uint8_t recent = 0;
@@ -22,8 +22,8 @@ class PushCardCommand : public Statement {
 class PopCardCommand : public Statement {
  public:
   ~PopCardCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   uint32_t putMode = 0;
   ObjectRef* container = nullptr;
@@ -33,8 +33,8 @@ class PopCardCommand : public Statement {
 class CompactStackCommand : public Statement {
  public:
   ~CompactStackCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* object = nullptr;
 };
@@ -43,8 +43,8 @@ class CompactStackCommand : public Statement {
 class SaveStackCommand : public Statement {
  public:
   ~SaveStackCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* object = nullptr;
   Expression* path = nullptr;

@@ -25,24 +25,24 @@ class CopyCommand : public Statement {
 class PlainCopyCommand : public CopyCommand {
  public:
   bool isCut() const override { return false; }
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 };
 
 // cut: copies and removes.
 class CutCommand : public CopyCommand {
  public:
   bool isCut() const override { return true; }
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 };
 
 // Pastes the clipboard.
 class PasteCommand : public Statement {
  public:
   ~PasteCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   VariableNode* result = nullptr;
 };

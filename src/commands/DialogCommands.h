@@ -28,13 +28,13 @@ class DialogCommand : public Statement {
 // answer: asks the user to pick a button, files, a folder, a value, an effect or print settings.
 class ChoiceDialogCommand : public DialogCommand {
  public:
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 };
 
 // ask: asks the user to type a text, a password or a file name.
 class InputDialogCommand : public DialogCommand {
  public:
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 };

@@ -12,8 +12,8 @@ class CipherCommand : public Statement {
  public:
   explicit CipherCommand(uint8_t decrypt_) : decrypt(decrypt_) {}
   ~CipherCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* cipherName = nullptr;
   Expression* data = nullptr;
@@ -32,8 +32,8 @@ class RsaCommand : public Statement {
  public:
   explicit RsaCommand(int32_t form_) : form(form_) {}
   ~RsaCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* data = nullptr;
   Expression* key = nullptr;

@@ -11,8 +11,8 @@ class VariableNode;
 class LaunchCommand : public Statement {
  public:
   ~LaunchCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* first = nullptr;
   Expression* second = nullptr;
@@ -23,8 +23,8 @@ class LaunchCommand : public Statement {
 class RenameCommand : public Statement {
  public:
   ~RenameCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* oldPath = nullptr;
   Expression* newPath = nullptr;
@@ -34,8 +34,8 @@ class RenameCommand : public Statement {
 class RecordSoundCommand : public Statement {
  public:
   ~RecordSoundCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* path = nullptr;
 };
@@ -44,8 +44,8 @@ class RecordSoundCommand : public Statement {
 class LoadLibraryCommand : public Statement {
  public:
   ~LoadLibraryCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* first = nullptr;
   Expression* second = nullptr;
@@ -56,8 +56,8 @@ class LoadLibraryCommand : public Statement {
 class UnloadLibraryCommand : public Statement {
  public:
   ~UnloadLibraryCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* expression = nullptr;
   uint32_t libraryFlag = 0;
@@ -67,8 +67,8 @@ class UnloadLibraryCommand : public Statement {
 class PostCommand : public Statement {
  public:
   ~PostCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* data = nullptr;
   Expression* destination = nullptr;

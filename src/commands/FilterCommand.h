@@ -11,8 +11,8 @@ class ObjectRef;
 class FilterCommand : public Statement {
  public:
   ~FilterCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* container = nullptr;
   Expression* pattern = nullptr;

@@ -11,8 +11,8 @@ struct ObjectRefClause;
 class GoCommand : public Statement {
  public:
   ~GoCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   ObjectRefClause* backgroundClause = nullptr;
   ObjectRefClause* stackClauses = nullptr;  // the outermost stack first

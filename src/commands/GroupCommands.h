@@ -10,8 +10,8 @@ class ObjectRef;
 class GroupCommand : public Statement {
  public:
   ~GroupCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* targets = nullptr;
 };
@@ -20,8 +20,8 @@ class GroupCommand : public Statement {
 class UngroupCommand : public Statement {
  public:
   ~UngroupCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* group = nullptr;
 };
@@ -30,8 +30,8 @@ class UngroupCommand : public Statement {
 class PlaceGroupCommand : public Statement {
  public:
   ~PlaceGroupCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* group = nullptr;
   ObjectRef* card = nullptr;
@@ -41,8 +41,8 @@ class PlaceGroupCommand : public Statement {
 class RemoveCommand : public Statement {
  public:
   ~RemoveCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* object = nullptr;
   ObjectRef* card = nullptr;

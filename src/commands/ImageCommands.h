@@ -11,8 +11,8 @@ class ObjectRef;
 class FlipImageCommand : public Statement {
  public:
   ~FlipImageCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   uint32_t direction = 0;  // 1 horizontal, 2 vertical
   ObjectRef* image = nullptr;
@@ -22,8 +22,8 @@ class FlipImageCommand : public Statement {
 class RotateImageCommand : public Statement {
  public:
   ~RotateImageCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* angle = nullptr;
   ObjectRef* image = nullptr;
@@ -33,8 +33,8 @@ class RotateImageCommand : public Statement {
 class CropImageCommand : public Statement {
  public:
   ~CropImageCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* rectangle = nullptr;
   ObjectRef* image = nullptr;

@@ -11,8 +11,8 @@ class ObjectRef;
 class ClickCommand : public Statement {
  public:
   ~ClickCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* button = nullptr;
   Expression* point = nullptr;
@@ -24,8 +24,8 @@ class ClickCommand : public Statement {
 class DragCommand : public Statement {
  public:
   ~DragCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* button = nullptr;
   Expression* from = nullptr;
@@ -38,8 +38,8 @@ class DragCommand : public Statement {
 class TypeCommand : public Statement {
  public:
   ~TypeCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* text = nullptr;
   uint16_t modifiers = 0;
@@ -49,8 +49,8 @@ class TypeCommand : public Statement {
 class MoveCommand : public Statement {
  public:
   ~MoveCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* object = nullptr;
   Expression* from = nullptr;
@@ -66,8 +66,8 @@ class MoveCommand : public Statement {
 class BeepCommand : public Statement {
  public:
   ~BeepCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* count = nullptr;
 };
@@ -76,8 +76,8 @@ class BeepCommand : public Statement {
 class FocusCommand : public Statement {
  public:
   ~FocusCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* object = nullptr;
 };

@@ -7,8 +7,8 @@
 // Sets one of eight engine-wide locks.
 class LockCommand : public Statement {
  public:
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   uint32_t kind = 0;
 };
@@ -17,8 +17,8 @@ class LockCommand : public Statement {
 class UnlockCommand : public Statement {
  public:
   ~UnlockCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   uint32_t kind = 0;
   Statement* effect = nullptr;  // an embedded visual effect, or null

@@ -12,8 +12,8 @@ class PlayCommand : public Statement {
  public:
   explicit PlayCommand(uint8_t prepareOnly_) : prepareOnly(prepareOnly_) {}
   ~PlayCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* name = nullptr;
   Expression* tempo = nullptr;
@@ -38,8 +38,8 @@ class StartCommand : public Statement {
  public:
   explicit StartCommand(uint32_t kind_) : kind(kind_) {}
   ~StartCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* object = nullptr;
   Expression* name = nullptr;
@@ -50,8 +50,8 @@ class StartCommand : public Statement {
 class StopCommand : public Statement {
  public:
   ~StopCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* object = nullptr;
   Expression* name = nullptr;

@@ -15,8 +15,8 @@ class SendCommand : public Statement {
  public:
   explicit SendCommand(uint8_t setTarget_) : setTarget(setTarget_) {}
   ~SendCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Handler* handler = nullptr;  // the handler being compiled, not owned
   Expression* message = nullptr;
@@ -33,8 +33,8 @@ class SendCommand : public Statement {
 class DispatchCommand : public Statement {
  public:
   ~DispatchCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* message = nullptr;
   ObjectRef* target = nullptr;
@@ -46,8 +46,8 @@ class DispatchCommand : public Statement {
 class CancelCommand : public Statement {
  public:
   ~CancelCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* id = nullptr;
 };
@@ -56,8 +56,8 @@ class CancelCommand : public Statement {
 class InsertScriptCommand : public Statement {
  public:
   ~InsertScriptCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* object = nullptr;
   uint16_t list = 0;
@@ -66,16 +66,16 @@ class InsertScriptCommand : public Statement {
 // Calls the debugger at its own line.
 class BreakpointCommand : public Statement {
  public:
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 };
 
 // Answers a request of another program.
 class ReplyCommand : public Statement {
  public:
   ~ReplyCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* reply = nullptr;
   Expression* keyword = nullptr;
@@ -86,8 +86,8 @@ class ReplyCommand : public Statement {
 class RequestCommand : public Statement {
  public:
   ~RequestCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* item = nullptr;
   Expression* programOrData = nullptr;

@@ -43,7 +43,7 @@ namespace {
 
 // Deletes what a variable node names: an element leaves its array; a whole variable loses its
 // value. Answers the statement status.
-int deleteVariable(VariableNode* node, ScriptValue& context) {
+ExecStatus deleteVariable(VariableNode* node, ScriptValue& context) {
   Variable* variable = node->resolve();
   if (!variable) return kExecError;
   if (node->keyPart) {
@@ -60,7 +60,7 @@ int deleteVariable(VariableNode* node, ScriptValue& context) {
 
 }  // namespace
 
-int DeleteCommand::parse(Scanner& scanner) {
+ScanStatus DeleteCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
   if (scanner.expectKeyword(kCategoryScriptLevel, kWordDeclaration, 0) == kScanToken) {
     int tokenClass = 0;
@@ -68,14 +68,14 @@ int DeleteCommand::parse(Scanner& scanner) {
         !scanner.handler->findVariable(scanner.token, variable))
       return failParse(kCompileDeleteVariable, scanner);
     if (!variable->parseKey(scanner)) return failParse(kCompileDeleteVariable, scanner);
-    return 1;
+    return kScanToken;
   }
   for (int code : {kPathFile, kPathFolder, kPathUrl}) {
     if (scanner.expectKeyword(kCategoryPathWord, 0, code) != kScanToken) continue;
     folder = code == kPathFolder;
     url = code == kPathUrl;
     if (!scanner.parseExpression(false, false, path)) return failParse(kCompileDeletePath, scanner);
-    return 1;
+    return kScanToken;
   }
   Scanner start(scanner);
   int parsed = 0;
@@ -87,10 +87,10 @@ int DeleteCommand::parse(Scanner& scanner) {
     freeTarget(targets);
     scanner.copyPositionFrom(start);
   }
-  return 1;
+  return kScanToken;
 }
 
-int DeleteCommand::execute(ScriptValue& context) {
+ExecStatus DeleteCommand::execute(ScriptValue& context) {
   if (variable) return deleteVariable(variable, context);
   // Waiting: files, folders, URLs and the selection are deleted once the file system layer,
   // the URL messages and the edit-mode selection exist.

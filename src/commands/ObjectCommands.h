@@ -12,8 +12,8 @@ class VariableNode;
 class CreateCommand : public Statement {
  public:
   ~CreateCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   uint32_t objectWord = 0;  // the object word's code
   Expression* name = nullptr;
@@ -29,8 +29,8 @@ class CreateCommand : public Statement {
 class CloneCommand : public Statement {
  public:
   ~CloneCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* source = nullptr;
   Expression* name = nullptr;
@@ -42,8 +42,8 @@ class CloneCommand : public Statement {
 class DeleteCommand : public Statement {
  public:
   ~DeleteCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* path = nullptr;
   ObjectRef* targets = nullptr;

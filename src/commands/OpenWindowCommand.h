@@ -13,8 +13,8 @@ class OpenWindowCommand : public Statement {
  public:
   explicit OpenWindowCommand(int32_t windowMode_) : windowMode(windowMode_) {}
   ~OpenWindowCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* reference = nullptr;
   uint8_t thisStack = 0;

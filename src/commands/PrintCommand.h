@@ -11,8 +11,8 @@ class ObjectRef;
 class PrintCommand : public Statement {
  public:
   ~PrintCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   uint32_t kind = 3;  // 1 all cards, 2 a page break, 3 one card, 4 marked cards, 5 a number of cards
   ObjectRef* reference = nullptr;

@@ -12,8 +12,8 @@ class ObjectRef;
 class FindCommand : public Statement {
  public:
   ~FindCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   uint32_t mode = kFindNormal;
   Expression* text = nullptr;
@@ -25,8 +25,8 @@ class MarkCommand : public Statement {
  public:
   explicit MarkCommand(uint8_t value_) : value(value_) {}
   ~MarkCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* condition = nullptr;
   Expression* text = nullptr;
@@ -40,8 +40,8 @@ class MarkCommand : public Statement {
 class SelectCommand : public Statement {
  public:
   ~SelectCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   int32_t positionMode = 3;
   uint8_t keep = 0;
@@ -52,8 +52,8 @@ class SelectCommand : public Statement {
 class NamedActionCommand : public Statement {
  public:
   ~NamedActionCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* name = nullptr;
 };
@@ -62,8 +62,8 @@ class NamedActionCommand : public Statement {
 class ScriptEditRequestCommand : public Statement {
  public:
   ~ScriptEditRequestCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* object = nullptr;
 };
@@ -72,8 +72,8 @@ class ScriptEditRequestCommand : public Statement {
 class GrabCommand : public Statement {
  public:
   ~GrabCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* targets = nullptr;
 };

@@ -11,8 +11,8 @@ class ObjectRef;
 class ShowCommand : public Statement {
  public:
   ~ShowCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   uint32_t kind = 2;
   uint8_t side = 0;
@@ -25,8 +25,8 @@ class ShowCommand : public Statement {
 class HideCommand : public Statement {
  public:
   ~HideCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   uint32_t kind = 2;
   ObjectRef* object = nullptr;

@@ -13,8 +13,8 @@ class VariableNode;
 class OpenCommand : public Statement {
  public:
   ~OpenCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* name = nullptr;
   Expression* message = nullptr;
@@ -33,8 +33,8 @@ class OpenCommand : public Statement {
 class CloseCommand : public Statement {
  public:
   ~CloseCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   uint32_t kind = 4;  // 4: a stack
   Expression* name = nullptr;
@@ -45,8 +45,8 @@ class CloseCommand : public Statement {
 class SeekCommand : public Statement {
  public:
   ~SeekCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   uint32_t seekWord = 0;
   Expression* position = nullptr;
@@ -57,8 +57,8 @@ class SeekCommand : public Statement {
 class KillCommand : public Statement {
  public:
   ~KillCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* signal = nullptr;
   Expression* process = nullptr;
@@ -68,8 +68,8 @@ class KillCommand : public Statement {
 class AcceptCommand : public Statement {
  public:
   ~AcceptCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* port = nullptr;
   Expression* message = nullptr;
@@ -82,8 +82,8 @@ class AcceptCommand : public Statement {
 class ReadCommand : public Statement {
  public:
   ~ReadCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   uint32_t kind = 0;
   Expression* name = nullptr;
@@ -100,8 +100,8 @@ class ReadCommand : public Statement {
 class WriteCommand : public Statement {
  public:
   ~WriteCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* data = nullptr;
   uint32_t kind = 0;

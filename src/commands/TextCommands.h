@@ -12,8 +12,8 @@ class VariableNode;
 class ConvertCommand : public Statement {
  public:
   ~ConvertCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* container = nullptr;
   Expression* value = nullptr;
@@ -28,8 +28,8 @@ class ConvertCommand : public Statement {
 class ReplaceCommand : public Statement {
  public:
   ~ReplaceCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* pattern = nullptr;
   Expression* replacement = nullptr;
@@ -40,8 +40,8 @@ class ReplaceCommand : public Statement {
 class SortCommand : public Statement {
  public:
   ~SortCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* container = nullptr;
   uint32_t chunkKind = 58;

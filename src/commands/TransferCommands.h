@@ -11,8 +11,8 @@ class ObjectRef;
 class ImportCommand : public Statement {
  public:
   ~ImportCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   uint32_t kind = 0;
   Expression* fileOrRectangle = nullptr;
@@ -25,8 +25,8 @@ class ImportCommand : public Statement {
 class ExportCommand : public Statement {
  public:
   ~ExportCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   uint32_t format = 0;
   uint32_t kind = 0;

@@ -22,32 +22,32 @@ PutCommand::~PutCommand() {
   delete destination;
 }
 
-int PutCommand::parse(Scanner& scanner) {
+ScanStatus PutCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
   if (!scanner.parseExpression(false, false, value)) return failParse(kCompilePutValue, scanner);
   int tokenClass = 0;
   const int status = scanner.nextToken(tokenClass);
-  if (status == kScanError) return 0;
-  if (status != kScanToken) return 1;
+  if (status == kScanError) return kScanError;
+  if (status != kScanToken) return kScanToken;
   const KeywordEntry* entry = nullptr;
   if (scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken || entry->kind != kWordPosition) {
     scanner.pushBack();
-    return 1;
+    return kScanToken;
   }
   if (entry->code != kPutInto && entry->code != kPutAfter && entry->code != kPutBefore)
     return failParse(kCompilePutPosition, scanner);
   mode = static_cast<uint8_t>(entry->code);
   if (scanner.expectKeyword(kCategoryShowWord, 0, kShowMessage) == kScanToken) {
-    scanner.expectKeyword(kCategoryShowWord, 0, kShowMessage);  // "message box"
-    return 1;
+    (void)scanner.expectKeyword(kCategoryShowWord, 0, kShowMessage);  // the optional "box" of "message box"
+    return kScanToken;
   }
   if (!parseTarget(scanner, destination, 1)) return failParse(kCompilePutDestination, scanner);
   const bool same = VariableNode::isSameVariable(value->getVariableNode(), destination->getVariableNode());
   flags = same ? 1 : 0;
-  return 1;
+  return kScanToken;
 }
 
-int PutCommand::execute(ScriptValue& context) {
+ExecStatus PutCommand::execute(ScriptValue& context) {
   if (!value->evaluate(context)) return failRun(kRuntimePutValue);
   if (destination) {
     // A variable put after or before itself doubles: when that is too long for a text it fails
@@ -82,14 +82,14 @@ GetCommand::~GetCommand() {
   delete result;
 }
 
-int GetCommand::parse(Scanner& scanner) {
+ScanStatus GetCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
   if (!scanner.parseExpression(false, false, value)) return failParse(kCompileGetValue, scanner);
   if (!parseTrailingPart(scanner, result)) return failParse(kCompileGetValue, scanner);
-  return 1;
+  return kScanToken;
 }
 
-int GetCommand::execute(ScriptValue& context) {
+ExecStatus GetCommand::execute(ScriptValue& context) {
   if (!value->evaluate(context)) return failRun(kRuntimeGetValue);
   if (!result->assign(context, context, kPutInto)) {
     ScriptValue::recordError(kRuntimeGetStore, line, column,
@@ -104,7 +104,7 @@ SetCommand::~SetCommand() {
   delete value;
 }
 
-int SetCommand::parse(Scanner& scanner) {
+ScanStatus SetCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordArticle, 0) == kScanError)
     return failParse(kCompileSetScan, scanner);
@@ -113,10 +113,10 @@ int SetCommand::parse(Scanner& scanner) {
   if (scanner.expectKeyword(kCategoryExpression, kWordTo, 0) != kScanToken)
     return failParse(kCompileSetNoTo, scanner);
   if (!scanner.parseExpression(false, false, value)) return failParse(kCompileSetValue, scanner);
-  return 1;
+  return kScanToken;
 }
 
-int SetCommand::execute(ScriptValue& context) {
+ExecStatus SetCommand::execute(ScriptValue& context) {
   if (!value->evaluate(context)) return failRun(kRuntimeSetValue);
   context.makeTextOwned();
   if (gResultVariable) gResultVariable->clear();
@@ -132,23 +132,23 @@ ReturnCommand::~ReturnCommand() {
   delete secondVariable;
 }
 
-int ReturnCommand::parse(Scanner& scanner) {
+ScanStatus ReturnCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
   if (!scanner.parseExpression(false, false, value)) return failParse(kCompileReturnValue, scanner);
-  if (scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionWith) != kScanToken) return 1;
-  scanner.expectKeyword(kCategoryExpression, kWordObject, kObjectUrl);
+  if (scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionWith) != kScanToken) return kScanToken;
+  (void)scanner.expectKeyword(kCategoryExpression, kWordObject, kObjectUrl);  // an optional word
   int tokenClass = 0;
   const int status = scanner.nextToken(tokenClass);
   if (status != kScanToken) return failParse(kCompileReturnValue, scanner);
   if (tokenClass == kTokenLetter && scanner.handler && scanner.handler->findVariable(scanner.token, secondVariable))
-    return secondVariable->parseKey(scanner) ? 1 : failParse(kCompileReturnValue, scanner);
+    return secondVariable->parseKey(scanner) ? kScanToken : failParse(kCompileReturnValue, scanner);
   scanner.pushBack();
-  scanner.expectKeyword(kCategoryExpression, kWordFunction, kFunctionCapsLockKey);
+  (void)scanner.expectKeyword(kCategoryExpression, kWordFunction, kFunctionCapsLockKey);  // an optional word
   if (!scanner.parseExpression(false, false, secondValue)) return failParse(kCompileReturnValue, scanner);
-  return 1;
+  return kScanToken;
 }
 
-int ReturnCommand::execute(ScriptValue& context) {
+ExecStatus ReturnCommand::execute(ScriptValue& context) {
   if (!value->evaluate(context)) return failRun(kRuntimeReturnValue);
   if (gResultVariable) {
     gResultVariable->value.setFromScriptValue(context);
@@ -174,17 +174,17 @@ DoCommand::~DoCommand() {
   delete language;
 }
 
-int DoCommand::parse(Scanner& scanner) {
+ScanStatus DoCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
   handler = scanner.handler;
   if (!scanner.parseExpression(false, false, script)) return failParse(kCompileDoScript, scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordPosition, kConnectAs) == kScanToken &&
       !scanner.parseExpression(false, false, language))
     return failParse(kCompileDoLanguage, scanner);
-  return 1;
+  return kScanToken;
 }
 
-int DoCommand::execute(ScriptValue& context) {
+ExecStatus DoCommand::execute(ScriptValue& context) {
   if (language) {
     if (!language->evaluate(context)) return failRun(kRuntimeDoLanguage);
     // Waiting: texts in other scripting languages run once a foreign-script host exists.
@@ -197,13 +197,12 @@ int DoCommand::execute(ScriptValue& context) {
     if (gSelectedFrameIndex >= gHandlerFrameDepth) gSelectedFrameIndex = static_cast<uint16_t>(gHandlerFrameDepth - 1);
     running = gHandlerFrames[gSelectedFrameIndex];
   }
-  int status = kExecError;
+  ExecStatus status = kExecError;
   if (!script->evaluate(*running)) {
-    failRun(kRuntimeDoScript);
+    status = failRun(kRuntimeDoScript);
   } else {
     running->makeTextOwned();
-    status = runStatementsText(running == &context ? handler : running->handler, *running, line, column) ? kExecContinue
-                                                                                                        : kExecError;
+    status = runStatementsText(running == &context ? handler : running->handler, *running, line, column);
   }
   popHandlerFrame(pushed);
   return status;
@@ -211,13 +210,13 @@ int DoCommand::execute(ScriptValue& context) {
 
 SetFlagCommand::~SetFlagCommand() { freeTarget(targets); }
 
-int SetFlagCommand::parse(Scanner& scanner) {
+ScanStatus SetFlagCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
   if (!parseTarget(scanner, targets, 0)) return failParse(kCompileFlagTarget, scanner);
-  return 1;
+  return kScanToken;
 }
 
-int SetFlagCommand::execute(ScriptValue& context) {
+ExecStatus SetFlagCommand::execute(ScriptValue& context) {
   for (ObjectRef* target = targets; target; target = target->next) {
     if (target->refersToText()) {
       // Waiting: marking a button's menu lines comes with buttons' menus.

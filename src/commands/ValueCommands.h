@@ -16,8 +16,8 @@ class VariableNode;
 class PutCommand : public Statement {
  public:
   ~PutCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* value = nullptr;
   ObjectRef* destination = nullptr;  // null for the message box
@@ -30,8 +30,8 @@ class PutCommand : public Statement {
 class GetCommand : public Statement {
  public:
   ~GetCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* value = nullptr;
   VariableNode* result = nullptr;
@@ -43,8 +43,8 @@ class GetCommand : public Statement {
 class SetCommand : public Statement {
  public:
   ~SetCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   PropertyRef* property = nullptr;
   Expression* value = nullptr;
@@ -55,8 +55,8 @@ class SetCommand : public Statement {
 class ReturnCommand : public Statement {
  public:
   ~ReturnCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* value = nullptr;
   Expression* secondValue = nullptr;
@@ -71,8 +71,8 @@ class DoCommand : public Statement {
  public:
   explicit DoCommand(uint8_t callerContext_) : callerContext(callerContext_) {}
   ~DoCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Handler* handler = nullptr;  // the handler being compiled, not owned
   Expression* script = nullptr;
@@ -87,8 +87,8 @@ class SetFlagCommand : public Statement {
  public:
   SetFlagCommand(uint32_t property_, uint8_t value_) : property(property_), value(value_) {}
   ~SetFlagCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* targets = nullptr;
   uint32_t property = 0;

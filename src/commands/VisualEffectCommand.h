@@ -10,8 +10,8 @@ class Expression;
 class VisualEffectCommand : public Statement {
  public:
   ~VisualEffectCommand() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* effectName = nullptr;
   Expression* speed = nullptr;

@@ -7,6 +7,6 @@
 // format: a text from a template and further arguments.
 class FormatFunction : public ListArgumentFunction {
  public:
-  int parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, int articleFlag) override;
   int evaluate(ScriptValue& context) override;
 };

@@ -7,12 +7,12 @@
 #include "script/Scanner.h"
 #include "values/ScriptValue.h"
 
-int NoArgumentFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus NoArgumentFunction::parse(Scanner& scanner, int articleFlag) {
   setPosition(scanner);
-  if (articleFlag) return 1;
-  if (parseNoArguments(scanner)) return 1;
+  if (articleFlag) return kScanToken;
+  if (parseNoArguments(scanner)) return kScanToken;
   if (gCompileErrors) gCompileErrors->recordParseError(kCompileNoArguments, scanner);
-  return 0;
+  return kScanError;
 }
 
 ListArgumentFunction::~ListArgumentFunction() { deleteParameterList(parameters); }
@@ -32,8 +32,9 @@ bool evaluateNumber(Expression* argument, ScriptValue& value, double& out) {
   return argument && argument->evaluate(value) && readNumber(value, out);
 }
 
-int parseOneArgumentOr(Expression& node, Scanner& scanner, Expression*& out, int articleFlag, uint32_t code) {
-  if (node.parseOneArgument(scanner, out, articleFlag != 0)) return 1;
+ScanStatus parseOneArgumentOr(Expression& node, Scanner& scanner, Expression*& out, int articleFlag,
+                              uint32_t code) {
+  if (node.parseOneArgument(scanner, out, articleFlag != 0)) return kScanToken;
   if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
-  return 0;
+  return kScanError;
 }

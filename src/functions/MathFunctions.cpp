@@ -15,10 +15,11 @@ namespace {
 constexpr double kBaseTwo = 2.0;
 constexpr double kSecondBase = 10.0;
 
-int parseTwo(Expression& node, Scanner& scanner, Expression*& first, Expression*& second, uint32_t code) {
-  if (node.parseTwoArguments(scanner, first, second)) return 1;
+ScanStatus parseTwo(Expression& node, Scanner& scanner, Expression*& first, Expression*& second,
+                    uint32_t code) {
+  if (node.parseTwoArguments(scanner, first, second)) return kScanToken;
   if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
-  return 0;
+  return kScanError;
 }
 
 // Stores a checked result: the math library's error indicator (errno) or a result that is not
@@ -36,7 +37,7 @@ int finishChecked(const Expression& node, ScriptValue& value, double result, uin
 
 AbsFunction::~AbsFunction() { delete argument; }
 
-int AbsFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus AbsFunction::parse(Scanner& scanner, int articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileAbsArgument);
 }
 
@@ -49,7 +50,7 @@ int AbsFunction::evaluate(ScriptValue& value) {
 
 ArcCosFunction::~ArcCosFunction() { delete argument; }
 
-int ArcCosFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus ArcCosFunction::parse(Scanner& scanner, int articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileAcosArgument);
 }
 
@@ -62,7 +63,7 @@ int ArcCosFunction::evaluate(ScriptValue& value) {
 
 ArcSinFunction::~ArcSinFunction() { delete argument; }
 
-int ArcSinFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus ArcSinFunction::parse(Scanner& scanner, int articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileAsinArgument);
 }
 
@@ -75,7 +76,7 @@ int ArcSinFunction::evaluate(ScriptValue& value) {
 
 ArcTanFunction::~ArcTanFunction() { delete argument; }
 
-int ArcTanFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus ArcTanFunction::parse(Scanner& scanner, int articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileAtanArgument);
 }
 
@@ -88,7 +89,7 @@ int ArcTanFunction::evaluate(ScriptValue& value) {
 
 CosFunction::~CosFunction() { delete argument; }
 
-int CosFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus CosFunction::parse(Scanner& scanner, int articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileCosArgument);
 }
 
@@ -101,7 +102,7 @@ int CosFunction::evaluate(ScriptValue& value) {
 
 ExpFunction::~ExpFunction() { delete argument; }
 
-int ExpFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus ExpFunction::parse(Scanner& scanner, int articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileExpArgument);
 }
 
@@ -114,7 +115,7 @@ int ExpFunction::evaluate(ScriptValue& value) {
 
 ExpMinusOneFunction::~ExpMinusOneFunction() { delete argument; }
 
-int ExpMinusOneFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus ExpMinusOneFunction::parse(Scanner& scanner, int articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileExp1Argument);
 }
 
@@ -127,7 +128,7 @@ int ExpMinusOneFunction::evaluate(ScriptValue& value) {
 
 PowerOfBaseFunction::~PowerOfBaseFunction() { delete argument; }
 
-int PowerOfBaseFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus PowerOfBaseFunction::parse(Scanner& scanner, int articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileExp10Argument);
 }
 
@@ -140,7 +141,7 @@ int PowerOfBaseFunction::evaluate(ScriptValue& value) {
 
 PowerOfTwoFunction::~PowerOfTwoFunction() { delete argument; }
 
-int PowerOfTwoFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus PowerOfTwoFunction::parse(Scanner& scanner, int articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileExp2Argument);
 }
 
@@ -153,7 +154,7 @@ int PowerOfTwoFunction::evaluate(ScriptValue& value) {
 
 LnFunction::~LnFunction() { delete argument; }
 
-int LnFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus LnFunction::parse(Scanner& scanner, int articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileLnArgument);
 }
 
@@ -166,7 +167,7 @@ int LnFunction::evaluate(ScriptValue& value) {
 
 LnOnePlusFunction::~LnOnePlusFunction() { delete argument; }
 
-int LnOnePlusFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus LnOnePlusFunction::parse(Scanner& scanner, int articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileLn1Argument);
 }
 
@@ -179,7 +180,7 @@ int LnOnePlusFunction::evaluate(ScriptValue& value) {
 
 LogOfBaseFunction::~LogOfBaseFunction() { delete argument; }
 
-int LogOfBaseFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus LogOfBaseFunction::parse(Scanner& scanner, int articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileLog10Argument);
 }
 
@@ -192,7 +193,7 @@ int LogOfBaseFunction::evaluate(ScriptValue& value) {
 
 LogOfTwoFunction::~LogOfTwoFunction() { delete argument; }
 
-int LogOfTwoFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus LogOfTwoFunction::parse(Scanner& scanner, int articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileLog2Argument);
 }
 
@@ -205,7 +206,7 @@ int LogOfTwoFunction::evaluate(ScriptValue& value) {
 
 SinFunction::~SinFunction() { delete argument; }
 
-int SinFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus SinFunction::parse(Scanner& scanner, int articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileSinArgument);
 }
 
@@ -218,7 +219,7 @@ int SinFunction::evaluate(ScriptValue& value) {
 
 SqrtFunction::~SqrtFunction() { delete argument; }
 
-int SqrtFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus SqrtFunction::parse(Scanner& scanner, int articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileSqrtArgument);
 }
 
@@ -231,7 +232,7 @@ int SqrtFunction::evaluate(ScriptValue& value) {
 
 TanFunction::~TanFunction() { delete argument; }
 
-int TanFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus TanFunction::parse(Scanner& scanner, int articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileTanArgument);
 }
 
@@ -247,7 +248,7 @@ AnnuityFunction::~AnnuityFunction() {
   delete periods;
 }
 
-int AnnuityFunction::parse(Scanner& scanner, int) {
+ScanStatus AnnuityFunction::parse(Scanner& scanner, int) {
   return parseTwo(*this, scanner, rate, periods, kCompileAnnuityArguments);
 }
 
@@ -265,7 +266,7 @@ ArcTan2Function::~ArcTan2Function() {
   delete x;
 }
 
-int ArcTan2Function::parse(Scanner& scanner, int) {
+ScanStatus ArcTan2Function::parse(Scanner& scanner, int) {
   return parseTwo(*this, scanner, y, x, kCompileAtan2Arguments);
 }
 
@@ -283,7 +284,7 @@ CompoundFunction::~CompoundFunction() {
   delete periods;
 }
 
-int CompoundFunction::parse(Scanner& scanner, int) {
+ScanStatus CompoundFunction::parse(Scanner& scanner, int) {
   return parseTwo(*this, scanner, rate, periods, kCompileCompoundArguments);
 }
 

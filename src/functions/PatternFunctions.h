@@ -9,7 +9,7 @@
 class PatternMatchFunction : public ListArgumentFunction {
  public:
   explicit PatternMatchFunction(uint8_t positions_) : positions(positions_) {}
-  int parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, int articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   uint8_t positions = 0;  // 1 for code 108, 0 for code 109
@@ -19,7 +19,7 @@ class PatternMatchFunction : public ListArgumentFunction {
 class PatternReplaceFunction : public Expression {
  public:
   ~PatternReplaceFunction() override;
-  int parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, int articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* subject = nullptr;

@@ -14,11 +14,11 @@ namespace {
 // The radix that a digit count scales by: round(x, 2) rounds to hundredths.
 constexpr double kRoundingRadix = 10.0;
 
-int parseNumberAndDigits(Expression& node, Scanner& scanner, Expression*& number, Expression*& digits,
-                         int articleFlag) {
-  if (node.parseOneOrTwoArguments(scanner, number, digits, articleFlag != 0)) return 1;
+ScanStatus parseNumberAndDigits(Expression& node, Scanner& scanner, Expression*& number, Expression*& digits,
+                                int articleFlag) {
+  if (node.parseOneOrTwoArguments(scanner, number, digits, articleFlag != 0)) return kScanToken;
   if (gCompileErrors) gCompileErrors->recordParseError(kCompileRoundArguments, scanner);
-  return 0;
+  return kScanError;
 }
 
 // Evaluates the digit count (first, when given) and the number; the number comes back scaled
@@ -43,7 +43,7 @@ RoundFunction::~RoundFunction() {
   delete digits;
 }
 
-int RoundFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus RoundFunction::parse(Scanner& scanner, int articleFlag) {
   return parseNumberAndDigits(*this, scanner, number, digits, articleFlag);
 }
 
@@ -62,7 +62,7 @@ RoundHalfEvenFunction::~RoundHalfEvenFunction() {
   delete digits;
 }
 
-int RoundHalfEvenFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus RoundHalfEvenFunction::parse(Scanner& scanner, int articleFlag) {
   return parseNumberAndDigits(*this, scanner, number, digits, articleFlag);
 }
 
@@ -85,7 +85,7 @@ int RoundHalfEvenFunction::evaluate(ScriptValue& value) {
 
 TruncateFunction::~TruncateFunction() { delete argument; }
 
-int TruncateFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus TruncateFunction::parse(Scanner& scanner, int articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileTruncArgument);
 }
 
@@ -98,7 +98,7 @@ int TruncateFunction::evaluate(ScriptValue& value) {
 
 RandomFunction::~RandomFunction() { delete argument; }
 
-int RandomFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus RandomFunction::parse(Scanner& scanner, int articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileRandomArgument);
 }
 

@@ -104,7 +104,7 @@ class WeekdayNamesFunction : public NoArgumentFunction {
 class InsertedScriptsFunction : public Expression {
  public:
   explicit InsertedScriptsFunction(uint8_t front_) : front(front_) {}
-  int parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, int articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   uint8_t front = 0;  // 0 for code 10, 1 for code 75
@@ -114,7 +114,7 @@ class InsertedScriptsFunction : public Expression {
 class ScreenRectsFunction : public Expression {
  public:
   explicit ScreenRectsFunction(uint8_t allScreens_) : allScreens(allScreens_) {}
-  int parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, int articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   uint8_t allScreens = 0;  // 0 for code 169, 1 for code 170

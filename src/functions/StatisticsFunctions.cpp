@@ -115,10 +115,10 @@ double statisticOf(int code, std::vector<double>& numbers) {
   }
 }
 
-int parseList(Expression& node, Scanner& scanner, Parameter*& list, uint32_t code) {
-  if (node.parseParameterList(scanner, list)) return 1;
+ScanStatus parseList(Expression& node, Scanner& scanner, Parameter*& list, uint32_t code) {
+  if (node.parseParameterList(scanner, list)) return kScanToken;
   if (gCompileErrors) gCompileErrors->recordRunError(code, node.line, node.column);
-  return 0;
+  return kScanError;
 }
 
 }  // namespace
@@ -130,7 +130,7 @@ int computeStatistic(int code, Parameter* list, ScriptValue& value, const Expres
   return 1;
 }
 
-int AverageFunction::parse(Scanner& scanner, int) {
+ScanStatus AverageFunction::parse(Scanner& scanner, int) {
   return parseList(*this, scanner, parameters, kCompileAverageArguments);
 }
 
@@ -139,7 +139,7 @@ int AverageFunction::evaluate(ScriptValue& value) {
   return recordFunctionError(*this, kRuntimeAverage);
 }
 
-int Statistic111Function::parse(Scanner& scanner, int) {
+ScanStatus Statistic111Function::parse(Scanner& scanner, int) {
   return parseList(*this, scanner, parameters, kCompileMaxArguments);
 }
 
@@ -148,7 +148,7 @@ int Statistic111Function::evaluate(ScriptValue& value) {
   return recordFunctionError(*this, kRuntimeMax);
 }
 
-int MedianFunction::parse(Scanner& scanner, int) {
+ScanStatus MedianFunction::parse(Scanner& scanner, int) {
   return parseList(*this, scanner, parameters, kCompileMedianArguments);
 }
 
@@ -157,7 +157,7 @@ int MedianFunction::evaluate(ScriptValue& value) {
   return recordFunctionError(*this, kRuntimeMedian);
 }
 
-int Statistic120Function::parse(Scanner& scanner, int) {
+ScanStatus Statistic120Function::parse(Scanner& scanner, int) {
   return parseList(*this, scanner, parameters, kCompileMinArguments);
 }
 
@@ -166,7 +166,7 @@ int Statistic120Function::evaluate(ScriptValue& value) {
   return recordFunctionError(*this, kRuntimeMin);
 }
 
-int StandardDeviationFunction::parse(Scanner& scanner, int) {
+ScanStatus StandardDeviationFunction::parse(Scanner& scanner, int) {
   return parseList(*this, scanner, parameters, kCompileStdDevArguments);
 }
 
@@ -175,7 +175,7 @@ int StandardDeviationFunction::evaluate(ScriptValue& value) {
   return recordFunctionError(*this, kRuntimeStdDev);
 }
 
-int Statistic196Function::parse(Scanner& scanner, int) {
+ScanStatus Statistic196Function::parse(Scanner& scanner, int) {
   return parseList(*this, scanner, parameters, kCompileSumArguments);
 }
 

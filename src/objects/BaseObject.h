@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "objects/ListNode.h"
+#include "objects/MessageState.h"  // SendStatus
 #include "objects/ObjectType.h"
 #include "platform/Color.h"
 #include "platform/Geometry.h"
@@ -26,9 +27,6 @@ class Stack;
 struct UndoRecord;
 class Variable;
 class Visitor;
-
-// Message-send results.
-enum SendStatus : int { kSendError = 0, kSendHandled = 1, kSendPassed = 8, kSendNotHandled = 10 };
 
 // A pattern image of the window-system layer, borrowed from the image cache while the object
 // is open.
@@ -180,8 +178,8 @@ class BaseObject : public ListNode, public MessageReceiver {
   // The object's stage of the message path: its own and shared scripts, then (with passUp, while
   // the message is passed or not handled) its owner's stage. Answers the message status; a
   // failure names the first object along the path in gFailedMessageObject.
-  virtual int handleMessage(int kind, StringRef name, Parameter* parameters, bool passUp,
-                            bool withBackgrounds);
+  virtual SendStatus handleMessage(int kind, StringRef name, Parameter* parameters, bool passUp,
+                                   bool withBackgrounds);
   virtual int endTracking(bool, bool) { return 0; }
   virtual void afterEdits() {}
   virtual bool resolveSharedScript();
@@ -211,25 +209,26 @@ class BaseObject : public ListNode, public MessageReceiver {
   // while the path runs. callerHandles: the caller deals with the result (the result variable is
   // kept, a failure is not reported, a default stack a handler chose stays). A failure outside
   // try blocks and error suppression is reported once: a posted error notice, or without a
-  // user interface one line on standard error.
-  int sendMessage(StringRef name, Parameter* parameters, bool setTarget, bool callerHandles,
-                  bool reachDisabled);
+  // user interface one line on standard error. A notice, after which the sender goes on whatever
+  // the handlers answered, discards the status with (void) and says "a notice".
+  SendStatus sendMessage(StringRef name, Parameter* parameters, bool setTarget, bool callerHandles,
+                         bool reachDisabled);
   // sendMessage (name, arguments, true, false, false) with arguments made from the values.
-  int sendMessageWithText(StringRef name, StringRef text);
-  int sendMessageWithTwoTexts(StringRef name, StringRef first, StringRef second);
-  int sendMessageWithNumber(StringRef name, int32_t number);
-  int sendMessageWithTwoNumbers(StringRef name, int32_t first, int32_t second);
+  SendStatus sendMessageWithText(StringRef name, StringRef text);
+  SendStatus sendMessageWithTwoTexts(StringRef name, StringRef first, StringRef second);
+  SendStatus sendMessageWithNumber(StringRef name, int32_t number);
+  SendStatus sendMessageWithTwoNumbers(StringRef name, int32_t first, int32_t second);
   // Each number is taken as an unsigned 16-bit value.
-  int sendMessageWithFourNumbers(StringRef name, int32_t a, int32_t b, int32_t c, int32_t d);
-  int sendHelpMessage();
+  SendStatus sendMessageWithFourNumbers(StringRef name, int32_t a, int32_t b, int32_t c, int32_t d);
+  SendStatus sendHelpMessage();
   // Sends the script-edit request with the object's full id to its stack's current card.
-  int sendIdToCurrentCard();
+  SendStatus sendIdToCurrentCard();
   // Sends one of the cached messages only when the object's own or shared script handles it
   // (the cache bit); answers 1 when nothing needed to be sent.
-  int sendCachedMessage(uint8_t bit, StringRef name);
+  SendStatus sendCachedMessage(uint8_t bit, StringRef name);
   // The object's own script, then its shared script: the status of the handler that ran, 10
   // when none did.
-  int dispatchToScripts(int kind, StringRef name, Parameter* parameters);
+  SendStatus dispatchToScripts(int kind, StringRef name, Parameter* parameters);
   // Compiles the script when needed (always with force). True when a compiled script is there
   // or there is nothing to compile; false when it does not compile (then marked as failed and,
   // with reportErrors, reported once to the object as a script error notice).
@@ -241,8 +240,8 @@ class BaseObject : public ListNode, public MessageReceiver {
   // Run a handler of the object's own script, or of the script the shared-script use names,
   // for this object. 0 (kRuntimeTooDeep when the machine stack is too deep; else the failure
   // with a line naming the object), 1 handled or 8 passed.
-  int runOwnHandler(Handler* handler, Parameter* parameters);
-  int runSharedHandler(Handler* handler, Parameter* parameters, SharedScriptUse* use);
+  SendStatus runOwnHandler(Handler* handler, Parameter* parameters);
+  SendStatus runSharedHandler(Handler* handler, Parameter* parameters, SharedScriptUse* use);
   // Posts the error notice for a failed message (to gErrorReportTarget when set, else to the
   // object that failed) carrying the run-time and compile error texts; empties both lists.
   void reportFailedMessage();
@@ -411,12 +410,12 @@ class BaseObject : public ListNode, public MessageReceiver {
   // Remove slot n when it is set, giving its colour back when the object is open.
   void dropColorSlot(int n);
   void dropPatternSlot(int n);
-  int runHandlerFor(Handler* handler, Parameter* parameters, SharedScriptUse* use,
-                    BaseObject* scriptObject);
+  SendStatus runHandlerFor(Handler* handler, Parameter* parameters, SharedScriptUse* use,
+                           BaseObject* scriptObject);
 };
 
 // Offers a message to the front scripts: 1 or 0 stops the send, 8 passed, 10 not handled.
-int dispatchToInterceptors(int kind, StringRef name, Parameter* parameters);
+SendStatus dispatchToInterceptors(int kind, StringRef name, Parameter* parameters);
 
 // Set when scripts are freed as their objects close and nothing of theirs runs.
 extern uint8_t gFreeScriptsOnClose;

@@ -52,10 +52,6 @@ StringRef handlerKindWord(int kind) {
   return StringRef();
 }
 
-int combinePassed(int earlier, int later) { return earlier == kSendPassed && later == kSendNotHandled ? kSendPassed : later; }
-
-bool goesOn(int status) { return status == kSendPassed || status == kSendNotHandled; }
-
 NativeWindow* openWindowOf(Stack* stack) {
   return stack && stack->openCount ? static_cast<NativeWindow*>(stack->window) : nullptr;
 }
@@ -103,7 +99,7 @@ void recordNamedError(ErrorList* list, uint32_t code, BaseObject* object) {
 
 }  // namespace
 
-int dispatchToInterceptors(int kind, StringRef name, Parameter* parameters) {
+SendStatus dispatchToInterceptors(int kind, StringRef name, Parameter* parameters) {
   bool passed = false;
   ListNode* entry = gFrontScripts;
   while (entry) {
@@ -111,7 +107,7 @@ int dispatchToInterceptors(int kind, StringRef name, Parameter* parameters) {
     bool last = next == gFrontScripts;
     auto* script = static_cast<ScriptObjectEntry*>(entry);
     if (!script->removed && script->object) {
-      int status = script->object->handleMessage(kind, name, parameters, false, false);
+      SendStatus status = script->object->handleMessage(kind, name, parameters, false, false);
       if (status == kSendPassed) passed = true;
       else if (status != kSendNotHandled) return status;
     }
@@ -121,8 +117,8 @@ int dispatchToInterceptors(int kind, StringRef name, Parameter* parameters) {
   return passed ? kSendPassed : kSendNotHandled;
 }
 
-int BaseObject::sendMessage(StringRef messageName, Parameter* parameters, bool setTarget,
-                            bool callerHandles, bool reachDisabled) {
+SendStatus BaseObject::sendMessage(StringRef messageName, Parameter* parameters, bool setTarget,
+                                   bool callerHandles, bool reachDisabled) {
   Stack* stack = getStack();
   if (gMessagesLocked || gAbortScripts || (stateFlags & kNoMessages) || !owner) return kSendNotHandled;
   if ((flags & kDisabled) && !callerHandles && !reachDisabled && effectiveToolFor(this, stack) == kToolBrowse)
@@ -141,7 +137,7 @@ int BaseObject::sendMessage(StringRef messageName, Parameter* parameters, bool s
   }
   gHookPending = 0;
 
-  int status;
+  SendStatus status;
   if (gPlatform && gPlatform->isAbortRequested()) {
     gFailedMessageObject = this;
     status = kSendError;
@@ -153,7 +149,7 @@ int BaseObject::sendMessage(StringRef messageName, Parameter* parameters, bool s
     if (goesOn(status) && !debugged) {
       bool withBackgrounds = getType() == kCardType ||
                              (getType() != kGroupType && owner->getType() == kCardType);
-      int r = handleMessage(kMessageHandler, messageName, parameters, true, withBackgrounds);
+      const SendStatus r = handleMessage(kMessageHandler, messageName, parameters, true, withBackgrounds);
       status = combinePassed(status, r);
     }
   }
@@ -184,57 +180,57 @@ int BaseObject::sendMessage(StringRef messageName, Parameter* parameters, bool s
   return kSendError;
 }
 
-int BaseObject::sendMessageWithText(StringRef messageName, StringRef text) {
+SendStatus BaseObject::sendMessageWithText(StringRef messageName, StringRef text) {
   Parameter parameter(text);
   return sendMessage(messageName, &parameter, true, false, false);
 }
 
-int BaseObject::sendMessageWithTwoTexts(StringRef messageName, StringRef first, StringRef second) {
+SendStatus BaseObject::sendMessageWithTwoTexts(StringRef messageName, StringRef first, StringRef second) {
   Parameter parameter(first);
   Parameter* next = new (std::nothrow) Parameter(second);
   parameter.next = next;
-  int status = sendMessage(messageName, &parameter, true, false, false);
+  SendStatus status = sendMessage(messageName, &parameter, true, false, false);
   parameter.next = nullptr;
   deleteParameterList(next);
   return status;
 }
 
-int BaseObject::sendMessageWithNumber(StringRef messageName, int32_t number) {
+SendStatus BaseObject::sendMessageWithNumber(StringRef messageName, int32_t number) {
   Parameter* parameters = makeNumberParameters(&number, 1);
-  int status = sendMessage(messageName, parameters, true, false, false);
+  SendStatus status = sendMessage(messageName, parameters, true, false, false);
   deleteParameterList(parameters);
   return status;
 }
 
-int BaseObject::sendMessageWithTwoNumbers(StringRef messageName, int32_t first, int32_t second) {
+SendStatus BaseObject::sendMessageWithTwoNumbers(StringRef messageName, int32_t first, int32_t second) {
   const int32_t numbers[2] = {first, second};
   Parameter* parameters = makeNumberParameters(numbers, 2);
-  int status = sendMessage(messageName, parameters, true, false, false);
+  SendStatus status = sendMessage(messageName, parameters, true, false, false);
   deleteParameterList(parameters);
   return status;
 }
 
-int BaseObject::sendMessageWithFourNumbers(StringRef messageName, int32_t a, int32_t b, int32_t c,
-                                           int32_t d) {
+SendStatus BaseObject::sendMessageWithFourNumbers(StringRef messageName, int32_t a, int32_t b, int32_t c,
+                                                  int32_t d) {
   const int32_t numbers[4] = {static_cast<uint16_t>(a), static_cast<uint16_t>(b), static_cast<uint16_t>(c),
                               static_cast<uint16_t>(d)};
   Parameter* parameters = makeNumberParameters(numbers, 4);
-  int status = sendMessage(messageName, parameters, true, false, false);
+  SendStatus status = sendMessage(messageName, parameters, true, false, false);
   deleteParameterList(parameters);
   return status;
 }
 
-int BaseObject::sendHelpMessage() {
+SendStatus BaseObject::sendHelpMessage() {
   return sendMessage(engineMessageText(kMessageHelpRequested), nullptr, true, false, false);
 }
 
 bool BaseObject::dragDetected() {
-  sendMessage(engineMessageText(kMessageDragStarted), nullptr, true, false, false);
+  (void)sendMessage(engineMessageText(kMessageDragStarted), nullptr, true, false, false);  // a notice
   gDragSource = this;
   return true;
 }
 
-int BaseObject::sendIdToCurrentCard() {
+SendStatus BaseObject::sendIdToCurrentCard() {
   Stack* stack = getStack();
   Card* card = stack ? stack->findObject(kOrdinalThis, StringRef(), kCardType) : nullptr;
   if (!card) return kSendNotHandled;
@@ -243,7 +239,7 @@ int BaseObject::sendIdToCurrentCard() {
                                    StringRef(id.data(), static_cast<uint32_t>(id.size())));
 }
 
-int BaseObject::sendCachedMessage(uint8_t bit, StringRef messageName) {
+SendStatus BaseObject::sendCachedMessage(uint8_t bit, StringRef messageName) {
   if (!(messageCache & kScriptFailedToCompile)) {
     if (!script || !owner) messageCache = 0;
     else if (!compiledScript) parseScript(true, false);
@@ -259,17 +255,17 @@ int BaseObject::sendCachedMessage(uint8_t bit, StringRef messageName) {
   return kSendHandled;
 }
 
-int BaseObject::handleMessage(int kind, StringRef messageName, Parameter* parameters, bool passUp,
-                              bool withBackgrounds) {
-  int status = dispatchToScripts(kind, messageName, parameters);
+SendStatus BaseObject::handleMessage(int kind, StringRef messageName, Parameter* parameters, bool passUp,
+                                     bool withBackgrounds) {
+  SendStatus status = dispatchToScripts(kind, messageName, parameters);
   if (passUp && owner && goesOn(status))
     status = combinePassed(status, owner->handleMessage(kind, messageName, parameters, passUp, withBackgrounds));
   if (status == kSendError && !gFailedMessageObject) gFailedMessageObject = this;
   return status;
 }
 
-int BaseObject::dispatchToScripts(int kind, StringRef messageName, Parameter* parameters) {
-  int status = kSendNotHandled;
+SendStatus BaseObject::dispatchToScripts(int kind, StringRef messageName, Parameter* parameters) {
+  SendStatus status = kSendNotHandled;
   if (!(messageCache & kScriptFailedToCompile)) {
     if (!script || !owner) messageCache = 0;
     else if (!compiledScript) parseScript(true, false);
@@ -309,8 +305,9 @@ bool BaseObject::parseScript(bool reportErrors, bool force) {
       recordNamedError(gCompileErrors, kCompileObjectScript, this);
       std::string errors(gCompileErrors->getText().text.view());
       gCompileErrors->clear();
-      sendMessageWithText(engineMessageText(kMessageScriptErrorNotice),
-                          StringRef(errors.data(), static_cast<uint32_t>(errors.size())));
+      // a notice
+      (void)sendMessageWithText(engineMessageText(kMessageScriptErrorNotice),
+                                StringRef(errors.data(), static_cast<uint32_t>(errors.size())));
     }
     return false;
   }
@@ -329,17 +326,17 @@ Handler* BaseObject::findHandler(int kind, StringRef messageName) {
   return gScriptEngine->findHandler(compiledScript, kind, messageName);
 }
 
-int BaseObject::runOwnHandler(Handler* handler, Parameter* parameters) {
+SendStatus BaseObject::runOwnHandler(Handler* handler, Parameter* parameters) {
   return runHandlerFor(handler, parameters, nullptr, this);
 }
 
-int BaseObject::runSharedHandler(Handler* handler, Parameter* parameters, SharedScriptUse* use) {
+SendStatus BaseObject::runSharedHandler(Handler* handler, Parameter* parameters, SharedScriptUse* use) {
   BaseObject* shared = gScriptEngine->resolveSharedScript(use);
   return runHandlerFor(handler, parameters, use, shared ? shared : this);
 }
 
-int BaseObject::runHandlerFor(Handler* handler, Parameter* parameters, SharedScriptUse* use,
-                              BaseObject* scriptObject) {
+SendStatus BaseObject::runHandlerFor(Handler* handler, Parameter* parameters, SharedScriptUse* use,
+                                     BaseObject* scriptObject) {
   if (gCheckStackDepth && machineStackDistance(__builtin_frame_address(0)) > gStackDepthLimit) {
     if (gRuntimeErrors) gRuntimeErrors->recordRunError(kRuntimeTooDeep, 0, 0);
     gFailedMessageObject = this;
@@ -351,7 +348,7 @@ int BaseObject::runHandlerFor(Handler* handler, Parameter* parameters, SharedScr
 
   ScriptValue context(this, scriptObject->compiledScript, handler);
   context.sharedScriptUse = use;
-  int status;
+  SendStatus status;
   if (gDebuggerObject && gDebugResume) {
     uint8_t wasTracing = gTraceEnabled;
     if (gDebuggerObject == getStack()) gTraceEnabled = 1;
@@ -374,7 +371,7 @@ void BaseObject::sendWatchNotice(int kind, StringRef messageName, bool entering)
   Variant saved;
   if (gResultVariable) saved.assign(gResultVariable->value);
   EngineMessage notice = entering ? kMessageHandlerEnteredNotice : kMessageMessageUnhandledNotice;
-  sendMessageWithTwoTexts(engineMessageText(notice), handlerKindWord(kind), messageName);
+  (void)sendMessageWithTwoTexts(engineMessageText(notice), handlerKindWord(kind), messageName);  // a notice
   if (gResultVariable) gResultVariable->value.assign(saved);
   gMessageWatch = 1;
 }

@@ -437,8 +437,9 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
           name = oldName;
           return 0;
         }
-        sendMessageWithTwoTexts(StringRef::fromCString("objectRenamed"), StringRef::fromCString(oldName),
-                                StringRef::fromCString(name));
+        // a notice
+        (void)sendMessageWithTwoTexts(StringRef::fromCString("objectRenamed"),
+                                      StringRef::fromCString(oldName), StringRef::fromCString(name));
         freeMemory(oldName);
         break;
       }

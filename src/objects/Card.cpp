@@ -431,7 +431,7 @@ void Card::close() {
 
 // --- Focus ---
 
-int Card::sendOwnMessage(int message, Parameter* parameters) {
+SendStatus Card::sendOwnMessage(int message, Parameter* parameters) {
   return sendMessage(engineMessageText(static_cast<EngineMessage>(message)), parameters, true, false, false);
 }
 
@@ -484,7 +484,7 @@ bool Card::moveFocus(FocusDirection direction, bool fromStart) {
     updateDefaultButtonLook(nullptr);
     return true;
   }
-  if (forward) sendOwnMessage(kMessageFocusGained, nullptr);
+  if (forward) (void)sendOwnMessage(kMessageFocusGained, nullptr);  // a notice
   return true;
 }
 
@@ -508,7 +508,7 @@ void Card::loseFocus() {
     if (Control* c = old->getControl()) c->loseFocus();
     return;
   }
-  sendOwnMessage(kMessageFocusLost, nullptr);
+  (void)sendOwnMessage(kMessageFocusLost, nullptr);  // a notice
   lastFocused = nullptr;
 }
 

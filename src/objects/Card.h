@@ -85,8 +85,8 @@ class Card : public BaseObject {
   void placePasted() override;
   // The card's stage of the message path: its scripts, its background groups (withBackgrounds),
   // then the stack.
-  int handleMessage(int kind, StringRef name, Parameter* parameters, bool passUp,
-                    bool withBackgrounds) override;
+  SendStatus handleMessage(int kind, StringRef name, Parameter* parameters, bool passUp,
+                           bool withBackgrounds) override;
   void draw(DrawContext* context, const Rect& clip, bool inLayer) override;
   BaseObject* clone(bool sendNewMessage, int position) override;
   BaseObject* findByName(int type, StringRef key) override;
@@ -177,7 +177,7 @@ class Card : public BaseObject {
   BaseObject* findInEntries(const ControlDescriptor& descriptor, int layer, uint32_t controlId, bool byId);
   void adoptFoundControl(BaseObject* found);
   // Runs an engine message to the card itself; answers the send status.
-  int sendOwnMessage(int message, Parameter* parameters);
+  SendStatus sendOwnMessage(int message, Parameter* parameters);
   int sendGroupCached(BaseObject* group, uint8_t bit, int message);
   // True when the entry's control is a group (background or not, as asked) not on the other card.
   bool isExclusiveGroup(ControlEntry* entry, bool background, Card* otherCard);

@@ -162,21 +162,21 @@ BaseObject* Card::findControl(const ControlDescriptor& descriptor) {
 
 // --- Message path ---
 
-int Card::handleMessage(int kind, StringRef messageName, Parameter* parameters, bool passUp,
-                        bool withBackgrounds) {
+SendStatus Card::handleMessage(int kind, StringRef messageName, Parameter* parameters, bool passUp,
+                               bool withBackgrounds) {
   if (!openCount) purgeUnresolvedEntries();
   // The card's own and shared scripts first.
-  int status = dispatchToScripts(kind, messageName, parameters);
+  SendStatus status = dispatchToScripts(kind, messageName, parameters);
   if (passUp && withBackgrounds && (status == kSendPassed || status == kSendNotHandled) && entries) {
     bool anyGroup = false, anyPassed = false;
-    int stage = kSendNotHandled;
+    SendStatus stage = kSendNotHandled;
     ControlEntry* top = entries->prevAs<ControlEntry>();
     for (ControlEntry* e = top; e && entries;) {
       Control* control = e->getControl();
       ControlEntry* below = e == entries ? nullptr : e->prevAs<ControlEntry>();
       if (isBackgroundGroup(control)) {
         anyGroup = true;
-        int s = control->handleMessage(kind, messageName, parameters, false, false);
+        const SendStatus s = control->handleMessage(kind, messageName, parameters, false, false);
         if (s == kSendPassed) anyPassed = true;
         else if (s != kSendNotHandled) {
           stage = s;
@@ -188,7 +188,7 @@ int Card::handleMessage(int kind, StringRef messageName, Parameter* parameters, 
     if (anyGroup) status = (stage == kSendNotHandled && anyPassed) ? kSendPassed : stage;
   }
   if (passUp && owner && (status == kSendPassed || status == kSendNotHandled)) {
-    int ownerStatus = owner->handleMessage(kind, messageName, parameters, passUp, false);
+    const SendStatus ownerStatus = owner->handleMessage(kind, messageName, parameters, passUp, false);
     status = (status == kSendPassed && ownerStatus == kSendNotHandled) ? kSendPassed : ownerStatus;
   }
   if (status == kSendError && !gFailedMessageObject) gFailedMessageObject = this;

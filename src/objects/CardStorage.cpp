@@ -298,8 +298,8 @@ bool Card::deleteObject() {
   }
   leaveSelection();
   sendCardGroupLeaveMessages();
-  sendOwnMessage(kMessageCardLeaving, nullptr);
-  sendOwnMessage(kMessageCardDeleting, nullptr);
+  (void)sendOwnMessage(kMessageCardLeaving, nullptr);   // a notice
+  (void)sendOwnMessage(kMessageCardDeleting, nullptr);  // a notice
   // Waiting: the undo record is cleared here once undo records exist.
   stateFlags |= kCardDetached | kNoMessagesBit;
   // Waiting: Stack::removeCard (moving the current card on) comes with the stack's card

@@ -124,7 +124,7 @@ void Control::receiveFocus() {
     rect = insetRect(rect, -int32_t{gFocusBorderWidth});
     redrawRect(rect, false);
   }
-  sendMessage(engineMessageText(kMessageFocusGained), nullptr, true, false, false);
+  (void)sendMessage(engineMessageText(kMessageFocusGained), nullptr, true, false, false);  // a notice
 }
 
 void Control::loseFocus() {
@@ -135,13 +135,14 @@ void Control::loseFocus() {
     rect = insetRect(rect, gFocusBorderWidth);
     redrawRect(old, true);
   }
-  sendMessage(engineMessageText(kMessageFocusLost), nullptr, true, false, false);
+  (void)sendMessage(engineMessageText(kMessageFocusLost), nullptr, true, false, false);  // a notice
 }
 
 bool Control::keyDown(const char* text, uint32_t keysym) {
   if (BaseObject::keyDown(text, keysym)) return true;
   if (keysym != kKeySpace && keysym != kKeyReturn && keysym != kKeyEnter) return false;
-  sendMessageWithText(engineMessageText(kMessagePointerReleased), StringRef::fromCString("1"));
+  // a notice
+  (void)sendMessageWithText(engineMessageText(kMessagePointerReleased), StringRef::fromCString("1"));
   return true;
 }
 
@@ -152,7 +153,8 @@ bool Control::mouseDoubleDown(uint16_t button) {
   }
   if (button >= 1 && button <= 3) {
     char number[2] = {static_cast<char>('0' + button), 0};
-    sendMessageWithText(engineMessageText(kMessageDoublePressed), StringRef::fromCString(number));
+    // a notice
+    (void)sendMessageWithText(engineMessageText(kMessageDoublePressed), StringRef::fromCString(number));
   }
   return true;
 }
@@ -277,10 +279,11 @@ bool Control::deleteObject() {
     return false;
   }
   if (getType() == kGroupType) {
-    sendMessage(engineMessageText(kMessageBackgroundDeleting), nullptr, true, false, false);
-    sendMessage(engineMessageText(kMessageGroupDeleting), nullptr, true, false, false);
+    // a notice
+    (void)sendMessage(engineMessageText(kMessageBackgroundDeleting), nullptr, true, false, false);
+    (void)sendMessage(engineMessageText(kMessageGroupDeleting), nullptr, true, false, false);  // a notice
   } else if (EngineMessage message = deleteMessageOf(getType()); message != kEngineMessageCount) {
-    sendMessage(engineMessageText(message), nullptr, true, false, false);
+    (void)sendMessage(engineMessageText(message), nullptr, true, false, false);  // a notice
   }
   const Rect old = rect;
   BaseObject* from = owner;
@@ -429,8 +432,12 @@ void Control::drawFocusBorder(DrawContext* context, const Rect& area, uint16_t w
 
 void Control::sendNewMessage() {
   std::string message = std::string("new") + getTypeName();
-  sendMessage(StringRef(message.data(), static_cast<uint32_t>(message.size())), nullptr, true, false, false);
-  if (getType() == kGroupType) sendMessage(engineMessageText(kMessageObjectCreated), nullptr, true, false, false);
+  // a notice
+  (void)sendMessage(StringRef(message.data(), static_cast<uint32_t>(message.size())), nullptr, true, false,
+                    false);
+  // a notice
+  if (getType() == kGroupType)
+    (void)sendMessage(engineMessageText(kMessageObjectCreated), nullptr, true, false, false);
 }
 
 void Control::placeAfterCreation(int mode) {

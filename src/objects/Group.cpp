@@ -96,7 +96,9 @@ BaseObject* Group::cloneInto(bool sendNewMessage, int position, bool keepIds) {
   if (!copy) return nullptr;
   if (sendNewMessage) {
     copy->placeAfterCreation(position);
-    if (Card* card = getCard(0)) card->sendMessage(engineMessageText(kMessageObjectCreated), nullptr, true, false, false);
+    // a notice
+    if (Card* card = getCard(0))
+      (void)card->sendMessage(engineMessageText(kMessageObjectCreated), nullptr, true, false, false);
   }
   return copy;
 }

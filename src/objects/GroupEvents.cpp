@@ -72,7 +72,7 @@ void Group::mouseLeave() {
   Control* child = childUnderPointer;
   childUnderPointer = nullptr;
   if (child) child->mouseLeave();
-  else sendMessage(engineMessageText(kMessagePointerLeft), nullptr, true, false, false);
+  else (void)sendMessage(engineMessageText(kMessagePointerLeft), nullptr, true, false, false);  // a notice
   stateFlags &= ~(uint32_t{kPressed} | kScrollbarCapturedMask);
 }
 
@@ -92,7 +92,7 @@ bool Group::mouseDown(uint16_t button) {
   }
   if (button == 1) return (stateFlags & kPressed) ? false : handleMouseDown(false);
   if (button == 2 || button == 3) {
-    sendMessageWithNumber(engineMessageText(kMessagePointerPressed), button);
+    (void)sendMessageWithNumber(engineMessageText(kMessagePointerPressed), button);  // a notice
     return true;
   }
   return false;
@@ -123,7 +123,7 @@ bool Group::mouseUp(uint16_t button) {
   }
   if (button == 1) return (stateFlags & kPressed) ? finishPointerRelease(button) : false;
   if (button == 2 || button == 3) {
-    sendMessageWithNumber(engineMessageText(kMessagePointerReleased), button);
+    (void)sendMessageWithNumber(engineMessageText(kMessagePointerReleased), button);  // a notice
     return true;
   }
   return false;

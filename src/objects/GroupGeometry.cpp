@@ -161,7 +161,7 @@ void Group::setRect(const Rect& newRect) {
   }
   if ((rect.width != old.width || rect.height != old.height) && !(stateFlags & kGroupReportingResize)) {
     stateFlags |= kGroupReportingResize;
-    sendCachedMessage(kHandlesObjectResized, engineMessageText(kMessageObjectResized));
+    (void)sendCachedMessage(kHandlesObjectResized, engineMessageText(kMessageObjectResized));  // a notice
     stateFlags &= ~kGroupReportingResize;
   }
 }

@@ -22,6 +22,17 @@ class ScriptObjectEntry : public ListNode {
   uint8_t removed = 0;
 };
 
+// Message-send results (the values of the matching ExecStatus results).
+enum [[nodiscard]] SendStatus : int{kSendError = 0, kSendHandled = 1, kSendPassed = 8, kSendNotHandled = 10};
+
+// Whether a message goes on along its path after a stage answered the status.
+inline bool goesOn(SendStatus status) { return status == kSendPassed || status == kSendNotHandled; }
+// The status after a later stage: a message an earlier stage passed stays passed when the later
+// stage does not handle it.
+inline SendStatus combinePassed(SendStatus earlier, SendStatus later) {
+  return earlier == kSendPassed && later == kSendNotHandled ? kSendPassed : later;
+}
+
 // Handler and message kinds.
 enum HandlerKind : int {
   kMessageHandler = 1,

@@ -22,11 +22,11 @@ bool ScriptEngine::hasHandlers(const Script*) { return false; }
 bool ScriptEngine::isDirectCallOnly(const Handler*) { return false; }
 int ScriptEngine::getHandlerKind(const Handler*) { return 0; }
 StringRef ScriptEngine::getHandlerName(const Handler*) { return StringRef(); }
-int ScriptEngine::runHandler(Handler*, ScriptValue&, Parameter*) { return 0; }
+SendStatus ScriptEngine::runHandler(Handler*, ScriptValue&, Parameter*) { return kSendError; }
 bool ScriptEngine::executeText(BaseObject*, StringRef) { return false; }
 BaseObject* ScriptEngine::resolveSharedScript(SharedScriptUse*) { return nullptr; }
-int ScriptEngine::callExternal(ExternalsLibrary*, StringRef, Parameter*, ScriptValue*, int) {
-  return 10;
+SendStatus ScriptEngine::callExternal(ExternalsLibrary*, StringRef, Parameter*, ScriptValue*, int) {
+  return kSendNotHandled;
 }
 void ScriptEngine::deleteExternal(ExternalsLibrary*) {}
 void ScriptEngine::sendTraceDone(ScriptValue&) {}

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "objects/MessageState.h"  // SendStatus
 #include "values/StringRef.h"
 
 class BaseObject;
@@ -36,14 +37,14 @@ class ScriptEngine {
   virtual int getHandlerKind(const Handler* handler);
   virtual StringRef getHandlerName(const Handler* handler);
   // Runs the handler in the context with the arguments: 0 error, 1 handled, 8 passed.
-  virtual int runHandler(Handler* handler, ScriptValue& context, Parameter* parameters);
+  virtual SendStatus runHandler(Handler* handler, ScriptValue& context, Parameter* parameters);
   // Runs the text as statements in the object's context; false when it failed.
   virtual bool executeText(BaseObject* object, StringRef text);
   // The object whose script the shared-script use names, or null.
   virtual BaseObject* resolveSharedScript(SharedScriptUse* use);
   // Offers a message to a loaded external library: its message status.
-  virtual int callExternal(ExternalsLibrary* library, StringRef name, Parameter* parameters,
-                           ScriptValue* context, int flag);
+  virtual SendStatus callExternal(ExternalsLibrary* library, StringRef name, Parameter* parameters,
+                                  ScriptValue* context, int flag);
   virtual void deleteExternal(ExternalsLibrary* library);
   // The debugger's notice that a traced handler finished.
   virtual void sendTraceDone(ScriptValue& context);

@@ -290,7 +290,8 @@ bool Stack::deleteObject() {
     close();
   }
   if (Card* card = currentCard ? currentCard : cards)
-    card->sendMessage(engineMessageText(kMessageStackDeleting), nullptr, true, false, false);
+    // a notice
+    (void)card->sendMessage(engineMessageText(kMessageStackDeleting), nullptr, true, false, false);
   if (isMainStack()) {
     if (gApplication) gApplication->removeStack(this);
   } else {
@@ -422,9 +423,9 @@ void Stack::unloadExternals() {
   externalCount = 0;
 }
 
-int Stack::callExternals(StringRef message, Parameter* parameters, ScriptValue* context, int flag) {
+SendStatus Stack::callExternals(StringRef message, Parameter* parameters, ScriptValue* context, int flag) {
   for (uint32_t i = 0; i < externalCount; ++i) {
-    int status = gScriptEngine->callExternal(externals[i], message, parameters, context, flag);
+    const SendStatus status = gScriptEngine->callExternal(externals[i], message, parameters, context, flag);
     if (status != kSendNotHandled) return status;
   }
   return kSendNotHandled;

@@ -187,8 +187,8 @@ class Stack : public BaseObject {
   // The auto-scroll tick and the idle tick; anything else as for every object.
   void deliverTimedMessage(StringRef name, Parameter* parameters) override;
   void setRect(const Rect& newRect) override;
-  int handleMessage(int kind, StringRef name, Parameter* parameters, bool passUp,
-                    bool withBackgrounds) override;
+  SendStatus handleMessage(int kind, StringRef name, Parameter* parameters, bool passUp,
+                           bool withBackgrounds) override;
   // Writes the stack record and its contents (see docs/stack-file.md).
   int save(FileStream* stream, uint32_t options) override;
   void redrawRect(const Rect&, bool) override {}
@@ -365,7 +365,7 @@ class Stack : public BaseObject {
   // kRuntimeRestricted is recorded.
   int loadExternals();
   void unloadExternals();
-  int callExternals(StringRef message, Parameter* parameters, ScriptValue* context, int flag);
+  SendStatus callExternals(StringRef message, Parameter* parameters, ScriptValue* context, int flag);
 
   void setIdleCallback(IdleCallback callback);
   void runIdleCallback();
@@ -463,7 +463,7 @@ class Stack : public BaseObject {
   void freeLinkColors();
   // The stacks in use, newest first, each offered the message (passUp false): the last status,
   // or passed when one passed and the last did not handle it.
-  int offerToStacksInUse(int kind, StringRef name, Parameter* parameters, int status);
+  SendStatus offerToStacksInUse(int kind, StringRef name, Parameter* parameters, SendStatus status);
   // The card ring lookups use (the saved one while a group is edited in place).
   Card* searchedCards() const { return editedGroup ? savedCards : cards; }
   // The index-th card (from 0) of the searched ring that passes the counting filter.

@@ -61,9 +61,6 @@ constexpr int kBottomScrollBand = 16;
 // The pointer position that tells the card no control is under the pointer.
 constexpr int16_t kNoPointer = -32767;
 
-bool goesOn(int status) { return status == kSendPassed || status == kSendNotHandled; }
-int combinePassed(int earlier, int later) { return earlier == kSendPassed && later == kSendNotHandled ? kSendPassed : later; }
-
 Image* floatingSelection() { return static_cast<Image*>(gImageWithSelection); }
 
 bool undoLastEdit() { return gUndoRecorder && gUndoRecorder->undo(); }
@@ -91,7 +88,8 @@ bool pasteClipboard() {
 
 }  // namespace
 
-int Stack::offerToStacksInUse(int kind, StringRef messageName, Parameter* parameters, int status) {
+SendStatus Stack::offerToStacksInUse(int kind, StringRef messageName, Parameter* parameters,
+                                     SendStatus status) {
   bool passed = false;
   for (size_t i = gStacksInUse.size(); i-- > 0;) {
     if (i >= gStacksInUse.size()) continue;  // a handler released stacks meanwhile
@@ -102,13 +100,13 @@ int Stack::offerToStacksInUse(int kind, StringRef messageName, Parameter* parame
   return passed && status == kSendNotHandled ? kSendPassed : status;
 }
 
-int Stack::handleMessage(int kind, StringRef messageName, Parameter* parameters, bool passUp,
-                         bool withBackgrounds) {
+SendStatus Stack::handleMessage(int kind, StringRef messageName, Parameter* parameters, bool passUp,
+                                bool withBackgrounds) {
   if (!openCount && !window && externalFiles && externalFiles[0] && !(stateFlags & kStackBeingDeleted) &&
       !isEngineMessage(messageName, kMessageStartupNotice))
     prepareResources();
 
-  int r;
+  SendStatus r;
   if (gHookPending && gHookCard && gHookCard->getStack() == this) r = kSendNotHandled;
   else r = dispatchToScripts(kind, messageName, parameters);
   if (r == kSendNotHandled || (r == kSendPassed && passUp))
@@ -157,9 +155,12 @@ void Stack::close() {
   stateFlags |= kStackClosing;
   if (currentCard) {
     currentCard->sendCardGroupLeaveMessages();
-    currentCard->sendMessage(engineMessageText(kMessageCardLeaving), nullptr, true, false, false);
+    // a notice
+    (void)currentCard->sendMessage(engineMessageText(kMessageCardLeaving), nullptr, true, false, false);
     if (currentCard) currentCard->sendBackgroundLeaveMessages(nullptr);
-    if (currentCard) currentCard->sendMessage(engineMessageText(kMessageStackClosing), nullptr, true, false, false);
+    // a notice
+    if (currentCard)
+      (void)currentCard->sendMessage(engineMessageText(kMessageStackClosing), nullptr, true, false, false);
   }
   stateFlags &= ~uint32_t{kStackDeactivated};
   if (currentCard) currentCard->close();
@@ -215,7 +216,8 @@ void Stack::receiveFocus() {
     gRecentCards->push(currentCard);
   if ((stateFlags & kStackDeactivated) && currentCard) {
     stateFlags &= ~uint32_t{kStackDeactivated};
-    currentCard->sendMessage(engineMessageText(kMessageStackActivated), nullptr, true, false, false);
+    // a notice
+    (void)currentCard->sendMessage(engineMessageText(kMessageStackActivated), nullptr, true, false, false);
   }
   if (stateFlags & kStackHasFocus) return;
   stateFlags |= kStackHasFocus;
@@ -234,7 +236,8 @@ void Stack::loseFocus() {
   if (gActiveStack == this) gActiveStack = nullptr;
   stateFlags &= ~uint32_t{kStackHasFocus};
   if (!openCount || !currentCard) return;
-  currentCard->sendMessage(engineMessageText(kMessageStackDeactivated), nullptr, true, false, false);
+  // a notice
+  (void)currentCard->sendMessage(engineMessageText(kMessageStackDeactivated), nullptr, true, false, false);
   stateFlags |= kStackDeactivated;
   if (currentCard) currentCard->loseFocus();
 }
@@ -530,7 +533,9 @@ void Stack::syncRectWithWindow(bool sendMoved) {
     rect.y = shown.y;
     if (sendMoved) {
       stateFlags |= kStackPlacedExplicitly;
-      if (currentCard) currentCard->sendMessageWithTwoNumbers(engineMessageText(kMessageStackMoved), rect.x, rect.y);
+      // a notice
+      if (currentCard)
+        (void)currentCard->sendMessageWithTwoNumbers(engineMessageText(kMessageStackMoved), rect.x, rect.y);
     }
   }
   // Waiting: stacks whose windows are attached to this one follow it once windows can be
@@ -542,8 +547,9 @@ void Stack::handleResize(uint16_t oldWidth, uint16_t oldHeight) {
   stateFlags |= kStackRedrawsDeferred;
   if (currentCard && (currentCard->rect.width != rect.width || currentCard->rect.height != rect.height)) {
     currentCard->setSize(rect.width, rect.height);
-    currentCard->sendMessageWithFourNumbers(engineMessageText(kMessageStackResized), rect.width, rect.height,
-                                            oldWidth, oldHeight);
+    // a notice
+    (void)currentCard->sendMessageWithFourNumbers(engineMessageText(kMessageStackResized), rect.width,
+                                                  rect.height, oldWidth, oldHeight);
   }
   if (!wasDeferred) {
     stateFlags &= ~uint32_t{kStackRedrawsDeferred};
@@ -557,7 +563,9 @@ void Stack::iconify() {
   ++gIconifiedStackCount;
   stateFlags |= kStackIconified;
   if (gOpenStacks) gOpenStacks->moveToFront(nullptr);
-  if (currentCard) currentCard->sendMessage(engineMessageText(kMessageStackIconified), nullptr, true, false, false);
+  // a notice
+  if (currentCard)
+    (void)currentCard->sendMessage(engineMessageText(kMessageStackIconified), nullptr, true, false, false);
 }
 
 void Stack::uniconify() {
@@ -566,7 +574,8 @@ void Stack::uniconify() {
   stateFlags &= ~uint32_t{kStackIconified};
   if (gOpenStacks) gOpenStacks->moveToFront(this);
   if (currentCard) {
-    currentCard->sendMessage(engineMessageText(kMessageStackUniconified), nullptr, true, false, false);
+    // a notice
+    (void)currentCard->sendMessage(engineMessageText(kMessageStackUniconified), nullptr, true, false, false);
     if (currentCard) redrawRect(currentCard->rect);
   }
   updateCursor(false);

@@ -17,14 +17,14 @@ CallStatement::CallStatement(StringRef name_) : name(name_) {}
 
 CallStatement::~CallStatement() { deleteParameterList(arguments); }
 
-int CallStatement::parse(Scanner& scanner) {
+ScanStatus CallStatement::parse(Scanner& scanner) {
   recordPosition(scanner);
   compilingObject = scanner.contextObject;
   compilingScript = scanner.script;
   Parameter** tail = &arguments;
   auto fail = [&](uint32_t code) {
     if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
-    return 0;
+    return kScanError;
   };
   auto append = [&]() -> Parameter* {
     Parameter* parameter = new (std::nothrow) Parameter();
@@ -36,23 +36,23 @@ int CallStatement::parse(Scanner& scanner) {
   };
   int tokenClass = 0;
   int status = scanner.nextToken(tokenClass);
-  if (status != kScanToken) return status == kScanError ? 0 : 1;  // no arguments
+  if (status != kScanToken) return status == kScanError ? kScanError : kScanToken;  // no arguments
   scanner.pushBack();
   for (;;) {
     Parameter* parameter = append();
     if (!parameter || !parameter->parse(scanner)) return fail(kCompileBadArgument);
     status = scanner.nextToken(tokenClass);
-    if (status == kScanLineEnd || status == kScanTextEnd) return 1;
-    if (status == kScanError) return 0;
+    if (status == kScanLineEnd || status == kScanTextEnd) return kScanToken;
+    if (status == kScanError) return kScanError;
     if (tokenClass != kTokenComma) return fail(kCompileNotAComma);
     status = scanner.nextToken(tokenClass);
-    if (status == kScanError) return 0;
-    if (status != kScanToken) return append() ? 1 : fail(kCompileBadArgument);  // a trailing comma
+    if (status == kScanError) return kScanError;
+    if (status != kScanToken) return append() ? kScanToken : fail(kCompileBadArgument);  // a trailing comma
     scanner.pushBack();
   }
 }
 
-int CallStatement::execute(ScriptValue& context) {
+ExecStatus CallStatement::execute(ScriptValue& context) {
   if (!looked) {
     looked = 1;
     Handler* found = nullptr;

@@ -20,13 +20,13 @@ class CallStatement : public Statement {
   // trailing comma, is the empty text. Compile errors: kCompileParameter and kCompileBadArgument
   // for an argument that does not parse, kCompileNotAComma for a token after an argument that is
   // no comma.
-  int parse(Scanner& scanner) override;
+  ScanStatus parse(Scanner& scanner) override;
   // Evaluates the arguments (a variable is passed by reference) and calls the command: a
   // direct-call message handler of the script the statement was compiled in, else the message
   // sent along the message path from the context's target. 1 ok (also when the handler
   // passed); 0 after kRuntimeBadArgument (an argument failed) or kRuntimeCallFailed (the handler
   // failed, or nobody handled the message: with the name as source).
-  int execute(ScriptValue& context) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   StringRef name;
   Parameter* arguments = nullptr;

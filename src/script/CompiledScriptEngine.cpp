@@ -44,7 +44,7 @@ int CompiledScriptEngine::getHandlerKind(const Handler* handler) { return handle
 
 StringRef CompiledScriptEngine::getHandlerName(const Handler* handler) { return handler ? handler->name : StringRef(); }
 
-int CompiledScriptEngine::runHandler(Handler* handler, ScriptValue& context, Parameter* parameters) {
+SendStatus CompiledScriptEngine::runHandler(Handler* handler, ScriptValue& context, Parameter* parameters) {
   switch (handler->run(context, parameters)) {
     case kExecError: return kSendError;
     case kExecPass:
@@ -61,9 +61,9 @@ bool CompiledScriptEngine::executeText(BaseObject* object, StringRef text) {
   value.setText(text);
   const uint8_t savedNoHooks = gNoDebugHooks;
   gNoDebugHooks = 1;
-  const int result = runStatementsText(&temporary, value, 0, 0);
+  const ExecStatus result = runStatementsText(&temporary, value, 0, 0);
   gNoDebugHooks = savedNoHooks;
   for (Variable* cell : temporary.localCells) delete cell;
   temporary.localCells.clear();
-  return result != 0;
+  return result != kExecError;
 }

@@ -14,7 +14,7 @@ class CompiledScriptEngine : public ScriptEngine {
   int getHandlerKind(const Handler* handler) override;
   StringRef getHandlerName(const Handler* handler) override;
   // Handler::run, its status read as a send status: 0 failed, 1 handled, 8 passed.
-  int runHandler(Handler* handler, ScriptValue& context, Parameter* parameters) override;
+  SendStatus runHandler(Handler* handler, ScriptValue& context, Parameter* parameters) override;
   // Compiles and runs the text as statements through a temporary handler of the object's
   // script; false when it does not compile or a statement fails.
   bool executeText(BaseObject* object, StringRef text) override;

@@ -21,9 +21,9 @@
 
 namespace {
 
-bool recordCompile(uint32_t code, const Scanner& scanner) {
+ScanStatus recordCompile(uint32_t code, const Scanner& scanner) {
   if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
-  return false;
+  return kScanError;
 }
 
 void recordRun(uint32_t code, uint32_t line, uint32_t column) {
@@ -73,7 +73,7 @@ ScriptValue scratchOf(const ScriptValue& context) {
 
 // --- Declarations ---------------------------------------------------------------------------
 
-int LocalDeclaration::parse(Scanner& scanner) {
+ScanStatus LocalDeclaration::parse(Scanner& scanner) {
   recordPosition(scanner);
   const bool constant = constantFlag != 0;
   Handler* handler = scanner.handler;
@@ -81,8 +81,8 @@ int LocalDeclaration::parse(Scanner& scanner) {
   for (;;) {
     int tokenClass = 0;
     int status = scanner.nextToken(tokenClass);
-    if (status == kScanLineEnd || status == kScanTextEnd) return 1;
-    if (status == kScanError) return 0;
+    if (status == kScanLineEnd || status == kScanTextEnd) return kScanToken;
+    if (status == kScanError) return kScanError;
     if (!isUsableName(scanner, tokenClass)) return recordCompile(kCompileDeclarationName, scanner);
     const StringRef name = scanner.token;
     bool clash = false;
@@ -141,35 +141,35 @@ int LocalDeclaration::parse(Scanner& scanner) {
     if (!declared) return recordCompile(kCompileDeclarationName, scanner);
 
     status = scanner.nextToken(tokenClass);
-    if (status == kScanLineEnd || status == kScanTextEnd) return 1;
+    if (status == kScanLineEnd || status == kScanTextEnd) return kScanToken;
     if (status != kScanToken || tokenClass != kTokenComma)
       return recordCompile(kCompileDeclarationComma, scanner);
     status = scanner.nextToken(tokenClass);
-    if (status == kScanLineEnd || status == kScanTextEnd) return 1;
+    if (status == kScanLineEnd || status == kScanTextEnd) return kScanToken;
     scanner.pushBack();
   }
 }
 
-int LocalDeclaration::execute(ScriptValue&) { return kExecContinue; }
+ExecStatus LocalDeclaration::execute(ScriptValue&) { return kExecContinue; }
 
-int GlobalDeclaration::parse(Scanner& scanner) {
+ScanStatus GlobalDeclaration::parse(Scanner& scanner) {
   recordPosition(scanner);
   for (;;) {
     int tokenClass = 0;
     int status = scanner.nextToken(tokenClass);
-    if (status == kScanLineEnd || status == kScanTextEnd) return 1;
-    if (status == kScanError) return 0;
+    if (status == kScanLineEnd || status == kScanTextEnd) return kScanToken;
+    if (status == kScanError) return kScanError;
     if (!isUsableName(scanner, tokenClass)) return recordCompile(kCompileGlobalName, scanner);
     if (scanner.handler) scanner.handler->declareGlobal(scanner.token);
     else if (scanner.script) scanner.script->declareGlobal(scanner.token);
     status = scanner.nextToken(tokenClass);
-    if (status == kScanLineEnd || status == kScanTextEnd) return 1;
+    if (status == kScanLineEnd || status == kScanTextEnd) return kScanToken;
     if (status != kScanToken || tokenClass != kTokenComma)
       return recordCompile(kCompileDeclarationComma, scanner);
   }
 }
 
-int GlobalDeclaration::execute(ScriptValue&) { return kExecContinue; }
+ExecStatus GlobalDeclaration::execute(ScriptValue&) { return kExecContinue; }
 
 // --- If -------------------------------------------------------------------------------------
 
@@ -179,7 +179,7 @@ IfStatement::~IfStatement() {
   deleteList(elseList);
 }
 
-int IfStatement::parse(Scanner& scanner) {
+ScanStatus IfStatement::parse(Scanner& scanner) {
   recordPosition(scanner);
   if (!scanner.parseExpression(false, true, condition)) return recordCompile(kCompileIfCondition, scanner);
   enum { kNoPart, kThenPart, kElsePart } part = kNoPart;
@@ -191,12 +191,12 @@ int IfStatement::parse(Scanner& scanner) {
     int tokenClass = 0;
     const int status = scanner.nextToken(tokenClass);
     if (status == kScanError) return recordCompile(kCompileIfScan, scanner);
-    if (status == kScanTextEnd) return 1;
+    if (status == kScanTextEnd) return kScanToken;
     if (status == kScanLineEnd) {
       switch (state) {
         case 0: state = part == kThenPart ? 3 : 2; break;
         case 1:
-          if (part == kElsePart) return 1;
+          if (part == kElsePart) return kScanToken;
           taking = false;
           state = 2;
           break;
@@ -206,7 +206,7 @@ int IfStatement::parse(Scanner& scanner) {
           break;
         default: break;
       }
-      if (scanner.skipLine() == kScanTextEnd) return 1;
+      if (scanner.skipLine() == kScanTextEnd) return kScanToken;
       continue;
     }
     const KeywordEntry* entry = statementWord(scanner, tokenClass);
@@ -224,27 +224,27 @@ int IfStatement::parse(Scanner& scanner) {
     if (entry && entry->kind == kWordEnd) {
       if (!taking) {
         scanner.pushBack();
-        return 1;
+        return kScanToken;
       }
       if (!endsStructure(scanner, kStatementIf)) return recordCompile(kCompileIfEnd, scanner);
-      return 1;
+      return kScanToken;
     }
     if (entry && entry->kind != kWordStatement) {
       if (taking) return recordCompile(kCompileIfEnd, scanner);
       scanner.pushBack();
-      return 1;
+      return kScanToken;
     }
     if (!entry && tokenClass != kTokenLetter) {
       if (taking) return recordCompile(kCompileIfNotAWord, scanner);
       if (part == kNoPart) return recordCompile(kCompileIfNoThen, scanner);
       scanner.pushBack();
-      return 1;
+      return kScanToken;
     }
     // A statement word or a plain word.
     if (!taking) {
       if (part == kNoPart) return recordCompile(kCompileIfNoThen, scanner);
       scanner.pushBack();
-      return 1;
+      return kScanToken;
     }
     Statement* statement = nullptr;
     if (!makeLineStatement(scanner, entry, statement)) return recordCompile(kCompileIfStatement, scanner);
@@ -256,16 +256,16 @@ int IfStatement::parse(Scanner& scanner) {
       } else if (state == 2) {
         taking = false;
       } else if (state != 3) {
-        return 0;
+        return kScanError;
       }
     } else {
       append(elseTail, statement);
-      if (state != 4) return 1;
+      if (state != 4) return kScanToken;
     }
   }
 }
 
-int IfStatement::execute(ScriptValue& context) {
+ExecStatus IfStatement::execute(ScriptValue& context) {
   if (!condition->evaluate(context)) {
     recordRun(kRuntimeIfCondition, line, column);
     return kExecError;
@@ -287,11 +287,11 @@ SwitchStatement::~SwitchStatement() {
   delete[] caseStarts;
 }
 
-int SwitchStatement::parse(Scanner& scanner) {
+ScanStatus SwitchStatement::parse(Scanner& scanner) {
   recordPosition(scanner);
   int tokenClass = 0;
   int status = scanner.nextToken(tokenClass);
-  if (status == kScanError) return 0;
+  if (status == kScanError) return kScanError;
   if (status == kScanToken) {
     scanner.pushBack();
     if (!scanner.parseExpression(false, true, expression))
@@ -299,20 +299,20 @@ int SwitchStatement::parse(Scanner& scanner) {
   }
   std::vector<Expression*> cases;
   std::vector<uint16_t> starts;
-  auto keep = [&](bool ok) {
+  auto keep = [&](bool ok) -> ScanStatus {
     caseCount = static_cast<uint16_t>(cases.size());
     caseExpressions = new (std::nothrow) Expression*[cases.size() + 1];
     caseStarts = new (std::nothrow) uint16_t[cases.size() + 1];
     if (!caseExpressions || !caseStarts) {
       for (Expression* e : cases) delete e;
       caseCount = 0;
-      return 0;
+      return kScanError;
     }
     for (size_t i = 0; i < cases.size(); ++i) {
       caseExpressions[i] = cases[i];
       caseStarts[i] = starts[i];
     }
-    return ok ? 1 : 0;
+    return ok ? kScanToken : kScanError;
   };
   uint16_t count = 0;
   Statement** tail = &body;
@@ -354,7 +354,7 @@ int SwitchStatement::parse(Scanner& scanner) {
   }
 }
 
-int SwitchStatement::execute(ScriptValue& context) {
+ExecStatus SwitchStatement::execute(ScriptValue& context) {
   ScriptValue value(context);
   if (expression) {
     if (!expression->evaluate(value)) {
@@ -386,7 +386,7 @@ int SwitchStatement::execute(ScriptValue& context) {
   if (start == kNoDefault) return kExecContinue;
   Statement* first = body;
   for (uint16_t i = 0; i < start && first; ++i) first = first->next;
-  const int status = runStatementList(first, context, kRuntimeSwitchStatements);
+  const ExecStatus status = runStatementList(first, context, kRuntimeSwitchStatements);
   return status == kExecLeaveSwitch ? kExecContinue : status;
 }
 
@@ -394,14 +394,14 @@ int SwitchStatement::execute(ScriptValue& context) {
 
 ThrowStatement::~ThrowStatement() { delete expression; }
 
-int ThrowStatement::parse(Scanner& scanner) {
+ScanStatus ThrowStatement::parse(Scanner& scanner) {
   recordPosition(scanner);
   if (!scanner.parseExpression(false, true, expression))
     return recordCompile(kCompileThrowExpression, scanner);
-  return 1;
+  return kScanToken;
 }
 
-int ThrowStatement::execute(ScriptValue& context) {
+ExecStatus ThrowStatement::execute(ScriptValue& context) {
   if (!expression->evaluate(context)) {
     recordRun(kRuntimeThrowExpression, line, column);
     return kExecError;
@@ -417,21 +417,21 @@ TryStatement::~TryStatement() {
   delete catchVariable;
 }
 
-int TryStatement::parse(Scanner& scanner) {
+ScanStatus TryStatement::parse(Scanner& scanner) {
   recordPosition(scanner);
   int tokenClass = 0;
   int status = scanner.nextToken(tokenClass);
-  if (status == kScanError) return 0;
+  if (status == kScanError) return kScanError;
   if (status == kScanToken) return recordCompile(kCompileTryEnd, scanner);
-  if (status == kScanTextEnd) return 1;
-  if (scanner.skipLine() == kScanTextEnd) return 1;
+  if (status == kScanTextEnd) return kScanToken;
+  if (scanner.skipLine() == kScanTextEnd) return kScanToken;
   Statement** tail = &tryList;
   for (;;) {
     status = scanner.nextToken(tokenClass);
     if (status == kScanError) return recordCompile(kCompileTryBody, scanner);
-    if (status == kScanTextEnd) return 1;
+    if (status == kScanTextEnd) return kScanToken;
     if (status == kScanLineEnd) {
-      if (scanner.skipLine() == kScanTextEnd) return 1;
+      if (scanner.skipLine() == kScanTextEnd) return kScanToken;
       continue;
     }
     const KeywordEntry* entry = statementWord(scanner, tokenClass);
@@ -450,7 +450,7 @@ int TryStatement::parse(Scanner& scanner) {
       continue;
     }
     if (entry && entry->kind == kWordEnd)
-      return endsStructure(scanner, kStatementTry) ? 1 : recordCompile(kCompileTryEnd, scanner);
+      return endsStructure(scanner, kStatementTry) ? kScanToken : recordCompile(kCompileTryEnd, scanner);
     if (entry && entry->kind != kWordStatement) return recordCompile(kCompileTryStatement, scanner);
     if (!entry && tokenClass != kTokenLetter) return recordCompile(kCompileTryNotAWord, scanner);
     Statement* statement = nullptr;
@@ -458,31 +458,31 @@ int TryStatement::parse(Scanner& scanner) {
     append(tail, statement);
     status = finishStatementLine(scanner);
     if (status == 0) return recordCompile(kCompileTryBody, scanner);
-    if (status == kScanTextEnd) return 1;
+    if (status == kScanTextEnd) return kScanToken;
   }
 }
 
-int TryStatement::execute(ScriptValue& context) {
+ExecStatus TryStatement::execute(ScriptValue& context) {
   // The depth goes down on every way out, an early one while scripts are aborted included;
   // otherwise every later failure would count as caught and go unreported.
   struct DepthGuard {
     DepthGuard() { ++gTryDepth; }
     ~DepthGuard() { --gTryDepth; }
   } guard;
-  auto runFinally = [&](int result) {
-    const int status = runStatementList(finallyList, context, 0);
+  auto runFinally = [&](ExecStatus result) {
+    const ExecStatus status = runStatementList(finallyList, context, 0);
     if (status == kExecError) {
       recordRun(kRuntimeTry, line, column);
-      return static_cast<int>(kExecError);
+      return kExecError;
     }
     if (status != kExecContinue) {
       if (gRuntimeErrors) gRuntimeErrors->clear();
-      return static_cast<int>(kExecContinue);
+      return kExecContinue;
     }
     return result;
   };
 
-  const int status = runStatementList(tryList, context, 0);
+  const ExecStatus status = runStatementList(tryList, context, 0);
   if (status == kExecError) {
     if (gAbortScripts) return kExecContinue;
     if (catchVariable && gRuntimeErrors) {
@@ -492,7 +492,7 @@ int TryStatement::execute(ScriptValue& context) {
     }
     if (gRuntimeErrors) gRuntimeErrors->clear();
     if (gCompileErrors) gCompileErrors->clear();
-    const int caught = runStatementList(catchList, context, 0);
+    const ExecStatus caught = runStatementList(catchList, context, 0);
     if (caught == kExecPass || caught == kExecPassWith) {
       if (gRuntimeErrors && catchVariable) {
         ScriptValue rethrown = scratchOf(context);
@@ -502,7 +502,7 @@ int TryStatement::execute(ScriptValue& context) {
         }
       }
       recordRun(kRuntimeTry, line, column);
-      runFinally(kExecError);
+      (void)runFinally(kExecError);  // the try fails whatever the finally part answers
       return kExecError;
     }
     if (caught == kExecError) {
@@ -517,7 +517,7 @@ int TryStatement::execute(ScriptValue& context) {
 
 // --- Exits ----------------------------------------------------------------------------------
 
-int ExitStatement::parse(Scanner& scanner) {
+ScanStatus ExitStatement::parse(Scanner& scanner) {
   recordPosition(scanner);
   int tokenClass = 0;
   if (scanner.nextToken(tokenClass) != kScanToken) return recordCompile(kCompileExitWord, scanner);
@@ -537,16 +537,16 @@ int ExitStatement::parse(Scanner& scanner) {
       }
       default: break;
     }
-    return 1;
+    return kScanToken;
   }
   if (scanner.handler && sameName(scanner.token, scanner.handler->name)) {
     status = kExecLeaveHandler;
-    return 1;
+    return kScanToken;
   }
   return recordCompile(kCompileExitWord, scanner);
 }
 
-int ExitStatement::execute(ScriptValue&) {
+ExecStatus ExitStatement::execute(ScriptValue&) {
   if (status == kExecStopAll) {
     gAbortScripts = 1;
     return kExecContinue;
@@ -554,19 +554,19 @@ int ExitStatement::execute(ScriptValue&) {
   return status;
 }
 
-int NextRoundStatement::parse(Scanner& scanner) {
+ScanStatus NextRoundStatement::parse(Scanner& scanner) {
   recordPosition(scanner);
   int tokenClass = 0;
   if (scanner.nextToken(tokenClass) != kScanToken) return recordCompile(kCompileNextNoWord, scanner);
   const KeywordEntry* entry = nullptr;
   if (scanner.lookupKeyword(kCategoryLoopWord, entry) != kScanToken || entry->code != kLoopRepeat)
     return recordCompile(kCompileNextNotRepeat, scanner);
-  return 1;
+  return kScanToken;
 }
 
-int NextRoundStatement::execute(ScriptValue&) { return kExecNextRound; }
+ExecStatus NextRoundStatement::execute(ScriptValue&) { return kExecNextRound; }
 
-int PassStatement::parse(Scanner& scanner) {
+ScanStatus PassStatement::parse(Scanner& scanner) {
   recordPosition(scanner);
   Handler* handler = scanner.handler;
   if (handler && handler->directCall) return recordCompile(kCompilePassInDirectCall, scanner);
@@ -577,14 +577,14 @@ int PassStatement::parse(Scanner& scanner) {
     if (scanner.nextToken(tokenClass) != kScanToken) return recordCompile(kCompilePassName, scanner);
     withClause = 1;
   }
-  return 1;
+  return kScanToken;
 }
 
-int PassStatement::execute(ScriptValue&) { return withClause ? kExecPassWith : kExecPass; }
+ExecStatus PassStatement::execute(ScriptValue&) { return withClause ? kExecPassWith : kExecPass; }
 
-int LeaveSwitchStatement::parse(Scanner& scanner) {
+ScanStatus LeaveSwitchStatement::parse(Scanner& scanner) {
   recordPosition(scanner);
-  return 1;
+  return kScanToken;
 }
 
-int LeaveSwitchStatement::execute(ScriptValue&) { return kExecLeaveSwitch; }
+ExecStatus LeaveSwitchStatement::execute(ScriptValue&) { return kExecLeaveSwitch; }

@@ -16,8 +16,8 @@ class VariableNode;
 class LocalDeclaration : public Statement {
  public:
   explicit LocalDeclaration(uint8_t constantFlag_) : constantFlag(constantFlag_) {}
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   uint8_t constantFlag = 0;
 };
@@ -26,16 +26,16 @@ using ConstantDeclaration = LocalDeclaration;
 // global (code 43): declares global variables.
 class GlobalDeclaration : public Statement {
  public:
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 };
 
 // if (code 49): a condition, a then-list and an else-list.
 class IfStatement : public Statement {
  public:
   ~IfStatement() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* condition = nullptr;
   Statement* thenList = nullptr;
@@ -48,8 +48,8 @@ class SwitchStatement : public Statement {
  public:
   static constexpr uint16_t kNoDefault = 0xFFFF;
   ~SwitchStatement() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* expression = nullptr;
   Expression** caseExpressions = nullptr;
@@ -63,8 +63,8 @@ class SwitchStatement : public Statement {
 class ThrowStatement : public Statement {
  public:
   ~ThrowStatement() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Expression* expression = nullptr;
 };
@@ -73,8 +73,8 @@ class ThrowStatement : public Statement {
 class TryStatement : public Statement {
  public:
   ~TryStatement() override;
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   Statement* tryList = nullptr;
   Statement* catchList = nullptr;
@@ -85,24 +85,24 @@ class TryStatement : public Statement {
 // exit (code 36): leaves the handler, the loop, the switch, or all handlers.
 class ExitStatement : public Statement {
  public:
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
-  int32_t status = kExecLeaveHandler;  // also the status when the exit word names nothing known
+  ExecStatus status = kExecLeaveHandler;  // also the status when the exit word names nothing known
 };
 
 // next (code 64): starts the next round of the innermost loop.
 class NextRoundStatement : public Statement {
  public:
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 };
 
 // pass (code 68): passes the message on, optionally with its clause.
 class PassStatement : public Statement {
  public:
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   uint8_t withClause = 0;
 };
@@ -110,6 +110,6 @@ class PassStatement : public Statement {
 // break (code 6): leaves the innermost switch.
 class LeaveSwitchStatement : public Statement {
  public:
-  int parse(Scanner& scanner) override;
-  int execute(ScriptValue& context) override;
+  ScanStatus parse(Scanner& scanner) override;
+  ExecStatus execute(ScriptValue& context) override;
 };

@@ -53,9 +53,9 @@ Expression::~Expression() {
   freeOperandTree(right);
 }
 
-int Expression::parse(Scanner& scanner, int) {
+ScanStatus Expression::parse(Scanner& scanner, int) {
   setPosition(scanner);
-  return 1;
+  return kScanToken;
 }
 
 int Expression::evaluate(ScriptValue&) { return 0; }
@@ -78,167 +78,170 @@ int Expression::evaluateNotBuilt() {
   return 0;
 }
 
-int Expression::parseNotBuilt(const Scanner& scanner) {
+ScanStatus Expression::parseNotBuilt(const Scanner& scanner) {
   recordCompileError(kErrorNotBuiltYet, scanner);
-  return 0;
+  return kScanError;
 }
 
-int Expression::parseArguments(Scanner& scanner, Expression* (&slots)[6], int& count) {
+ScanStatus Expression::parseArguments(Scanner& scanner, Expression* (&slots)[6], int& count) {
   for (Expression*& slot : slots) slot = nullptr;
   count = 0;
   setPosition(scanner);
   if (!followedBy(scanner, kWordOpenParen)) {
     recordCompileError(kCompileNoOpenParen, scanner);
-    return 0;
+    return kScanError;
   }
-  if (followedBy(scanner, kWordCloseParen)) return 1;
+  if (followedBy(scanner, kWordCloseParen)) return kScanToken;
   for (;;) {
     Expression* argument = nullptr;
     if (!scanner.parseExpression(false, false, argument)) {
       delete argument;
       recordCompileError(kCompileBadArgument, scanner);
       deleteSlots(slots, count);
-      return 0;
+      return kScanError;
     }
     slots[count++] = argument;
-    if (followedBy(scanner, kWordCloseParen)) return 1;
+    if (followedBy(scanner, kWordCloseParen)) return kScanToken;
     int tokenClass = 0;
     const int status = count < 6 ? scanner.nextToken(tokenClass) : kScanError;
     if (status == kScanToken && tokenClass == kTokenComma) continue;
     recordCompileError(status == kScanToken ? kCompileNotAComma : kCompileArgumentListEnd, scanner);
     deleteSlots(slots, count);
-    return 0;
+    return kScanError;
   }
 }
 
 namespace {
 
 // Keeps the parsed arguments when their count lies in [low, high]; else deletes them.
-int takeArguments(Expression* (&slots)[6], int count, int low, int high, Expression** outs[], int outCount) {
+ScanStatus takeArguments(Expression* (&slots)[6], int count, int low, int high, Expression** outs[],
+                         int outCount) {
   for (int i = 0; i < outCount; ++i) *outs[i] = nullptr;
   if (count < low || count > high) {
     deleteSlots(slots, count);
-    return 0;
+    return kScanError;
   }
   for (int i = 0; i < count; ++i) *outs[i] = slots[i];
-  return 1;
+  return kScanToken;
 }
 
 }  // namespace
 
-int Expression::parseNoArguments(Scanner& scanner) {
+ScanStatus Expression::parseNoArguments(Scanner& scanner) {
   Expression* slots[6];
   int count = 0;
-  if (!parseArguments(scanner, slots, count)) return 0;
+  if (!parseArguments(scanner, slots, count)) return kScanError;
   return takeArguments(slots, count, 0, 0, nullptr, 0);
 }
 
-int Expression::parseTwoArguments(Scanner& scanner, Expression*& first, Expression*& second) {
+ScanStatus Expression::parseTwoArguments(Scanner& scanner, Expression*& first, Expression*& second) {
   Expression* slots[6];
   int count = 0;
   Expression** outs[] = {&first, &second};
   first = second = nullptr;
-  if (!parseArguments(scanner, slots, count)) return 0;
+  if (!parseArguments(scanner, slots, count)) return kScanError;
   return takeArguments(slots, count, 2, 2, outs, 2);
 }
 
-int Expression::parseTwoOrThreeArguments(Scanner& scanner, Expression*& first, Expression*& second,
-                                         Expression*& third) {
+ScanStatus Expression::parseTwoOrThreeArguments(Scanner& scanner, Expression*& first, Expression*& second,
+                                                Expression*& third) {
   Expression* slots[6];
   int count = 0;
   Expression** outs[] = {&first, &second, &third};
   first = second = third = nullptr;
-  if (!parseArguments(scanner, slots, count)) return 0;
+  if (!parseArguments(scanner, slots, count)) return kScanError;
   return takeArguments(slots, count, 2, 3, outs, 3);
 }
 
-int Expression::parseThreeArguments(Scanner& scanner, Expression*& first, Expression*& second, Expression*& third) {
+ScanStatus Expression::parseThreeArguments(Scanner& scanner, Expression*& first, Expression*& second,
+                                           Expression*& third) {
   Expression* slots[6];
   int count = 0;
   Expression** outs[] = {&first, &second, &third};
   first = second = third = nullptr;
-  if (!parseArguments(scanner, slots, count)) return 0;
+  if (!parseArguments(scanner, slots, count)) return kScanError;
   return takeArguments(slots, count, 3, 3, outs, 3);
 }
 
-int Expression::parseFourOrFiveArguments(Scanner& scanner, Expression* (&out)[5]) {
+ScanStatus Expression::parseFourOrFiveArguments(Scanner& scanner, Expression* (&out)[5]) {
   Expression* slots[6];
   int count = 0;
   Expression** outs[] = {&out[0], &out[1], &out[2], &out[3], &out[4]};
   for (Expression*& slot : out) slot = nullptr;
-  if (!parseArguments(scanner, slots, count)) return 0;
+  if (!parseArguments(scanner, slots, count)) return kScanError;
   return takeArguments(slots, count, 4, 5, outs, 5);
 }
 
-int Expression::parseSixArguments(Scanner& scanner, Expression* (&out)[6]) {
+ScanStatus Expression::parseSixArguments(Scanner& scanner, Expression* (&out)[6]) {
   Expression* slots[6];
   int count = 0;
   Expression** outs[] = {&out[0], &out[1], &out[2], &out[3], &out[4], &out[5]};
   for (Expression*& slot : out) slot = nullptr;
-  if (!parseArguments(scanner, slots, count)) return 0;
+  if (!parseArguments(scanner, slots, count)) return kScanError;
   return takeArguments(slots, count, 6, 6, outs, 6);
 }
 
-int Expression::parseOptionalArgument(Scanner& scanner, Expression*& out, bool keywordForm) {
+ScanStatus Expression::parseOptionalArgument(Scanner& scanner, Expression*& out, bool keywordForm) {
   out = nullptr;
   if (keywordForm) {
     setPosition(scanner);
-    if (!followedBy(scanner, kWordOf)) return 1;
+    if (!followedBy(scanner, kWordOf)) return kScanToken;
     if (!scanner.parseExpression(false, false, out)) {
       deleteExpression(out);
       recordCompileError(kCompileBadArgument, scanner);
-      return 0;
+      return kScanError;
     }
-    return 1;
+    return kScanToken;
   }
   Expression* slots[6];
   int count = 0;
   Expression** outs[] = {&out};
-  if (!parseArguments(scanner, slots, count)) return 0;
+  if (!parseArguments(scanner, slots, count)) return kScanError;
   return takeArguments(slots, count, 0, 1, outs, 1);
 }
 
-int Expression::parseOneArgument(Scanner& scanner, Expression*& out, bool keywordForm) {
+ScanStatus Expression::parseOneArgument(Scanner& scanner, Expression*& out, bool keywordForm) {
   Expression* unused = nullptr;
   if (keywordForm) return parseOneOrTwoArguments(scanner, out, unused, true);
   out = nullptr;
   Expression* slots[6];
   int count = 0;
   Expression** outs[] = {&out};
-  if (!parseArguments(scanner, slots, count)) return 0;
+  if (!parseArguments(scanner, slots, count)) return kScanError;
   return takeArguments(slots, count, 1, 1, outs, 1);
 }
 
-int Expression::parseOneOrTwoArguments(Scanner& scanner, Expression*& first, Expression*& second, bool keywordForm) {
+ScanStatus Expression::parseOneOrTwoArguments(Scanner& scanner, Expression*& first, Expression*& second,
+                                              bool keywordForm) {
   first = second = nullptr;
   if (keywordForm) {
     setPosition(scanner);
     if (!followedBy(scanner, kWordOf)) {
       recordCompileError(kCompileNoKeywordArgument, scanner);
-      return 0;
+      return kScanError;
     }
     if (!scanner.parseExpression(true, false, first)) {
       deleteExpression(first);
       recordCompileError(kCompileBadArgument, scanner);
-      return 0;
+      return kScanError;
     }
-    return 1;
+    return kScanToken;
   }
   Expression* slots[6];
   int count = 0;
   Expression** outs[] = {&first, &second};
-  if (!parseArguments(scanner, slots, count)) return 0;
+  if (!parseArguments(scanner, slots, count)) return kScanError;
   return takeArguments(slots, count, 1, 2, outs, 2);
 }
 
-int Expression::parseParameterList(Scanner& scanner, Parameter*& list) {
+ScanStatus Expression::parseParameterList(Scanner& scanner, Parameter*& list) {
   list = nullptr;
   Parameter** tail = &list;
   auto fail = [&](uint32_t code) {
     recordCompileError(code, scanner);
     deleteParameterList(list);
     list = nullptr;
-    return 0;
+    return kScanError;
   };
   auto append = [&]() -> Parameter* {
     Parameter* parameter = new (std::nothrow) Parameter();
@@ -250,18 +253,18 @@ int Expression::parseParameterList(Scanner& scanner, Parameter*& list) {
   };
   setPosition(scanner);
   if (!followedBy(scanner, kWordOpenParen)) return fail(kCompileNoOpenParen);
-  if (followedBy(scanner, kWordCloseParen)) return 1;
+  if (followedBy(scanner, kWordCloseParen)) return kScanToken;
   for (;;) {
     Parameter* parameter = append();
     if (!parameter || !parameter->parse(scanner)) return fail(kCompileBadArgument);
-    if (followedBy(scanner, kWordCloseParen)) return 1;
+    if (followedBy(scanner, kWordCloseParen)) return kScanToken;
     int tokenClass = 0;
     const int status = scanner.nextToken(tokenClass);
     if (status != kScanToken) return fail(kCompileArgumentListEnd);
     if (tokenClass != kTokenComma) return fail(kCompileNotAComma);
     if (followedBy(scanner, kWordCloseParen)) {
       if (!append()) return fail(kCompileBadArgument);
-      return 1;
+      return kScanToken;
     }
   }
 }

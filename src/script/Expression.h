@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "script/ScanStatus.h"
+
 class LeftChainOperator;
 class Parameter;
 class Scanner;
@@ -26,7 +28,7 @@ class Expression {
   // Parses the node's own syntax after the expression parser or a factory made it; the flag
   // tells that the article came first. 1 ok, 0 after a compile error; an operator answers 5
   // when it has read its right side itself. The base records the position and answers 1.
-  virtual int parse(Scanner& scanner, int articleFlag);
+  virtual ScanStatus parse(Scanner& scanner, int articleFlag);
   // Computes the value into the context: 1 ok, 0 after a run-time error. The base answers 0.
   virtual int evaluate(ScriptValue& context);
   // For nodes that name storage: the variable (or null) and the value to change. The base
@@ -49,25 +51,28 @@ class Expression {
   // parseArguments: "(", nothing or up to six comma-separated expressions, ")". Compile errors
   // 124 no "(", 122 an argument failed, 126 something other than a comma between arguments,
   // 125 more than six or no ")".
-  int parseArguments(Scanner& scanner, Expression* (&slots)[6], int& count);
+  ScanStatus parseArguments(Scanner& scanner, Expression* (&slots)[6], int& count);
   // Exact counts over parseArguments; a wrong count answers 0 without an error of its own.
-  int parseNoArguments(Scanner& scanner);
-  int parseTwoArguments(Scanner& scanner, Expression*& first, Expression*& second);
-  int parseTwoOrThreeArguments(Scanner& scanner, Expression*& first, Expression*& second, Expression*& third);
-  int parseThreeArguments(Scanner& scanner, Expression*& first, Expression*& second, Expression*& third);
-  int parseFourOrFiveArguments(Scanner& scanner, Expression* (&out)[5]);
-  int parseSixArguments(Scanner& scanner, Expression* (&out)[6]);
+  ScanStatus parseNoArguments(Scanner& scanner);
+  ScanStatus parseTwoArguments(Scanner& scanner, Expression*& first, Expression*& second);
+  ScanStatus parseTwoOrThreeArguments(Scanner& scanner, Expression*& first, Expression*& second,
+                                      Expression*& third);
+  ScanStatus parseThreeArguments(Scanner& scanner, Expression*& first, Expression*& second,
+                                 Expression*& third);
+  ScanStatus parseFourOrFiveArguments(Scanner& scanner, Expression* (&out)[5]);
+  ScanStatus parseSixArguments(Scanner& scanner, Expression* (&out)[6]);
   // With the keyword form (the article came first) these take the of-word instead of
   // parentheses. Optional: the of-word and one whole expression (kCompileBadArgument), or
   // nothing. One and one or two: the of-word (else kCompileNoKeywordArgument) and one operand only
   // (kCompileBadArgument); the keyword form never takes a second argument.
-  int parseOptionalArgument(Scanner& scanner, Expression*& out, bool keywordForm);
-  int parseOneArgument(Scanner& scanner, Expression*& out, bool keywordForm);
-  int parseOneOrTwoArguments(Scanner& scanner, Expression*& first, Expression*& second, bool keywordForm);
+  ScanStatus parseOptionalArgument(Scanner& scanner, Expression*& out, bool keywordForm);
+  ScanStatus parseOneArgument(Scanner& scanner, Expression*& out, bool keywordForm);
+  ScanStatus parseOneOrTwoArguments(Scanner& scanner, Expression*& first, Expression*& second,
+                                    bool keywordForm);
   // "(", any number of comma-separated parameters, ")"; a comma right before ")" adds one
   // empty parameter. Compile errors kCompileNoOpenParen, kCompileBadArgument,
   // kCompileArgumentListEnd, kCompileNotAComma; on failure the list is deleted.
-  int parseParameterList(Scanner& scanner, Parameter*& list);
+  ScanStatus parseParameterList(Scanner& scanner, Parameter*& list);
 
   uint32_t line = 0;
   uint32_t column = 0;
@@ -84,7 +89,7 @@ class Expression {
   // position, and 0.
   int evaluateNotBuilt();
   // Waiting: the answer of a parse that is not built yet: kErrorNotBuiltYet at the scanner, 0.
-  static int parseNotBuilt(const Scanner& scanner);
+  static ScanStatus parseNotBuilt(const Scanner& scanner);
 };
 
 // Deletes a node through its virtual destructor (null does nothing); the slot becomes null.

@@ -120,31 +120,32 @@ Expression* Scanner::insertOperator(Expression* node, Expression*& cursor, Expre
   return node;
 }
 
-int Scanner::parseBracketedKey(Expression*& slot, bool listMode, uint32_t expressionError, uint32_t bracketError) {
+ScanStatus Scanner::parseBracketedKey(Expression*& slot, bool listMode, uint32_t expressionError,
+                                      uint32_t bracketError) {
   int tokenClass = 0;
   const int status = nextToken(tokenClass);
-  if (status == kScanError) return 0;
+  if (status == kScanError) return kScanError;
   if (status != kScanToken || tokenClass != kTokenOpenBracket) {
     if (status == kScanToken) pushBack();
-    return 1;
+    return kScanToken;
   }
   delete slot;
   slot = nullptr;
   uint32_t failed = 0;
   if (!parseExpression(false, listMode, slot)) failed = expressionError;
   else if (nextToken(tokenClass) != kScanToken || tokenClass != kTokenCloseBracket) failed = bracketError;
-  if (!failed) return 1;
+  if (!failed) return kScanToken;
   if (gCompileErrors) gCompileErrors->recordParseError(failed, *this);
-  return 0;
+  return kScanError;
 }
 
-int Scanner::failNestedTooDeep() {
+ScanStatus Scanner::failNestedTooDeep() {
   recordError(kCompileNestedTooDeep, *this);
   nestedTooDeep = 1;
-  return 0;
+  return kScanError;
 }
 
-int Scanner::parseExpression(bool stopAfterOneOperand, bool listMode, Expression*& root) {
+ScanStatus Scanner::parseExpression(bool stopAfterOneOperand, bool listMode, Expression*& root) {
   const uint32_t enclosing = nesting;
   if (enclosing >= kMaxParseNesting) {
     root = nullptr;
@@ -153,15 +154,15 @@ int Scanner::parseExpression(bool stopAfterOneOperand, bool listMode, Expression
   ++nesting;
   const int parsed = parseExpressionTree(stopAfterOneOperand, listMode, root);
   nesting = enclosing;
-  if (!parsed || nestedTooDeep) return 0;
+  if (!parsed || nestedTooDeep) return kScanError;
   const uint32_t room = kMaxParseNesting - enclosing;
   const uint32_t depth = evaluationDepth(root, room);
   if (depth > room) return failNestedTooDeep();
   if (depth > deepestExpression) deepestExpression = depth;
-  return 1;
+  return kScanToken;
 }
 
-int Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeArgument, Expression*& root) {
+ScanStatus Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeArgument, Expression*& root) {
   root = nullptr;
   Expression* cursor = nullptr;
   bool expectOperand = true;
@@ -172,14 +173,14 @@ int Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeArgument
 
   auto fail = [&](uint32_t code) {
     recordError(code, *this);
-    return 0;
+    return kScanError;
   };
   // A node's own parse, which may read expressions of its own (arguments, keys, chunks): the
   // depth of the deepest of them becomes the node's.
   auto parseNode = [&](Expression* node, int flag) {
     const uint32_t outer = deepestExpression;
     deepestExpression = 0;
-    const int result = node->parse(*this, flag);
+    const ScanStatus result = node->parse(*this, flag);
     node->nestedDepth = deepestExpression;
     deepestExpression = outer;
     return result;
@@ -200,7 +201,7 @@ int Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeArgument
     if (gExplicitVariables) return fail(kCompileBadNameOrNumber);
     Expression* literal = new (std::nothrow) TextLiteralNode(word);
     if (!literal) return fail(kCompileBadOperand);
-    literal->parse(*this, 0);
+    (void)literal->parse(*this, 0);  // a literal's parse only records its position
     takeOperand(literal);
     return 1;
   };
@@ -223,7 +224,7 @@ int Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeArgument
             break;
           }
           if (Expression* list = new (std::nothrow) ExpressionListNode()) {
-            if (!insertOperator(list, cursor, root)) return 0;
+            if (!insertOperator(list, cursor, root)) return kScanError;
           } else {
             return fail(kCompileBadOperand);
           }
@@ -244,7 +245,7 @@ int Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeArgument
       if (!parseNumberText(token, number, kParseHexNumbers)) return fail(kCompileBadNameOrNumber);
       Expression* constant = new (std::nothrow) ConstantNode(token, number);
       if (!constant) return fail(kCompileBadOperand);
-      constant->parse(*this, article);
+      (void)constant->parse(*this, article);  // a literal's parse only records its position
       takeOperand(constant);
       step = Step::Next;
     } else if (tokenClass == kTokenComma) {
@@ -252,14 +253,14 @@ int Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeArgument
       // An empty argument: the comma belongs to the caller.
       Expression* empty = new (std::nothrow) TextLiteralNode(gEmptyText);
       if (!empty) return fail(kCompileBadOperand);
-      empty->parse(*this, 0);
+      (void)empty->parse(*this, 0);  // a literal's parse only records its position
       attachOperand(empty, cursor, root);
       pushBack();
-      return 1;
+      return kScanToken;
     } else if (tokenClass == kTokenQuote) {
       Expression* literal = new (std::nothrow) TextLiteralNode(token);
       if (!literal) return fail(kCompileBadOperand);
-      literal->parse(*this, article);
+      (void)literal->parse(*this, article);  // a literal's parse only records its position
       takeOperand(literal);
       step = Step::Next;
     }
@@ -290,10 +291,10 @@ int Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeArgument
             break;
           }
           delete function;
-          if (nestedTooDeep) return 0;
+          if (nestedTooDeep) return kScanError;
           if (article) return fail(kCompileArticleFunctionFailed);
           copyPositionFrom(afterWord);  // the word stands for itself
-          if (!wordAsOperand(token)) return 0;
+          if (!wordAsOperand(token)) return kScanError;
           break;
         }
         case kWordPrefixOperator:
@@ -309,12 +310,12 @@ int Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeArgument
           const int parsed = prefix ? parseNode(prefix, 0) : 0;
           if (!parsed) {
             delete prefix;
-            return 0;
+            return kScanError;
           }
           if (entry->kind == kWordPrefixOrBinary) prefix->precedence = kPrefixPrecedence;
           hangUnderCursor(prefix, cursor, root);
           article = false;
-          expectOperand = parsed != kOperatorComplete;
+          expectOperand = parsed != kScanOperatorComplete;
           break;
         }
         case kWordBinaryOperator: {
@@ -323,10 +324,10 @@ int Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeArgument
           const int parsed = binary ? parseNode(binary, 0) : 0;
           if (!parsed) {
             delete binary;
-            return 0;
+            return kScanError;
           }
-          if (!insertOperator(binary, cursor, root)) return 0;
-          if (parsed == kOperatorComplete) {
+          if (!insertOperator(binary, cursor, root)) return kScanError;
+          if (parsed == kScanOperatorComplete) {
             // The operator read what it needs: its left operand is its one operand.
             binary->right = binary->left;
             binary->left = nullptr;
@@ -340,7 +341,7 @@ int Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeArgument
           if (depth == 0) {
             if (expectOperand) return fail(kCompileIncomplete);
             pushBack();  // it closes an enclosing construct
-            return 1;
+            return kScanToken;
           }
           if (!cursor || !cursor->right || expectOperand) return fail(kCompileIncomplete);
           Expression* group = cursor;
@@ -367,9 +368,9 @@ int Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeArgument
             break;
           }
           delete property;
-          if (nestedTooDeep) return 0;
+          if (nestedTooDeep) return kScanError;
           copyPositionFrom(afterWord);
-          if (!wordAsOperand(token)) return 0;
+          if (!wordAsOperand(token)) return kScanError;
           break;
         }
         default:
@@ -391,7 +392,7 @@ int Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeArgument
           takeOperand(property);
         } else {
           delete property;
-          if (nestedTooDeep) return 0;
+          if (nestedTooDeep) return kScanError;
           copyPositionFrom(afterWord);
           if (token.length == 0) return fail(kCompileBadOperand);
           Expression* call = new (std::nothrow) HandlerCall(token);
@@ -414,7 +415,7 @@ int Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeArgument
           Scanner afterWord(*this);
           int followingClass = 0;
           const int following = nextToken(followingClass);
-          if (following == kScanError) return 0;
+          if (following == kScanError) return kScanError;
           copyPositionFrom(afterWord);  // only a look at what follows; errors point at the word
           const bool paren = following == kScanToken && followingClass == kTokenOpenParen;
           const bool bracket = following == kScanToken && followingClass == kTokenOpenBracket;
@@ -446,15 +447,16 @@ int Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeArgument
     if (step == Step::Ends) {
       if (depth > 0) return fail(kCompileBadInGroup);
       pushBack();
-      return 1;
+      return kScanToken;
     }
     // Step::Next and every word that did not end the call.
-    if (stopAfterOneOperand && !expectOperand && depth == 0) return 1;
+    if (stopAfterOneOperand && !expectOperand && depth == 0) return kScanToken;
     const int status = nextToken(tokenClass);
     if (status != kScanToken) {
       if (expectOperand) return fail(kCompileIncomplete);
       if (depth > 0) return fail(kCompileUnclosedGroup);
-      return status == kScanError ? 0 : 1;  // a scanning error was recorded; nothing is complete
+      return status == kScanError ? kScanError
+                                  : kScanToken;  // a scanning error was recorded; nothing is complete
     }
   }
 }

@@ -84,38 +84,38 @@ void giveBackCell(Variable* cell) {
 
 }  // namespace
 
-int makeLineStatement(Scanner& scanner, const KeywordEntry* entry, Statement*& out) {
+ScanStatus makeLineStatement(Scanner& scanner, const KeywordEntry* entry, Statement*& out) {
   out = nullptr;
   // A statement inside a block inside a block ...: one level of the parser's nesting each.
   if (scanner.nesting >= kMaxParseNesting) return scanner.failNestedTooDeep();
   out = entry ? makeStatement(entry->code) : new (std::nothrow) CallStatement(scanner.token);
-  if (!out) return 0;
+  if (!out) return kScanError;
   ++scanner.nesting;
   const int parsed = out->parse(scanner);
   --scanner.nesting;
-  if (parsed && !scanner.nestedTooDeep) return 1;
+  if (parsed && !scanner.nestedTooDeep) return kScanToken;
   delete out;
   out = nullptr;
-  return 0;
+  return kScanError;
 }
 
-int finishStatementLine(Scanner& scanner) {
+ScanStatus finishStatementLine(Scanner& scanner) {
   int tokenClass = 0;
   const int status = scanner.nextToken(tokenClass);
   if (status == kScanTextEnd) return kScanTextEnd;
-  if (status == kScanError) return 0;
+  if (status == kScanError) return kScanError;
   if (status == kScanToken) {
     scanner.pushBack();
-    return 1;
+    return kScanToken;
   }
-  return scanner.skipLine() == kScanTextEnd ? kScanTextEnd : 1;
+  return scanner.skipLine() == kScanTextEnd ? kScanTextEnd : kScanToken;
 }
 
-int runStatementList(Statement* first, ScriptValue& context, uint32_t errorCode) {
+ExecStatus runStatementList(Statement* first, ScriptValue& context, uint32_t errorCode) {
   for (Statement* statement = first; statement; statement = statement->next) {
     // Waiting: the debugger's step and error hooks are called here once the debugger is built.
     context.currentLine = statement->line;
-    const int status = statement->execute(context);
+    const ExecStatus status = statement->execute(context);
     if (status == kExecContinue) {
       if (gAbortScripts) return kExecContinue;
       continue;
@@ -142,7 +142,7 @@ StringRef Handler::keepText(StringRef text) {
   return kept;
 }
 
-int Handler::compile(Scanner& scanner, bool propertyStyle_) {
+ScanStatus Handler::compile(Scanner& scanner, bool propertyStyle_) {
   firstLine = scanner.line;
   script = scanner.script;
   propertyStyle = propertyStyle_ ? 1 : 0;
@@ -150,11 +150,11 @@ int Handler::compile(Scanner& scanner, bool propertyStyle_) {
   const KeywordEntry* entry = nullptr;
   if (scanner.nextToken(tokenClass) != kScanToken) {
     recordCompileError(kCompileNoHandlerName, scanner);
-    return 0;
+    return kScanError;
   }
   if (tokenClass != kTokenLetter || scanner.lookupKeyword(kCategoryStatement, entry) == kScanToken) {
     recordCompileError(kCompileBadHandlerName, scanner);
-    return 0;
+    return kScanError;
   }
   name = scanner.token;
 
@@ -162,12 +162,12 @@ int Handler::compile(Scanner& scanner, bool propertyStyle_) {
   if (propertyStyle && status == kScanToken && tokenClass == kTokenOpenBracket) {
     if (scanner.nextToken(tokenClass) != kScanToken || tokenClass != kTokenLetter) {
       recordCompileError(kCompileBadParameter, scanner);
-      return 0;
+      return kScanError;
     }
     parameterNames.push_back(scanner.token);
     if (scanner.nextToken(tokenClass) != kScanToken || tokenClass != kTokenCloseBracket) {
       recordCompileError(kCompileBadParameter, scanner);
-      return 0;
+      return kScanError;
     }
     bracketForm = 1;
     status = scanner.nextToken(tokenClass);
@@ -176,16 +176,16 @@ int Handler::compile(Scanner& scanner, bool propertyStyle_) {
     if (tokenClass != kTokenComma) {
       if (!isUsableName(scanner, tokenClass)) {
         recordCompileError(kCompileBadParameter, scanner);
-        return 0;
+        return kScanError;
       }
       parameterNames.push_back(scanner.token);
     }
     status = scanner.nextToken(tokenClass);
   }
-  if (status == kScanError) return 0;
+  if (status == kScanError) return kScanError;
   if (status == kScanTextEnd || scanner.skipLine() == kScanTextEnd) {
     recordCompileError(kCompileEndAfterHeader, scanner);
-    return 0;
+    return kScanError;
   }
   scanner.handler = this;
 
@@ -195,53 +195,53 @@ int Handler::compile(Scanner& scanner, bool propertyStyle_) {
     if (status == kScanLineEnd) {
       if (scanner.skipLine() == kScanTextEnd) {
         recordCompileError(kCompileSkipFailed, scanner);
-        return 0;
+        return kScanError;
       }
       continue;
     }
     if (status != kScanToken) {
       if (status == kScanTextEnd) recordCompileError(kCompileNoEnd, scanner);
       else recordCompileError(kCompileNoEnd, scanner);
-      return 0;
+      return kScanError;
     }
     if (tokenClass != kTokenLetter) {
       recordCompileError(kCompileNoEnd, scanner);
-      return 0;
+      return kScanError;
     }
     entry = nullptr;
     if (scanner.lookupKeyword(kCategoryStatement, entry) == kScanToken) {
       if (entry->kind == kWordEnd) {
         if (scanner.nextToken(tokenClass) != kScanToken) {
           recordCompileError(kCompileEndWithoutName, scanner);
-          return 0;
+          return kScanError;
         }
         if (!sameName(scanner.token, name)) {
           recordCompileError(kCompileWrongEndName, scanner);
-          return 0;
+          return kScanError;
         }
         lastLine = scanner.line;
-        return 1;
+        return kScanToken;
       }
       if (entry->kind != kWordStatement) {
         recordCompileError(kCompileNotAStatement, scanner);
-        return 0;
+        return kScanError;
       }
     }
     Statement* statement = nullptr;
     if (!makeLineStatement(scanner, entry, statement)) {
       recordCompileError(kCompileStatementFailed, scanner);
-      return 0;
+      return kScanError;
     }
     *tail = statement;
     tail = &statement->next;
     status = finishStatementLine(scanner);
     if (status == 0) {
       recordCompileError(kCompileNoEnd, scanner);
-      return 0;
+      return kScanError;
     }
     if (status == kScanTextEnd) {
       recordCompileError(kCompileNoEnd, scanner);
-      return 0;
+      return kScanError;
     }
   }
 }
@@ -437,7 +437,7 @@ void Handler::releaseFrame(std::vector<Variable*>& cells, size_t start, bool arg
   cells.resize(start);
 }
 
-int Handler::run(ScriptValue& context, Parameter* arguments) {
+ExecStatus Handler::run(ScriptValue& context, Parameter* arguments) {
   // The new call's frame goes on top of the outer calls' frames, which stay where they are.
   const uint32_t frameStart = static_cast<uint32_t>(argumentCells.size());
   uint16_t count = 0;
@@ -452,11 +452,11 @@ int Handler::run(ScriptValue& context, Parameter* arguments) {
   ++runDepth;
   if (gResultVariable) gResultVariable->clear();
 
-  int result = kExecContinue;
+  ExecStatus result = kExecContinue;
   for (Statement* statement = statements; statement; statement = statement->next) {
     // Waiting: the debugger's step and error hooks are called here once the debugger is built.
     context.currentLine = statement->line;
-    const int status = statement->execute(context);
+    const ExecStatus status = statement->execute(context);
     if (status == kExecContinue) {
       if (gAbortScripts) break;
       continue;
@@ -485,12 +485,12 @@ int Handler::run(ScriptValue& context, Parameter* arguments) {
   return result;
 }
 
-int runStatementsText(Handler* handler, ScriptValue& value, uint32_t line, uint32_t column) {
+ExecStatus runStatementsText(Handler* handler, ScriptValue& value, uint32_t line, uint32_t column) {
   // A text that runs itself (do x, with x holding "do x") nests like a handler calling itself,
   // and ends at the same limit.
   if (gCheckStackDepth && machineStackDistance(__builtin_frame_address(0)) > gStackDepthLimit) {
     recordRunError(kRuntimeTooDeep, 0, 0, StringRef());
-    return 0;
+    return kExecError;
   }
   Scanner scanner(value);
   scanner.handler = handler;
@@ -552,7 +552,7 @@ int runStatementsText(Handler* handler, ScriptValue& value, uint32_t line, uint3
   gExplicitVariables = savedExplicit;
   if (!compiled) {
     Statement::deleteList(first);
-    return 0;
+    return kExecError;
   }
 
   ScriptValue running(value);
@@ -561,16 +561,16 @@ int runStatementsText(Handler* handler, ScriptValue& value, uint32_t line, uint3
   running.array = nullptr;
   running.ownsArray = 0;
   running.handler = handler;
-  int result = 1;
+  ExecStatus result = kExecContinue;
   while (first) {
     Statement* statement = first;
     first = first->next;
     statement->next = nullptr;
-    const int status = statement->execute(running);
+    const ExecStatus status = statement->execute(running);
     delete statement;
     if (status == kExecError) {
       recordRunError(kRuntimeTextStatementFailed, line, column, source);
-      result = 0;
+      result = kExecError;
       break;
     }
     if (status != kExecContinue || gAbortScripts) break;
@@ -580,7 +580,7 @@ int runStatementsText(Handler* handler, ScriptValue& value, uint32_t line, uint3
   value.copySettingsFrom(running);
   if (result && gPlatform && gPlatform->isAbortRequested()) {
     recordRunError(kRuntimeAbortedText, line, column, source);
-    return 0;
+    return kExecError;
   }
   return result;
 }

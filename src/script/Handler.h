@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "objects/MessageState.h"  // HandlerKind
+#include "script/ScanStatus.h"
+#include "script/Statement.h"  // ExecStatus
 #include "values/StringRef.h"
 
 class Expression;
@@ -34,12 +36,12 @@ class Handler {
   // Compiles the handler; the scanner stands after the handler keyword. 1 ok; 0 after compile
   // errors kCompileStatementFailed ... kCompileNotAStatement (see docs/errors.md). On success
   // the scanner stands on the end line, after the handler's name.
-  int compile(Scanner& scanner, bool propertyStyle);
+  ScanStatus compile(Scanner& scanner, bool propertyStyle);
   // Runs the statements with the arguments bound to the parameters; answers the ExecStatus:
   // 1 done (exit, return and leave-switch statements included), 0 failed
   // (kRuntimeStatementFailed after the failing statement's own, or kRuntimeArgumentNotBound for
   // an argument that could not be bound), 6 stop everything, 8 and 9 passed, 10 not handled.
-  int run(ScriptValue& context, Parameter* arguments);
+  ExecStatus run(ScriptValue& context, Parameter* arguments);
 
   // 1 and a new node for the local, parameter, declared global or '$' global of that name
   // (compared without regard to case), else the script's answer (0 when it has none).
@@ -118,16 +120,16 @@ class Handler {
 // plain word) and parses it. 1 with the statement; 0 when the parse failed (its errors are
 // recorded, the node deleted), when statements already nest kMaxParseNesting deep with what
 // encloses them (kCompileNestedTooDeep), or memory ran out. The token must be a letter token.
-int makeLineStatement(Scanner& scanner, const struct KeywordEntry* entry, Statement*& out);
+ScanStatus makeLineStatement(Scanner& scanner, const struct KeywordEntry* entry, Statement*& out);
 // After a statement: consumes its line end (or leaves a token that begins the next statement
 // on the same line, such as one an if statement gave back). 3 at the end of the text, 0 at a
 // scanning error, else 1.
-int finishStatementLine(Scanner& scanner);
+ScanStatus finishStatementLine(Scanner& scanner);
 
 // Runs a statement list against the context. A status 1 goes on; with gAbortScripts set the
 // list stops with 1. A status 0 records errorCode at the statement's position (when non-zero)
 // and answers 0, or 1 when scripts are being aborted. Any other status is answered at once.
-int runStatementList(Statement* first, ScriptValue& context, uint32_t errorCode);
+ExecStatus runStatementList(Statement* first, ScriptValue& context, uint32_t errorCode);
 
 // Compiles the value's text as statements in the handler's context and runs them against a copy
 // of the value's context. 1 ok; 0 after kRuntimeTextStatementParse (a statement did not parse,
@@ -136,7 +138,7 @@ int runStatementList(Statement* first, ScriptValue& context, uint32_t errorCode)
 // with a word) or kRuntimeTextBlockWord (a block word outside its structure), recorded at the
 // line and column with the text as source; or kRuntimeTooDeep (at 0,0) when the machine stack is
 // already deeper than the call-depth limit, as for a handler call.
-int runStatementsText(Handler* handler, ScriptValue& value, uint32_t line, uint32_t column);
+ExecStatus runStatementsText(Handler* handler, ScriptValue& value, uint32_t line, uint32_t column);
 // Evaluates the value's text as exactly one expression in the handler's context into the value,
 // whose result is then its own. 1 ok, 0 when the text is no single expression or it failed.
 int evaluateExpressionText(Handler* handler, ScriptValue& value);

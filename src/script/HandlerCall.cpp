@@ -35,26 +35,28 @@ int evaluateCallArguments(Parameter* arguments, ScriptValue& context, uint32_t e
   return 1;
 }
 
-int runHandlerInObject(Handler* handler, BaseObject* object, ScriptValue& caller, Parameter* arguments) {
+SendStatus runHandlerInObject(Handler* handler, BaseObject* object, ScriptValue& caller,
+                              Parameter* arguments) {
   if (object) {
     return caller.sharedScriptUse ? object->runSharedHandler(handler, arguments, caller.sharedScriptUse)
                                   : object->runOwnHandler(handler, arguments);
   }
   // A script compiled for no object runs its handlers in a context of their own.
   ScriptValue callee(caller.target, handler->script, handler);
-  const int status = handler->run(callee, arguments);
-  return status == kExecPassWith ? kExecPass : status;
+  const ExecStatus status = handler->run(callee, arguments);
+  // Read as a send status: the values of the two enums match.
+  return static_cast<SendStatus>(status == kExecPassWith ? kExecPass : status);
 }
 
-int sendCallMessage(int kind, StringRef name, Parameter* arguments, ScriptValue& context) {
-  int status = dispatchToInterceptors(kind, name, arguments);
+SendStatus sendCallMessage(int kind, StringRef name, Parameter* arguments, ScriptValue& context) {
+  SendStatus status = dispatchToInterceptors(kind, name, arguments);
   BaseObject* target = context.target;
   if ((status == kSendPassed || status == kSendNotHandled) && target) {
     // Waiting: the message-hook flag is raised here once hook cards see scripts' own calls.
     const int type = target->getType();
     const bool withBackgrounds =
         type == kCardType || (type != kGroupType && target->owner && target->owner->getType() == kCardType);
-    const int result = target->handleMessage(kind, name, arguments, true, withBackgrounds);
+    const SendStatus result = target->handleMessage(kind, name, arguments, true, withBackgrounds);
     status = status == kSendPassed && result == kSendNotHandled ? kSendPassed : result;
   }
   return status;
@@ -64,13 +66,13 @@ HandlerCall::HandlerCall(StringRef nameView) : nameLength(nameView.length | kUnb
 
 HandlerCall::~HandlerCall() { deleteParameterList(arguments); }
 
-int HandlerCall::parse(Scanner& scanner, int) {
+ScanStatus HandlerCall::parse(Scanner& scanner, int) {
   setPosition(scanner);
   compilingObject = scanner.contextObject;
   compilingScript = scanner.script;
-  if (parseParameterList(scanner, arguments)) return 1;
+  if (parseParameterList(scanner, arguments)) return kScanToken;
   if (gCompileErrors) gCompileErrors->recordParseError(kCompileHandlerCallArguments, scanner);
-  return 0;
+  return kScanError;
 }
 
 int HandlerCall::evaluate(ScriptValue& context) {

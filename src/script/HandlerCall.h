@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "objects/MessageState.h"  // SendStatus
 #include "script/Expression.h"
 #include "values/StringRef.h"
 
@@ -21,7 +22,7 @@ class HandlerCall : public Expression {
 
   // Records the position and the compiling object, then reads the argument list;
   // kCompileHandlerCallArguments (after the list's own error) when it does not parse.
-  int parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, int articleFlag) override;
   // Calls the function: binds once to a direct-call function handler of the script the call
   // was compiled in (that script owns this node, so the binding cannot outlive it), else sends
   // the function message to the context's target. The handler's result comes back through
@@ -48,7 +49,8 @@ int evaluateCallArguments(Parameter* arguments, ScriptValue& context, uint32_t e
 // Runs a direct-call handler for a call from the context in the object that compiled it (through
 // the context's shared-script use when it has one); a script compiled for no object runs it in
 // a context of its own. Answers the send status: 0 failed, 1 handled, 8 passed.
-int runHandlerInObject(Handler* handler, BaseObject* object, ScriptValue& caller, Parameter* arguments);
+SendStatus runHandlerInObject(Handler* handler, BaseObject* object, ScriptValue& caller,
+                              Parameter* arguments);
 // Sends a message or function message (kind 1 or 2) from the context along the target's
 // message path. Answers 1 handled, 8 passed, 10 not handled, 0 failed.
-int sendCallMessage(int kind, StringRef name, Parameter* arguments, ScriptValue& context);
+SendStatus sendCallMessage(int kind, StringRef name, Parameter* arguments, ScriptValue& context);

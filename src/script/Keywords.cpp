@@ -26,16 +26,16 @@ const KeywordEntry* findKeyword(int category, const char* word) {
   return nullptr;
 }
 
-int Scanner::lookupKeyword(int category, const KeywordEntry*& entry) const {
+ScanStatus Scanner::lookupKeyword(int category, const KeywordEntry*& entry) const {
   entry = nullptr;
   if (token.length == 0 || !tokenBuffer) return kScanNotFound;
   entry = findKeyword(category, tokenText());
   return entry ? kScanToken : kScanNotFound;
 }
 
-int Scanner::expectKeyword(int category, int kind, int code) {
+ScanStatus Scanner::expectKeyword(int category, int kind, int code) {
   int tokenClass = 0;
-  const int status = nextToken(tokenClass);
+  const ScanStatus status = nextToken(tokenClass);
   if (status != kScanToken) return status;
   switch (tokenClass) {
     case kTokenOperator:

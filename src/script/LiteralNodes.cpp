@@ -25,9 +25,9 @@ int ConstantNode::evaluate(ScriptValue& context) {
 
 TextLiteralNode::TextLiteralNode(StringRef text_) : text(text_) {}
 
-int TextLiteralNode::parse(Scanner& scanner, int) {
+ScanStatus TextLiteralNode::parse(Scanner& scanner, int) {
   setPosition(scanner);
-  return 1;
+  return kScanToken;
 }
 
 int TextLiteralNode::evaluate(ScriptValue& context) {
@@ -37,7 +37,7 @@ int TextLiteralNode::evaluate(ScriptValue& context) {
   return 1;
 }
 
-int Scanner::parseNamedConstant(Expression*& node) {
+ScanStatus Scanner::parseNamedConstant(Expression*& node) {
   node = nullptr;
   if (token.length == 0 || !tokenBuffer) return kScanNotFound;
   // Constants declared in the handler and its script hide the built-in ones.

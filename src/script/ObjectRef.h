@@ -92,7 +92,7 @@ class ObjectRef : public Expression {
   // control, groups, card, background, stacks), or a container, or the expression a chunk is
   // taken from. articleFlag: the caller has consumed the article. 1 ok; 0 after a compile error
   // (what was attached so far stays; the caller deletes the node).
-  int parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, int articleFlag) override;
   // The reference's text: a variable's value, an object's text, or the source expression's
   // value, narrowed to the chunk. 1 ok, 0 after a run-time error.
   int evaluate(ScriptValue& context) override;

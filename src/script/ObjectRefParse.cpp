@@ -51,7 +51,7 @@ uint32_t fixedObjectKind(uint32_t code) {
 
 }  // namespace
 
-int ObjectRef::parse(Scanner& scanner, int articleFlag) {
+ScanStatus ObjectRef::parse(Scanner& scanner, int articleFlag) {
   setPosition(scanner);
   bool more = true;
   bool article = articleFlag != 0;
@@ -62,15 +62,15 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
 
   // Un-reads the current token (and the article before it when one was read), then reads one
   // operand into the source expression.
-  auto parseSource = [&](bool backOverArticle, bool listMode) -> int {
+  auto parseSource = [&](bool backOverArticle, bool listMode) {
     scanner.pushBack();
     if (backOverArticle) scanner.pushBack();
     if (!scanner.parseExpression(true, listMode, source)) return failParse(kCompileReferenceSource, scanner);
-    return 1;
+    return kScanToken;
   };
   auto unreadDone = [&]() {
     scanner.pushBack();
-    return 1;
+    return kScanToken;
   };
 
   if (scanner.nextToken(tokenClass) != kScanToken) return failParse(kCompileReferenceIncomplete, scanner);
@@ -81,9 +81,9 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
       if (!more) return unreadDone();
       if (hasObjectClause()) return failParse(kCompileReferenceIncomplete, scanner);
       if (kind != kReferenceObject) return failParse(kCompileReferenceNotContainer, scanner);
-      if (!parseSource(false, true)) return 0;
+      if (!parseSource(false, true)) return kScanError;
       kind = kReferenceSource;
-      return 1;
+      return kScanToken;
     }
     const KeywordEntry* entry = nullptr;
     if (scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken || entry->kind == kWordProperty) {
@@ -110,11 +110,11 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
         variableNode = node;
         if (!node->parse(scanner, 0)) return failParse(kCompileReferenceVariable, scanner);
         kind = kReferenceVariable;
-        return 1;
+        return kScanToken;
       }
-      if (!parseSource(article, false)) return 0;
+      if (!parseSource(article, false)) return kScanError;
       kind = kReferenceSource;
-      return 1;
+      return kScanToken;
     }
 
     switch (entry->kind) {
@@ -217,19 +217,19 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
           ObjectRef* nested = new (std::nothrow) ObjectRef(false);
           source = nested;
           if (!nested || !nested->parse(scanner, 0)) return failParse(kCompileOfObject, scanner);
-          return 1;
+          return kScanToken;
         } else if (const uint32_t fixed = fixedObjectKind(code)) {
           kind = fixed;
           if (code == kFunctionMe) compileTimeObject = scanner.contextObject;
         } else {
           if (more && kind != kReferenceContainer) return parseSource(article, false);
           scanner.pushBack();
-          return more ? 0 : 1;
+          return more ? kScanError : kScanToken;
         }
         if (scanner.expectKeyword(kCategoryExpression, kWordOpenParen, 0) == kScanToken &&
             scanner.expectKeyword(kCategoryExpression, kWordCloseParen, 0) != kScanToken)
           return failParse(kCompileReferenceSource, scanner);
-        return 1;
+        return kScanToken;
       }
 
       case kWordPosition:
@@ -268,9 +268,9 @@ int ObjectRef::parse(Scanner& scanner, int articleFlag) {
 
     const int status = scanner.nextToken(tokenClass);
     if (status != kScanToken) {
-      if (status == kScanError) return 0;
+      if (status == kScanError) return kScanError;
       if (more) return failParse(kCompileReferenceIncomplete, scanner);
-      return 1;
+      return kScanToken;
     }
   }
 }

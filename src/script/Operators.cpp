@@ -18,76 +18,75 @@ void recordCompileError(uint32_t code, const Scanner& scanner) {
 bool isNegated(int32_t form) { return form == IsOperator::kIsNot; }
 
 // The with-word that both prefix and suffix tests demand.
-int parseWithWord(Expression& node, Scanner& scanner) {
+ScanStatus parseWithWord(Expression& node, Scanner& scanner) {
   node.setPosition(scanner);
-  if (scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionWith) == kScanToken) return 1;
+  if (scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionWith) == kScanToken) return kScanToken;
   recordCompileError(kCompilePrefixTestWord, scanner);
-  return 0;
+  return kScanError;
 }
 
 }  // namespace
 
-
-int IsOperator::parse(Scanner& scanner, int) {
+ScanStatus IsOperator::parse(Scanner& scanner, int) {
   setPosition(scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordPrefixOperator, NotOperator::kCode) == kScanToken) form = kIsNot;
   const bool negated = isNegated(form);
   int tokenClass = 0;
   if (scanner.nextToken(tokenClass) != kScanToken) {
     recordCompileError(kCompileNothingAfterIs, scanner);
-    return 0;
+    return kScanError;
   }
   const KeywordEntry* entry = nullptr;
   if (tokenClass == kTokenLetter && scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken) {
     if (entry->kind == kWordIn) {
       precedence = 8;
       form = negated ? kNotIn : kIn;
-      return 1;
+      return kScanToken;
     }
     if (entry->kind == kWordFunction && entry->code == kFunctionWithin) {  // the point-in-rectangle word
       form = negated ? kNotWithin : kWithin;
-      return 1;
+      return kScanToken;
     }
     scanner.pushBack();  // plain is, is not
-    return 1;
+    return kScanToken;
   }
   if (scanner.lookupKeyword(kCategoryTypeWord, entry) != kScanToken) {
     scanner.pushBack();
-    return 1;
+    return kScanToken;
   }
   if (entry->code == kTypeWordArticle) {
     if (scanner.nextToken(tokenClass) != kScanToken) {
       recordCompileError(kCompileIsFormWord, scanner);
-      return 0;
+      return kScanError;
     }
     if (scanner.lookupKeyword(kCategoryTypeWord, entry) == kScanToken) {
       typeCode = entry->code;
-      return kOperatorComplete;
+      return kScanOperatorComplete;
     }
     recordCompileError(kCompileTypeWord, scanner);
-    return 0;
+    return kScanError;
   }
   if (entry->code != kTypeWordAmong) {
     recordCompileError(kCompileIsFormWord, scanner);
-    return 0;
+    return kScanError;
   }
   // The among word: [the] chunk word or keys word [of] ...
-  scanner.expectKeyword(kCategoryExpression, kWordArticle, 0);
+  (void)scanner.expectKeyword(kCategoryExpression, kWordArticle, 0);  // an optional word
   if (scanner.nextToken(tokenClass) != kScanToken) {
     recordCompileError(kCompileIsFormWord, scanner);
-    return 0;
+    return kScanError;
   }
   if (scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken ||
       !(entry->kind == kWordPlural || (entry->kind == kWordFunction && entry->code == kFunctionKeys))) {
     recordCompileError(kCompileAmongWord, scanner);
-    return 0;
+    return kScanError;
   }
   chunkCode = entry->kind == kWordPlural ? entry->code : kKeysChunkCode;
   if (chunkCode == kChunkCharacter) form = negated ? kNotIn : kIn;  // among the characters: containment
   else form = negated ? kNotAmongChunks : kAmongChunks;
-  scanner.expectKeyword(kCategoryExpression, kWordOf, 0);
+  (void)scanner.expectKeyword(kCategoryExpression, kWordOf, 0);  // an optional word
   if (chunkCode != kKeysChunkCode || scanner.expectKeyword(kCategoryExpression, kWordArticle, 0) != kScanToken)
-    return 1;
+    return kScanToken;
   // "among the keys of the clipboardData" or "... dragData": the transfer
   // data is named by the words, so the node is complete; the format name is its one operand.
   if (scanner.nextToken(tokenClass) == kScanToken && scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken &&
@@ -96,51 +95,51 @@ int IsOperator::parse(Scanner& scanner, int) {
     const bool clipboard = entry->code == kPropertyClipboardData;
     if (form == kNotAmongChunks) form = clipboard ? kNotAmongClipboardKeys : kNotAmongDragKeys;
     else form = clipboard ? kAmongClipboardKeys : kAmongDragKeys;
-    return kOperatorComplete;
+    return kScanOperatorComplete;
   }
   scanner.pushBack();  // the word and the article: the right operand starts at the article
   scanner.pushBack();
-  return 1;
+  return kScanToken;
 }
 
 ThereIsOperator::~ThereIsOperator() { delete object; }
 
-int ThereIsOperator::parse(Scanner& scanner, int) {
+ScanStatus ThereIsOperator::parse(Scanner& scanner, int) {
   setPosition(scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordBinaryOperator, IsOperator::kCode) != kScanToken) {
     recordCompileError(kCompileExistsNoIs, scanner);
-    return 0;
+    return kScanError;
   }
   if (scanner.expectKeyword(kCategoryExpression, kWordPrefixOperator, NotOperator::kCode) == kScanToken)
     form = IsOperator::kIsNot;
-  scanner.expectKeyword(kCategoryTypeWord, 0, 0);
+  (void)scanner.expectKeyword(kCategoryTypeWord, 0, 0);  // an optional word
   int tokenClass = 0;
   if (scanner.nextToken(tokenClass) != kScanToken) {
     recordCompileError(kCompileExistsReference, scanner);
-    return 0;
+    return kScanError;
   }
   const KeywordEntry* entry = nullptr;
   if (scanner.lookupKeyword(kCategoryPathWord, entry) == kScanToken) {
     pathKind = entry->code;
     if (!scanner.parseExpression(true, false, right)) {
       recordCompileError(kCompileExistsPathOperand, scanner);
-      return 0;
+      return kScanError;
     }
-    return kOperatorComplete;
+    return kScanOperatorComplete;
   }
   scanner.pushBack();
   object = new (std::nothrow) ObjectRef(false);
   if (!object || !object->parse(scanner, 0)) {
     recordCompileError(kCompileExistsReference, scanner);
-    return 0;
+    return kScanError;
   }
   right = new (std::nothrow) Expression();  // the right operand is never empty
-  return right ? kOperatorComplete : 0;
+  return right ? kScanOperatorComplete : kScanError;
 }
 
-int BeginsWithOperator::parse(Scanner& scanner, int) { return parseWithWord(*this, scanner); }
+ScanStatus BeginsWithOperator::parse(Scanner& scanner, int) { return parseWithWord(*this, scanner); }
 
-int EndsWithOperator::parse(Scanner& scanner, int) { return parseWithWord(*this, scanner); }
+ScanStatus EndsWithOperator::parse(Scanner& scanner, int) { return parseWithWord(*this, scanner); }
 
 Expression* makeOperator(int code) {
   switch (code) {

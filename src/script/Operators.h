@@ -16,10 +16,6 @@ inline constexpr int32_t kPrefixPrecedence = 13;
 inline constexpr int32_t kPowerPrecedence = 12;
 inline constexpr int32_t kOperandPrecedence = 14;
 
-// The parse result of an operator that read its operand itself: the parser moves an attached
-// left operand to the right slot and treats the node as a complete operand.
-inline constexpr int kOperatorComplete = 5;
-
 // A binary operator that evaluates its left operand first: arithmetic, joins, comparisons, the
 // bitwise operators, and, or, and the comma list. A long run of them down the left side
 // (a + b - c & d ...) is evaluated by one loop down that run and back up, without recursion per
@@ -121,7 +117,7 @@ class IsOperator : public Expression {
   // Reads the words after "is": not, in, within, a type, among; compile errors
   // kCompileAmongWord ... kCompileIsFormWord. Answers 5 for the forms that take one operand
   // (type tests, the transfer-data keys).
-  int parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, int articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   int32_t form = kIs;
@@ -137,7 +133,7 @@ class ThereIsOperator : public Expression {
   ~ThereIsOperator() override;  // deletes the object reference
   // Compile errors kCompileExistsPathOperand ... kCompileExistsReference; answers 5 (the node
   // has its operand).
-  int parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, int articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   int32_t form = IsOperator::kIs;  // kIsNot when negated
@@ -151,7 +147,7 @@ class BeginsWithOperator : public Expression {
   static constexpr int kCode = kOperatorBeginsWith;
   BeginsWithOperator() { precedence = 8; }
   // Demands the with-word (kCompilePrefixTestWord).
-  int parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, int articleFlag) override;
   int evaluate(ScriptValue& context) override;
 };
 
@@ -159,7 +155,7 @@ class EndsWithOperator : public Expression {
  public:
   static constexpr int kCode = kOperatorEndsWith;
   EndsWithOperator() { precedence = 8; }
-  int parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, int articleFlag) override;
   int evaluate(ScriptValue& context) override;
 };
 

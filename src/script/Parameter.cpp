@@ -15,12 +15,12 @@ Parameter::~Parameter() {
   value.clear();
 }
 
-int Parameter::parse(Scanner& scanner) {
+ScanStatus Parameter::parse(Scanner& scanner) {
   line = scanner.line;
   column = scanner.tokenColumn();
-  if (scanner.parseExpression(false, false, expression)) return 1;
+  if (scanner.parseExpression(false, false, expression)) return kScanToken;
   if (gCompileErrors) gCompileErrors->recordRunError(kCompileParameter, line, column);
-  return 0;
+  return kScanError;
 }
 
 int Parameter::evaluate(ScriptValue& context) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "script/ScanStatus.h"
 #include "values/StringRef.h"
 #include "values/Variant.h"
 
@@ -25,7 +26,7 @@ class Parameter {
   // Records the position (the scanner's line and the last token's column) and parses one
   // expression. 1 ok; 0 after kCompileParameter at the parameter's position (the partial
   // expression stays and goes with the parameter).
-  int parse(Scanner& scanner);
+  ScanStatus parse(Scanner& scanner);
   // The value into the context: the held value when there is one, else the expression's
   // (computed into the context). 1 ok; 0 after kRuntimeParameter when the expression fails.
   int evaluate(ScriptValue& context);

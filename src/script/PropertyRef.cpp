@@ -100,18 +100,18 @@ PropertyRef::~PropertyRef() {
   delete key;
 }
 
-int PropertyRef::parseBracketKey(Scanner& scanner, uint32_t expressionError, uint32_t bracketError) {
+ScanStatus PropertyRef::parseBracketKey(Scanner& scanner, uint32_t expressionError, uint32_t bracketError) {
   return scanner.parseBracketedKey(key, true, expressionError, bracketError);
 }
 
-int PropertyRef::parse(Scanner& scanner, int articleFlag) {
+ScanStatus PropertyRef::parse(Scanner& scanner, int articleFlag) {
   setPosition(scanner);
   compileTimeObject = scanner.contextObject;
   if (scanner.expectKeyword(kCategoryExpression, kWordProperty, kPropertyEffective) == kScanToken) effective = 1;
   const Scanner atWord(scanner);
   int tokenClass = 0;
   int status = scanner.nextToken(tokenClass);
-  if (status == kScanError) return 0;
+  if (status == kScanError) return kScanError;
   if (status != kScanToken) return failParse(kCompileNoPropertyWord, scanner);
   const KeywordEntry* entry = nullptr;
   if (scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken) {
@@ -120,45 +120,45 @@ int PropertyRef::parse(Scanner& scanner, int articleFlag) {
     else return failParse(kCompileNotAProperty, scanner);
   } else {
     // A plain name: a custom property, named by a variable's value when it names one.
-    if (tokenClass != kTokenLetter) return 0;
+    if (tokenClass != kTokenLetter) return kScanError;
     const StringRef name = scanner.token;
     if (scanner.handler && scanner.handler->findVariable(name, variableNode)) {
-      if (!variableNode->parseKey(scanner)) return 0;
+      if (!variableNode->parseKey(scanner)) return kScanError;
       propertyCode = kPropertyCustomByVariable;
     } else {
       customName = name;
       propertyCode = kPropertyCustomNamed;
-      if (!parseBracketKey(scanner, kCompileCustomKey, kCompileCustomKey)) return 0;
+      if (!parseBracketKey(scanner, kCompileCustomKey, kCompileCustomKey)) return kScanError;
     }
-    if (!articleFlag) return 0;
-    if (scanner.expectKeyword(kCategoryExpression, kWordOf, 0) != kScanToken) return 0;
+    if (!articleFlag) return kScanError;
+    if (scanner.expectKeyword(kCategoryExpression, kWordOf, 0) != kScanToken) return kScanError;
     scanner.pushBack();
   }
 
   if (propertyCode >= kPropertyShort && propertyCode <= kPropertyWorking &&
       propertyCode != kPropertyEffective) {
     bool done = false;
-    if (!parseAdjective(scanner, done)) return 0;
-    if (done) return 1;
+    if (!parseAdjective(scanner, done)) return kScanError;
+    if (done) return kScanToken;
   }
 
   const uint32_t code = propertyCode;
-  if (isGlobalOnly(code)) return 1;
+  if (isGlobalOnly(code)) return kScanToken;
   if (code == kPropertyClipboardData || code == kPropertyDragData)
     return parseBracketKey(scanner, kCompileTransferKey, kCompileTransferBracket);
   if (code == kPropertyTool) {
     status = scanner.nextToken(tokenClass);
-    if (status == kScanError) return 0;
+    if (status == kScanError) return kScanError;
     if (status == kScanToken && tokenClass == kTokenOpenParen) {
       if (scanner.nextToken(tokenClass) != kScanToken ||
           scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken || entry->kind != kWordCloseParen)
         return failParse(kCompileArgumentListEnd, scanner);
-      return 1;
+      return kScanToken;
     }
     if (status == kScanToken) scanner.pushBack();
   }
   if (isGlobalOrObject(code)) {
-    if (scanner.expectKeyword(kCategoryExpression, kWordOf, 0) != kScanToken) return 1;
+    if (scanner.expectKeyword(kCategoryExpression, kWordOf, 0) != kScanToken) return kScanToken;
     scanner.pushBack();
   }
   return parseObjectPart(scanner, articleFlag, atWord);
@@ -168,7 +168,7 @@ int PropertyRef::parse(Scanner& scanner, int articleFlag) {
 // or owner property word or the owner function, which give name-form codes, or a date or time
 // function, whose adjective form the node then stands for (done set).
 // A word that does not take the adjective is recorded as a bad argument, as in the fixed list.
-int PropertyRef::parseAdjective(Scanner& scanner, bool& done) {
+ScanStatus PropertyRef::parseAdjective(Scanner& scanner, bool& done) {
   uint32_t code = propertyCode;
   auto follows = [&](uint32_t word) {
     return scanner.expectKeyword(kCategoryExpression, kWordProperty, static_cast<int>(word)) == kScanToken;
@@ -187,7 +187,7 @@ int PropertyRef::parseAdjective(Scanner& scanner, bool& done) {
   propertyCode = code;
   int tokenClass = 0;
   const int status = scanner.nextToken(tokenClass);
-  if (status == kScanError) return 0;
+  if (status == kScanError) return kScanError;
   if (status != kScanToken) return failParse(kCompileNothingAfterAdjective, scanner);
   const KeywordEntry* entry = nullptr;
   if (scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken ||
@@ -199,27 +199,27 @@ int PropertyRef::parseAdjective(Scanner& scanner, bool& done) {
       return failParse(kCompileAdjectiveProperty, scanner);
     if (!nameForm) return failParse(kCompileAdjectiveProperty, scanner);
     propertyCode = entry->code + code;
-    return 1;
+    return kScanToken;
   }
   const int f = entry->code;
   switch (f) {
     case kFunctionOwner:
       if (!nameForm) return failParse(kCompileBadArgument, scanner);
       propertyCode = kPropertyOwner + code;
-      return 1;
+      return kScanToken;
     case kFunctionDate: case kFunctionDateFormat: case kFunctionFiles: case kFunctionFolders:
     case kFunctionMilliseconds: case kFunctionMonthNames: case kFunctionSeconds: case kFunctionTicks:
     case kFunctionTime: case kFunctionWeekdayNames:
       if (code == kPropertyInternet && f != kFunctionDate) return failParse(kCompileBadArgument, scanner);
       functionCode = static_cast<uint32_t>(f);
       done = true;
-      return 1;
+      return kScanToken;
     case kFunctionScreenRect: case kFunctionScreenRects:
       if (code != kEnglishFormOffset + kPropertyWorking) return failParse(kCompileBadArgument, scanner);
       if (f == kFunctionScreenRects) propertyCode = kEnglishFormOffset + kPropertyLong;
       functionCode = kFunctionScreenRect;
       done = true;
-      return 1;
+      return kScanToken;
     default:
       return failParse(kCompileFunctionTakesNoAdjective, scanner);
   }
@@ -228,12 +228,12 @@ int PropertyRef::parseAdjective(Scanner& scanner, bool& done) {
 // The of-word (or an opening parenthesis) and the object or chunk the property belongs to; for
 // the number property, the kind of object or chunk counted. Without either word and without the
 // article, the property word was a variable's name.
-int PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const Scanner& atWord) {
+ScanStatus PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const Scanner& atWord) {
   const uint32_t code = propertyCode;
   if ((code == kPropertyCustomKeys || code == kPropertyCustomProperties || code == kPropertyFillGradient ||
        code == kPropertyStrokeGradient) &&
       !parseBracketKey(scanner, kCompileCustomKey, kCompileCustomKey))
-    return 0;
+    return kScanError;
   bool parenthesis = false;
   if (scanner.expectKeyword(kCategoryExpression, kWordOpenParen, 0) == kScanToken) {
     parenthesis = true;
@@ -248,12 +248,12 @@ int PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const Scanne
     const StringRef name = scanner.token;
     if (scanner.handler->findVariable(name, variableNode) ||
         scanner.handler->makeImplicitLocal(name, name, variableNode))
-      return 1;
+      return kScanToken;
     return failParse(kCompileNotAVariable, scanner);
   }
   int tokenClass = 0;
   int status = scanner.nextToken(tokenClass);
-  if (status == kScanError) return 0;
+  if (status == kScanError) return kScanError;
   if (status != kScanToken) return failParse(kCompileNothingAfterOf, scanner);
   int article = 0;  // an article after the of-word of the number property
   const KeywordEntry* entry = nullptr;
@@ -262,7 +262,7 @@ int PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const Scanne
     if (entry->kind == kWordObject && (entry->code == kObjectBackground || entry->code == kObjectCard)) {
       const uint32_t prefix = entry->code;
       status = scanner.nextToken(tokenClass);
-      if (status == kScanError) return 0;
+      if (status == kScanError) return kScanError;
       if (status != kScanToken) return failParse(kCompileNothingAfterOf, scanner);
       if (scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken && entry->kind == kWordPlural &&
           entry->code > kObjectGroup) {
@@ -280,9 +280,10 @@ int PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const Scanne
     if (counted) {
       countedCode = entry->code;
       if (countedCode == kObjectMarked)
-        scanner.expectKeyword(kCategoryExpression, kWordPlural, kObjectCard);  // "marked cards"
+        (void)scanner.expectKeyword(kCategoryExpression, kWordPlural,
+                                    kObjectCard);  // optional: "marked cards"
       status = scanner.nextToken(tokenClass);
-      if (status == kScanError) return 0;
+      if (status == kScanError) return kScanError;
       const bool chunk = countedCode >= kChunkLine;
       bool followed = false;
       if (status == kScanToken) {
@@ -300,8 +301,9 @@ int PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const Scanne
       }
       if (!followed) {
         object = new (std::nothrow) ObjectRef(false);
-        if (parenthesis) scanner.expectKeyword(kCategoryExpression, kWordCloseParen, 0);
-        return object ? 1 : 0;
+        // The closing parenthesis may be left out.
+        if (parenthesis) (void)scanner.expectKeyword(kCategoryExpression, kWordCloseParen, 0);
+        return object ? kScanToken : kScanError;
       }
     }
   } else {
@@ -309,8 +311,8 @@ int PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const Scanne
   }
   object = new (std::nothrow) ObjectRef(false);
   if (!object || !object->parse(scanner, article)) return failParse(kCompileOfObject, scanner);
-  if (parenthesis) scanner.expectKeyword(kCategoryExpression, kWordCloseParen, 0);
-  return 1;
+  if (parenthesis) (void)scanner.expectKeyword(kCategoryExpression, kWordCloseParen, 0);  // may be left out
+  return kScanToken;
 }
 
 int PropertyRef::evaluateFunctionForm(ScriptValue& context) {

@@ -22,12 +22,12 @@
 
 namespace {
 
-int recordCompile(uint32_t code, const Scanner& scanner) {
+ScanStatus recordCompile(uint32_t code, const Scanner& scanner) {
   if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
-  return 0;
+  return kScanError;
 }
 
-int recordRun(uint32_t code, uint32_t line, uint32_t column) {
+ExecStatus recordRun(uint32_t code, uint32_t line, uint32_t column) {
   ScriptValue::recordError(code, line, column, StringRef());
   return kExecError;
 }
@@ -123,7 +123,7 @@ RepeatStatement::~RepeatStatement() {
 // Reads the loop variable's name: a word that is no expression word and no named constant,
 // bound to the handler's variable of that name or to a new local. 1 ok; 0 after missingError
 // (no token) or kCompileRepeatVariable (not usable).
-int RepeatStatement::parseVariable(Scanner& scanner, uint32_t missingError) {
+ScanStatus RepeatStatement::parseVariable(Scanner& scanner, uint32_t missingError) {
   int tokenClass = 0;
   if (scanner.nextToken(tokenClass) != kScanToken) return recordCompile(missingError, scanner);
   const KeywordEntry* entry = nullptr;
@@ -134,10 +134,10 @@ int RepeatStatement::parseVariable(Scanner& scanner, uint32_t missingError) {
   const StringRef name = scanner.token;
   if (!handler || (!handler->findVariable(name, variable) && !handler->makeImplicitLocal(name, StringRef(), variable)))
     return recordCompile(kCompileRepeatVariable, scanner);
-  return 1;
+  return kScanToken;
 }
 
-int RepeatStatement::parse(Scanner& scanner) {
+ScanStatus RepeatStatement::parse(Scanner& scanner) {
   recordPosition(scanner);
   int tokenClass = 0;
   const int first = scanner.nextToken(tokenClass);
@@ -154,7 +154,7 @@ int RepeatStatement::parse(Scanner& scanner) {
             if (status != kScanToken || scanner.lookupKeyword(kCategoryChunkUnit, entry) != kScanToken)
               return recordCompile(kCompileRepeatCondition, scanner);
             chunkKind = entry->code;
-            if (!parseVariable(scanner, kCompileRepeatCondition)) return 0;
+            if (!parseVariable(scanner, kCompileRepeatCondition)) return kScanError;
             if (scanner.expectKeyword(kCategoryExpression, kWordIn, 0) != kScanToken)
               return recordCompile(kCompileRepeatNoIn, scanner);
           }
@@ -168,7 +168,7 @@ int RepeatStatement::parse(Scanner& scanner) {
           break;
         case kForever: break;
         case kNumeric: {
-          if (!parseVariable(scanner, kCompileRepeatNoVariable)) return 0;
+          if (!parseVariable(scanner, kCompileRepeatNoVariable)) return kScanError;
           if (scanner.nextToken(tokenClass) != kScanToken)
             return recordCompile(kCompileRepeatAfterVariable, scanner);
           if (scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken || entry->kind != kWordBinaryOperator ||
@@ -197,7 +197,7 @@ int RepeatStatement::parse(Scanner& scanner) {
         }
         default:
           std::fprintf(stderr, "xk: internal error: repeat form %u\n", static_cast<unsigned>(form));
-          return 0;
+          return kScanError;
       }
     } else {
       scanner.pushBack();
@@ -210,7 +210,7 @@ int RepeatStatement::parse(Scanner& scanner) {
 }
 
 // Skips the rest of the repeat line, then reads body statements up to "end repeat".
-int RepeatStatement::parseBody(Scanner& scanner, bool bareRepeat) {
+ScanStatus RepeatStatement::parseBody(Scanner& scanner, bool bareRepeat) {
   if (scanner.skipLine() == kScanTextEnd)
     return recordCompile(bareRepeat ? kCompileRepeatBareEnds : kCompileRepeatEnds, scanner);
   Statement** tail = &body;
@@ -230,7 +230,7 @@ int RepeatStatement::parseBody(Scanner& scanner, bool bareRepeat) {
           scanner.lookupKeyword(kCategoryStatement, closing) != kScanToken || closing->kind != kWordStatement ||
           closing->code != kStatementRepeat)
         return recordCompile(kCompileRepeatNoEnd, scanner);
-      return 1;
+      return kScanToken;
     }
     if (entry && entry->kind != kWordStatement) return recordCompile(kCompileRepeatNotAStatement, scanner);
     if (!entry && tokenClass != kTokenLetter) return recordCompile(kCompileRepeatNotAWord, scanner);
@@ -248,8 +248,8 @@ int RepeatStatement::parseBody(Scanner& scanner, bool bareRepeat) {
 // Runs the body and decides how the loop goes on: true with the loop's answer in result when
 // it must stop (an error, exit repeat, a status for an enclosing construct, stopped scripts or
 // the user's abort request).
-static bool roundEnds(RepeatStatement& loop, ScriptValue& context, int& result) {
-  const int status = runStatementList(loop.body, context, kRuntimeRepeatBody);
+static bool roundEnds(RepeatStatement& loop, ScriptValue& context, ExecStatus& result) {
+  const ExecStatus status = runStatementList(loop.body, context, kRuntimeRepeatBody);
   if (status == kExecError) {
     result = kExecError;
     return true;
@@ -274,13 +274,13 @@ static bool roundEnds(RepeatStatement& loop, ScriptValue& context, int& result) 
   return false;
 }
 
-int RepeatStatement::runRound(ScriptValue& context, bool& leave) {
-  int result = kExecContinue;
+ExecStatus RepeatStatement::runRound(ScriptValue& context, bool& leave) {
+  ExecStatus result = kExecContinue;
   leave = roundEnds(*this, context, result);
   return result;
 }
 
-int RepeatStatement::execute(ScriptValue& context) {
+ExecStatus RepeatStatement::execute(ScriptValue& context) {
   if (variable && form == kCount) return executeIterating(context);
   if (form == kNumeric) return executeNumeric(context);
   uint64_t remaining = 0;
@@ -306,7 +306,7 @@ int RepeatStatement::execute(ScriptValue& context) {
       default: break;
     }
     bool leave = false;
-    const int result = runRound(context, leave);
+    const ExecStatus result = runRound(context, leave);
     if (leave) return result;
   }
 }
@@ -314,7 +314,7 @@ int RepeatStatement::execute(ScriptValue& context) {
 // The numeric loop. The variable starts one step before the start value and is read again
 // every round, so the body may change it; the end value and the step are fixed when the loop
 // starts.
-int RepeatStatement::executeNumeric(ScriptValue& context) {
+ExecStatus RepeatStatement::executeNumeric(ScriptValue& context) {
   double by = step;
   if (stepExpression) {
     if (!stepExpression->evaluate(context) || !context.tryNumber() || context.number == 0)
@@ -341,7 +341,7 @@ int RepeatStatement::executeNumeric(ScriptValue& context) {
     next.setNumber(following);
     if (!variable->assign(context, next, kPutInto)) return recordRun(kRuntimeRepeatVariable, line, column);
     bool leave = false;
-    const int result = runRound(context, leave);
+    const ExecStatus result = runRound(context, leave);
     if (leave) return result;
   }
 }
@@ -349,7 +349,7 @@ int RepeatStatement::executeNumeric(ScriptValue& context) {
 // The iterating loop. The value is evaluated into a private copy that owns its text or array,
 // so the body may change the variable it came from. Every chunk is copied into the loop
 // variable, which therefore never refers into the private copy once the loop is over.
-int RepeatStatement::executeIterating(ScriptValue& context) {
+ExecStatus RepeatStatement::executeIterating(ScriptValue& context) {
   ScriptValue values(context);
   values.buffer = nullptr;
   values.capacity = 0;
@@ -389,7 +389,7 @@ int RepeatStatement::executeIterating(ScriptValue& context) {
       }
       if (!stored) return recordRun(kRuntimeRepeatVariable, line, column);
       bool leave = false;
-      const int result = runRound(context, leave);
+      const ExecStatus result = runRound(context, leave);
       if (leave) return result;
     }
     return kExecContinue;
@@ -409,7 +409,7 @@ int RepeatStatement::executeIterating(ScriptValue& context) {
       if (status != kScanToken) return kExecContinue;
       if (!store(tokens.token)) return recordRun(kRuntimeRepeatVariable, line, column);
       bool leave = false;
-      const int result = runRound(context, leave);
+      const ExecStatus result = runRound(context, leave);
       if (leave) return result;
     }
   }
@@ -422,7 +422,7 @@ int RepeatStatement::executeIterating(ScriptValue& context) {
   while (nextTextChunk(chunkKind, delimiter, text, cursor, piece)) {
     if (!store(piece)) return recordRun(kRuntimeRepeatVariable, line, column);
     bool leave = false;
-    const int result = runRound(context, leave);
+    const ExecStatus result = runRound(context, leave);
     if (leave) return result;
   }
   return kExecContinue;

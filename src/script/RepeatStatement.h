@@ -33,11 +33,11 @@ class RepeatStatement : public Statement {
   ~RepeatStatement() override;
   // Reads the form's words, the rest of the repeat line and the body up to "end repeat".
   // 1 ok; 0 after the compile error of the missing or failing piece.
-  int parse(Scanner& scanner) override;
+  ScanStatus parse(Scanner& scanner) override;
   // Runs the loop. Answers 1 when the loop ended (also after exit repeat), the body's status
   // when it left the loop otherwise (leave handler, leave switch, return, pass ...), or 0 after
   // a run-time error (the error of the failing piece, after the body's own).
-  int execute(ScriptValue& context) override;
+  ExecStatus execute(ScriptValue& context) override;
 
   uint32_t form = kForever;
   Expression* start = nullptr;
@@ -49,10 +49,10 @@ class RepeatStatement : public Statement {
   uint16_t chunkKind = 0;
 
  private:
-  int parseVariable(class Scanner& scanner, uint32_t missingError);
-  int parseBody(class Scanner& scanner, bool bareRepeat);
-  int executeIterating(ScriptValue& context);
-  int executeNumeric(ScriptValue& context);
+  ScanStatus parseVariable(class Scanner& scanner, uint32_t missingError);
+  ScanStatus parseBody(class Scanner& scanner, bool bareRepeat);
+  ExecStatus executeIterating(ScriptValue& context);
+  ExecStatus executeNumeric(ScriptValue& context);
   // Runs the body once: 1 go on, 2 the loop ends normally, or the status to answer.
-  int runRound(ScriptValue& context, bool& leave);
+  ExecStatus runRound(ScriptValue& context, bool& leave);
 };

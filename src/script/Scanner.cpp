@@ -88,7 +88,7 @@ void Scanner::copyPositionFrom(const Scanner& other) {
   column = other.column;
 }
 
-int Scanner::skipToLineEnd() {
+ScanStatus Scanner::skipToLineEnd() {
   while (*position != 0 && *position != '\n') {
     ++position;
     ++column;
@@ -96,7 +96,7 @@ int Scanner::skipToLineEnd() {
   return *position == '\n' ? kScanLineEnd : kScanTextEnd;
 }
 
-int Scanner::skipSpace() {
+ScanStatus Scanner::skipSpace() {
   for (;;) {
     const uint8_t c = *position;
     switch (tokenClassOf(c)) {
@@ -177,9 +177,9 @@ void Scanner::terminateToken(uint16_t used) {
   if (tokenBuffer) tokenBuffer[used] = 0;
 }
 
-int Scanner::nextToken(int& tokenClass) {
+ScanStatus Scanner::nextToken(int& tokenClass) {
   token = StringRef(position, 0);
-  const int status = skipSpace();
+  const ScanStatus status = skipSpace();
   if (status == kScanLineEnd || status == kScanTextEnd) {
     token.pointer = position;
     return status;
@@ -268,15 +268,15 @@ void Scanner::recordScanError(uint32_t code) {
   if (gCompileErrors) gCompileErrors->recordParseError(code, *this);
 }
 
-int Scanner::nextTokenSkippingLines(int& tokenClass) {
+ScanStatus Scanner::nextTokenSkippingLines(int& tokenClass) {
   for (;;) {
-    const int status = nextToken(tokenClass);
+    const ScanStatus status = nextToken(tokenClass);
     if (status != kScanLineEnd) return status;
-    skipLine();
+    (void)skipLine();  // at the end of the text the next read answers it
   }
 }
 
-int Scanner::skipLine() {
+ScanStatus Scanner::skipLine() {
   bool inQuotes = false;
   for (;;) {
     const uint8_t c = *position;
@@ -294,7 +294,7 @@ int Scanner::skipLine() {
   }
 }
 
-int Scanner::pushBack() {
+void Scanner::pushBack() {
   token.length = 0;
   const uint8_t* target = nullptr;
   if (position != tokenStart) target = tokenStart;
@@ -304,7 +304,6 @@ int Scanner::pushBack() {
     position = target;
     column = distance < column ? column - distance : 0;
   }
-  return kScanToken;
 }
 
 uint32_t Scanner::tokenColumn() const {

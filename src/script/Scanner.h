@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "script/ScanStatus.h"
 #include "script/TokenClass.h"
 #include "values/StringRef.h"
 
@@ -22,15 +23,6 @@ extern uint8_t gExplicitVariables;
 // a + b + c counts once). Past it a script is refused with kCompileNestedTooDeep, well before the
 // machine stack could run out, in the sanitizer build too; real scripts stay far below it.
 inline constexpr uint32_t kMaxParseNesting = 512;
-
-// Results of the reading operations.
-enum ScanStatus : int {
-  kScanError = 0,     // a scanning error (recorded by nextToken)
-  kScanToken = 1,     // a token was read, or the operation succeeded
-  kScanLineEnd = 2,   // at a line end or statement separator
-  kScanTextEnd = 3,   // at the end of the text
-  kScanNotFound = 4,  // a keyword lookup did not match
-};
 
 // Reads a zero-terminated text one token at a time. Parsers back up with pushBack (twice in a
 // row steps back over two tokens) or by saving a copy (copy constructor) and restoring it with
@@ -62,42 +54,43 @@ class Scanner {
   // Skips blanks, comments and continued lines. 1 when a token starts here, 2 at a line end or
   // separator (not consumed), 3 at the end of the text, 0 at a bad character or an unterminated
   // block comment (the position then stays at the comment's opening). Records nothing.
-  int skipSpace();
+  ScanStatus skipSpace();
   // Reads the next token and its class. 1 token, 2 line end, 3 end of text, 0 scanning error
   // (kCompileBadCharacter for a bad character or an unterminated block comment,
   // kCompileUnclosedString for a quoted string not closed on its line, recorded at the offending
   // position and kept in lastScanError).
-  int nextToken(int& tokenClass);
+  ScanStatus nextToken(int& tokenClass);
   // nextToken, moving past line ends until something else comes.
-  int nextTokenSkippingLines(int& tokenClass);
+  ScanStatus nextTokenSkippingLines(int& tokenClass);
   // Moves past the end of the current statement line (quotes respected); 3 at the end of the
   // text, else 1.
-  int skipLine();
-  // Un-reads the last token; always 1.
-  int pushBack();
+  ScanStatus skipLine();
+  // Un-reads the last token.
+  void pushBack();
 
   // Keyword lookups (see Keywords.h). lookupKeyword: 1 and the entry when the token buffer is a
   // word of the category, else 4. expectKeyword: reads a token and keeps it only when it is a
   // word of the category with that kind and (unless code is 0) that code, else un-reads it and
   // answers 4; other statuses of nextToken come back unchanged.
-  int lookupKeyword(int category, const KeywordEntry*& entry) const;
-  int expectKeyword(int category, int kind, int code);
+  ScanStatus lookupKeyword(int category, const KeywordEntry*& entry) const;
+  ScanStatus expectKeyword(int category, int kind, int code);
   // 1 and a new literal node when the token buffer names a handler, script or built-in
   // constant; else 4. The node is null when memory ran out.
-  int parseNamedConstant(Expression*& node);
+  ScanStatus parseNamedConstant(Expression*& node);
 
   // The expression parser (ExpressionParser.cpp): reads one expression into root. 1 when an
   // expression was read (the token after it is un-read); 0 after a compile error (root may hold
   // a partial tree, which the caller deletes), kCompileNestedTooDeep among them when the
   // expression nests past kMaxParseNesting with what encloses it.
-  int parseExpression(bool stopAfterOneOperand, bool listMode, Expression*& root);
+  ScanStatus parseExpression(bool stopAfterOneOperand, bool listMode, Expression*& root);
   // Records kCompileNestedTooDeep (past kMaxParseNesting), sets nestedTooDeep and answers 0.
-  int failNestedTooDeep();
+  ScanStatus failNestedTooDeep();
   // An optional key in square brackets: with an opening bracket next, the expression (into
   // slot, which is emptied first) and the closing bracket; without one nothing is read. 1 when
   // there is none or it parsed; 0 after compile error expressionError (the expression failed)
   // or bracketError (no closing bracket), or a scanning error.
-  int parseBracketedKey(Expression*& slot, bool listMode, uint32_t expressionError, uint32_t bracketError);
+  ScanStatus parseBracketedKey(Expression*& slot, bool listMode, uint32_t expressionError,
+                               uint32_t bracketError);
   // Hangs an operand under the cursor, or makes it root and cursor.
   void attachOperand(Expression* node, Expression*& cursor, Expression*& root);
   // Places a binary operator by precedence; null after kCompileNoLeftOperand (the node is deleted).
@@ -146,11 +139,11 @@ class Scanner {
   // Records a scanning error at the current token in the compile-error list and remembers it.
   void recordScanError(uint32_t code);
   // parseExpression without the nesting bookkeeping around it.
-  int parseExpressionTree(bool stopAfterOneOperand, bool listMode, Expression*& root);
+  ScanStatus parseExpressionTree(bool stopAfterOneOperand, bool listMode, Expression*& root);
   void startAt(const uint8_t* text);
   // Makes room for one more byte and its terminator; false when the buffer cannot grow.
   bool reserveTokenByte(uint16_t used);
   void storeTokenByte(uint16_t& used, uint8_t byte);
   void terminateToken(uint16_t used);
-  int skipToLineEnd();
+  ScanStatus skipToLineEnd();
 };

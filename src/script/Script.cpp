@@ -92,7 +92,7 @@ void Script::clear() {
   localInitialValues.clear();
 }
 
-int Script::compile(BaseObject* owner, const char* text) {
+ScanStatus Script::compile(BaseObject* owner, const char* text) {
   if (gCompileErrors && !gCompileErrors->isEmpty()) gCompileErrors->clear();
   Scanner scanner(owner, this, text ? text : "");
   clear();
@@ -100,7 +100,7 @@ int Script::compile(BaseObject* owner, const char* text) {
   auto fail = [&](uint32_t code) {
     recordCompileError(code, scanner);
     for (auto& table : tables) dropLaterDuplicates(table, false);
-    return 0;
+    return kScanError;
   };
   for (;;) {
     int tokenClass = 0;
@@ -154,7 +154,7 @@ int Script::compile(BaseObject* owner, const char* text) {
     if (status != kScanToken) return fail(kCompileLineNotSkipped);
   }
   for (auto& table : tables) dropLaterDuplicates(table, true);
-  return 1;
+  return kScanToken;
 }
 
 void Script::listLocals(ScriptValue& out, bool first) const {

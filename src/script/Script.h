@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "script/ScanStatus.h"
 #include "values/StringRef.h"
 
 class BaseObject;
@@ -31,7 +32,7 @@ class Script {
   // kCompileDeclarationFailed for a script-level declaration that did not parse). After a
   // failure the tables keep the handlers compiled so far, unsorted. The first of two handlers of
   // one kind and name wins.
-  int compile(BaseObject* object, const char* text);
+  ScanStatus compile(BaseObject* object, const char* text);
   // Binary search of table (kind 1-4); 1 and the handler, or 11 when there is none.
   int findHandler(int kind, StringRef name, Handler*& handler) const;
   // 1 and a new node for the script local, script global or sort variable of that name, or 4.

@@ -12,17 +12,17 @@
 #include "script/VariableNode.h"
 #include "values/ScriptValue.h"
 
-int failParse(uint32_t code, const Scanner& scanner) {
+ScanStatus failParse(uint32_t code, const Scanner& scanner) {
   if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
-  return 0;
+  return kScanError;
 }
 
-int Statement::parse(Scanner& scanner) {
+ScanStatus Statement::parse(Scanner& scanner) {
   recordPosition(scanner);
-  return 1;
+  return kScanToken;
 }
 
-int Statement::execute(ScriptValue&) { return kExecContinue; }
+ExecStatus Statement::execute(ScriptValue&) { return kExecContinue; }
 
 void Statement::recordPosition(const Scanner& scanner) {
   line = scanner.line;
@@ -37,12 +37,12 @@ void Statement::deleteList(Statement* first) {
   }
 }
 
-int Statement::parseTarget(Scanner& scanner, ObjectRef*& slot, int flag) {
+ScanStatus Statement::parseTarget(Scanner& scanner, ObjectRef*& slot, int flag) {
   freeTarget(slot);
   slot = new (std::nothrow) ObjectRef(flag != 0);
-  if (slot && slot->parse(scanner, 0)) return 1;
+  if (slot && slot->parse(scanner, 0)) return kScanToken;
   freeTarget(slot);
-  return 0;
+  return kScanError;
 }
 
 void Statement::freeTarget(ObjectRef*& slot) {
@@ -50,27 +50,27 @@ void Statement::freeTarget(ObjectRef*& slot) {
   slot = nullptr;
 }
 
-int Statement::failRun(uint32_t code) const {
+ExecStatus Statement::failRun(uint32_t code) const {
   ScriptValue::recordError(code, line, column, StringRef());
   return kExecError;
 }
 
-int Statement::parseTrailingPart(Scanner& scanner, VariableNode*& slot) {
+ScanStatus Statement::parseTrailingPart(Scanner& scanner, VariableNode*& slot) {
   delete slot;
   slot = nullptr;
-  if (!scanner.handler) return 0;
+  if (!scanner.handler) return kScanError;
   const StringRef name = StringRef::fromCString(kResultVariableName);
-  if (scanner.handler->findVariable(name, slot)) return 1;
-  return scanner.handler->makeImplicitLocal(name, StringRef(), slot);
+  if (scanner.handler->findVariable(name, slot)) return kScanToken;
+  return scanner.handler->makeImplicitLocal(name, StringRef(), slot) ? kScanToken : kScanError;
 }
 
-int Statement::parseNotBuilt(const Scanner& scanner) {
+ScanStatus Statement::parseNotBuilt(const Scanner& scanner) {
   recordPosition(scanner);
   if (gCompileErrors) gCompileErrors->recordParseError(kErrorNotBuiltYet, scanner);
-  return 0;
+  return kScanError;
 }
 
-int Statement::executeNotBuilt() {
+ExecStatus Statement::executeNotBuilt() {
   if (gRuntimeErrors) gRuntimeErrors->recordRunError(kErrorNotBuiltYet, line, column);
   return kExecError;
 }

@@ -2,29 +2,30 @@
 #pragma once
 #include <cstdint>
 
+#include "script/ScanStatus.h"
+
 class ObjectRef;
 class Scanner;
 class ScriptValue;
 class VariableNode;
 
-// What executing a statement (or running a handler, or sending a message) answers.
-enum ExecStatus : int {
-  kExecError = 0,         // a run-time error was recorded
-  kExecContinue = 1,      // go on; for a message: handled
-  kExecNextRound = 2,     // next round of the innermost loop
-  kExecLeaveLoop = 3,     // leave the innermost loop
-  kExecLeaveHandler = 4,  // leave the handler
-  kExecLeaveSwitch = 5,   // leave the innermost switch (outside one, like 4)
-  kExecStopAll = 6,       // stop all running handlers
-  kExecReturn = 7,
-  kExecPass = 8,
-  kExecPassWith = 9,      // pass with the optional clause
-  kExecNotHandled = 10,
+// What executing a statement (or running a handler or a statement list) answers.
+enum [[nodiscard]] ExecStatus : int{
+    kExecError = 0,         // a run-time error was recorded
+    kExecContinue = 1,      // go on; for a message: handled
+    kExecNextRound = 2,     // next round of the innermost loop
+    kExecLeaveLoop = 3,     // leave the innermost loop
+    kExecLeaveHandler = 4,  // leave the handler
+    kExecLeaveSwitch = 5,   // leave the innermost switch (outside one, like 4)
+    kExecStopAll = 6,       // stop all running handlers
+    kExecReturn = 7,       kExecPass = 8,
+    kExecPassWith = 9,  // pass with the optional clause
+    kExecNotHandled = 10,
 };
 
 // Records compile error `code` at the scanner's current token (when compile errors are kept)
 // and answers 0, the result of a failed parse. Statements and expression nodes share it.
-int failParse(uint32_t code, const Scanner& scanner);
+ScanStatus failParse(uint32_t code, const Scanner& scanner);
 
 // A statement of a handler. Statements of a block form a singly linked chain that the block or
 // handler owns. The plain Statement (codes 84 and 115, and codes outside 1-128) reads nothing
@@ -38,10 +39,10 @@ class Statement {
 
   // Parses the statement after its keyword: 1 ok, 0 after a compile error. The base records
   // the position and answers 1.
-  virtual int parse(Scanner& scanner);
+  virtual ScanStatus parse(Scanner& scanner);
   // Executes the statement against the running context; answers an ExecStatus. The base
   // answers go on.
-  virtual int execute(ScriptValue& context);
+  virtual ExecStatus execute(ScriptValue& context);
 
   // The first step of every statement parse: the scanner's line and column.
   void recordPosition(const Scanner& scanner);
@@ -51,13 +52,13 @@ class Statement {
   // and chunks): 1 with the reference in the slot, 0 when it did not parse (slot empty).
   // Waiting: a chain of several references joined in the text comes with object references;
   // until then the slot holds one reference.
-  int parseTarget(Scanner& scanner, ObjectRef*& slot, int flag);
+  ScanStatus parseTarget(Scanner& scanner, ObjectRef*& slot, int flag);
   static void freeTarget(ObjectRef*& slot);
   // Records run-time error `code` at the statement's position and answers kExecError.
-  int failRun(uint32_t code) const;
+  ExecStatus failRun(uint32_t code) const;
   // Binds the implicit result slot to the handler variable that receives command results; reads
   // no tokens. 1 bound, 0 when the scanner has no handler that could give the variable.
-  int parseTrailingPart(Scanner& scanner, VariableNode*& slot);
+  ScanStatus parseTrailingPart(Scanner& scanner, VariableNode*& slot);
 
   uint32_t line = 0;
   uint32_t column = 0;
@@ -66,11 +67,11 @@ class Statement {
  protected:
   // Waiting: the answers of a parse and an execute that are not built yet: kErrorNotBuiltYet (compile
   // error at the scanner, run-time error at the statement's position) and 0.
-  int parseNotBuilt(const Scanner& scanner);
-  int executeNotBuilt();
+  ScanStatus parseNotBuilt(const Scanner& scanner);
+  ExecStatus executeNotBuilt();
 };
 
 // Waiting: defines parse and execute of a command class whose behaviour is not built yet.
-#define XK_COMMAND_NOT_BUILT(Class)                                         \
-  int Class::parse(Scanner& scanner) { return parseNotBuilt(scanner); } \
-  int Class::execute(ScriptValue&) { return executeNotBuilt(); }
+#define XK_COMMAND_NOT_BUILT(Class)                                            \
+  ScanStatus Class::parse(Scanner& scanner) { return parseNotBuilt(scanner); } \
+  ExecStatus Class::execute(ScriptValue&) { return executeNotBuilt(); }

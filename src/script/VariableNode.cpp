@@ -31,12 +31,12 @@ VariableNode::VariableNode(Handler* handler_, uint16_t slot_, bool parameterFlag
 
 VariableNode::~VariableNode() { delete keyPart; }
 
-int VariableNode::parse(Scanner& scanner, int) {
+ScanStatus VariableNode::parse(Scanner& scanner, int) {
   setPosition(scanner);
   return parseKey(scanner);
 }
 
-int VariableNode::parseKey(Scanner& scanner) {
+ScanStatus VariableNode::parseKey(Scanner& scanner) {
   return scanner.parseBracketedKey(keyPart, false, kCompileVariableKeyFailed, kCompileVariableKeyNotClosed);
 }
 

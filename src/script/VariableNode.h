@@ -22,10 +22,10 @@ class VariableNode : public Expression {
   ~VariableNode() override;
 
   // Records the position and reads the optional key part.
-  int parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, int articleFlag) override;
   // Reads "[" expression "]" when an opening square bracket follows; 1 when there is none or
   // it parsed, 0 after kCompileVariableKeyFailed or kCompileVariableKeyNotClosed.
-  int parseKey(Scanner& scanner);
+  ScanStatus parseKey(Scanner& scanner);
   // The value of the variable, or of its element when a key part is given (the empty text
   // when the variable holds no such element); borrowed. 0 after kRuntimeVariableNotRunning
   // when the handler has no cell for the slot, or kRuntimeVariableKeyFailed when the key fails.

@@ -44,8 +44,6 @@ constexpr char kDarkColorName[] = "black";
 constexpr char kDefaultAlignment[] = "left";
 constexpr char kDefaultTextStyle[] = "plain";
 
-bool goesOn(int status) { return status == kSendPassed || status == kSendNotHandled; }
-
 // Calls the visit for every stack of a ring until it answers non-null.
 template <class Visit>
 auto findInRing(Stack* ring, Visit visit) -> decltype(visit(ring)) {
@@ -117,14 +115,14 @@ int Application::setProperty(uint32_t, int, ScriptValue&, StringRef, StringRef, 
 
 bool Application::acceptsFlag(bool flag) const { return flag || gNoUserInterface || (flags & 0x4000); }
 
-int Application::handleMessage(int kind, StringRef messageName, Parameter* parameters, bool, bool) {
+SendStatus Application::handleMessage(int kind, StringRef messageName, Parameter* parameters, bool, bool) {
   if (gCheckStackDepth && machineStackDistance(__builtin_frame_address(0)) > gStackDepthLimit) {
     if (gRuntimeErrors) gRuntimeErrors->recordRunError(kRuntimeTooDeep, 0, 0);
     gFailedMessageObject = stacks;
     return kSendError;
   }
   bool passed = false;
-  int status = kSendNotHandled;
+  SendStatus status = kSendNotHandled;
   ListNode* entry = gBackScripts;
   while (entry) {
     ListNode* next = entry->next;
@@ -335,10 +333,12 @@ void Application::sendStartupMessage(int check) {
   Card* card = gDefaultStack->getCard(0);
   if (!card) return;
   if (gStartupMode == kStartupModeNone) {
-    card->sendMessage(engineMessageText(kMessageStartupNotice), nullptr, true, false, false);
+    (void)card->sendMessage(engineMessageText(kMessageStartupNotice), nullptr, true, false,
+                            false);  // a notice
   } else {
     const char* mode = getStartupModeName(gStartupMode);
     Parameter parameter(StringRef::fromCString(mode));
-    card->sendMessage(engineMessageText(kMessageStartupNotice), &parameter, true, false, false);
+    // a notice
+    (void)card->sendMessage(engineMessageText(kMessageStartupNotice), &parameter, true, false, false);
   }
 }

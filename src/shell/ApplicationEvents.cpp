@@ -39,7 +39,7 @@ Card* cardOf(BaseObject* object) {
   return nullptr;
 }
 
-int sendNotice(BaseObject* object, EngineMessage message) {
+SendStatus sendNotice(BaseObject* object, EngineMessage message) {
   return object ? object->sendMessage(engineMessageText(message), nullptr, true, false, false) : kSendNotHandled;
 }
 
@@ -226,7 +226,7 @@ void Application::finishDragDrop(bool afterDrag) {
   if (!dropNoticeSent && gActiveDragSource && (!gDropTarget || gDropAction == 0)) {
     dropNoticeSent = 1;
     BaseObject* source = gActiveDragSource;
-    sendNotice(source, kMessageDragEnded);
+    (void)sendNotice(source, kMessageDragEnded);  // a notice
     if (isField(source)) endDropCaret(static_cast<Field*>(source));
     return;
   }
@@ -245,8 +245,8 @@ void Application::finishDragDrop(bool afterDrag) {
     uint32_t start = 0, end = 0;
     textSource->getSelection(start, end);
     if (gDropOffset >= start && gDropOffset <= end) {
-      sendNotice(textSource, kMessageDragDropped);
-      sendNotice(textSource, kMessageDragEnded);
+      (void)sendNotice(textSource, kMessageDragDropped);  // a notice: a drop onto its own selection
+      (void)sendNotice(textSource, kMessageDragEnded);    // a notice
       dropNoticeSent = 1;
     } else if (sendNotice(textSource, kMessageDragDropped) != kSendHandled) {
       if (gDropAction == kMoveAction) {

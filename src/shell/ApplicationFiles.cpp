@@ -303,7 +303,8 @@ int Application::loadStackFile(const char* path, const char* displayName, FileSt
           Parameter* second = new (std::nothrow) Parameter(StringRef::fromCString(path));
           if (first) first->next = second;
           else delete second;
-          card->sendMessage(engineMessageText(kMessageStackNameConflict), first, true, false, false);
+          // a notice
+          (void)card->sendMessage(engineMessageText(kMessageStackNameConflict), first, true, false, false);
           deleteParameterList(first);
         }
       }

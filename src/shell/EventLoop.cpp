@@ -20,7 +20,8 @@ namespace {
 // Sends an engine message without parameters to an object, as the loop's own steps do.
 void sendNotice(BaseObject* object, EngineMessage message, bool callerHandles) {
   if (!object) return;
-  object->sendMessage(engineMessageText(message), nullptr, true, callerHandles, false);
+  // The loop goes on whatever a notice's handlers answer.
+  (void)object->sendMessage(engineMessageText(message), nullptr, true, callerHandles, false);
 }
 
 bool nothingKeepsRunning() {

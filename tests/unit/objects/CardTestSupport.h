@@ -99,9 +99,9 @@ class FocusButton : public Button {
 class AnsweringGroup : public Group {
  public:
   explicit AnsweringGroup(int answer, std::string* log = nullptr) : answer_(answer), log_(log) {}
-  int handleMessage(int, StringRef, Parameter*, bool, bool) override {
+  SendStatus handleMessage(int, StringRef, Parameter*, bool, bool) override {
     if (log_) *log_ += name ? name : "?";
-    return answer_;
+    return static_cast<SendStatus>(answer_);
   }
 
  private:

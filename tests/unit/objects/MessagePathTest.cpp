@@ -15,7 +15,8 @@ namespace {
 // passUp on so that main stacks and back scripts are reached.
 class BackgroundCard : public Card {
  public:
-  int handleMessage(int kind, StringRef name, Parameter* parameters, bool passUp, bool withBackgrounds) override {
+  SendStatus handleMessage(int kind, StringRef name, Parameter* parameters, bool passUp,
+                           bool withBackgrounds) override {
     int status = dispatchToScripts(kind, name, parameters);
     if (passUp && withBackgrounds && (status == 8 || status == 10)) {
       bool passed = false;
@@ -31,7 +32,7 @@ class BackgroundCard : public Card {
       status = status == 8 && r == 10 ? 8 : r;
     }
     if (status == 0 && !gFailedMessageObject) gFailedMessageObject = this;
-    return status;
+    return static_cast<SendStatus>(status);
   }
   std::vector<Group*> backgrounds;  // bottom first
 };
@@ -215,7 +216,7 @@ TEST_F(MessagePathTest, SendSetsAndRestoresTheTargetAndDefaultStack) {
   EXPECT_EQ(gDefaultStack, main);
   EXPECT_EQ(gMessageTarget, nullptr);
   // A caller that handles results itself keeps the default stack the handler chose.
-  button->sendMessage(StringRef::fromCString("mouseUp"), nullptr, true, true, false);
+  (void)button->sendMessage(StringRef::fromCString("mouseUp"), nullptr, true, true, false);
   EXPECT_EQ(gDefaultStack, home);
 }
 
@@ -363,9 +364,9 @@ TEST_F(MessagePathTest, MessageWatchTellsTheTargetAndKeepsTheResult) {
   engine.addLogging(button, "mouseUp", "button", 1);
   gResultVariable->value.setText(StringRef::fromCString("before"));
   gMessageWatch = 1;
-  button->sendMessage(StringRef::fromCString("mouseUp"), nullptr, true, true, false);
+  (void)button->sendMessage(StringRef::fromCString("mouseUp"), nullptr, true, true, false);
   EXPECT_EQ(gResultVariable->value.text.view(), "before");
-  button->sendMessage(StringRef::fromCString("nobodyListens"), nullptr, true, true, false);
+  (void)button->sendMessage(StringRef::fromCString("nobodyListens"), nullptr, true, true, false);
   EXPECT_EQ(notices, (std::vector<std::string>{"entered on mouseup", "unhandled nobodyListens"}));
   EXPECT_EQ(gMessageWatch, 1);
 }

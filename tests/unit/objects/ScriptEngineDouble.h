@@ -78,8 +78,8 @@ class ScriptEngineDouble : public ScriptEngine {
     const std::string& name = cast(handler)->name;
     return StringRef(name.data(), static_cast<uint32_t>(name.size()));
   }
-  int runHandler(Handler* handler, ScriptValue& context, Parameter* parameters) override {
-    int status = cast(handler)->body(context.target, parameters);
+  SendStatus runHandler(Handler* handler, ScriptValue& context, Parameter* parameters) override {
+    const auto status = static_cast<SendStatus>(cast(handler)->body(context.target, parameters));
     if (status == kSendPassed) gHandlerPassed = 1;
     return status;
   }
@@ -88,10 +88,10 @@ class ScriptEngineDouble : public ScriptEngine {
     return true;
   }
   BaseObject* resolveSharedScript(SharedScriptUse* use) override { return reinterpret_cast<BaseObject*>(use); }
-  int callExternal(ExternalsLibrary* library, StringRef, Parameter*, ScriptValue*, int) override {
+  SendStatus callExternal(ExternalsLibrary* library, StringRef, Parameter*, ScriptValue*, int) override {
     auto* external = reinterpret_cast<External*>(library);
     log.push_back(external->label);
-    return external->status;
+    return static_cast<SendStatus>(external->status);
   }
   void resolveValueSource(ScriptValue& value) override { ++resolveCount; ScriptEngine::resolveValueSource(value); }
 

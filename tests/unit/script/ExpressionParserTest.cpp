@@ -231,7 +231,7 @@ TEST_F(ExpressionParserTest, LiteralValuesAndAConstantThatCannotBeMade) {
   // Out of memory while making the node: a failure, never "found" without a node.
   Scanner scanner(nullptr, nullptr, "quote");
   int tokenClass = 0;
-  scanner.nextToken(tokenClass);
+  (void)scanner.nextToken(tokenClass);
   releaseMemoryReserves();
   testing::internal::CaptureStderr();
   failNextSystemAllocations(1);
@@ -353,7 +353,7 @@ TEST_F(ArgumentListTest, CountsAndForms) {
     std::unique_ptr<Expression> owner(argument);
     EXPECT_EQ(describeExpression(argument), "1");
     int tokenClass = 0;
-    scanner.nextToken(tokenClass);
+    (void)scanner.nextToken(tokenClass);
     EXPECT_EQ(scanner.token.view(), "+");
   }
   {

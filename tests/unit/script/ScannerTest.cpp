@@ -121,20 +121,20 @@ TEST(ScannerTest, LinesAndColumnsAcrossComments) {
 TEST(ScannerTest, PushBackRereadsTheSameToken) {
   Scanner scanner(nullptr, nullptr, "one two three");
   int tokenClass = 0;
-  scanner.nextToken(tokenClass);
-  scanner.nextToken(tokenClass);
+  (void)scanner.nextToken(tokenClass);
+  (void)scanner.nextToken(tokenClass);
   const uint8_t* twoStart = scanner.tokenStart;
   const uint8_t* oneStart = scanner.previousTokenStart;
   scanner.pushBack();
   EXPECT_EQ(scanner.column, 5);
-  scanner.nextToken(tokenClass);
+  (void)scanner.nextToken(tokenClass);
   EXPECT_EQ(scanner.token.view(), "two");
   EXPECT_EQ(scanner.tokenStart, twoStart);
   EXPECT_EQ(scanner.previousTokenStart, oneStart);  // not disturbed by the re-read
 
   scanner.pushBack();
   scanner.pushBack();  // two un-reads step back over two tokens
-  scanner.nextToken(tokenClass);
+  (void)scanner.nextToken(tokenClass);
   EXPECT_EQ(scanner.token.view(), "one");
   EXPECT_EQ(scanner.tokenColumn(), 1);
 }
@@ -142,14 +142,14 @@ TEST(ScannerTest, PushBackRereadsTheSameToken) {
 TEST(ScannerTest, SavedPositionsAndValueTexts) {
   Scanner scanner(nullptr, nullptr, "a b c");
   int tokenClass = 0;
-  scanner.nextToken(tokenClass);
+  (void)scanner.nextToken(tokenClass);
   Scanner saved(scanner);
   EXPECT_EQ(saved.tokenBuffer, nullptr);
   EXPECT_EQ(saved.ownedText, nullptr);
-  scanner.nextToken(tokenClass);
-  scanner.nextToken(tokenClass);
+  (void)scanner.nextToken(tokenClass);
+  (void)scanner.nextToken(tokenClass);
   scanner.copyPositionFrom(saved);
-  scanner.nextToken(tokenClass);
+  (void)scanner.nextToken(tokenClass);
   EXPECT_EQ(scanner.token.view(), "b");
 
   const char bytes[] = {'x', ' ', 'y'};

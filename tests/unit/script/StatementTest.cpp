@@ -29,7 +29,7 @@ class StatementTest : public ::testing::Test {
   std::string callArguments(const char* text, int expectedStatus = 1) {
     Scanner scanner(nullptr, nullptr, text);
     int tokenClass = 0;
-    scanner.nextToken(tokenClass);
+    (void)scanner.nextToken(tokenClass);
     CallStatement call(scanner.token);
     EXPECT_EQ(call.parse(scanner), expectedStatus) << text;
     std::string shape = std::string(call.name.view()) + ":";
@@ -53,7 +53,7 @@ TEST_F(StatementTest, CallStatementArguments) {
 TEST_F(StatementTest, PlainStatementAndStatementsNotBuiltYet) {
   Scanner scanner(nullptr, nullptr, "put 1 into x");
   int tokenClass = 0;
-  scanner.nextToken(tokenClass);
+  (void)scanner.nextToken(tokenClass);
   ScriptValue context;
   std::unique_ptr<Statement> plain(makeStatement(84));
   EXPECT_EQ(plain->parse(scanner), 1);

@@ -58,12 +58,12 @@ TEST(VocabularyTest, ScannerLookupsFollowTheTokenClass) {
   Scanner scanner(nullptr, nullptr, "PUT \"put\" 12 put");
   int tokenClass = 0;
   const KeywordEntry* entry = nullptr;
-  scanner.nextToken(tokenClass);
+  (void)scanner.nextToken(tokenClass);
   EXPECT_EQ(scanner.lookupKeyword(kCategoryStatement, entry), kScanToken);
-  scanner.nextToken(tokenClass);
+  (void)scanner.nextToken(tokenClass);
   EXPECT_EQ(scanner.lookupKeyword(kCategoryStatement, entry), kScanNotFound);
   EXPECT_EQ(scanner.expectKeyword(kCategoryStatement, kWordStatement, 0), kScanNotFound);  // 12
-  scanner.nextToken(tokenClass);
+  (void)scanner.nextToken(tokenClass);
   EXPECT_EQ(scanner.token.view(), "12");
   EXPECT_EQ(scanner.expectKeyword(kCategoryStatement, kWordStatement, 79), kScanToken);
   EXPECT_EQ(scanner.expectKeyword(kCategoryStatement, kWordStatement, 0), kScanTextEnd);
@@ -76,7 +76,7 @@ TEST(VocabularyTest, ExpectKeywordMatchesKindAndCode) {
   EXPECT_EQ(scanner.expectKeyword(kCategoryExpression, kWordOf, 9), kScanNotFound);  // "of" is 8
   EXPECT_EQ(scanner.expectKeyword(kCategoryExpression, kWordIn, 0), kScanNotFound);
   int tokenClass = 0;
-  scanner.nextToken(tokenClass);
+  (void)scanner.nextToken(tokenClass);
   EXPECT_EQ(scanner.token.view(), "of");
 }
 
