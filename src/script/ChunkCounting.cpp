@@ -1,9 +1,7 @@
 // Chunk counters over a text range; they work in place, except tokens, which need the scanner.
 #include "script/ChunkCounting.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 #include "script/Scanner.h"
 #include "script/ScriptRandom.h"
@@ -24,11 +22,6 @@ int64_t countDelimited(uint8_t delimiter, const uint8_t* begin, const uint8_t* e
 
 }  // namespace
 
-uint32_t countByteInBlock(const uint8_t* block, uint8_t byte) {
-  // A fixed-size count the compiler turns into vector compares.
-  return static_cast<uint32_t>(std::count(block, block + kCountBlock, byte));
-}
-
 int64_t countLines(const ScriptValue& context, const uint8_t* begin, const uint8_t* end) {
   return countDelimited(context.lineDelimiter, begin, end);
 }
@@ -46,13 +39,7 @@ int64_t countWords(const ScriptValue& context, const uint8_t* begin, const uint8
       continue;
     }
     ++count;
-    if (*p == '"') {
-      ++p;
-      while (p < end && *p != '"' && *p != context.lineDelimiter) ++p;
-      if (p < end && *p == '"') ++p;
-    } else {
-      while (p < end && !isChunkBlank(*p)) ++p;
-    }
+    skipWord(p, end, context.lineDelimiter);
   }
   return count;
 }
@@ -74,10 +61,10 @@ int64_t countChars(const ScriptValue&, const uint8_t* begin, const uint8_t* end)
   return begin < end ? static_cast<int64_t>(end - begin) : 0;
 }
 
-void skipWord(const uint8_t*& cursor, const uint8_t* end) {
+void skipWord(const uint8_t*& cursor, const uint8_t* end, uint8_t lineDelimiter) {
   if (cursor < end && *cursor == '"') {
     ++cursor;
-    while (cursor < end && *cursor != '"' && *cursor != '\n') ++cursor;
+    while (cursor < end && *cursor != '"' && *cursor != lineDelimiter) ++cursor;
     if (cursor < end && *cursor == '"') ++cursor;
     return;
   }

@@ -43,6 +43,26 @@ struct ChunkRange {
   uint32_t end = 0;
 };
 
+// What a chunk is located for: reading it, writing it (the line and item delimiters missing
+// before it are inserted) or deleting it (the range widens by the delimiter or the blanks that
+// go with it).
+enum class ChunkPurpose : uint8_t { kRead, kWrite, kDelete };
+
+// The numbers given to a reference's chunk parts, evaluated before the text they apply to is
+// read: an ordinal may run a handler that changes that text. A part whose number is no number
+// holds the code of its error (kRuntimeChunkNumber, kRuntimeChunkRangeStart or
+// kRuntimeChunkRangeEnd), recorded when the chunk is located; the parts after it are not
+// evaluated.
+struct ChunkOrdinals {
+  enum : int { kLine, kItem, kWord, kToken, kCharacter, kParts };
+  struct Part {
+    int64_t first = 0;
+    int64_t last = 0;
+    uint32_t failure = 0;
+  };
+  Part parts[kParts];
+};
+
 // The five chunk parts a location applies, innermost last.
 struct ChunkParts {
   ObjectRefClause* line = nullptr;
@@ -137,18 +157,26 @@ class ObjectRef : public Expression {
   // The variable node of a container reference, else the source expression's.
   VariableNode* getVariableNode() override;
 
-  // The character range of the chunk parts in the value's text. pad: insert the line or item
-  // delimiters that are missing before the chunk; deleteMode: widen the range by the delimiter
-  // or blanks a delete removes with it. 1, or 0 after a run-time error.
-  int locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, bool pad, bool deleteMode);
+  // Evaluates the numbers of the chunk parts in force into the ordinals, in the order line, item,
+  // word, token, character, up to the first that is no number.
+  void evaluateOrdinals(ScriptValue& context, ChunkOrdinals& ordinals);
+  // The character range of the chunk parts in the value's text, for the purpose, with the
+  // ordinals evaluated before the text was read. source: the Variant the text was read from,
+  // whose chunk cursor a read may use and keep (null when none). 1, or 0 after a run-time error.
+  int locateChunk(ScriptValue& value, const ChunkOrdinals& ordinals, uint32_t& start, uint32_t& end,
+                  ChunkPurpose purpose, Variant* source);
+  // The same with the ordinals evaluated first, for a text that no ordinal can change.
+  int locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, ChunkPurpose purpose);
   // Narrows the value's text to the chunk. 1, or 0 after kRuntimeChunkLocate.
-  int extractChunk(ScriptValue& value);
-  // A chunk part as a 0-based index and a number of chunks, both 0 or more; the counter gives
-  // the number of chunks of [begin, end) when the part needs it. The arithmetic is 64-bit and
-  // saturates: numbers beyond the 64-bit range stand for its ends. 1, or 0 after a run-time
-  // error.
-  int computeOrdinal(const ObjectRefClause* part, int64_t& index, int64_t& count, ScriptValue& context,
-                     const uint8_t* begin, const uint8_t* end, ChunkCounter counter);
+  int extractChunk(ScriptValue& value, const ChunkOrdinals& ordinals, Variant* source);
+  // A chunk part as a 0-based index and a number of chunks, both 0 or more, from its evaluated
+  // numbers; the counter gives the number of chunks of [begin, end) when the part needs it,
+  // unless knownCount already holds it (it is negative when not known, and keeps what the
+  // counter gave). The arithmetic is 64-bit and saturates: numbers beyond the 64-bit range
+  // stand for its ends. 1, or 0 after a run-time error.
+  int computeOrdinal(const ObjectRefClause* part, const ChunkOrdinals::Part& numbers, int64_t& index,
+                     int64_t& count, ScriptValue& context, const uint8_t* begin, const uint8_t* end,
+                     ChunkCounter counter, int64_t& knownCount);
   // Moves each chunk part the other reference has into this one (replacing this one's).
   void takeChunkParts(ObjectRef& other);
 
@@ -194,7 +222,10 @@ class ObjectRef : public Expression {
   int resolveReread(ScriptValue& context, BaseObject*& object, uint32_t& cardId);
   // The field range of the chunk (ObjectRefAccess.cpp).
   int resolveFieldRange(ScriptValue& value, Field* field, uint32_t cardId, uint32_t& start, uint32_t& end,
-                        bool deleteMode, bool pad);
+                        ChunkPurpose purpose);
+  // The Variant of the variable the reference reads, named without a key (as a container or as
+  // the whole source expression), whose chunk cursor reads may use; else null.
+  Variant* variableSource() const;
   void recordRun(uint32_t code) const;
   void recordRun(uint32_t code, StringRef source) const;
 };

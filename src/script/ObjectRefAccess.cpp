@@ -42,18 +42,26 @@ int getButtonText(BaseObject* button, uint32_t cardId, ScriptValue& value) {
 }  // namespace
 
 int ObjectRef::evaluate(ScriptValue& context) {
+  // The chunk parts' numbers are evaluated before the text is read: they may run a handler that
+  // changes it. Nothing runs between reading a variable and locating the chunk in it, so its
+  // text may be borrowed and its cursor used.
+  ChunkOrdinals ordinals;
+  Variant* read = nullptr;
   if (variableNode || !source || resourceClause || hasObjectClause()) {
     if (variableNode) {
       dropReread();
+      evaluateOrdinals(context, ordinals);
       if (!variableNode->evaluate(context)) {
         recordRun(kRuntimeReferenceVariable);
         return 0;
       }
+      read = variableSource();
     } else {
       if (resourceClause && !readResource(context)) return 0;
       BaseObject* object = nullptr;
       uint32_t cardId = 0;
       if (resolve(context, object, cardId, true)) {
+        evaluateOrdinals(context, ordinals);
         const int type = object->getType();
         if (holdsTextProperty(type)) {
           if (!object->getProperty(cardId, kPropertyText, context, StringRef(), false)) {
@@ -80,6 +88,11 @@ int ObjectRef::evaluate(ScriptValue& context) {
       } else if (!(resourceClause && !hasObjectClause())) {
         recordRun(kRuntimeNoObject);
         return 0;
+      } else {
+        // A resource read as it is: a borrowed text is copied before the numbers are evaluated.
+        const bool text = context.kind == kValueText || context.kind == kValueTextAndNumber;
+        if (!hasNoChunk() && text && !context.isTextInBuffer()) context.makeTextOwned();
+        evaluateOrdinals(context, ordinals);
       }
     }
   } else if (kind == kReferenceOwner) {
@@ -91,6 +104,7 @@ int ObjectRef::evaluate(ScriptValue& context) {
       recordRun(kRuntimeObjectExpression);
       return 0;
     }
+    evaluateOrdinals(context, ordinals);
     if (object->getType() == kStackType && gApplication && gApplication->isOpenStack(static_cast<Stack*>(object))) {
       context.clear();
     } else if (!object->getProperty(cardId, kPropertyOwner, context, StringRef(), false)) {
@@ -99,14 +113,16 @@ int ObjectRef::evaluate(ScriptValue& context) {
     }
   } else {
     dropReread();
+    evaluateOrdinals(context, ordinals);
     if (!source->evaluate(context)) {
       recordRun(kRuntimeReferenceValue);
       return 0;
     }
+    read = variableSource();
   }
   if (hasNoChunk()) return 1;
   if (context.kind == kValueArray) context.clear();
-  if (!extractChunk(context)) {
+  if (!extractChunk(context, ordinals, read)) {
     recordRun(kRuntimeChunkExtract, context.getText());
     return 0;
   }
@@ -114,8 +130,9 @@ int ObjectRef::evaluate(ScriptValue& context) {
 }
 
 int ObjectRef::resolveFieldRange(ScriptValue& value, Field* field, uint32_t cardId, uint32_t& start, uint32_t& end,
-                                 bool deleteMode, bool pad) {
+                                 ChunkPurpose purpose) {
   Scratch text(value);
+  ChunkOrdinals ordinals;
   if (kind == kReferencePosition) {
     uint32_t first = 0, last = 0;
     if (!getFunctionRange(field, first, last)) {
@@ -125,9 +142,10 @@ int ObjectRef::resolveFieldRange(ScriptValue& value, Field* field, uint32_t card
     start = first;
     end = last;
     if (hasNoChunk()) return 1;
+    evaluateOrdinals(value, ordinals);
     uint32_t chunkStart = 0, chunkEnd = 0;
     if (!field->getTextRange(cardId, first, last, text.value) ||
-        !locateChunk(text.value, chunkStart, chunkEnd, pad, deleteMode)) {
+        !locateChunk(text.value, ordinals, chunkStart, chunkEnd, purpose, nullptr)) {
       recordRun(kRuntimeFieldChunk);
       return 0;
     }
@@ -135,13 +153,14 @@ int ObjectRef::resolveFieldRange(ScriptValue& value, Field* field, uint32_t card
     end = first + chunkEnd;
     return 1;
   }
+  evaluateOrdinals(value, ordinals);
   if (!field->getPlainText(cardId, text.value)) {
     recordRun(kRuntimeFieldChunk);
     return 0;
   }
   text.value.makeTextOwned();
   const uint32_t before = text.value.getText().length;
-  if (!locateChunk(text.value, start, end, pad, deleteMode)) {
+  if (!locateChunk(text.value, ordinals, start, end, purpose, nullptr)) {
     recordRun(kRuntimeFieldChunk);
     return 0;
   }
@@ -196,7 +215,7 @@ int ObjectRef::getProperty(int code, ScriptValue& value, StringRef key, bool eff
     }
     Field* field = static_cast<Field*>(object);
     uint32_t start = 0, end = 0;
-    if (!resolveFieldRange(value, field, cardId, start, end, false, false)) return 0;
+    if (!resolveFieldRange(value, field, cardId, start, end, ChunkPurpose::kRead)) return 0;
     if (!field->getChunkProperty(cardId, code, value, effective, start, end)) {
       recordRun(kRuntimeChunkPropertyGet);
       return 0;
@@ -223,7 +242,7 @@ int ObjectRef::setProperty(int code, ScriptValue& value, StringRef name, StringR
     if (type == kFieldType) {
       Field* field = static_cast<Field*>(object);
       uint32_t start = 0, end = 0;
-      if (!resolveFieldRange(value, field, cardId, start, end, false, true)) return 0;
+      if (!resolveFieldRange(value, field, cardId, start, end, ChunkPurpose::kWrite)) return 0;
       if (!field->setChunkProperty(cardId, code, value.getText(), start, end)) {
         recordRun(kRuntimeChunkPropertySet);
         return 0;
@@ -275,7 +294,7 @@ int ObjectRef::selectChunk(ScriptValue& context, int mode, bool whole, bool repl
     uint32_t start = 0, end = 0;
     if (whole) {
       end = field->getTotalLength();
-    } else if (!resolveFieldRange(context, field, 0, start, end, false, false)) {
+    } else if (!resolveFieldRange(context, field, 0, start, end, ChunkPurpose::kRead)) {
       return 0;
     }
     if (mode == 1) start = end;
@@ -289,7 +308,10 @@ int ObjectRef::selectChunk(ScriptValue& context, int mode, bool whole, bool repl
   if (type == kButtonType) {
     Scratch text(context);
     uint32_t start = 0, end = 0;
-    if (!getButtonText(object, cardId, text.value) || !locateChunk(text.value, start, end, true, true)) {
+    ChunkOrdinals ordinals;
+    evaluateOrdinals(context, ordinals);
+    if (!getButtonText(object, cardId, text.value) ||
+        !locateChunk(text.value, ordinals, start, end, ChunkPurpose::kDelete, nullptr)) {
       recordRun(kRuntimeChunkLocate);
       return 0;
     }
@@ -318,7 +340,7 @@ int ObjectRef::locateFieldChunk(ScriptValue& context, Field*& field, uint32_t& c
     return 0;
   }
   field = static_cast<Field*>(object);
-  return resolveFieldRange(context, field, cardId, start, end, true, false);
+  return resolveFieldRange(context, field, cardId, start, end, ChunkPurpose::kDelete);
 }
 
 int ObjectRef::deleteTarget(ScriptValue& context) {
@@ -326,12 +348,14 @@ int ObjectRef::deleteTarget(ScriptValue& context) {
   if (variableNode && !hasNoChunk()) {
     Scratch text(context);
     uint32_t start = 0, end = 0;
+    ChunkOrdinals ordinals;
+    evaluateOrdinals(context, ordinals);
     if (!variableNode->evaluate(text.value)) {
       recordRun(kRuntimeChunkVariable);
       return 0;
     }
     if (text.value.kind == kValueArray) text.value.clear();
-    if (!locateChunk(text.value, start, end, true, true)) {
+    if (!locateChunk(text.value, ordinals, start, end, ChunkPurpose::kDelete, nullptr)) {
       recordRun(kRuntimeChunkLocate);
       return 0;
     }
@@ -350,7 +374,10 @@ int ObjectRef::deleteTarget(ScriptValue& context) {
     if (type == kButtonType) {
       Scratch text(context);
       uint32_t start = 0, end = 0;
-      if (!getButtonText(object, cardId, text.value) || !locateChunk(text.value, start, end, true, true)) {
+      ChunkOrdinals ordinals;
+      evaluateOrdinals(context, ordinals);
+      if (!getButtonText(object, cardId, text.value) ||
+          !locateChunk(text.value, ordinals, start, end, ChunkPurpose::kDelete, nullptr)) {
         recordRun(kRuntimeChunkLocate);
         return 0;
       }
@@ -364,7 +391,7 @@ int ObjectRef::deleteTarget(ScriptValue& context) {
     if (type == kFieldType) {
       Field* field = static_cast<Field*>(object);
       uint32_t start = 0, end = 0;
-      if (!resolveFieldRange(context, field, cardId, start, end, true, false)) return 0;
+      if (!resolveFieldRange(context, field, cardId, start, end, ChunkPurpose::kDelete)) return 0;
       if (!field->replaceRange(cardId, start, end, gEmptyText)) {
         recordRun(kRuntimeChunkStore);
         return 0;
@@ -398,7 +425,10 @@ int ObjectRef::setFlagProperty(ScriptValue& context, int code, bool on) {
   }
   Scratch text(context);
   uint32_t start = 0, end = 0;
-  if (!getButtonText(object, cardId, text.value) || !locateChunk(text.value, start, end, true, false)) {
+  ChunkOrdinals ordinals;
+  evaluateOrdinals(context, ordinals);
+  if (!getButtonText(object, cardId, text.value) ||
+      !locateChunk(text.value, ordinals, start, end, ChunkPurpose::kWrite, nullptr)) {
     recordRun(kRuntimeChunkLocate);
     return 0;
   }
@@ -486,26 +516,35 @@ int ObjectRef::putValue(ScriptValue& context, int mode) {
     }
     return 1;
   }
+  // The value put may be borrowed from a variable that a chunk's number changes: it is copied
+  // before the numbers are evaluated, and they before the target's text is read.
+  if (!hasNoChunk() && context.getText().length && !context.isTextInBuffer()) context.makeTextOwned();
   const StringRef newText = context.getText();
   Scratch target(context);
   uint32_t start = 0, end = 0;
   Field* field = nullptr;
+  ChunkOrdinals ordinals;
   if (variableNode) {
+    evaluateOrdinals(context, ordinals);
     if (!variableNode->evaluate(target.value)) {
       recordRun(kRuntimeChunkVariable);
       return 0;
     }
     if (target.value.kind == kValueArray) target.value.clear();
-    if (!locateChunk(target.value, start, end, true, false)) {
+    if (!locateChunk(target.value, ordinals, start, end, ChunkPurpose::kWrite, nullptr)) {
       recordRun(kRuntimeChunkLocate);
       return 0;
     }
   } else if (object->getType() == kFieldType) {
     field = static_cast<Field*>(object);
-    if (!resolveFieldRange(target.value, field, cardId, start, end, false, true)) return 0;
-  } else if (!getButtonText(object, cardId, target.value) || !locateChunk(target.value, start, end, true, false)) {
-    recordRun(kRuntimeChunkLocate);
-    return 0;
+    if (!resolveFieldRange(target.value, field, cardId, start, end, ChunkPurpose::kWrite)) return 0;
+  } else {
+    evaluateOrdinals(context, ordinals);
+    if (!getButtonText(object, cardId, target.value) ||
+        !locateChunk(target.value, ordinals, start, end, ChunkPurpose::kWrite, nullptr)) {
+      recordRun(kRuntimeChunkLocate);
+      return 0;
+    }
   }
   if (mode == kPutAfter) start = end;
   else if (mode == kPutBefore) end = start;

@@ -1,5 +1,6 @@
 // Locating chunks: chunk parts to index and count, the line, item, word, token and character
-// steps with padding and delete widening, extraction, and counting chunks and objects.
+// steps with padding and delete widening, the chunk cursors of variables, extraction, and
+// counting chunks and objects.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,9 +12,12 @@
 #include "script/ErrorList.h"
 #include "script/ObjectRef.h"
 #include "script/Scanner.h"
+#include "script/VariableNode.h"
 #include "script/VocabularyCodes.h"
 #include "shell/ShellGlobals.h"
 #include "values/ScriptValue.h"
+#include "values/Variable.h"
+#include "values/Variant.h"
 
 namespace {
 
@@ -25,9 +29,18 @@ int64_t roundToInt64(double number) {
   return static_cast<int64_t>(rounded);
 }
 
-// Evaluates a part's expression to a number into a scratch copy of the context.
+// Evaluates a part's expression to a number into a scratch copy of the context. A variable that
+// holds a number gives it directly: the number the scratch value would hold.
 bool evaluateNumber(Expression* expression, const ScriptValue& context, int64_t& out) {
   if (!expression) return false;
+  VariableNode* node = expression->getVariableNode();
+  if (node && static_cast<Expression*>(node) == expression && !node->keyPart) {
+    const Variable* variable = node->resolve();
+    if (variable && (variable->value.state == kValueNumber || variable->value.state == kValueTextAndNumber)) {
+      out = roundToInt64(variable->value.number);
+      return true;
+    }
+  }
   ScriptValue scratch(context);
   scratch.clear();
   if (!expression->evaluate(scratch) || !scratch.tryNumber() || scratch.kind == kValueArray) return false;
@@ -35,40 +48,107 @@ bool evaluateNumber(Expression* expression, const ScriptValue& context, int64_t&
   return true;
 }
 
+// The offset of the first delimiter from the position on, or the end when there is none.
+uint32_t findDelimiter(const uint8_t* bytes, uint32_t position, uint32_t end, uint8_t delimiter) {
+  for (; end - position >= kCountBlock; position += kCountBlock)
+    if (const uint64_t mask = matchByteInBlock(bytes + position, delimiter))
+      return position + static_cast<uint32_t>(__builtin_ctzll(mask));
+  for (; position < end; ++position)
+    if (bytes[position] == delimiter) return position;
+  return end;
+}
+
 // Moves the position past up to n delimiters before the end; answers how many it passed. When
-// fewer than n are there, the position ends at the end. Blocks that cannot hold the rest are
-// counted without stopping, which keeps long runs of short lines fast.
+// fewer than n are there, the position ends at the end. A block that cannot hold the last of
+// them is counted whole; the block that holds it is searched bit by bit.
 int64_t passDelimiters(const uint8_t* bytes, uint32_t& position, uint32_t end, int64_t n, uint8_t delimiter) {
   const int64_t wanted = n > 0 ? n : 0;
-  int64_t passed = 0;
+  int64_t left = wanted;
   uint32_t p = position;
-  while (passed < wanted) {
-    if (end - p >= kCountBlock) {
-      const uint32_t inBlock = countByteInBlock(bytes + p, delimiter);
-      if (passed + inBlock < wanted) {
-        passed += inBlock;
-        p += kCountBlock;
-        continue;
-      }
+  for (; left > 0 && end - p >= kCountBlock; p += kCountBlock) {
+    if (left > kCountBlock) {
+      left -= countByteInBlock(bytes + p, delimiter);
+      continue;
     }
-    const void* found = p < end ? std::memchr(bytes + p, delimiter, end - p) : nullptr;
-    if (!found) {
-      p = end;
-      break;
+    uint64_t mask = matchByteInBlock(bytes + p, delimiter);
+    for (; left > 1 && mask; --left) mask &= mask - 1;
+    if (mask) {
+      position = p + static_cast<uint32_t>(__builtin_ctzll(mask)) + 1;
+      return wanted;
     }
-    p = static_cast<uint32_t>(static_cast<const uint8_t*>(found) - bytes) + 1;
-    ++passed;
   }
-  position = passed < wanted ? end : p;
-  return passed;
+  for (; left > 0 && p < end; ++p) {
+    if (bytes[p] == delimiter && --left == 0) {
+      position = p + 1;
+      return wanted;
+    }
+  }
+  position = left > 0 ? end : p;
+  return wanted - left;
 }
+
+// Moves the position from the start of a chunk back to the start of the chunk n before it. The
+// position must follow at least n delimiters since `begin` (n >= 1, and the byte before the
+// position is the delimiter that ends the chunk before it): the chunk wanted begins just after
+// the (n + 1)-th delimiter going back, or at `begin` when there are only n.
+void passDelimitersBack(const uint8_t* bytes, uint32_t& position, uint32_t begin, int64_t n, uint8_t delimiter) {
+  int64_t left = n + 1;
+  uint32_t e = position;
+  while (e - begin >= kCountBlock) {
+    const uint32_t inBlock = countByteInBlock(bytes + e - kCountBlock, delimiter);
+    if (inBlock < left) {
+      left -= inBlock;
+      e -= kCountBlock;
+      continue;
+    }
+    uint64_t mask = matchByteInBlock(bytes + e - kCountBlock, delimiter);
+    for (; left > 1; --left) mask ^= uint64_t{1} << (63 - __builtin_clzll(mask));
+    position = e - kCountBlock + static_cast<uint32_t>(63 - __builtin_clzll(mask)) + 1;
+    return;
+  }
+  while (e > begin) {
+    --e;
+    if (bytes[e] == delimiter && --left == 0) {
+      position = e + 1;
+      return;
+    }
+  }
+  position = begin;
+}
+
+// The cursor unit of a chunk word code.
+uint8_t cursorUnit(int chunkCode) { return static_cast<uint8_t>(chunkCode); }
 
 }  // namespace
 
-int ObjectRef::computeOrdinal(const ObjectRefClause* part, int64_t& index, int64_t& count, ScriptValue& context,
-                              const uint8_t* begin, const uint8_t* end, ChunkCounter counter) {
+void ObjectRef::evaluateOrdinals(ScriptValue& context, ChunkOrdinals& ordinals) {
+  const ChunkParts parts = chunkParts();
+  const ObjectRefClause* inOrder[ChunkOrdinals::kParts] = {parts.line, parts.item, parts.word, parts.token,
+                                                           parts.character};
+  for (int i = 0; i < ChunkOrdinals::kParts; ++i) {
+    const ObjectRefClause* part = inOrder[i];
+    if (!part || (part->key != kOrdinalByNameOrNumber && part->key != kRangeKey)) continue;
+    ChunkOrdinals::Part& numbers = ordinals.parts[i];
+    if (!evaluateNumber(part->first, context, numbers.first)) {
+      numbers.failure = part->key == kOrdinalByNameOrNumber ? kRuntimeChunkNumber : kRuntimeChunkRangeStart;
+      return;
+    }
+    if (part->key == kRangeKey && !evaluateNumber(part->second, context, numbers.last)) {
+      numbers.failure = kRuntimeChunkRangeEnd;
+      return;
+    }
+  }
+}
+
+int ObjectRef::computeOrdinal(const ObjectRefClause* part, const ChunkOrdinals::Part& numbers, int64_t& index,
+                              int64_t& count, ScriptValue& context, const uint8_t* begin, const uint8_t* end,
+                              ChunkCounter counter, int64_t& knownCount) {
   index = 0;
   count = 1;
+  auto total = [&]() {
+    if (knownCount < 0) knownCount = counter(context, begin, end);
+    return knownCount;
+  };
   // The chunks [first, last) counted from 0. Every step stays inside the 64-bit range: a
   // negative number is added to a count, which is never negative, and last - first is taken
   // only once first is no longer negative.
@@ -78,63 +158,102 @@ int ObjectRef::computeOrdinal(const ObjectRefClause* part, int64_t& index, int64
   if (key >= kOrdinalWordFirst && key <= kOrdinalWordTenth) {
     first = key - kOrdinalWordFirst;
   } else if (key == kOrdinalWordLast) {
-    first = counter(context, begin, end) - 1;
+    first = total() - 1;
   } else if (key == kOrdinalWordMiddle) {
-    first = counter(context, begin, end) / 2;
+    first = total() / 2;
   } else if (key == kOrdinalWordAny) {
-    first = randomChunkIndex(counter(context, begin, end));
+    first = randomChunkIndex(total());
   } else if (key == kOrdinalByNameOrNumber || key == kRangeKey) {
-    int64_t n = 0;
-    if (!evaluateNumber(part->first, context, n)) {
-      recordRun(key == kOrdinalByNameOrNumber ? kRuntimeChunkNumber : kRuntimeChunkRangeStart);
+    if (numbers.failure) {
+      recordRun(numbers.failure);
       return 0;
     }
-    first = n >= 0 ? n - 1 : counter(context, begin, end) + n;
+    const int64_t n = numbers.first;
+    first = n >= 0 ? n - 1 : total() + n;
     if (key == kRangeKey) {
-      if (!evaluateNumber(part->second, context, last)) {
-        recordRun(kRuntimeChunkRangeEnd);
-        return 0;
-      }
-      if (last < 0) last = last + counter(context, begin, end) + 1;
+      last = numbers.last;
+      if (last < 0) last = last + total() + 1;
     }
   } else {
     std::fprintf(stderr, "chunk: key %u cannot pick a chunk\n", key);
   }
-  if (key != 28) last = first + 1;
+  if (key != kRangeKey) last = first + 1;
   if (first < 0) first = 0;
   index = first;
   count = last > first ? last - first : 0;
   return 1;
 }
 
-int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, bool pad, bool deleteMode) {
+int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, ChunkPurpose purpose) {
+  ChunkOrdinals ordinals;
+  evaluateOrdinals(value, ordinals);
+  return locateChunk(value, ordinals, start, end, purpose, nullptr);
+}
+
+int ObjectRef::locateChunk(ScriptValue& value, const ChunkOrdinals& ordinals, uint32_t& start, uint32_t& end,
+                           ChunkPurpose purpose, Variant* source) {
   StringRef text = value.getText();
   uint32_t rangeStart = 0;
   uint32_t rangeEnd = text.length;
   const ChunkParts parts = chunkParts();
+  const bool pad = purpose == ChunkPurpose::kWrite;
+  bool deleteMode = purpose == ChunkPurpose::kDelete;
+  if (purpose != ChunkPurpose::kRead) source = nullptr;  // a write forgets the cursor anyway
   auto bytes = [&]() { return text.pointer; };
+  // A step over the whole text of the variable read works with its cursor for the unit: it
+  // starts from what the cursor kept and keeps where the chunk it found begins.
+  auto cursorFor = [&](uint8_t unit, uint8_t delimiter) {
+    ChunkCursor kept;
+    kept.unit = unit;
+    kept.delimiter = delimiter;
+    if (source && rangeStart == 0 && rangeEnd == text.length) {
+      if (const ChunkCursor* found = source->chunkCursor(text, unit, delimiter)) kept = *found;
+    }
+    return kept;
+  };
+  auto keepCursor = [&](const ChunkCursor& kept) {
+    if (source && rangeStart == 0 && rangeEnd == text.length) source->keepChunkCursor(text, kept);
+  };
 
   // Lines and items: the same steps with their own delimiter.
-  auto delimitedStep = [&](const ObjectRefClause* part, uint8_t delimiter, ChunkCounter counter, uint32_t failure,
-                           bool deeper) -> int {
+  auto delimitedStep = [&](const ObjectRefClause* part, const ChunkOrdinals::Part& numbers, uint8_t unit,
+                           uint8_t delimiter, ChunkCounter counter, uint32_t failure, bool deeper) -> int {
+    ChunkCursor kept = cursorFor(unit, delimiter);
     int64_t index = 0, count = 0;
-    if (!computeOrdinal(part, index, count, value, bytes() + rangeStart, bytes() + rangeEnd, counter)) {
+    if (!computeOrdinal(part, numbers, index, count, value, bytes() + rangeStart, bytes() + rangeEnd, counter,
+                        kept.count)) {
       recordRun(failure);
       return 0;
     }
     if (count == 0) {
+      keepCursor(kept);
       rangeEnd = rangeStart;
       return 1;
     }
     const uint8_t* b = bytes();
     uint32_t position = rangeStart;
+    int64_t reached = 0;  // the chunks before the position
+    if (kept.index >= 0 && index >= kept.index) {
+      position = static_cast<uint32_t>(kept.offset);
+      reached = kept.index + passDelimiters(b, position, rangeEnd, index - kept.index, delimiter);
+    } else if (kept.index >= 0 && kept.index - index < index) {
+      position = static_cast<uint32_t>(kept.offset);
+      passDelimitersBack(b, position, rangeStart, kept.index - index, delimiter);
+      reached = index;
+    } else {
+      reached = passDelimiters(b, position, rangeEnd, index, delimiter);
+    }
     // Every chunk skipped without a delimiter of its own is missing one; a text that ends with
     // the delimiter already has the one before an empty last chunk.
-    const int64_t missing = index - passDelimiters(b, position, rangeEnd, index, delimiter);
+    const int64_t missing = index - reached;
+    if (missing == 0) {
+      kept.index = index;
+      kept.offset = position;
+    }
+    keepCursor(kept);
     uint32_t chunkEnd = position;
     for (int64_t i = 0; i < count; ++i) {
-      const void* found = chunkEnd < rangeEnd ? std::memchr(b + chunkEnd, delimiter, rangeEnd - chunkEnd) : nullptr;
-      chunkEnd = found ? static_cast<uint32_t>(static_cast<const uint8_t*>(found) - b) : rangeEnd;
+      chunkEnd = findDelimiter(b, chunkEnd, rangeEnd, delimiter);
       if (i == count - 1 || chunkEnd == rangeEnd) break;
       ++chunkEnd;
     }
@@ -146,7 +265,7 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
       rangeEnd = chunkEnd;
       return 2;
     }
-    if (pad && !deleteMode && missing) {
+    if (pad && missing) {
       // The padded text fits the 32-bit length (insertFilled checks), so the offsets do too.
       if (!value.insertFilled(position, delimiter, static_cast<uint64_t>(missing))) {
         recordRun(failure);
@@ -162,8 +281,8 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
   };
 
   if (parts.line) {
-    const int done = delimitedStep(parts.line, value.lineDelimiter, countLines, kRuntimeLineChunk,
-                                   parts.item || parts.word || parts.character);
+    const int done = delimitedStep(parts.line, ordinals.parts[ChunkOrdinals::kLine], cursorUnit(kChunkLine),
+                                   value.lineDelimiter, countLines, kRuntimeLineChunk, parts.item || parts.word || parts.character);
     if (!done) return 0;
     if (done == 2) {
       start = rangeStart;
@@ -172,8 +291,8 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
     }
   }
   if (parts.item) {
-    const int done = delimitedStep(parts.item, value.itemDelimiter, countItems, kRuntimeItemChunk,
-                                   parts.word || parts.character);
+    const int done = delimitedStep(parts.item, ordinals.parts[ChunkOrdinals::kItem], cursorUnit(kChunkItem),
+                                   value.itemDelimiter, countItems, kRuntimeItemChunk, parts.word || parts.character);
     if (!done) return 0;
     if (done == 2) {
       start = rangeStart;
@@ -182,9 +301,12 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
     }
   }
   if (parts.word) {
+    const uint8_t lineDelimiter = value.lineDelimiter;
+    ChunkCursor kept = cursorFor(cursorUnit(kChunkWord), lineDelimiter);
     int64_t index = 0, count = 0;
     const uint8_t* b = bytes();
-    if (!computeOrdinal(parts.word, index, count, value, b + rangeStart, b + rangeEnd, countWords)) {
+    if (!computeOrdinal(parts.word, ordinals.parts[ChunkOrdinals::kWord], index, count, value, b + rangeStart,
+                        b + rangeEnd, countWords, kept.count)) {
       recordRun(kRuntimeWordChunk);
       return 0;
     }
@@ -193,21 +315,52 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
     auto passBlanks = [&](const uint8_t*& q) {
       while (q < limit && isChunkBlank(*q)) ++q;
     };
-    passBlanks(p);
-    for (int64_t i = 0; i < index && p < limit; ++i) {
-      skipWord(p, limit);
+    // The word at p and the last word before it that opens with a quote (the cursor's mark).
+    int64_t at = 0;
+    int64_t quoted = -1;
+    if (kept.index >= 0 && index >= kept.index) {
+      p = b + kept.offset;
+      at = kept.index;
+      quoted = kept.mark;
+    } else if (kept.index >= 0 && index >= kept.mark + 2 && kept.index - index < index) {
+      // Back over words that do not open with a quote, from the word index - 1 on: each ends at
+      // a blank, so the word before a word is the run of other bytes before its blanks.
+      p = b + kept.offset;
+      for (int64_t i = kept.index; i > index; --i) {
+        while (isChunkBlank(p[-1])) --p;
+        while (p > b + rangeStart && !isChunkBlank(p[-1])) --p;
+      }
+      at = index;
+      quoted = kept.mark;
+    } else {
       passBlanks(p);
     }
+    for (; at < index && p < limit; ++at) {
+      if (*p == '"') quoted = at;
+      skipWord(p, limit, lineDelimiter);
+      passBlanks(p);
+    }
+    if (at == index && p < limit) {
+      kept.index = index;
+      kept.offset = static_cast<uint64_t>(p - b);
+      kept.mark = quoted;
+    }
+    keepCursor(kept);
     const uint8_t* wordEnd = p;
     if (count == 0) deleteMode = false;  // an empty chunk takes no blanks with it
     for (int64_t i = 0; i < count && wordEnd < limit; ++i) {
-      skipWord(wordEnd, limit);
+      skipWord(wordEnd, limit, lineDelimiter);
       if (i < count - 1) passBlanks(wordEnd);
     }
     if (deleteMode && !parts.character) {
+      // The words go with the blanks after them; the last words of the text with the blanks
+      // before them instead, when there are any.
+      const uint8_t* afterWords = wordEnd;
       passBlanks(wordEnd);
       if (wordEnd == limit) {
+        const uint8_t* first = p;
         while (p > b + rangeStart + 1 && isChunkBlank(p[-1])) --p;
+        if (p < first) wordEnd = afterWords;
       }
       start = static_cast<uint32_t>(p - b);
       end = static_cast<uint32_t>(wordEnd - b);
@@ -218,9 +371,10 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
     rangeEnd = static_cast<uint32_t>(wordEnd - b);
   }
   if (parts.token) {
-    int64_t index = 0, count = 0;
+    int64_t index = 0, count = 0, known = -1;
     const uint8_t* b = bytes();
-    if (!computeOrdinal(parts.token, index, count, value, b + rangeStart, b + rangeEnd, countTokens)) {
+    if (!computeOrdinal(parts.token, ordinals.parts[ChunkOrdinals::kToken], index, count, value, b + rangeStart,
+                        b + rangeEnd, countTokens, known)) {
       recordRun(kRuntimeTokenChunk);
       return 0;
     }
@@ -249,9 +403,10 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
     }
   }
   if (parts.character) {
-    int64_t index = 0, count = 0;
+    int64_t index = 0, count = 0, known = -1;
     const uint8_t* b = bytes();
-    if (!computeOrdinal(parts.character, index, count, value, b + rangeStart, b + rangeEnd, countChars)) {
+    if (!computeOrdinal(parts.character, ordinals.parts[ChunkOrdinals::kCharacter], index, count, value,
+                        b + rangeStart, b + rangeEnd, countChars, known)) {
       recordRun(kRuntimeCharacterChunk);
       return 0;
     }
@@ -266,14 +421,25 @@ int ObjectRef::locateChunk(ScriptValue& value, uint32_t& start, uint32_t& end, b
   return 1;
 }
 
-int ObjectRef::extractChunk(ScriptValue& value) {
+int ObjectRef::extractChunk(ScriptValue& value, const ChunkOrdinals& ordinals, Variant* source) {
   uint32_t start = 0, end = 0;
-  if (!locateChunk(value, start, end, false, false)) {
+  if (!locateChunk(value, ordinals, start, end, ChunkPurpose::kRead, source)) {
     recordRun(kRuntimeChunkLocate);
     return 0;
   }
   value.setSubrange(start, end);
   return 1;
+}
+
+Variant* ObjectRef::variableSource() const {
+  VariableNode* node = variableNode;
+  if (!node && source && kind == kReferenceSource) {
+    node = source->getVariableNode();
+    if (static_cast<Expression*>(node) != source) node = nullptr;  // an expression of a variable
+  }
+  if (!node || node->keyPart) return nullptr;
+  Variable* variable = node->resolve();
+  return variable ? &variable->value : nullptr;
 }
 
 int ObjectRef::countParts(int wordCode, int prefix, ScriptValue& value) {
@@ -284,12 +450,31 @@ int ObjectRef::countParts(int wordCode, int prefix, ScriptValue& value) {
     if (text.length) {
       const uint8_t* b = text.pointer;
       const uint8_t* e = b + text.length;
+      ChunkCounter counter = nullptr;
+      uint8_t delimiter = value.lineDelimiter;
       switch (wordCode) {
-        case kChunkLine: count = countLines(value, b, e); break;
-        case kChunkItem: count = countItems(value, b, e); break;
-        case kChunkWord: count = countWords(value, b, e); break;
+        case kChunkLine: counter = countLines; break;
+        case kChunkItem: counter = countItems, delimiter = value.itemDelimiter; break;
+        case kChunkWord: counter = countWords; break;
         case kChunkToken: count = countTokens(value, b, e); break;
         default: count = text.length; break;
+      }
+      if (counter) {
+        // The count of a variable's whole text is kept with its cursor until the text changes.
+        Variant* source = hasNoChunk() ? variableSource() : nullptr;
+        const ChunkCursor* found = source ? source->chunkCursor(text, cursorUnit(wordCode), delimiter) : nullptr;
+        if (found && found->count >= 0) {
+          count = found->count;
+        } else {
+          count = counter(value, b, e);
+          if (source) {
+            ChunkCursor kept = found ? *found : ChunkCursor();
+            kept.unit = cursorUnit(wordCode);
+            kept.delimiter = delimiter;
+            kept.count = count;
+            source->keepChunkCursor(text, kept);
+          }
+        }
       }
     }
     value.setNumber(static_cast<double>(count));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "script/ChunkCounting.h"
 #include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/Expression.h"
@@ -41,8 +42,6 @@ ScriptValue scratchOf(const ScriptValue& context) {
   copy.ownsArray = 0;
   return copy;
 }
-
-bool isBlank(uint8_t byte) { return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r'; }
 
 // The word that turns a numeric loop into a counting-down one.
 const StringRef kDownWord("down", 4);
@@ -83,16 +82,12 @@ bool nextTextChunk(uint16_t kind, uint8_t delimiter, StringRef text, uint32_t& c
   const uint32_t end = text.length;
   if (kind == RepeatStatement::kWords) {
     if (cursor >= end) return false;
-    const uint32_t first = cursor;
-    if (bytes[cursor] == '"') {
-      ++cursor;
-      while (cursor < end && bytes[cursor] != '"' && bytes[cursor] != '\n') ++cursor;
-      if (cursor < end) ++cursor;  // the closing quote (or the line feed) belongs to the word
-    } else {
-      while (cursor < end && !isBlank(bytes[cursor])) ++cursor;
-    }
-    chunk = StringRef(bytes + first, cursor - first);
-    while (cursor < end && isBlank(bytes[cursor])) ++cursor;
+    // The words of the word chunks: `delimiter` is the line delimiter, where an open quote ends.
+    const uint8_t* p = bytes + cursor;
+    skipWord(p, bytes + end, delimiter);
+    chunk = StringRef(bytes + cursor, static_cast<uint32_t>(p - (bytes + cursor)));
+    while (p < bytes + end && isChunkBlank(*p)) ++p;
+    cursor = static_cast<uint32_t>(p - bytes);
     return true;
   }
   if (cursor >= end) return false;
@@ -417,7 +412,7 @@ ExecStatus RepeatStatement::executeIterating(ScriptValue& context) {
   const uint8_t delimiter = chunkKind == kItems ? values.itemDelimiter : values.lineDelimiter;
   uint32_t cursor = 0;
   if (chunkKind == kWords)
-    while (cursor < text.length && isBlank(text.pointer[cursor])) ++cursor;
+    while (cursor < text.length && isChunkBlank(text.pointer[cursor])) ++cursor;
   StringRef piece;
   while (nextTextChunk(chunkKind, delimiter, text, cursor, piece)) {
     if (!store(piece)) return recordRun(kRuntimeRepeatVariable, line, column);

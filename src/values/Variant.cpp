@@ -31,7 +31,13 @@ uint8_t* copyOfBytes(StringRef view, bool& ok) {
 
 Variant::Variant(const Variant& other) { deepCopy(other); }
 
+Variant::~Variant() {
+  release();
+  delete cursor;
+}
+
 void Variant::release() {
+  forgetChunkCursor();
   if (state == kValueArray) {
     delete array;
     array = nullptr;
@@ -45,6 +51,7 @@ void Variant::release() {
 }
 
 bool Variant::deepCopy(const Variant& source) {
+  forgetChunkCursor();
   number = source.number;
   switch (source.state) {
     case kValueText:
@@ -95,6 +102,7 @@ void Variant::setTextRef(StringRef view) {
 
 void Variant::adoptBuffer(uint8_t* block, uint32_t length) {
   if (state != kValueArray && block && block == ownedBytes) {
+    forgetChunkCursor();  // the bytes were written in place
     ownedSize = length;
   } else {
     release();
@@ -142,6 +150,7 @@ void Variant::swap(Variant& other) {
   std::swap(ownedSize, other.ownedSize);
   std::swap(text, other.text);
   std::swap(number, other.number);
+  std::swap(cursor, other.cursor);
 }
 
 bool Variant::makeArray(uint32_t initialBuckets) {
@@ -238,5 +247,20 @@ bool Variant::appendOwnedText(StringRef added) {
   copyBytes(ownedBytes + text.length, added.pointer, added.length);
   text = StringRef(ownedBytes, static_cast<uint32_t>(needed));
   state = kValueText;
+  if (cursor && cursor->unit) {
+    // The chunks before the old end begin where they did; their number may have changed.
+    cursor->text = ownedBytes;
+    cursor->count = -1;
+  }
   return true;
+}
+
+void Variant::keepChunkCursor(StringRef view, const ChunkCursor& kept) {
+  if (!ownsText(view) || !kept.unit || kept.offset > view.length) return;
+  if (!cursor) {
+    cursor = new (std::nothrow) ChunkCursor();
+    if (!cursor) return;
+  }
+  *cursor = kept;
+  cursor->text = view.pointer;
 }

@@ -8,6 +8,23 @@
 class ArrayValue;
 class ScriptValue;
 
+// Where a chunk of a Variant's text begins, kept so that reading a chunk near the last one read
+// walks on from there instead of from the start of the text. `unit` names the chunk type (the
+// reader's own code; 0 when nothing is kept) and `delimiter` the delimiter it was counted under;
+// chunk `index` (from 0; negative when no position is kept) begins at byte `offset`; `mark` is
+// the unit's own note about the chunks before it, and `count` the number of chunks of the
+// whole text (negative when not known). `text` is the text it was taken on, compared, never
+// read through.
+struct ChunkCursor {
+  const uint8_t* text = nullptr;
+  uint64_t offset = 0;
+  int64_t index = -1;
+  int64_t mark = 0;
+  int64_t count = -1;
+  uint8_t unit = 0;
+  uint8_t delimiter = 0;
+};
+
 // A tagged value: empty, text, number, text and number, or a keyed array whose elements are
 // again Variants. A text is either owned (`ownedBytes`, `ownedSize`) or borrowed (`text` points
 // elsewhere and `ownedBytes` is null). In the array state the keyed array takes the place of
@@ -17,16 +34,20 @@ class ScriptValue;
 // the Variant it came from, or into one of that Variant's own elements, is safe. Allocation
 // failures follow the allocator; a text that cannot be copied leaves the Variant empty and a
 // failed deep copy of an array leaves it without an array (empty).
+//
+// A Variant that owns its text may keep a chunk cursor for it (out of line, so that the record
+// stays 48 bytes). Every change forgets it, except an append, which keeps where the chunks
+// begin but not their count; a copy never takes it, and a borrowed text never has one.
 class Variant {
  public:
   Variant() {}
   // Deep copy: arrays are copied element by element.
   Variant(const Variant& other);
   Variant& operator=(const Variant&) = delete;
-  ~Variant() { release(); }
+  ~Variant();
 
-  // Releases the contents (the array with its elements, or the owned bytes) and leaves the
-  // Variant empty, so that a released Variant can be reused or destroyed safely.
+  // Releases the contents (the array with its elements, or the owned bytes), forgets the chunk
+  // cursor and leaves the Variant empty, so that a released Variant can be reused or destroyed safely.
   void release();
   // The same: state 0, no owned bytes.
   void clear() { release(); }
@@ -52,7 +73,7 @@ class Variant {
   // state becomes text only. False (nothing changed) when that fast road does not apply or
   // memory ran out; the caller then joins the texts another way.
   bool appendOwnedText(StringRef added);
-  // Exchanges the complete contents of two Variants.
+  // Exchanges the complete contents of two Variants; each chunk cursor goes with its text.
   void swap(Variant& other);
   // Makes this Variant an empty keyed array (releasing what it held). False when memory ran
   // out (the Variant is then empty).
@@ -77,13 +98,35 @@ class Variant {
   // holds no array becomes the empty text and the answer is 1.
   int applyArrayArithmetic(const ScriptValue& operand, int operatorCode);
 
+  // The chunk cursor kept for the text `view`, or null: when the view is not this Variant's own
+  // text (a number-only value formats its text elsewhere, a borrowed text keeps no cursor) or
+  // the cursor was taken for another unit or delimiter.
+  const ChunkCursor* chunkCursor(StringRef view, uint8_t unit, uint8_t delimiter) const {
+    if (!cursor || cursor->unit != unit || cursor->delimiter != delimiter || !ownsText(view)) return nullptr;
+    return cursor->text == view.pointer && cursor->offset <= view.length ? cursor : nullptr;
+  }
+  // Keeps the cursor (its `text` is set here) when `view` is this Variant's own text; nothing
+  // happens otherwise or when memory ran out.
+  void keepChunkCursor(StringRef view, const ChunkCursor& kept);
+
   ValueKind state = kValueEmpty;
+  uint32_t ownedSize = 0;
   // The union's member in use follows the state: `array` in the array state, else `ownedBytes`.
   union {
     uint8_t* ownedBytes = nullptr;  // text states: the owned text buffer, or null
     ArrayValue* array;              // array state: the keyed array (owned)
   };
-  uint32_t ownedSize = 0;
   StringRef text;
   double number = 0;
+
+ private:
+  void forgetChunkCursor() {
+    if (cursor) cursor->unit = 0;
+  }
+  bool ownsText(StringRef view) const {
+    return (state == kValueText || state == kValueTextAndNumber) && ownedBytes && text.pointer == ownedBytes &&
+           view.pointer == text.pointer && view.length == text.length;
+  }
+
+  ChunkCursor* cursor = nullptr;  // owned; kept once made, its unit 0 while forgotten
 };

@@ -198,7 +198,7 @@ TEST_F(ObjectResolutionTest, ChunkPartsOfAReReadTextServeOnlyThatRun) {
     ScriptValue text(context);
     text.setText(StringRef::fromCString("a b\nc d"));
     uint32_t start = 0, end = 0;
-    EXPECT_EQ(ref->locateChunk(text, start, end, false, false), 1);
+    EXPECT_EQ(ref->locateChunk(text, start, end, ChunkPurpose::kRead), 1);
     return std::string(text.getText().view().substr(start, end - start));
   };
   EXPECT_EQ(located("word 2 of line 2 of field 1"), "d");

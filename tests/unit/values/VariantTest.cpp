@@ -423,3 +423,49 @@ TEST(ArrayValueTest, ElementWiseArithmetic) {
 }
 
 }  // namespace
+
+// The chunk cursor serves only the Variant's own text as it was: every store forgets it, an
+// append keeps where chunks begin but not their count, a copy has none and a swap takes it along.
+TEST(VariantTest, ChunkCursorsFollowTheirText) {
+  ChunkCursor kept;
+  kept.unit = 61;
+  kept.delimiter = '\n';
+  kept.index = 2;
+  kept.offset = 4;
+  kept.count = 3;
+  Variant text;
+  ASSERT_TRUE(text.setText(view("a\nb\nc")));
+  text.keepChunkCursor(text.text, kept);
+  const ChunkCursor* found = text.chunkCursor(text.text, 61, '\n');
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->offset, 4u);
+  EXPECT_EQ(text.chunkCursor(text.text, 62, '\n'), nullptr);  // another unit
+  EXPECT_EQ(text.chunkCursor(text.text, 61, ','), nullptr);   // another delimiter
+  EXPECT_EQ(text.chunkCursor(StringRef(text.text.pointer, 3), 61, '\n'), nullptr);  // not the whole text
+
+  const Variant copy(text);
+  EXPECT_EQ(copy.chunkCursor(copy.text, 61, '\n'), nullptr);
+
+  ASSERT_TRUE(text.appendOwnedText(view("\nd")));
+  found = text.chunkCursor(text.text, 61, '\n');
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->index, 2);
+  EXPECT_EQ(found->count, -1);
+
+  Variant other;
+  other.setNumber(1);
+  text.swap(other);
+  EXPECT_NE(other.chunkCursor(other.text, 61, '\n'), nullptr);
+  EXPECT_EQ(text.chunkCursor(text.text, 61, '\n'), nullptr);
+
+  ASSERT_TRUE(other.setText(view("a\nb\nc\nd")));  // the same length again
+  EXPECT_EQ(other.chunkCursor(other.text, 61, '\n'), nullptr);
+  other.keepChunkCursor(other.text, kept);
+  other.setNumber(5);
+  EXPECT_EQ(other.chunkCursor(other.text, 61, '\n'), nullptr);
+
+  Variant borrowed;
+  borrowed.setTextRef(view("a\nb\nc"));
+  borrowed.keepChunkCursor(borrowed.text, kept);
+  EXPECT_EQ(borrowed.chunkCursor(borrowed.text, 61, '\n'), nullptr);
+}
