@@ -114,7 +114,9 @@ TEST_F(MessagePathRunTest, ACardWithManyGroupsStillSendsMessagesAndFindsThem) {
   for (int i = 0; i < kGroups; ++i) {
     Group* group = new Group();
     group->id = stack->newObjectId();
-    group->setName(StringRef::fromCString(("g" + std::to_string(i)).c_str()));
+    std::string name = "g";  // appended: GCC 12 at -O3 misreads a prefix insert as overlapping
+    name += std::to_string(i);
+    group->setName(StringRef::fromCString(name.c_str()));
     group->flags &= ~kGroupCardOnly;
     group->owner = stack;
     stack->registerObject(group);
