@@ -37,7 +37,7 @@ double runOnce(const std::string& pattern, int lines) {
       compiled.findHandler(kMessageHandler, StringRef::fromCString("run"), run) != 1)
     return 0;
   ScriptValue setUpContext(nullptr, &compiled, setUp);
-  setUp->run(setUpContext, nullptr);
+  if (setUp->run(setUpContext, nullptr) == kExecError) return 0;
   ScriptValue context(nullptr, &compiled, run);
   const auto start = std::chrono::steady_clock::now();
   benchmark::DoNotOptimize(run->run(context, nullptr));

@@ -66,7 +66,10 @@ void runAgainstTcl(benchmark::State& state, const std::string& script, const std
   Handler* setUpRun = nullptr;
   if (compiled.findHandler(kMessageHandler, StringRef::fromCString("setUpRun"), setUpRun) == 1) {
     ScriptValue context(nullptr, &compiled, setUpRun);
-    setUpRun->run(context, nullptr);
+    if (setUpRun->run(context, nullptr) == kExecError) {
+      state.SkipWithError("the set-up fails");
+      return;
+    }
   }
   double total = 0;
   for (auto _ : state) {
