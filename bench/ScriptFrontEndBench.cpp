@@ -92,7 +92,7 @@ void BM_ParseExpressionsAgainstPythonCompile(benchmark::State& state) {
     for (const std::string& text : expressions) {
       Scanner scanner(nullptr, nullptr, text.c_str());
       Expression* root = nullptr;
-      benchmark::DoNotOptimize(scanner.parseExpression(false, false, root));
+      benchmark::DoNotOptimize(scanner.parseExpression(kWholeExpression, kCommaEnds, root));
       delete root;
     }
     total += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();

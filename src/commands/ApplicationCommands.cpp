@@ -30,7 +30,7 @@ ScanStatus QuitCommand::parse(Scanner& scanner) {
   }
   scanner.pushBack();
   SuppressedErrors suppressed;
-  if (!scanner.parseExpression(false, false, exitCode)) {
+  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, exitCode)) {
     delete exitCode;
     exitCode = nullptr;
     while (scanner.nextToken(tokenClass) == kScanToken) {

@@ -67,14 +67,16 @@ class WordSettingCommand : public Statement {
 // define and undefine: accepted, and do nothing.
 class IgnoredCommand : public Statement {
  public:
-  explicit IgnoredCommand(uint8_t flag_) : flag(flag_) {}
+  enum Form : uint8_t { kUndefine = 0, kDefine = 1 };
+
+  explicit IgnoredCommand(Form form) : flag(form) {}
   ~IgnoredCommand() override;
   ScanStatus parse(Scanner& scanner) override;
   ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* referenceSlot = nullptr;  // stays empty
   ObjectRef* object = nullptr;
-  uint8_t flag = 0;  // 1 for code 24, 0 for code 118
+  Form flag = kUndefine;
 };
 
 // refresh: accepted, and does nothing.

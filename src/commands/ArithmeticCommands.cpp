@@ -62,7 +62,7 @@ ScanStatus ArithmeticCommand::parseDestination(Scanner& scanner, uint32_t error)
     }
   }
   scanner.pushBack();
-  if (!parseTarget(scanner, container, 1)) return recordCompile(error, scanner);
+  if (!parseTarget(scanner, container, kReferenceContainer)) return recordCompile(error, scanner);
   return kScanToken;
 }
 
@@ -74,9 +74,11 @@ ScanStatus ArithmeticCommand::parseOperands(Scanner& scanner, const Syntax& synt
     if (!parseDestination(scanner, syntax.destinationError)) return kScanError;
     if (scanner.expectKeyword(kCategoryExpression, wanted, code) != kScanToken)
       return recordCompile(syntax.connectiveError, scanner);
-    if (!scanner.parseExpression(false, false, value)) return recordCompile(syntax.valueError, scanner);
+    if (!scanner.parseExpression(kWholeExpression, kCommaEnds, value))
+      return recordCompile(syntax.valueError, scanner);
   } else {
-    if (!scanner.parseExpression(false, false, value)) return recordCompile(syntax.valueError, scanner);
+    if (!scanner.parseExpression(kWholeExpression, kCommaEnds, value))
+      return recordCompile(syntax.valueError, scanner);
     if (scanner.expectKeyword(kCategoryExpression, wanted, code) != kScanToken)
       return recordCompile(syntax.connectiveError, scanner);
     if (!parseDestination(scanner, syntax.destinationError)) return kScanError;

@@ -10,7 +10,9 @@ class VariableNode;
 // decrypt (code 23) and encrypt (35) with a named cipher and a key or password.
 class CipherCommand : public Statement {
  public:
-  explicit CipherCommand(uint8_t decrypt_) : decrypt(decrypt_) {}
+  enum Direction : uint8_t { kEncrypt = 0, kDecrypt = 1 };
+
+  explicit CipherCommand(Direction direction) : decrypt(direction) {}
   ~CipherCommand() override;
   ScanStatus parse(Scanner& scanner) override;
   ExecStatus execute(ScriptValue& context) override;
@@ -23,14 +25,21 @@ class CipherCommand : public Statement {
   Expression* iv = nullptr;
   uint8_t passwordMode = 0;
   VariableNode* result = nullptr;
-  uint8_t decrypt = 0;  // 1 for code 23
+  Direction decrypt = kEncrypt;
 };
 
 // The four RSA key operations, one per code (forms 0-3: decrypt with the private key, decrypt with
 // the public key, encrypt with the private key, encrypt with the public key).
 class RsaCommand : public Statement {
  public:
-  explicit RsaCommand(int32_t form_) : form(form_) {}
+  enum Form : int32_t {
+    kDecryptWithPrivateKey = 0,  // rsaDecrypt
+    kDecryptWithPublicKey = 1,   // rsaVerify
+    kEncryptWithPrivateKey = 2,  // rsaSign
+    kEncryptWithPublicKey = 3,   // rsaEncrypt
+  };
+
+  explicit RsaCommand(Form form_) : form(form_) {}
   ~RsaCommand() override;
   ScanStatus parse(Scanner& scanner) override;
   ExecStatus execute(ScriptValue& context) override;
@@ -40,5 +49,5 @@ class RsaCommand : public Statement {
   Expression* passphrase = nullptr;
   uint32_t keyKind = 2;  // 0 public key, 1 certificate, 2 private key
   VariableNode* result = nullptr;
-  int32_t form = 0;
+  Form form = kDecryptWithPrivateKey;
 };

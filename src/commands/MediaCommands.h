@@ -10,7 +10,9 @@ class ObjectRef;
 // play (code 71) and prepare (75) an audio clip or a movie.
 class PlayCommand : public Statement {
  public:
-  explicit PlayCommand(uint8_t prepareOnly_) : prepareOnly(prepareOnly_) {}
+  enum Form : uint8_t { kPlay = 0, kPrepareOnly = 1 };
+
+  explicit PlayCommand(Form form) : prepareOnly(form) {}
   ~PlayCommand() override;
   ScanStatus parse(Scanner& scanner) override;
   ExecStatus execute(ScriptValue& context) override;
@@ -30,12 +32,15 @@ class PlayCommand : public Statement {
   uint8_t stop = 0;
   uint32_t layer = 45;
   uint32_t keyKind = 27;
-  uint8_t prepareOnly = 0;  // 1 for code 75
+  Form prepareOnly = kPlay;
 };
 
 // start: players, editing, moving, recording and stacks in use (code 55, library, presets using).
 class StartCommand : public Statement {
  public:
+  // The kind before the parse: none, the words name it; or an activity word's code.
+  static constexpr uint32_t kKindFromWords = 0;
+
   explicit StartCommand(uint32_t kind_) : kind(kind_) {}
   ~StartCommand() override;
   ScanStatus parse(Scanner& scanner) override;

@@ -13,7 +13,10 @@ class VariableNode;
 // call (code 8) and send (103) a message to an object or a program.
 class SendCommand : public Statement {
  public:
-  explicit SendCommand(uint8_t setTarget_) : setTarget(setTarget_) {}
+  // call keeps the message target; send makes the receiver the target.
+  enum Form : uint8_t { kCall = 0, kSend = 1 };
+
+  explicit SendCommand(Form form) : setTarget(form) {}
   ~SendCommand() override;
   ScanStatus parse(Scanner& scanner) override;
   ExecStatus execute(ScriptValue& context) override;
@@ -26,7 +29,7 @@ class SendCommand : public Statement {
   uint32_t delayUnit = 0;
   uint8_t toProgram = 0;
   uint8_t waitForReply = 1;
-  uint8_t setTarget = 0;  // 1 for code 103
+  Form setTarget = kCall;
 };
 
 // Sends a message and reports whether it was handled.

@@ -74,14 +74,15 @@ ScanStatus DeleteCommand::parse(Scanner& scanner) {
     if (scanner.expectKeyword(kCategoryPathWord, 0, code) != kScanToken) continue;
     folder = code == kPathFolder;
     url = code == kPathUrl;
-    if (!scanner.parseExpression(false, false, path)) return failParse(kCompileDeletePath, scanner);
+    if (!scanner.parseExpression(kWholeExpression, kCommaEnds, path))
+      return failParse(kCompileDeletePath, scanner);
     return kScanToken;
   }
   Scanner start(scanner);
   int parsed = 0;
   {
     SuppressedErrors suppressed;
-    parsed = parseTarget(scanner, targets, 1);
+    parsed = parseTarget(scanner, targets, kReferenceContainer);
   }
   if (!parsed) {
     freeTarget(targets);

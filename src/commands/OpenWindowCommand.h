@@ -6,12 +6,13 @@
 
 class Expression;
 class ObjectRef;
+enum WindowMode : uint32_t;  // objects/Stack.h
 
-// Opens a stack's window in a window mode, or pops up a button's menu: drawer 13, modal 5, modeless
-// 3, option 9, palette 4, popup 8, pulldown 7, sheet 6, topLevel 1.
+// Opens a stack's window in a window mode, or pops up a button's menu (see makeStatement for the
+// mode of each command word).
 class OpenWindowCommand : public Statement {
  public:
-  explicit OpenWindowCommand(int32_t windowMode_) : windowMode(windowMode_) {}
+  explicit OpenWindowCommand(WindowMode mode) : windowMode(static_cast<int32_t>(mode)) {}
   ~OpenWindowCommand() override;
   ScanStatus parse(Scanner& scanner) override;
   ExecStatus execute(ScriptValue& context) override;

@@ -23,7 +23,9 @@ class FindCommand : public Statement {
 // Marks (code 59) or unmarks (125) cards.
 class MarkCommand : public Statement {
  public:
-  explicit MarkCommand(uint8_t value_) : value(value_) {}
+  enum Value : uint8_t { kUnmark = 0, kMark = 1 };
+
+  explicit MarkCommand(Value value_) : value(value_) {}
   ~MarkCommand() override;
   ScanStatus parse(Scanner& scanner) override;
   ExecStatus execute(ScriptValue& context) override;
@@ -33,7 +35,7 @@ class MarkCommand : public Statement {
   ObjectRef* field = nullptr;
   ObjectRef* card = nullptr;
   uint32_t mode = 1;
-  uint8_t value = 0;  // 1 marks, 0 unmarks
+  Value value = kUnmark;
 };
 
 // Selects chunks of text or objects, or clears the selection.

@@ -24,7 +24,8 @@ PutCommand::~PutCommand() {
 
 ScanStatus PutCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (!scanner.parseExpression(false, false, value)) return failParse(kCompilePutValue, scanner);
+  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, value))
+    return failParse(kCompilePutValue, scanner);
   int tokenClass = 0;
   const int status = scanner.nextToken(tokenClass);
   if (status == kScanError) return kScanError;
@@ -41,7 +42,8 @@ ScanStatus PutCommand::parse(Scanner& scanner) {
     (void)scanner.expectKeyword(kCategoryShowWord, 0, kShowMessage);  // the optional "box" of "message box"
     return kScanToken;
   }
-  if (!parseTarget(scanner, destination, 1)) return failParse(kCompilePutDestination, scanner);
+  if (!parseTarget(scanner, destination, kReferenceContainer))
+    return failParse(kCompilePutDestination, scanner);
   const bool same = VariableNode::isSameVariable(value->getVariableNode(), destination->getVariableNode());
   flags = same ? 1 : 0;
   return kScanToken;
@@ -84,7 +86,8 @@ GetCommand::~GetCommand() {
 
 ScanStatus GetCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (!scanner.parseExpression(false, false, value)) return failParse(kCompileGetValue, scanner);
+  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, value))
+    return failParse(kCompileGetValue, scanner);
   if (!parseTrailingPart(scanner, result)) return failParse(kCompileGetValue, scanner);
   return kScanToken;
 }
@@ -109,10 +112,11 @@ ScanStatus SetCommand::parse(Scanner& scanner) {
   if (scanner.expectKeyword(kCategoryExpression, kWordArticle, 0) == kScanError)
     return failParse(kCompileSetScan, scanner);
   property = new (std::nothrow) PropertyRef();
-  if (!property || !property->parse(scanner, 1)) return failParse(kCompileSetProperty, scanner);
+  if (!property || !property->parse(scanner, kAfterArticle)) return failParse(kCompileSetProperty, scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordTo, 0) != kScanToken)
     return failParse(kCompileSetNoTo, scanner);
-  if (!scanner.parseExpression(false, false, value)) return failParse(kCompileSetValue, scanner);
+  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, value))
+    return failParse(kCompileSetValue, scanner);
   return kScanToken;
 }
 
@@ -134,7 +138,8 @@ ReturnCommand::~ReturnCommand() {
 
 ScanStatus ReturnCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (!scanner.parseExpression(false, false, value)) return failParse(kCompileReturnValue, scanner);
+  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, value))
+    return failParse(kCompileReturnValue, scanner);
   if (scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionWith) != kScanToken) return kScanToken;
   (void)scanner.expectKeyword(kCategoryExpression, kWordObject, kObjectUrl);  // an optional word
   int tokenClass = 0;
@@ -144,7 +149,8 @@ ScanStatus ReturnCommand::parse(Scanner& scanner) {
     return secondVariable->parseKey(scanner) ? kScanToken : failParse(kCompileReturnValue, scanner);
   scanner.pushBack();
   (void)scanner.expectKeyword(kCategoryExpression, kWordFunction, kFunctionCapsLockKey);  // an optional word
-  if (!scanner.parseExpression(false, false, secondValue)) return failParse(kCompileReturnValue, scanner);
+  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, secondValue))
+    return failParse(kCompileReturnValue, scanner);
   return kScanToken;
 }
 
@@ -177,9 +183,10 @@ DoCommand::~DoCommand() {
 ScanStatus DoCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
   handler = scanner.handler;
-  if (!scanner.parseExpression(false, false, script)) return failParse(kCompileDoScript, scanner);
+  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, script))
+    return failParse(kCompileDoScript, scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordPosition, kConnectAs) == kScanToken &&
-      !scanner.parseExpression(false, false, language))
+      !scanner.parseExpression(kWholeExpression, kCommaEnds, language))
     return failParse(kCompileDoLanguage, scanner);
   return kScanToken;
 }
@@ -193,7 +200,7 @@ ExecStatus DoCommand::execute(ScriptValue& context) {
   context.currentLine = line;
   const bool pushed = pushHandlerFrame(&context);
   ScriptValue* running = &context;
-  if (callerContext && gHandlerFrameDepth > 0) {
+  if (callerContext == kSelectedFrame && gHandlerFrameDepth > 0) {
     if (gSelectedFrameIndex >= gHandlerFrameDepth) gSelectedFrameIndex = static_cast<uint16_t>(gHandlerFrameDepth - 1);
     running = gHandlerFrames[gSelectedFrameIndex];
   }
@@ -212,7 +219,7 @@ SetFlagCommand::~SetFlagCommand() { freeTarget(targets); }
 
 ScanStatus SetFlagCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (!parseTarget(scanner, targets, 0)) return failParse(kCompileFlagTarget, scanner);
+  if (!parseTarget(scanner, targets, kReferenceObject)) return failParse(kCompileFlagTarget, scanner);
   return kScanToken;
 }
 

@@ -69,7 +69,11 @@ class ReturnCommand : public Statement {
 // kRuntimeDoLanguage.
 class DoCommand : public Statement {
  public:
-  explicit DoCommand(uint8_t callerContext_) : callerContext(callerContext_) {}
+  // Where the text runs: in the running handler (do), or in the frame the debugger selected
+  // (code 22).
+  enum Frame : uint8_t { kRunningFrame = 0, kSelectedFrame = 1 };
+
+  explicit DoCommand(Frame frame) : callerContext(frame) {}
   ~DoCommand() override;
   ScanStatus parse(Scanner& scanner) override;
   ExecStatus execute(ScriptValue& context) override;
@@ -77,7 +81,7 @@ class DoCommand : public Statement {
   Handler* handler = nullptr;  // the handler being compiled, not owned
   Expression* script = nullptr;
   Expression* language = nullptr;
-  uint8_t callerContext = 0;  // 1 for code 22, 0 for code 29
+  Frame callerContext = kRunningFrame;
 };
 
 // Sets one true/false property of objects or menu lines: disable and enable (property 238,
@@ -85,12 +89,14 @@ class DoCommand : public Statement {
 // error kRuntimeObjectRefusedSet (an object that is not found or refuses, with the flag's text).
 class SetFlagCommand : public Statement {
  public:
-  SetFlagCommand(uint32_t property_, uint8_t value_) : property(property_), value(value_) {}
+  enum Value : uint8_t { kFalse = 0, kTrue = 1 };
+
+  SetFlagCommand(uint32_t property_, Value value_) : property(property_), value(value_) {}
   ~SetFlagCommand() override;
   ScanStatus parse(Scanner& scanner) override;
   ExecStatus execute(ScriptValue& context) override;
 
   ObjectRef* targets = nullptr;
   uint32_t property = 0;
-  uint8_t value = 0;
+  Value value = kFalse;
 };

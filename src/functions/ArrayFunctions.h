@@ -8,7 +8,7 @@
 class TwoArrayFunction : public Expression {
  public:
   ~TwoArrayFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* first = nullptr;
@@ -19,7 +19,7 @@ class TwoArrayFunction : public Expression {
 class OneArrayFunction : public Expression {
  public:
   ~OneArrayFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;

@@ -7,13 +7,13 @@
 // binaryDecode: reads binary data into the containers named by the further arguments.
 class BinaryDecodeFunction : public ListArgumentFunction {
  public:
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 };
 
 // binaryEncode: builds binary data from the arguments.
 class BinaryEncodeFunction : public ListArgumentFunction {
  public:
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 };

@@ -8,7 +8,7 @@
 class BaseConvertFunction : public Expression {
  public:
   ~BaseConvertFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* digits = nullptr;
@@ -20,7 +20,7 @@ class BaseConvertFunction : public Expression {
 class TextToBytesFunction : public Expression {
  public:
   ~TextToBytesFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -30,7 +30,7 @@ class TextToBytesFunction : public Expression {
 class BytesToTextFunction : public Expression {
  public:
   ~BytesToTextFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -40,7 +40,7 @@ class BytesToTextFunction : public Expression {
 class ByteToNumberFunction : public Expression {
  public:
   ~ByteToNumberFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -50,7 +50,7 @@ class ByteToNumberFunction : public Expression {
 class CharToNumberFunction : public Expression {
  public:
   ~CharToNumberFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -60,7 +60,7 @@ class CharToNumberFunction : public Expression {
 class ScrambleFunction : public Expression {
  public:
   ~ScrambleFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -70,7 +70,7 @@ class ScrambleFunction : public Expression {
 class IsNumberFunction : public Expression {
  public:
   ~IsNumberFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -80,7 +80,7 @@ class IsNumberFunction : public Expression {
 class MacToHostTextFunction : public Expression {
  public:
   ~MacToHostTextFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -90,7 +90,7 @@ class MacToHostTextFunction : public Expression {
 class LengthFunction : public Expression {
  public:
   ~LengthFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -100,7 +100,7 @@ class LengthFunction : public Expression {
 class FileToHostTextFunction : public Expression {
  public:
   ~FileToHostTextFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -110,7 +110,7 @@ class FileToHostTextFunction : public Expression {
 class NumberToCharFunction : public Expression {
  public:
   ~NumberToCharFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -120,7 +120,7 @@ class NumberToCharFunction : public Expression {
 class NumberToByteFunction : public Expression {
  public:
   ~NumberToByteFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;

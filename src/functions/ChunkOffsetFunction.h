@@ -10,7 +10,7 @@ class ChunkOffsetFunction : public Expression {
  public:
   explicit ChunkOffsetFunction(int32_t chunkCode_) : chunkCode(chunkCode_) {}
   ~ChunkOffsetFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* target = nullptr;

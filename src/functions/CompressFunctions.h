@@ -8,7 +8,7 @@
 class CompressFunction : public Expression {
  public:
   ~CompressFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -18,7 +18,7 @@ class CompressFunction : public Expression {
 class DecompressFunction : public Expression {
  public:
   ~DecompressFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;

@@ -37,7 +37,7 @@ class ResultFunction : public NoArgumentFunction {
 class MessageArgumentQueryFunction : public Expression {
  public:
   ~MessageArgumentQueryFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -47,7 +47,7 @@ class MessageArgumentQueryFunction : public Expression {
 class ValueFunction : public Expression {
  public:
   ~ValueFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Handler* handler = nullptr;  // the handler compiled, not owned

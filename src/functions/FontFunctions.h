@@ -8,7 +8,7 @@
 class FontCharsetFunction : public Expression {
  public:
   ~FontCharsetFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* fontName = nullptr;
@@ -18,7 +18,7 @@ class FontCharsetFunction : public Expression {
 class FontListFunction : public Expression {
  public:
   ~FontListFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -28,7 +28,7 @@ class FontListFunction : public Expression {
 class FontDetailsFunction : public Expression {
  public:
   ~FontDetailsFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* fontName = nullptr;
@@ -38,7 +38,7 @@ class FontDetailsFunction : public Expression {
 class FontDetailsAtSizeFunction : public Expression {
  public:
   ~FontDetailsAtSizeFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* fontName = nullptr;

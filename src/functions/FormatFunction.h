@@ -7,6 +7,6 @@
 // format: a text from a template and further arguments.
 class FormatFunction : public ListArgumentFunction {
  public:
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 };

@@ -7,7 +7,7 @@
 #include "script/Scanner.h"
 #include "values/ScriptValue.h"
 
-ScanStatus NoArgumentFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus NoArgumentFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
   setPosition(scanner);
   if (articleFlag) return kScanToken;
   if (parseNoArguments(scanner)) return kScanToken;
@@ -32,7 +32,7 @@ bool evaluateNumber(Expression* argument, ScriptValue& value, double& out) {
   return argument && argument->evaluate(value) && readNumber(value, out);
 }
 
-ScanStatus parseOneArgumentOr(Expression& node, Scanner& scanner, Expression*& out, int articleFlag,
+ScanStatus parseOneArgumentOr(Expression& node, Scanner& scanner, Expression*& out, ArticleForm articleFlag,
                               uint32_t code) {
   if (node.parseOneArgument(scanner, out, articleFlag != 0)) return kScanToken;
   if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);

@@ -13,7 +13,7 @@ class NoArgumentFunction : public Expression {
  public:
   // The article form only records the position; otherwise "()" must follow (kCompileNoArguments
   // when it does not, after the argument list's own error or after deleting its arguments).
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
 };
 
 // A built-in function whose arguments form a parameter list.
@@ -34,13 +34,13 @@ bool readNumber(ScriptValue& value, double& out);
 // failed or the value is not a number; the caller records its own error.
 bool evaluateNumber(Expression* argument, ScriptValue& value, double& out);
 // Parses one argument, or records the class's compile error after the helper's own: 1 or 0.
-ScanStatus parseOneArgumentOr(Expression& node, Scanner& scanner, Expression*& out, int articleFlag,
+ScanStatus parseOneArgumentOr(Expression& node, Scanner& scanner, Expression*& out, ArticleForm articleFlag,
                               uint32_t code);
 
 // Waiting: define the parse and evaluate (or only the evaluate) of function classes whose
 // behaviour is not built yet: kErrorNotBuiltYet in both lists, each answering 0.
-#define XK_FUNCTION_NOT_BUILT(Class)                                                \
-  ScanStatus Class::parse(Scanner& scanner, int) { return parseNotBuilt(scanner); } \
+#define XK_FUNCTION_NOT_BUILT(Class)                                                        \
+  ScanStatus Class::parse(Scanner& scanner, ArticleForm) { return parseNotBuilt(scanner); } \
   int Class::evaluate(ScriptValue&) { return evaluateNotBuilt(); }
 #define XK_EVALUATE_NOT_BUILT(Class) \
   int Class::evaluate(ScriptValue&) { return evaluateNotBuilt(); }

@@ -37,7 +37,7 @@ int finishChecked(const Expression& node, ScriptValue& value, double result, uin
 
 AbsFunction::~AbsFunction() { delete argument; }
 
-ScanStatus AbsFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus AbsFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileAbsArgument);
 }
 
@@ -50,7 +50,7 @@ int AbsFunction::evaluate(ScriptValue& value) {
 
 ArcCosFunction::~ArcCosFunction() { delete argument; }
 
-ScanStatus ArcCosFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus ArcCosFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileAcosArgument);
 }
 
@@ -63,7 +63,7 @@ int ArcCosFunction::evaluate(ScriptValue& value) {
 
 ArcSinFunction::~ArcSinFunction() { delete argument; }
 
-ScanStatus ArcSinFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus ArcSinFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileAsinArgument);
 }
 
@@ -76,7 +76,7 @@ int ArcSinFunction::evaluate(ScriptValue& value) {
 
 ArcTanFunction::~ArcTanFunction() { delete argument; }
 
-ScanStatus ArcTanFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus ArcTanFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileAtanArgument);
 }
 
@@ -89,7 +89,7 @@ int ArcTanFunction::evaluate(ScriptValue& value) {
 
 CosFunction::~CosFunction() { delete argument; }
 
-ScanStatus CosFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus CosFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileCosArgument);
 }
 
@@ -102,7 +102,7 @@ int CosFunction::evaluate(ScriptValue& value) {
 
 ExpFunction::~ExpFunction() { delete argument; }
 
-ScanStatus ExpFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus ExpFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileExpArgument);
 }
 
@@ -115,7 +115,7 @@ int ExpFunction::evaluate(ScriptValue& value) {
 
 ExpMinusOneFunction::~ExpMinusOneFunction() { delete argument; }
 
-ScanStatus ExpMinusOneFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus ExpMinusOneFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileExp1Argument);
 }
 
@@ -128,7 +128,7 @@ int ExpMinusOneFunction::evaluate(ScriptValue& value) {
 
 PowerOfBaseFunction::~PowerOfBaseFunction() { delete argument; }
 
-ScanStatus PowerOfBaseFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus PowerOfBaseFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileExp10Argument);
 }
 
@@ -141,7 +141,7 @@ int PowerOfBaseFunction::evaluate(ScriptValue& value) {
 
 PowerOfTwoFunction::~PowerOfTwoFunction() { delete argument; }
 
-ScanStatus PowerOfTwoFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus PowerOfTwoFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileExp2Argument);
 }
 
@@ -154,7 +154,7 @@ int PowerOfTwoFunction::evaluate(ScriptValue& value) {
 
 LnFunction::~LnFunction() { delete argument; }
 
-ScanStatus LnFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus LnFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileLnArgument);
 }
 
@@ -167,7 +167,7 @@ int LnFunction::evaluate(ScriptValue& value) {
 
 LnOnePlusFunction::~LnOnePlusFunction() { delete argument; }
 
-ScanStatus LnOnePlusFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus LnOnePlusFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileLn1Argument);
 }
 
@@ -180,7 +180,7 @@ int LnOnePlusFunction::evaluate(ScriptValue& value) {
 
 LogOfBaseFunction::~LogOfBaseFunction() { delete argument; }
 
-ScanStatus LogOfBaseFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus LogOfBaseFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileLog10Argument);
 }
 
@@ -193,7 +193,7 @@ int LogOfBaseFunction::evaluate(ScriptValue& value) {
 
 LogOfTwoFunction::~LogOfTwoFunction() { delete argument; }
 
-ScanStatus LogOfTwoFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus LogOfTwoFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileLog2Argument);
 }
 
@@ -206,7 +206,7 @@ int LogOfTwoFunction::evaluate(ScriptValue& value) {
 
 SinFunction::~SinFunction() { delete argument; }
 
-ScanStatus SinFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus SinFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileSinArgument);
 }
 
@@ -219,7 +219,7 @@ int SinFunction::evaluate(ScriptValue& value) {
 
 SqrtFunction::~SqrtFunction() { delete argument; }
 
-ScanStatus SqrtFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus SqrtFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileSqrtArgument);
 }
 
@@ -232,7 +232,7 @@ int SqrtFunction::evaluate(ScriptValue& value) {
 
 TanFunction::~TanFunction() { delete argument; }
 
-ScanStatus TanFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus TanFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileTanArgument);
 }
 
@@ -248,7 +248,7 @@ AnnuityFunction::~AnnuityFunction() {
   delete periods;
 }
 
-ScanStatus AnnuityFunction::parse(Scanner& scanner, int) {
+ScanStatus AnnuityFunction::parse(Scanner& scanner, ArticleForm) {
   return parseTwo(*this, scanner, rate, periods, kCompileAnnuityArguments);
 }
 
@@ -266,7 +266,7 @@ ArcTan2Function::~ArcTan2Function() {
   delete x;
 }
 
-ScanStatus ArcTan2Function::parse(Scanner& scanner, int) {
+ScanStatus ArcTan2Function::parse(Scanner& scanner, ArticleForm) {
   return parseTwo(*this, scanner, y, x, kCompileAtan2Arguments);
 }
 
@@ -284,7 +284,7 @@ CompoundFunction::~CompoundFunction() {
   delete periods;
 }
 
-ScanStatus CompoundFunction::parse(Scanner& scanner, int) {
+ScanStatus CompoundFunction::parse(Scanner& scanner, ArticleForm) {
   return parseTwo(*this, scanner, rate, periods, kCompileCompoundArguments);
 }
 

@@ -9,7 +9,7 @@
 class AbsFunction : public Expression {
  public:
   ~AbsFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -19,7 +19,7 @@ class AbsFunction : public Expression {
 class ArcCosFunction : public Expression {
  public:
   ~ArcCosFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -29,7 +29,7 @@ class ArcCosFunction : public Expression {
 class AnnuityFunction : public Expression {
  public:
   ~AnnuityFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* rate = nullptr;
@@ -40,7 +40,7 @@ class AnnuityFunction : public Expression {
 class ArcSinFunction : public Expression {
  public:
   ~ArcSinFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -50,7 +50,7 @@ class ArcSinFunction : public Expression {
 class ArcTanFunction : public Expression {
  public:
   ~ArcTanFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -60,7 +60,7 @@ class ArcTanFunction : public Expression {
 class ArcTan2Function : public Expression {
  public:
   ~ArcTan2Function() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* y = nullptr;
@@ -71,7 +71,7 @@ class ArcTan2Function : public Expression {
 class CompoundFunction : public Expression {
  public:
   ~CompoundFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* rate = nullptr;
@@ -82,7 +82,7 @@ class CompoundFunction : public Expression {
 class CosFunction : public Expression {
  public:
   ~CosFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -92,7 +92,7 @@ class CosFunction : public Expression {
 class ExpFunction : public Expression {
  public:
   ~ExpFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -102,7 +102,7 @@ class ExpFunction : public Expression {
 class ExpMinusOneFunction : public Expression {
  public:
   ~ExpMinusOneFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -112,7 +112,7 @@ class ExpMinusOneFunction : public Expression {
 class PowerOfBaseFunction : public Expression {
  public:
   ~PowerOfBaseFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -122,7 +122,7 @@ class PowerOfBaseFunction : public Expression {
 class PowerOfTwoFunction : public Expression {
  public:
   ~PowerOfTwoFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -132,7 +132,7 @@ class PowerOfTwoFunction : public Expression {
 class LnFunction : public Expression {
  public:
   ~LnFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -142,7 +142,7 @@ class LnFunction : public Expression {
 class LnOnePlusFunction : public Expression {
  public:
   ~LnOnePlusFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -152,7 +152,7 @@ class LnOnePlusFunction : public Expression {
 class LogOfBaseFunction : public Expression {
  public:
   ~LogOfBaseFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -162,7 +162,7 @@ class LogOfBaseFunction : public Expression {
 class LogOfTwoFunction : public Expression {
  public:
   ~LogOfTwoFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -172,7 +172,7 @@ class LogOfTwoFunction : public Expression {
 class SinFunction : public Expression {
  public:
   ~SinFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -182,7 +182,7 @@ class SinFunction : public Expression {
 class SqrtFunction : public Expression {
  public:
   ~SqrtFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -192,7 +192,7 @@ class SqrtFunction : public Expression {
 class TanFunction : public Expression {
  public:
   ~TanFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;

@@ -8,7 +8,7 @@
 class MciCommandFunction : public Expression {
  public:
   ~MciCommandFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;

@@ -8,7 +8,7 @@
 class Md5DigestFunction : public Expression {
  public:
   ~Md5DigestFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;

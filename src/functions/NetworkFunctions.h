@@ -8,7 +8,7 @@
 class SocketLocalAddressFunction : public Expression {
  public:
   ~SocketLocalAddressFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* socketName = nullptr;
@@ -18,7 +18,7 @@ class SocketLocalAddressFunction : public Expression {
 class HostNameOfAddressFunction : public Expression {
  public:
   ~HostNameOfAddressFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -34,7 +34,7 @@ class LocalHostNameFunction : public NoArgumentFunction {
 class HostAddressesFunction : public Expression {
  public:
   ~HostAddressesFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -44,7 +44,7 @@ class HostAddressesFunction : public Expression {
 class SocketPeerAddressFunction : public Expression {
  public:
   ~SocketPeerAddressFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* socketName = nullptr;

@@ -10,7 +10,7 @@ class ObjectRef;
 class ParentNameFunction : public Expression {
  public:
   ~ParentNameFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   ObjectRef* object = nullptr;
@@ -28,7 +28,7 @@ class TargetFunction : public NoArgumentFunction {
 class ContentHeightFunction : public Expression {
  public:
   ~ContentHeightFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   ObjectRef* object = nullptr;
@@ -38,7 +38,7 @@ class ContentHeightFunction : public Expression {
 class OpenStackNameFunction : public Expression {
  public:
   ~OpenStackNameFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* index = nullptr;
@@ -48,7 +48,7 @@ class OpenStackNameFunction : public Expression {
 class WithinFunction : public Expression {
  public:
   ~WithinFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   ObjectRef* object = nullptr;

@@ -8,18 +8,20 @@
 // captured parts into the containers named by the further arguments.
 class PatternMatchFunction : public ListArgumentFunction {
  public:
-  explicit PatternMatchFunction(uint8_t positions_) : positions(positions_) {}
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  enum Result : uint8_t { kTexts = 0, kPositions = 1 };
+
+  explicit PatternMatchFunction(Result result) : positions(result) {}
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
-  uint8_t positions = 0;  // 1 for code 108, 0 for code 109
+  Result positions = kTexts;
 };
 
 // replaceText: a text with the matches of a pattern replaced.
 class PatternReplaceFunction : public Expression {
  public:
   ~PatternReplaceFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* subject = nullptr;

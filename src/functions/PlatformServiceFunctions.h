@@ -8,7 +8,7 @@
 class PlatformServiceEFunction : public Expression {
  public:
   ~PlatformServiceEFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -18,7 +18,7 @@ class PlatformServiceEFunction : public Expression {
 class PlatformServiceCFunction : public Expression {
  public:
   ~PlatformServiceCFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -34,7 +34,7 @@ class PlatformServiceFFunction : public NoArgumentFunction {
 class PlatformServiceAFunction : public Expression {
  public:
   ~PlatformServiceAFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -44,7 +44,7 @@ class PlatformServiceAFunction : public Expression {
 class PlatformServiceDFunction : public Expression {
  public:
   ~PlatformServiceDFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -54,7 +54,7 @@ class PlatformServiceDFunction : public Expression {
 class PlatformServiceBFunction : public Expression {
  public:
   ~PlatformServiceBFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;

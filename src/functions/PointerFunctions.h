@@ -146,7 +146,7 @@ class FoundTextFunction : public NoArgumentFunction {
 class MouseButtonFunction : public Expression {
  public:
   ~MouseButtonFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* button = nullptr;

@@ -8,7 +8,7 @@
 class ProxyAutoConfigFunction : public Expression {
  public:
   ~ProxyAutoConfigFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* url = nullptr;

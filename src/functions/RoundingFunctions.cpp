@@ -15,7 +15,7 @@ namespace {
 constexpr double kRoundingRadix = 10.0;
 
 ScanStatus parseNumberAndDigits(Expression& node, Scanner& scanner, Expression*& number, Expression*& digits,
-                                int articleFlag) {
+                                ArticleForm articleFlag) {
   if (node.parseOneOrTwoArguments(scanner, number, digits, articleFlag != 0)) return kScanToken;
   if (gCompileErrors) gCompileErrors->recordParseError(kCompileRoundArguments, scanner);
   return kScanError;
@@ -43,7 +43,7 @@ RoundFunction::~RoundFunction() {
   delete digits;
 }
 
-ScanStatus RoundFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus RoundFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
   return parseNumberAndDigits(*this, scanner, number, digits, articleFlag);
 }
 
@@ -62,7 +62,7 @@ RoundHalfEvenFunction::~RoundHalfEvenFunction() {
   delete digits;
 }
 
-ScanStatus RoundHalfEvenFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus RoundHalfEvenFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
   return parseNumberAndDigits(*this, scanner, number, digits, articleFlag);
 }
 
@@ -85,7 +85,7 @@ int RoundHalfEvenFunction::evaluate(ScriptValue& value) {
 
 TruncateFunction::~TruncateFunction() { delete argument; }
 
-ScanStatus TruncateFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus TruncateFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileTruncArgument);
 }
 
@@ -98,7 +98,7 @@ int TruncateFunction::evaluate(ScriptValue& value) {
 
 RandomFunction::~RandomFunction() { delete argument; }
 
-ScanStatus RandomFunction::parse(Scanner& scanner, int articleFlag) {
+ScanStatus RandomFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
   return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileRandomArgument);
 }
 

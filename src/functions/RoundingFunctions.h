@@ -8,7 +8,7 @@
 class RoundFunction : public Expression {
  public:
   ~RoundFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* number = nullptr;
@@ -19,7 +19,7 @@ class RoundFunction : public Expression {
 class RoundHalfEvenFunction : public Expression {
  public:
   ~RoundHalfEvenFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* number = nullptr;
@@ -30,7 +30,7 @@ class RoundHalfEvenFunction : public Expression {
 class TruncateFunction : public Expression {
  public:
   ~TruncateFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -40,7 +40,7 @@ class TruncateFunction : public Expression {
 class RandomFunction : public Expression {
  public:
   ~RandomFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;

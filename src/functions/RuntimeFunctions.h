@@ -103,18 +103,20 @@ class WeekdayNamesFunction : public NoArgumentFunction {
 // backScripts (code 10) and frontScripts (75): the objects whose scripts are inserted.
 class InsertedScriptsFunction : public Expression {
  public:
-  explicit InsertedScriptsFunction(uint8_t front_) : front(front_) {}
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  enum Place : uint8_t { kBack = 0, kFront = 1 };
+
+  explicit InsertedScriptsFunction(Place place) : front(place) {}
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
-  uint8_t front = 0;  // 0 for code 10, 1 for code 75
+  Place front = kBack;
 };
 
 // screenRect (code 169, the main screen) and screenRects (170, every screen).
 class ScreenRectsFunction : public Expression {
  public:
   explicit ScreenRectsFunction(uint8_t allScreens_) : allScreens(allScreens_) {}
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   uint8_t allScreens = 0;  // 0 for code 169, 1 for code 170

@@ -8,7 +8,7 @@
 class NamedPlatformActionFunction : public Expression {
  public:
   ~NamedPlatformActionFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -18,7 +18,7 @@ class NamedPlatformActionFunction : public Expression {
 class WindowToScreenPointFunction : public Expression {
  public:
   ~WindowToScreenPointFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* point = nullptr;
@@ -28,7 +28,7 @@ class WindowToScreenPointFunction : public Expression {
 class ScreenToWindowPointFunction : public Expression {
  public:
   ~ScreenToWindowPointFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* point = nullptr;

@@ -23,7 +23,7 @@ class ConstantNamesFunction : public NoArgumentFunction {
 class ObjectExistsFunction : public Expression {
  public:
   ~ObjectExistsFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   ObjectRef* object = nullptr;
@@ -33,7 +33,7 @@ class ObjectExistsFunction : public Expression {
 class ArrayShapeFunction : public Expression {
  public:
   ~ArrayShapeFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -49,7 +49,7 @@ class FunctionWordsFunction : public NoArgumentFunction {
 class ObjectsIntersectFunction : public Expression {
  public:
   ~ObjectsIntersectFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   ObjectRef* first = nullptr;
@@ -60,7 +60,7 @@ class ObjectsIntersectFunction : public Expression {
 class ArrayKeysFunction : public Expression {
  public:
   ~ArrayKeysFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -91,7 +91,7 @@ class TrackedObjectNameFunction : public NoArgumentFunction {
 class MergeFunction : public Expression {
  public:
   ~MergeFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Handler* handler = nullptr;  // the handler compiled, not owned
@@ -102,7 +102,7 @@ class MergeFunction : public Expression {
 class ParamFunction : public Expression {
  public:
   ~ParamFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Handler* handler = nullptr;  // the handler compiled, not owned
@@ -127,7 +127,7 @@ class PropertyWordsFunction : public NoArgumentFunction {
 class ArrayDecodeFunction : public Expression {
  public:
   ~ArrayDecodeFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -137,7 +137,7 @@ class ArrayDecodeFunction : public Expression {
 class ArrayEncodeFunction : public Expression {
  public:
   ~ArrayEncodeFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;

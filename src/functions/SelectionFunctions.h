@@ -10,7 +10,7 @@ class ObjectRef;
 class FamilyHiliteFunction : public Expression {
  public:
   ~FamilyHiliteFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* family = nullptr;
@@ -22,7 +22,7 @@ class FamilyHiliteFunction : public Expression {
 class SelectedChunkFunction : public Expression {
  public:
   ~SelectedChunkFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   ObjectRef* object = nullptr;
@@ -44,7 +44,7 @@ class SelectedImageFunction : public NoArgumentFunction {
 class SelectedLineFunction : public Expression {
  public:
   ~SelectedLineFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   ObjectRef* object = nullptr;
@@ -54,7 +54,7 @@ class SelectedLineFunction : public Expression {
 class SelectedLocationFunction : public Expression {
  public:
   ~SelectedLocationFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   ObjectRef* object = nullptr;
@@ -64,7 +64,7 @@ class SelectedLocationFunction : public Expression {
 class SelectedTextFunction : public Expression {
  public:
   ~SelectedTextFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   ObjectRef* object = nullptr;

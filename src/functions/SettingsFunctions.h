@@ -8,7 +8,7 @@
 class CopyEntryFunction : public Expression {
  public:
   ~CopyEntryFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* sourceFile = nullptr;
@@ -22,7 +22,7 @@ class CopyEntryFunction : public Expression {
 class DeleteEntryFunction : public Expression {
  public:
   ~DeleteEntryFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* file = nullptr;
@@ -34,7 +34,7 @@ class DeleteEntryFunction : public Expression {
 class GetEntryFunction : public Expression {
  public:
   ~GetEntryFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* file = nullptr;
@@ -46,7 +46,7 @@ class GetEntryFunction : public Expression {
 class ListEntriesFunction : public Expression {
  public:
   ~ListEntriesFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* file = nullptr;
@@ -57,7 +57,7 @@ class ListEntriesFunction : public Expression {
 class SettingQueryFunction : public Expression {
  public:
   ~SettingQueryFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* keyPath = nullptr;
@@ -68,7 +68,7 @@ class SettingQueryFunction : public Expression {
 class SettingStoreFunction : public Expression {
  public:
   ~SettingStoreFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* keyPath = nullptr;
@@ -80,7 +80,7 @@ class SettingStoreFunction : public Expression {
 class SetEntryFunction : public Expression {
  public:
   ~SetEntryFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* file = nullptr;
@@ -95,7 +95,7 @@ class SetEntryFunction : public Expression {
 class SettingPathFunction : public Expression {
  public:
   ~SettingPathFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* keyPath = nullptr;
@@ -105,7 +105,7 @@ class SettingPathFunction : public Expression {
 class SettingKeyFunction : public Expression {
  public:
   ~SettingKeyFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* keyPath = nullptr;

@@ -130,7 +130,7 @@ int computeStatistic(int code, Parameter* list, ScriptValue& value, const Expres
   return 1;
 }
 
-ScanStatus AverageFunction::parse(Scanner& scanner, int) {
+ScanStatus AverageFunction::parse(Scanner& scanner, ArticleForm) {
   return parseList(*this, scanner, parameters, kCompileAverageArguments);
 }
 
@@ -139,7 +139,7 @@ int AverageFunction::evaluate(ScriptValue& value) {
   return recordFunctionError(*this, kRuntimeAverage);
 }
 
-ScanStatus Statistic111Function::parse(Scanner& scanner, int) {
+ScanStatus Statistic111Function::parse(Scanner& scanner, ArticleForm) {
   return parseList(*this, scanner, parameters, kCompileMaxArguments);
 }
 
@@ -148,7 +148,7 @@ int Statistic111Function::evaluate(ScriptValue& value) {
   return recordFunctionError(*this, kRuntimeMax);
 }
 
-ScanStatus MedianFunction::parse(Scanner& scanner, int) {
+ScanStatus MedianFunction::parse(Scanner& scanner, ArticleForm) {
   return parseList(*this, scanner, parameters, kCompileMedianArguments);
 }
 
@@ -157,7 +157,7 @@ int MedianFunction::evaluate(ScriptValue& value) {
   return recordFunctionError(*this, kRuntimeMedian);
 }
 
-ScanStatus Statistic120Function::parse(Scanner& scanner, int) {
+ScanStatus Statistic120Function::parse(Scanner& scanner, ArticleForm) {
   return parseList(*this, scanner, parameters, kCompileMinArguments);
 }
 
@@ -166,7 +166,7 @@ int Statistic120Function::evaluate(ScriptValue& value) {
   return recordFunctionError(*this, kRuntimeMin);
 }
 
-ScanStatus StandardDeviationFunction::parse(Scanner& scanner, int) {
+ScanStatus StandardDeviationFunction::parse(Scanner& scanner, ArticleForm) {
   return parseList(*this, scanner, parameters, kCompileStdDevArguments);
 }
 
@@ -175,7 +175,7 @@ int StandardDeviationFunction::evaluate(ScriptValue& value) {
   return recordFunctionError(*this, kRuntimeStdDev);
 }
 
-ScanStatus Statistic196Function::parse(Scanner& scanner, int) {
+ScanStatus Statistic196Function::parse(Scanner& scanner, ArticleForm) {
   return parseList(*this, scanner, parameters, kCompileSumArguments);
 }
 

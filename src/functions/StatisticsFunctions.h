@@ -31,41 +31,41 @@ int computeStatistic(int code, Parameter* list, ScriptValue& value, const Expres
 // average: the arithmetic mean.
 class AverageFunction : public ListArgumentFunction {
  public:
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 };
 
 // max: the largest number.
 class Statistic111Function : public ListArgumentFunction {
  public:
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 };
 
 // median.
 class MedianFunction : public ListArgumentFunction {
  public:
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 };
 
 // min: the smallest number.
 class Statistic120Function : public ListArgumentFunction {
  public:
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 };
 
 // stdDev: the sample standard deviation.
 class StandardDeviationFunction : public ListArgumentFunction {
  public:
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 };
 
 // sum.
 class Statistic196Function : public ListArgumentFunction {
  public:
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 };

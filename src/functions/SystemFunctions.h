@@ -38,7 +38,7 @@ class SystemFillFunction : public NoArgumentFunction {
 class SystemQueryAFunction : public Expression {
  public:
   ~SystemQueryAFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -48,7 +48,7 @@ class SystemQueryAFunction : public Expression {
 class SystemQueryBFunction : public Expression {
  public:
   ~SystemQueryBFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -70,7 +70,7 @@ class FolderListFunction : public NoArgumentFunction {
 class CanAllocateFunction : public Expression {
  public:
   ~CanAllocateFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;
@@ -98,7 +98,7 @@ class PlatformFillAFunction : public NoArgumentFunction {
 class FalseOfTwoFunction : public Expression {
  public:
   ~FalseOfTwoFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* first = nullptr;
@@ -109,7 +109,7 @@ class FalseOfTwoFunction : public Expression {
 class FalseOfOptionalFunction : public Expression {
  public:
   ~FalseOfOptionalFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* argument = nullptr;

@@ -8,7 +8,7 @@
 class FoldedCaseFunction : public Expression {
  public:
   ~FoldedCaseFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* text = nullptr;
@@ -18,7 +18,7 @@ class FoldedCaseFunction : public Expression {
 class OtherCaseFunction : public Expression {
  public:
   ~OtherCaseFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* text = nullptr;
@@ -28,7 +28,7 @@ class OtherCaseFunction : public Expression {
 class FromTwoByteFunction : public Expression {
  public:
   ~FromTwoByteFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* text = nullptr;
@@ -39,7 +39,7 @@ class FromTwoByteFunction : public Expression {
 class ToTwoByteFunction : public Expression {
  public:
   ~ToTwoByteFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* text = nullptr;
@@ -50,7 +50,7 @@ class ToTwoByteFunction : public Expression {
 class TextTransformAFunction : public Expression {
  public:
   ~TextTransformAFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* text = nullptr;
@@ -60,7 +60,7 @@ class TextTransformAFunction : public Expression {
 class TextTransformBFunction : public Expression {
  public:
   ~TextTransformBFunction() override;
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Expression* text = nullptr;

@@ -75,7 +75,7 @@ ScriptValue scratchOf(const ScriptValue& context) {
 
 ScanStatus LocalDeclaration::parse(Scanner& scanner) {
   recordPosition(scanner);
-  const bool constant = constantFlag != 0;
+  const bool constant = constantFlag == kConstant;
   Handler* handler = scanner.handler;
   Script* script = scanner.script;
   for (;;) {
@@ -181,7 +181,8 @@ IfStatement::~IfStatement() {
 
 ScanStatus IfStatement::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (!scanner.parseExpression(false, true, condition)) return recordCompile(kCompileIfCondition, scanner);
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, condition))
+    return recordCompile(kCompileIfCondition, scanner);
   enum { kNoPart, kThenPart, kElsePart } part = kNoPart;
   bool taking = false;
   int state = 0;  // 0 the if line, 1 after a statement on the then line, 2 and 3 later lines, 4 an else block
@@ -294,7 +295,7 @@ ScanStatus SwitchStatement::parse(Scanner& scanner) {
   if (status == kScanError) return kScanError;
   if (status == kScanToken) {
     scanner.pushBack();
-    if (!scanner.parseExpression(false, true, expression))
+    if (!scanner.parseExpression(kWholeExpression, kCommaJoins, expression))
       return recordCompile(kCompileSwitchExpression, scanner);
   }
   std::vector<Expression*> cases;
@@ -327,7 +328,7 @@ ScanStatus SwitchStatement::parse(Scanner& scanner) {
     const KeywordEntry* entry = statementWord(scanner, tokenClass);
     if (entry && entry->kind == kWordCase) {
       Expression* value = nullptr;
-      if (!scanner.parseExpression(false, true, value)) {
+      if (!scanner.parseExpression(kWholeExpression, kCommaJoins, value)) {
         delete value;
         return keep(recordCompile(kCompileSwitchCase, scanner));
       }
@@ -396,7 +397,7 @@ ThrowStatement::~ThrowStatement() { delete expression; }
 
 ScanStatus ThrowStatement::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (!scanner.parseExpression(false, true, expression))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, expression))
     return recordCompile(kCompileThrowExpression, scanner);
   return kScanToken;
 }

@@ -12,14 +12,16 @@ class VariableNode;
 // until then each node is built with its members and defaults, and its parse and execute record
 // kErrorNotBuiltYet and fail.
 
-// constant (code 16, constant flag 1) and local (code 56): declare names with initial values.
+// constant (code 16) and local (code 56): declare names with initial values.
 class LocalDeclaration : public Statement {
  public:
-  explicit LocalDeclaration(uint8_t constantFlag_) : constantFlag(constantFlag_) {}
+  enum Form : uint8_t { kLocal = 0, kConstant = 1 };
+
+  explicit LocalDeclaration(Form form) : constantFlag(form) {}
   ScanStatus parse(Scanner& scanner) override;
   ExecStatus execute(ScriptValue& context) override;
 
-  uint8_t constantFlag = 0;
+  Form constantFlag = kLocal;
 };
 using ConstantDeclaration = LocalDeclaration;
 

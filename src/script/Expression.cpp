@@ -53,7 +53,7 @@ Expression::~Expression() {
   freeOperandTree(right);
 }
 
-ScanStatus Expression::parse(Scanner& scanner, int) {
+ScanStatus Expression::parse(Scanner& scanner, ArticleForm) {
   setPosition(scanner);
   return kScanToken;
 }
@@ -94,7 +94,7 @@ ScanStatus Expression::parseArguments(Scanner& scanner, Expression* (&slots)[6],
   if (followedBy(scanner, kWordCloseParen)) return kScanToken;
   for (;;) {
     Expression* argument = nullptr;
-    if (!scanner.parseExpression(false, false, argument)) {
+    if (!scanner.parseExpression(kWholeExpression, kCommaEnds, argument)) {
       delete argument;
       recordCompileError(kCompileBadArgument, scanner);
       deleteSlots(slots, count);
@@ -186,7 +186,7 @@ ScanStatus Expression::parseOptionalArgument(Scanner& scanner, Expression*& out,
   if (keywordForm) {
     setPosition(scanner);
     if (!followedBy(scanner, kWordOf)) return kScanToken;
-    if (!scanner.parseExpression(false, false, out)) {
+    if (!scanner.parseExpression(kWholeExpression, kCommaEnds, out)) {
       deleteExpression(out);
       recordCompileError(kCompileBadArgument, scanner);
       return kScanError;
@@ -220,7 +220,7 @@ ScanStatus Expression::parseOneOrTwoArguments(Scanner& scanner, Expression*& fir
       recordCompileError(kCompileNoKeywordArgument, scanner);
       return kScanError;
     }
-    if (!scanner.parseExpression(true, false, first)) {
+    if (!scanner.parseExpression(kOneOperand, kCommaEnds, first)) {
       deleteExpression(first);
       recordCompileError(kCompileBadArgument, scanner);
       return kScanError;

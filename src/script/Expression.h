@@ -4,6 +4,10 @@
 
 #include "script/ScanStatus.h"
 
+// Whether an article ("the") came before the node's word; a function then takes its keyword
+// form, with the of-word instead of parentheses.
+enum ArticleForm : uint8_t { kNoArticle = 0, kAfterArticle = 1 };
+
 class LeftChainOperator;
 class Parameter;
 class Scanner;
@@ -26,9 +30,9 @@ class Expression {
   Expression& operator=(const Expression&) = delete;
 
   // Parses the node's own syntax after the expression parser or a factory made it; the flag
-  // tells that the article came first. 1 ok, 0 after a compile error; an operator answers 5
+  // tells whether the article came first. 1 ok, 0 after a compile error; an operator answers 5
   // when it has read its right side itself. The base records the position and answers 1.
-  virtual ScanStatus parse(Scanner& scanner, int articleFlag);
+  virtual ScanStatus parse(Scanner& scanner, ArticleForm articleFlag);
   // Computes the value into the context: 1 ok, 0 after a run-time error. The base answers 0.
   virtual int evaluate(ScriptValue& context);
   // For nodes that name storage: the variable (or null) and the value to change. The base

@@ -120,7 +120,7 @@ Expression* Scanner::insertOperator(Expression* node, Expression*& cursor, Expre
   return node;
 }
 
-ScanStatus Scanner::parseBracketedKey(Expression*& slot, bool listMode, uint32_t expressionError,
+ScanStatus Scanner::parseBracketedKey(Expression*& slot, CommaMode commas, uint32_t expressionError,
                                       uint32_t bracketError) {
   int tokenClass = 0;
   const int status = nextToken(tokenClass);
@@ -132,7 +132,7 @@ ScanStatus Scanner::parseBracketedKey(Expression*& slot, bool listMode, uint32_t
   delete slot;
   slot = nullptr;
   uint32_t failed = 0;
-  if (!parseExpression(false, listMode, slot)) failed = expressionError;
+  if (!parseExpression(kWholeExpression, commas, slot)) failed = expressionError;
   else if (nextToken(tokenClass) != kScanToken || tokenClass != kTokenCloseBracket) failed = bracketError;
   if (!failed) return kScanToken;
   if (gCompileErrors) gCompileErrors->recordParseError(failed, *this);
@@ -145,14 +145,14 @@ ScanStatus Scanner::failNestedTooDeep() {
   return kScanError;
 }
 
-ScanStatus Scanner::parseExpression(bool stopAfterOneOperand, bool listMode, Expression*& root) {
+ScanStatus Scanner::parseExpression(ExpressionExtent extent, CommaMode commas, Expression*& root) {
   const uint32_t enclosing = nesting;
   if (enclosing >= kMaxParseNesting) {
     root = nullptr;
     return failNestedTooDeep();
   }
   ++nesting;
-  const int parsed = parseExpressionTree(stopAfterOneOperand, listMode, root);
+  const int parsed = parseExpressionTree(extent, commas, root);
   nesting = enclosing;
   if (!parsed || nestedTooDeep) return kScanError;
   const uint32_t room = kMaxParseNesting - enclosing;
@@ -162,12 +162,12 @@ ScanStatus Scanner::parseExpression(bool stopAfterOneOperand, bool listMode, Exp
   return kScanToken;
 }
 
-ScanStatus Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeArgument, Expression*& root) {
+ScanStatus Scanner::parseExpressionTree(ExpressionExtent extent, CommaMode commas, Expression*& root) {
   root = nullptr;
   Expression* cursor = nullptr;
   bool expectOperand = true;
-  bool article = false;
-  bool listMode = listModeArgument;
+  ArticleForm article = kNoArticle;
+  bool listMode = commas == kCommaJoins;
   uint32_t depth = 0;  // open parentheses
   int tokenClass = 0;
 
@@ -177,7 +177,7 @@ ScanStatus Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeA
   };
   // A node's own parse, which may read expressions of its own (arguments, keys, chunks): the
   // depth of the deepest of them becomes the node's.
-  auto parseNode = [&](Expression* node, int flag) {
+  auto parseNode = [&](Expression* node, ArticleForm flag) {
     const uint32_t outer = deepestExpression;
     deepestExpression = 0;
     const ScanStatus result = node->parse(*this, flag);
@@ -188,7 +188,7 @@ ScanStatus Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeA
   // Hangs a finished operand under the cursor.
   auto takeOperand = [&](Expression* node) {
     attachOperand(node, cursor, root);
-    article = false;
+    article = kNoArticle;
     expectOperand = false;
   };
   // The word just read, parsed as a literal of its own text, or as the handler's variable.
@@ -201,7 +201,7 @@ ScanStatus Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeA
     if (gExplicitVariables) return fail(kCompileBadNameOrNumber);
     Expression* literal = new (std::nothrow) TextLiteralNode(word);
     if (!literal) return fail(kCompileBadOperand);
-    (void)literal->parse(*this, 0);  // a literal's parse only records its position
+    (void)literal->parse(*this, kNoArticle);  // a literal's parse only records its position
     takeOperand(literal);
     return 1;
   };
@@ -253,7 +253,7 @@ ScanStatus Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeA
       // An empty argument: the comma belongs to the caller.
       Expression* empty = new (std::nothrow) TextLiteralNode(gEmptyText);
       if (!empty) return fail(kCompileBadOperand);
-      (void)empty->parse(*this, 0);  // a literal's parse only records its position
+      (void)empty->parse(*this, kNoArticle);  // a literal's parse only records its position
       attachOperand(empty, cursor, root);
       pushBack();
       return kScanToken;
@@ -270,12 +270,10 @@ ScanStatus Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeA
       int kind = entry->kind;
       if (kind == kWordPrefixOrBinary) kind = expectOperand ? kWordPrefixOperator : kWordBinaryOperator;
       switch (kind) {
-        case kWordArticle:
-          article = true;
-          break;
+        case kWordArticle: article = kAfterArticle; break;
         case kWordObject: {
           pushBack();
-          Expression* reference = new (std::nothrow) ObjectRef(false);
+          Expression* reference = new (std::nothrow) ObjectRef(kReferenceObject);
           if (!reference || !parseNode(reference, article)) {
             delete reference;
             return fail(kCompileReferenceFailed);
@@ -307,21 +305,21 @@ ScanStatus Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeA
             listMode = true;
           }
           Expression* prefix = makeOperator(entry->code);
-          const int parsed = prefix ? parseNode(prefix, 0) : 0;
+          const ScanStatus parsed = prefix ? parseNode(prefix, kNoArticle) : kScanError;
           if (!parsed) {
             delete prefix;
             return kScanError;
           }
           if (entry->kind == kWordPrefixOrBinary) prefix->precedence = kPrefixPrecedence;
           hangUnderCursor(prefix, cursor, root);
-          article = false;
+          article = kNoArticle;
           expectOperand = parsed != kScanOperatorComplete;
           break;
         }
         case kWordBinaryOperator: {
           if (expectOperand) return fail(kCompileOperandExpected);
           Expression* binary = makeOperator(entry->code);
-          const int parsed = binary ? parseNode(binary, 0) : 0;
+          const ScanStatus parsed = binary ? parseNode(binary, kNoArticle) : kScanError;
           if (!parsed) {
             delete binary;
             return kScanError;
@@ -349,7 +347,7 @@ ScanStatus Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeA
           if (!group) return fail(kCompileIncomplete);
           group->precedence = kOperandPrecedence;
           --nesting;
-          if (--depth == 0) listMode = listModeArgument;
+          if (--depth == 0) listMode = commas == kCommaJoins;
           cursor = group->parent ? group->parent : group;
           expectOperand = false;
           break;
@@ -386,7 +384,7 @@ ScanStatus Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeA
         bool parsed = false;
         if (property) {
           SuppressedErrors suppressed;
-          parsed = parseNode(property, 1) != 0;
+          parsed = parseNode(property, kAfterArticle) != 0;
         }
         if (parsed) {
           takeOperand(property);
@@ -396,7 +394,7 @@ ScanStatus Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeA
           copyPositionFrom(afterWord);
           if (token.length == 0) return fail(kCompileBadOperand);
           Expression* call = new (std::nothrow) HandlerCall(token);
-          if (!call || !parseNode(call, 0)) {
+          if (!call || !parseNode(call, kNoArticle)) {
             delete call;
             return fail(kCompileBadOperand);
           }
@@ -435,7 +433,7 @@ ScanStatus Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeA
             if (!handler || !handler->makeImplicitLocal(word, word, variable)) return fail(kCompileBadOperand);
             node = variable;
           }
-          if (!parseNode(node, 0)) {
+          if (!parseNode(node, kNoArticle)) {
             delete node;
             return fail(kCompileBadOperand);
           }
@@ -450,7 +448,7 @@ ScanStatus Scanner::parseExpressionTree(bool stopAfterOneOperand, bool listModeA
       return kScanToken;
     }
     // Step::Next and every word that did not end the call.
-    if (stopAfterOneOperand && !expectOperand && depth == 0) return kScanToken;
+    if (extent == kOneOperand && !expectOperand && depth == 0) return kScanToken;
     const int status = nextToken(tokenClass);
     if (status != kScanToken) {
       if (expectOperand) return fail(kCompileIncomplete);

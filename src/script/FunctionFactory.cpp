@@ -43,7 +43,8 @@ Expression* makeFunction(int code) {
     case kFunctionAtan: return new (std::nothrow) ArcTanFunction();
     case kFunctionAtan2: return new (std::nothrow) ArcTan2Function();
     case kFunctionAverage: return new (std::nothrow) AverageFunction();
-    case kFunctionBackScripts: return new (std::nothrow) InsertedScriptsFunction(0);
+    case kFunctionBackScripts:
+      return new (std::nothrow) InsertedScriptsFunction(InsertedScriptsFunction::kBack);
     case kFunctionBaseConvert: return new (std::nothrow) BaseConvertFunction();
     case kFunctionBase64Decode: return new (std::nothrow) TextToBytesFunction();
     case kFunctionBase64Encode: return new (std::nothrow) BytesToTextFunction();
@@ -108,7 +109,8 @@ Expression* makeFunction(int code) {
     case kFunctionFoundLine: return new (std::nothrow) FoundLineFunction();
     case kFunctionFoundLoc: return new (std::nothrow) FoundLocationFunction();
     case kFunctionFoundText: return new (std::nothrow) FoundTextFunction();
-    case kFunctionFrontScripts: return new (std::nothrow) InsertedScriptsFunction(1);
+    case kFunctionFrontScripts:
+      return new (std::nothrow) InsertedScriptsFunction(InsertedScriptsFunction::kFront);
     case kFunctionFunctionNames: return new (std::nothrow) FunctionWordsFunction();
     case kFunctionGetResource: return new (std::nothrow) GetEntryFunction();
     case kFunctionGetResources: return new (std::nothrow) ListEntriesFunction();
@@ -141,8 +143,9 @@ Expression* makeFunction(int code) {
     case kFunctionForeignText: return new (std::nothrow) FileToHostTextFunction();
     case kFunctionMainStacks: return new (std::nothrow) LoadedStacksFunction();
     case kFunctionMovies: return new (std::nothrow) MovieNamesFunction();
-    case kFunctionMatchChunk: return new (std::nothrow) PatternMatchFunction(1);
-    case kFunctionMatchText: return new (std::nothrow) PatternMatchFunction(0);
+    case kFunctionMatchChunk:
+      return new (std::nothrow) PatternMatchFunction(PatternMatchFunction::kPositions);
+    case kFunctionMatchText: return new (std::nothrow) PatternMatchFunction(PatternMatchFunction::kTexts);
     case kFunctionMatrixMultiply: return new (std::nothrow) TwoArrayFunction();
     case kFunctionMax: return new (std::nothrow) Statistic111Function();
     case kFunctionMciSendString: return new (std::nothrow) MciCommandFunction();

@@ -589,7 +589,7 @@ int evaluateExpressionText(Handler* handler, ScriptValue& value) {
   Scanner scanner(value);
   scanner.handler = handler;
   Expression* root = nullptr;
-  int result = scanner.parseExpression(false, true, root);
+  int result = scanner.parseExpression(kWholeExpression, kCommaJoins, root);
   if (result) {
     int tokenClass = 0;
     const int status = scanner.nextToken(tokenClass);

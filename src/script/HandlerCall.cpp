@@ -66,7 +66,7 @@ HandlerCall::HandlerCall(StringRef nameView) : nameLength(nameView.length | kUnb
 
 HandlerCall::~HandlerCall() { deleteParameterList(arguments); }
 
-ScanStatus HandlerCall::parse(Scanner& scanner, int) {
+ScanStatus HandlerCall::parse(Scanner& scanner, ArticleForm) {
   setPosition(scanner);
   compilingObject = scanner.contextObject;
   compilingScript = scanner.script;

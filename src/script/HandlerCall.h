@@ -22,7 +22,7 @@ class HandlerCall : public Expression {
 
   // Records the position and the compiling object, then reads the argument list;
   // kCompileHandlerCallArguments (after the list's own error) when it does not parse.
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   // Calls the function: binds once to a direct-call function handler of the script the call
   // was compiled in (that script owns this node, so the binding cannot outlive it), else sends
   // the function message to the context's target. The handler's result comes back through

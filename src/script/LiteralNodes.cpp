@@ -25,7 +25,7 @@ int ConstantNode::evaluate(ScriptValue& context) {
 
 TextLiteralNode::TextLiteralNode(StringRef text_) : text(text_) {}
 
-ScanStatus TextLiteralNode::parse(Scanner& scanner, int) {
+ScanStatus TextLiteralNode::parse(Scanner& scanner, ArticleForm) {
   setPosition(scanner);
   return kScanToken;
 }

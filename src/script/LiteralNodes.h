@@ -20,7 +20,7 @@ class TextLiteralNode : public Expression {
  public:
   explicit TextLiteralNode(StringRef text);
   // Records the position; reads no token.
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   // The text, borrowed, as text.
   int evaluate(ScriptValue& context) override;
 

@@ -30,7 +30,7 @@ struct ObjectRef::Reread {
   }
 };
 
-ObjectRef::ObjectRef(bool containerMode) : kind(containerMode ? kReferenceContainer : kReferenceObject) {}
+ObjectRef::ObjectRef(ReferenceKind startKind) : kind(startKind) {}
 
 ObjectRef::~ObjectRef() {
   dropReread();

@@ -104,15 +104,16 @@ enum ReferenceKind : uint32_t {
 // object). Every operation reports failure by recording an error and answering 0.
 class ObjectRef : public Expression {
  public:
-  // An empty reference: a container with the flag, else an object.
-  explicit ObjectRef(bool containerMode);
+  // An empty reference of the kind: kReferenceObject, or kReferenceContainer for containers and
+  // chunks.
+  explicit ObjectRef(ReferenceKind startKind);
   ~ObjectRef() override;
 
   // Reads the clauses from the innermost part outwards (character, token, word, item, line,
   // control, groups, card, background, stacks), or a container, or the expression a chunk is
   // taken from. articleFlag: the caller has consumed the article. 1 ok; 0 after a compile error
   // (what was attached so far stays; the caller deletes the node).
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   // The reference's text: a variable's value, an object's text, or the source expression's
   // value, narrowed to the chunk. 1 ok, 0 after a run-time error.
   int evaluate(ScriptValue& context) override;

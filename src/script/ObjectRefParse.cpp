@@ -51,7 +51,7 @@ uint32_t fixedObjectKind(uint32_t code) {
 
 }  // namespace
 
-ScanStatus ObjectRef::parse(Scanner& scanner, int articleFlag) {
+ScanStatus ObjectRef::parse(Scanner& scanner, ArticleForm articleFlag) {
   setPosition(scanner);
   bool more = true;
   bool article = articleFlag != 0;
@@ -62,10 +62,11 @@ ScanStatus ObjectRef::parse(Scanner& scanner, int articleFlag) {
 
   // Un-reads the current token (and the article before it when one was read), then reads one
   // operand into the source expression.
-  auto parseSource = [&](bool backOverArticle, bool listMode) {
+  auto parseSource = [&](bool backOverArticle, CommaMode commas) {
     scanner.pushBack();
     if (backOverArticle) scanner.pushBack();
-    if (!scanner.parseExpression(true, listMode, source)) return failParse(kCompileReferenceSource, scanner);
+    if (!scanner.parseExpression(kOneOperand, commas, source))
+      return failParse(kCompileReferenceSource, scanner);
     return kScanToken;
   };
   auto unreadDone = [&]() {
@@ -81,7 +82,7 @@ ScanStatus ObjectRef::parse(Scanner& scanner, int articleFlag) {
       if (!more) return unreadDone();
       if (hasObjectClause()) return failParse(kCompileReferenceIncomplete, scanner);
       if (kind != kReferenceObject) return failParse(kCompileReferenceNotContainer, scanner);
-      if (!parseSource(false, true)) return kScanError;
+      if (!parseSource(false, kCommaJoins)) return kScanError;
       kind = kReferenceSource;
       return kScanToken;
     }
@@ -108,11 +109,11 @@ ScanStatus ObjectRef::parse(Scanner& scanner, int articleFlag) {
         }
         if (!node) return failParse(kCompileReferenceVariable, scanner);
         variableNode = node;
-        if (!node->parse(scanner, 0)) return failParse(kCompileReferenceVariable, scanner);
+        if (!node->parse(scanner, kNoArticle)) return failParse(kCompileReferenceVariable, scanner);
         kind = kReferenceVariable;
         return kScanToken;
       }
-      if (!parseSource(article, false)) return kScanError;
+      if (!parseSource(article, kCommaEnds)) return kScanError;
       kind = kReferenceSource;
       return kScanToken;
     }
@@ -123,7 +124,7 @@ ScanStatus ObjectRef::parse(Scanner& scanner, int articleFlag) {
           article = true;
           break;
         }
-        return parseSource(false, false);
+        return parseSource(false, kCommaEnds);
 
       case kWordObject: {
         int32_t code = entry->code;
@@ -160,7 +161,8 @@ ScanStatus ObjectRef::parse(Scanner& scanner, int articleFlag) {
         } else {
           const bool byId = scanner.expectKeyword(kCategoryExpression, kWordProperty, 0) == kScanToken;
           clause->key = byId ? kOrdinalById : kOrdinalByNameOrNumber;
-          if (!scanner.parseExpression(clause->type <= kObjectField, false, clause->first)) {
+          if (!scanner.parseExpression(clause->type <= kObjectField ? kOneOperand : kWholeExpression,
+                                       kCommaEnds, clause->first)) {
             delete clause;
             return failParse(kCompileReferenceKey, scanner);
           }
@@ -208,21 +210,21 @@ ScanStatus ObjectRef::parse(Scanner& scanner, int articleFlag) {
         const uint32_t code = entry->code;
         functionCode = code;
         if (isPositionFunction(code)) {
-          if (kind != kReferenceContainer && !hasNoChunk()) return parseSource(false, false);
+          if (kind != kReferenceContainer && !hasNoChunk()) return parseSource(false, kCommaEnds);
           kind = kReferencePosition;
         } else if (code == kFunctionOwner) {
           kind = kReferenceOwner;
           const bool of = scanner.expectKeyword(kCategoryExpression, kWordOf, 0) == kScanToken;
           if (!of && !article) return failParse(kCompileNotAVariable, scanner);
-          ObjectRef* nested = new (std::nothrow) ObjectRef(false);
+          ObjectRef* nested = new (std::nothrow) ObjectRef(kReferenceObject);
           source = nested;
-          if (!nested || !nested->parse(scanner, 0)) return failParse(kCompileOfObject, scanner);
+          if (!nested || !nested->parse(scanner, kNoArticle)) return failParse(kCompileOfObject, scanner);
           return kScanToken;
         } else if (const uint32_t fixed = fixedObjectKind(code)) {
           kind = fixed;
           if (code == kFunctionMe) compileTimeObject = scanner.contextObject;
         } else {
-          if (more && kind != kReferenceContainer) return parseSource(article, false);
+          if (more && kind != kReferenceContainer) return parseSource(article, kCommaEnds);
           scanner.pushBack();
           return more ? kScanError : kScanToken;
         }
@@ -248,7 +250,7 @@ ScanStatus ObjectRef::parse(Scanner& scanner, int articleFlag) {
         if (lastClause && lastCode >= kChunkLine) {
           if (lastClause->key == kRangeKey) return failParse(kCompileReferenceSecondTo, scanner);
           lastClause->key = kRangeKey;
-          if (!scanner.parseExpression(false, false, lastClause->second))
+          if (!scanner.parseExpression(kWholeExpression, kCommaEnds, lastClause->second))
             return failParse(kCompileReferenceRangeEnd, scanner);
           break;
         }
@@ -263,7 +265,7 @@ ScanStatus ObjectRef::parse(Scanner& scanner, int articleFlag) {
         if (!more) return unreadDone();
         if (hasObjectClause()) return failParse(kCompileReferenceIncomplete, scanner);
         if (kind != kReferenceObject) return failParse(kCompileReferenceNotContainer, scanner);
-        return parseSource(article, false);
+        return parseSource(article, kCommaEnds);
     }
 
     const int status = scanner.nextToken(tokenClass);

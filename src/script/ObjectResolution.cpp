@@ -92,12 +92,12 @@ int ObjectRef::resolveReread(ScriptValue& context, BaseObject*& object, uint32_t
     return 0;
   }
   Scanner* scanner = new (std::nothrow) Scanner(text);
-  ObjectRef* reference = scanner ? new (std::nothrow) ObjectRef(false) : nullptr;
+  ObjectRef* reference = scanner ? new (std::nothrow) ObjectRef(kReferenceObject) : nullptr;
   bool accepted = false;
   if (reference) {
     SuppressedErrors suppressed;
     int tokenClass = 0;
-    accepted = reference->parse(*scanner, 0) && scanner->nextToken(tokenClass) == kScanTextEnd;
+    accepted = reference->parse(*scanner, kNoArticle) && scanner->nextToken(tokenClass) == kScanTextEnd;
   }
   if (accepted && reference->resolve(context, object, cardId, false)) {
     // The text's chunk parts apply to the running operation only: a later run re-reads its own.

@@ -27,7 +27,7 @@ ScanStatus parseWithWord(Expression& node, Scanner& scanner) {
 
 }  // namespace
 
-ScanStatus IsOperator::parse(Scanner& scanner, int) {
+ScanStatus IsOperator::parse(Scanner& scanner, ArticleForm) {
   setPosition(scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordPrefixOperator, NotOperator::kCode) == kScanToken) form = kIsNot;
   const bool negated = isNegated(form);
@@ -104,7 +104,7 @@ ScanStatus IsOperator::parse(Scanner& scanner, int) {
 
 ThereIsOperator::~ThereIsOperator() { delete object; }
 
-ScanStatus ThereIsOperator::parse(Scanner& scanner, int) {
+ScanStatus ThereIsOperator::parse(Scanner& scanner, ArticleForm) {
   setPosition(scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordBinaryOperator, IsOperator::kCode) != kScanToken) {
     recordCompileError(kCompileExistsNoIs, scanner);
@@ -121,15 +121,15 @@ ScanStatus ThereIsOperator::parse(Scanner& scanner, int) {
   const KeywordEntry* entry = nullptr;
   if (scanner.lookupKeyword(kCategoryPathWord, entry) == kScanToken) {
     pathKind = entry->code;
-    if (!scanner.parseExpression(true, false, right)) {
+    if (!scanner.parseExpression(kOneOperand, kCommaEnds, right)) {
       recordCompileError(kCompileExistsPathOperand, scanner);
       return kScanError;
     }
     return kScanOperatorComplete;
   }
   scanner.pushBack();
-  object = new (std::nothrow) ObjectRef(false);
-  if (!object || !object->parse(scanner, 0)) {
+  object = new (std::nothrow) ObjectRef(kReferenceObject);
+  if (!object || !object->parse(scanner, kNoArticle)) {
     recordCompileError(kCompileExistsReference, scanner);
     return kScanError;
   }
@@ -137,9 +137,9 @@ ScanStatus ThereIsOperator::parse(Scanner& scanner, int) {
   return right ? kScanOperatorComplete : kScanError;
 }
 
-ScanStatus BeginsWithOperator::parse(Scanner& scanner, int) { return parseWithWord(*this, scanner); }
+ScanStatus BeginsWithOperator::parse(Scanner& scanner, ArticleForm) { return parseWithWord(*this, scanner); }
 
-ScanStatus EndsWithOperator::parse(Scanner& scanner, int) { return parseWithWord(*this, scanner); }
+ScanStatus EndsWithOperator::parse(Scanner& scanner, ArticleForm) { return parseWithWord(*this, scanner); }
 
 Expression* makeOperator(int code) {
   switch (code) {

@@ -117,7 +117,7 @@ class IsOperator : public Expression {
   // Reads the words after "is": not, in, within, a type, among; compile errors
   // kCompileAmongWord ... kCompileIsFormWord. Answers 5 for the forms that take one operand
   // (type tests, the transfer-data keys).
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   int32_t form = kIs;
@@ -133,7 +133,7 @@ class ThereIsOperator : public Expression {
   ~ThereIsOperator() override;  // deletes the object reference
   // Compile errors kCompileExistsPathOperand ... kCompileExistsReference; answers 5 (the node
   // has its operand).
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   int32_t form = IsOperator::kIs;  // kIsNot when negated
@@ -147,7 +147,7 @@ class BeginsWithOperator : public Expression {
   static constexpr int kCode = kOperatorBeginsWith;
   BeginsWithOperator() { precedence = 8; }
   // Demands the with-word (kCompilePrefixTestWord).
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 };
 
@@ -155,7 +155,7 @@ class EndsWithOperator : public Expression {
  public:
   static constexpr int kCode = kOperatorEndsWith;
   EndsWithOperator() { precedence = 8; }
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 };
 

@@ -18,7 +18,7 @@ Parameter::~Parameter() {
 ScanStatus Parameter::parse(Scanner& scanner) {
   line = scanner.line;
   column = scanner.tokenColumn();
-  if (scanner.parseExpression(false, false, expression)) return kScanToken;
+  if (scanner.parseExpression(kWholeExpression, kCommaEnds, expression)) return kScanToken;
   if (gCompileErrors) gCompileErrors->recordRunError(kCompileParameter, line, column);
   return kScanError;
 }

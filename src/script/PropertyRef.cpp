@@ -101,10 +101,10 @@ PropertyRef::~PropertyRef() {
 }
 
 ScanStatus PropertyRef::parseBracketKey(Scanner& scanner, uint32_t expressionError, uint32_t bracketError) {
-  return scanner.parseBracketedKey(key, true, expressionError, bracketError);
+  return scanner.parseBracketedKey(key, kCommaJoins, expressionError, bracketError);
 }
 
-ScanStatus PropertyRef::parse(Scanner& scanner, int articleFlag) {
+ScanStatus PropertyRef::parse(Scanner& scanner, ArticleForm articleFlag) {
   setPosition(scanner);
   compileTimeObject = scanner.contextObject;
   if (scanner.expectKeyword(kCategoryExpression, kWordProperty, kPropertyEffective) == kScanToken) effective = 1;
@@ -228,7 +228,7 @@ ScanStatus PropertyRef::parseAdjective(Scanner& scanner, bool& done) {
 // The of-word (or an opening parenthesis) and the object or chunk the property belongs to; for
 // the number property, the kind of object or chunk counted. Without either word and without the
 // article, the property word was a variable's name.
-ScanStatus PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const Scanner& atWord) {
+ScanStatus PropertyRef::parseObjectPart(Scanner& scanner, ArticleForm articleFlag, const Scanner& atWord) {
   const uint32_t code = propertyCode;
   if ((code == kPropertyCustomKeys || code == kPropertyCustomProperties || code == kPropertyFillGradient ||
        code == kPropertyStrokeGradient) &&
@@ -255,7 +255,7 @@ ScanStatus PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const
   int status = scanner.nextToken(tokenClass);
   if (status == kScanError) return kScanError;
   if (status != kScanToken) return failParse(kCompileNothingAfterOf, scanner);
-  int article = 0;  // an article after the of-word of the number property
+  ArticleForm article = kNoArticle;  // an article after the of-word of the number property
   const KeywordEntry* entry = nullptr;
   if (code == kPropertyNumber && scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken) {
     bool counted = false;
@@ -290,7 +290,8 @@ ScanStatus PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const
         if (scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken &&
             (entry->kind == kWordOf || entry->kind == kWordIn)) {
           followed = true;
-          if (scanner.expectKeyword(kCategoryExpression, kWordArticle, 0) == kScanToken) article = 1;
+          if (scanner.expectKeyword(kCategoryExpression, kWordArticle, 0) == kScanToken)
+            article = kAfterArticle;
         } else if (chunk) {
           return failParse(kCompileChunkCountFollowed, scanner);
         } else {
@@ -300,7 +301,7 @@ ScanStatus PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const
         return failParse(kCompileChunkCountWithoutObject, scanner);
       }
       if (!followed) {
-        object = new (std::nothrow) ObjectRef(false);
+        object = new (std::nothrow) ObjectRef(kReferenceObject);
         // The closing parenthesis may be left out.
         if (parenthesis) (void)scanner.expectKeyword(kCategoryExpression, kWordCloseParen, 0);
         return object ? kScanToken : kScanError;
@@ -309,7 +310,7 @@ ScanStatus PropertyRef::parseObjectPart(Scanner& scanner, int articleFlag, const
   } else {
     scanner.pushBack();
   }
-  object = new (std::nothrow) ObjectRef(false);
+  object = new (std::nothrow) ObjectRef(kReferenceObject);
   if (!object || !object->parse(scanner, article)) return failParse(kCompileOfObject, scanner);
   if (parenthesis) (void)scanner.expectKeyword(kCategoryExpression, kWordCloseParen, 0);  // may be left out
   return kScanToken;
@@ -433,8 +434,8 @@ int PropertyRef::assign(ScriptValue& context) {
 BaseObject* resolveObjectText(ScriptValue& value) {
   ++gErrorSuppressDepth;
   Scanner scanner(value);
-  ObjectRef* reference = new (std::nothrow) ObjectRef(false);
-  const bool parsed = reference && reference->parse(scanner, 0);
+  ObjectRef* reference = new (std::nothrow) ObjectRef(kReferenceObject);
+  const bool parsed = reference && reference->parse(scanner, kNoArticle);
   --gErrorSuppressDepth;
   BaseObject* found = nullptr;
   uint32_t cardId = 0;

@@ -23,7 +23,7 @@ class PropertyRef : public Expression {
   // the words are no property reference, with a compile error (kCompileNoPropertyWord,
   // kCompileOfObject and the others of the property phrase) or, for a plain name that needs the
   // article and the of-word, without one: the caller then reads the words another way.
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   // The property's value into the context. 1 ok; 0 after a run-time error (kRuntimeCountFailed,
   // kRuntimePropertyKeyFailed, kRuntimeObjectRefusedGet, or the engine-wide property's own error).
   int evaluate(ScriptValue& context) override;
@@ -46,7 +46,7 @@ class PropertyRef : public Expression {
 
  private:
   ScanStatus parseAdjective(Scanner& scanner, bool& done);
-  ScanStatus parseObjectPart(Scanner& scanner, int articleFlag, const Scanner& atWord);
+  ScanStatus parseObjectPart(Scanner& scanner, ArticleForm articleFlag, const Scanner& atWord);
   ScanStatus parseBracketKey(Scanner& scanner, uint32_t expressionError, uint32_t bracketError);
   int evaluateFunctionForm(ScriptValue& context);
   // The key text of a custom property into the scratch value: 1, or 0 after

@@ -153,12 +153,12 @@ ScanStatus RepeatStatement::parse(Scanner& scanner) {
             if (scanner.expectKeyword(kCategoryExpression, kWordIn, 0) != kScanToken)
               return recordCompile(kCompileRepeatNoIn, scanner);
           }
-          if (!scanner.parseExpression(false, false, main))
+          if (!scanner.parseExpression(kWholeExpression, kCommaEnds, main))
             return recordCompile(kCompileRepeatCondition, scanner);
           break;
         case kUntil:
         case kWhile:
-          if (!scanner.parseExpression(false, false, main))
+          if (!scanner.parseExpression(kWholeExpression, kCommaEnds, main))
             return recordCompile(kCompileRepeatCondition, scanner);
           break;
         case kForever: break;
@@ -169,7 +169,7 @@ ScanStatus RepeatStatement::parse(Scanner& scanner) {
           if (scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken || entry->kind != kWordBinaryOperator ||
               entry->code != kOperatorEqual)
             return recordCompile(kCompileRepeatNoEquals, scanner);
-          if (!scanner.parseExpression(false, false, start))
+          if (!scanner.parseExpression(kWholeExpression, kCommaEnds, start))
             return recordCompile(kCompileRepeatStartValue, scanner);
           if (scanner.nextToken(tokenClass) != kScanToken)
             return recordCompile(kCompileRepeatNoToOrDown, scanner);
@@ -183,10 +183,10 @@ ScanStatus RepeatStatement::parse(Scanner& scanner) {
               return recordCompile(kCompileRepeatDownTo, scanner);
             step = -1.0;
           }
-          if (!scanner.parseExpression(false, false, main))
+          if (!scanner.parseExpression(kWholeExpression, kCommaEnds, main))
             return recordCompile(kCompileRepeatEndValue, scanner);
           if (scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionStep) == kScanToken &&
-              !scanner.parseExpression(false, false, stepExpression))
+              !scanner.parseExpression(kWholeExpression, kCommaEnds, stepExpression))
             return recordCompile(kCompileRepeatStartValue, scanner);
           break;
         }
@@ -197,7 +197,7 @@ ScanStatus RepeatStatement::parse(Scanner& scanner) {
     } else {
       scanner.pushBack();
       form = kCount;
-      if (!scanner.parseExpression(false, false, main))
+      if (!scanner.parseExpression(kWholeExpression, kCommaEnds, main))
         return recordCompile(kCompileRepeatCondition, scanner);
     }
   }

@@ -24,6 +24,13 @@ extern uint8_t gExplicitVariables;
 // machine stack could run out, in the sanitizer build too; real scripts stay far below it.
 inline constexpr uint32_t kMaxParseNesting = 512;
 
+// How far the expression parser reads: a whole expression, or one operand (with the prefix
+// operators before it) at the outer level.
+enum ExpressionExtent : uint8_t { kWholeExpression = 0, kOneOperand = 1 };
+// What a comma outside parentheses does: it ends the expression (as between a command's
+// arguments), or it joins the values around it into a list.
+enum CommaMode : uint8_t { kCommaEnds = 0, kCommaJoins = 1 };
+
 // Reads a zero-terminated text one token at a time. Parsers back up with pushBack (twice in a
 // row steps back over two tokens) or by saving a copy (copy constructor) and restoring it with
 // copyPositionFrom. The scanner keeps the line and column that compile errors report.
@@ -82,14 +89,14 @@ class Scanner {
   // expression was read (the token after it is un-read); 0 after a compile error (root may hold
   // a partial tree, which the caller deletes), kCompileNestedTooDeep among them when the
   // expression nests past kMaxParseNesting with what encloses it.
-  ScanStatus parseExpression(bool stopAfterOneOperand, bool listMode, Expression*& root);
+  ScanStatus parseExpression(ExpressionExtent extent, CommaMode commas, Expression*& root);
   // Records kCompileNestedTooDeep (past kMaxParseNesting), sets nestedTooDeep and answers 0.
   ScanStatus failNestedTooDeep();
   // An optional key in square brackets: with an opening bracket next, the expression (into
   // slot, which is emptied first) and the closing bracket; without one nothing is read. 1 when
   // there is none or it parsed; 0 after compile error expressionError (the expression failed)
   // or bracketError (no closing bracket), or a scanning error.
-  ScanStatus parseBracketedKey(Expression*& slot, bool listMode, uint32_t expressionError,
+  ScanStatus parseBracketedKey(Expression*& slot, CommaMode commas, uint32_t expressionError,
                                uint32_t bracketError);
   // Hangs an operand under the cursor, or makes it root and cursor.
   void attachOperand(Expression* node, Expression*& cursor, Expression*& root);
@@ -139,7 +146,7 @@ class Scanner {
   // Records a scanning error at the current token in the compile-error list and remembers it.
   void recordScanError(uint32_t code);
   // parseExpression without the nesting bookkeeping around it.
-  ScanStatus parseExpressionTree(bool stopAfterOneOperand, bool listMode, Expression*& root);
+  ScanStatus parseExpressionTree(ExpressionExtent extent, CommaMode commas, Expression*& root);
   void startAt(const uint8_t* text);
   // Makes room for one more byte and its terminator; false when the buffer cannot grow.
   bool reserveTokenByte(uint16_t used);

@@ -141,8 +141,10 @@ ScanStatus Script::compile(BaseObject* owner, const char* text) {
       tables[kind - 1].push_back(handler);
     } else if (entry->kind == kWordDeclaration) {
       Statement* declaration = nullptr;
+      const auto form =
+          entry->code == kStatementConstant ? LocalDeclaration::kConstant : LocalDeclaration::kLocal;
       if (entry->code == kStatementGlobal) declaration = new (std::nothrow) GlobalDeclaration();
-      else declaration = new (std::nothrow) LocalDeclaration(entry->code == kStatementConstant ? 1 : 0);
+      else declaration = new (std::nothrow) LocalDeclaration(form);
       const int parsed = declaration && declaration->parse(scanner);
       delete declaration;
       if (!parsed) return fail(kCompileDeclarationFailed);

@@ -37,10 +37,10 @@ void Statement::deleteList(Statement* first) {
   }
 }
 
-ScanStatus Statement::parseTarget(Scanner& scanner, ObjectRef*& slot, int flag) {
+ScanStatus Statement::parseTarget(Scanner& scanner, ObjectRef*& slot, ReferenceKind kind) {
   freeTarget(slot);
-  slot = new (std::nothrow) ObjectRef(flag != 0);
-  if (slot && slot->parse(scanner, 0)) return kScanToken;
+  slot = new (std::nothrow) ObjectRef(kind);
+  if (slot && slot->parse(scanner, kNoArticle)) return kScanToken;
   freeTarget(slot);
   return kScanError;
 }

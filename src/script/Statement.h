@@ -5,6 +5,7 @@
 #include "script/ScanStatus.h"
 
 class ObjectRef;
+enum ReferenceKind : uint32_t;  // script/ObjectRef.h
 class Scanner;
 class ScriptValue;
 class VariableNode;
@@ -48,11 +49,12 @@ class Statement {
   void recordPosition(const Scanner& scanner);
   // Deletes every statement of a chain.
   static void deleteList(Statement* first);
-  // A reference to the objects or containers a command acts on (flag 0 objects, 1 containers
-  // and chunks): 1 with the reference in the slot, 0 when it did not parse (slot empty).
+  // A reference to the objects (kReferenceObject) or the containers and chunks
+  // (kReferenceContainer) a command acts on: 1 with the reference in the slot, 0 when it did not
+  // parse (slot empty).
   // Waiting: a chain of several references joined in the text comes with object references;
   // until then the slot holds one reference.
-  ScanStatus parseTarget(Scanner& scanner, ObjectRef*& slot, int flag);
+  ScanStatus parseTarget(Scanner& scanner, ObjectRef*& slot, ReferenceKind kind);
   static void freeTarget(ObjectRef*& slot);
   // Records run-time error `code` at the statement's position and answers kExecError.
   ExecStatus failRun(uint32_t code) const;

@@ -29,6 +29,7 @@
 #include "commands/TransferCommands.h"
 #include "commands/ValueCommands.h"
 #include "commands/VisualEffectCommand.h"
+#include "objects/Stack.h"  // WindowMode
 #include "script/ControlStructures.h"
 #include "script/RepeatStatement.h"
 #include "script/VocabularyCodes.h"
@@ -42,34 +43,36 @@ Statement* makeStatement(int code) {
     case kStatementBeep: return new (std::nothrow) BeepCommand();
     case kStatementBreak: return new (std::nothrow) LeaveSwitchStatement();
     case kStatementBreakpoint: return new (std::nothrow) BreakpointCommand();
-    case kStatementCall: return new (std::nothrow) SendCommand(0);
+    case kStatementCall: return new (std::nothrow) SendCommand(SendCommand::kCall);
     case kStatementCancel: return new (std::nothrow) CancelCommand();
     case kStatementChoose: return new (std::nothrow) WordSettingCommand();
     case kStatementClick: return new (std::nothrow) ClickCommand();
     case kStatementClone: return new (std::nothrow) CloneCommand();
     case kStatementClose: return new (std::nothrow) CloseCommand();
-    case kStatementCombine: return new (std::nothrow) SplitCombineCommand(0x80000000u);
+    case kStatementCombine: return new (std::nothrow) SplitCombineCommand(SplitCombineCommand::kCombine);
     case kStatementCompact: return new (std::nothrow) CompactStackCommand();
-    case kStatementConstant: return new (std::nothrow) LocalDeclaration(1);
+    case kStatementConstant: return new (std::nothrow) LocalDeclaration(LocalDeclaration::kConstant);
     case kStatementConvert: return new (std::nothrow) ConvertCommand();
     case kStatementCopy: return new (std::nothrow) PlainCopyCommand();
     case kStatementCreate: return new (std::nothrow) CreateCommand();
     case kStatementCrop: return new (std::nothrow) CropImageCommand();
     case kStatementCut: return new (std::nothrow) CutCommand();
-    case kStatementDebugDo: return new (std::nothrow) DoCommand(1);
-    case kStatementDecrypt: return new (std::nothrow) CipherCommand(1);
-    case kStatementDefine: return new (std::nothrow) IgnoredCommand(1);
+    case kStatementDebugDo: return new (std::nothrow) DoCommand(DoCommand::kSelectedFrame);
+    case kStatementDecrypt: return new (std::nothrow) CipherCommand(CipherCommand::kDecrypt);
+    case kStatementDefine: return new (std::nothrow) IgnoredCommand(IgnoredCommand::kDefine);
     case kStatementDelete: return new (std::nothrow) DeleteCommand();
-    case kStatementDisable: return new (std::nothrow) SetFlagCommand(kPropertyDisabled, 1);
+    case kStatementDisable:
+      return new (std::nothrow) SetFlagCommand(kPropertyDisabled, SetFlagCommand::kTrue);
     case kStatementDispatch: return new (std::nothrow) DispatchCommand();
     case kStatementDivide: return new (std::nothrow) DivideCommand();
-    case kStatementDo: return new (std::nothrow) DoCommand(0);
+    case kStatementDo: return new (std::nothrow) DoCommand(DoCommand::kRunningFrame);
     case kStatementDoMenu: return new (std::nothrow) NamedActionCommand();
     case kStatementDrag: return new (std::nothrow) DragCommand();
-    case kStatementDrawer: return new (std::nothrow) OpenWindowCommand(13);
+    case kStatementDrawer: return new (std::nothrow) OpenWindowCommand(kWindowModeDrawer);
     case kStatementEdit: return new (std::nothrow) ScriptEditRequestCommand();
-    case kStatementEnable: return new (std::nothrow) SetFlagCommand(kPropertyDisabled, 0);
-    case kStatementEncrypt: return new (std::nothrow) CipherCommand(0);
+    case kStatementEnable:
+      return new (std::nothrow) SetFlagCommand(kPropertyDisabled, SetFlagCommand::kFalse);
+    case kStatementEncrypt: return new (std::nothrow) CipherCommand(CipherCommand::kEncrypt);
     case kStatementExit: return new (std::nothrow) ExitStatement();
     case kStatementExport: return new (std::nothrow) ExportCommand();
     case kStatementFilter: return new (std::nothrow) FilterCommand();
@@ -82,36 +85,37 @@ Statement* makeStatement(int code) {
     case kStatementGrab: return new (std::nothrow) GrabCommand();
     case kStatementGroup: return new (std::nothrow) GroupCommand();
     case kStatementHide: return new (std::nothrow) HideCommand();
-    case kStatementHilite: return new (std::nothrow) SetFlagCommand(kPropertyHilite, 1);
+    case kStatementHilite: return new (std::nothrow) SetFlagCommand(kPropertyHilite, SetFlagCommand::kTrue);
     case kStatementIf: return new (std::nothrow) IfStatement();
     case kStatementImport: return new (std::nothrow) ImportCommand();
     case kStatementInsert: return new (std::nothrow) InsertScriptCommand();
-    case kStatementIntersect: return new (std::nothrow) UnionIntersectCommand(1);
+    case kStatementIntersect:
+      return new (std::nothrow) UnionIntersectCommand(UnionIntersectCommand::kIntersect);
     case kStatementKill: return new (std::nothrow) KillCommand();
     case kStatementLaunch: return new (std::nothrow) LaunchCommand();
     case kStatementLibrary: return new (std::nothrow) StartCommand(kActivityUsing);
-    case kStatementLocal: return new (std::nothrow) LocalDeclaration(0);
+    case kStatementLocal: return new (std::nothrow) LocalDeclaration(LocalDeclaration::kLocal);
     case kStatementLoad: return new (std::nothrow) LoadLibraryCommand();
     case kStatementLock: return new (std::nothrow) LockCommand();
-    case kStatementMark: return new (std::nothrow) MarkCommand(1);
-    case kStatementModal: return new (std::nothrow) OpenWindowCommand(5);
-    case kStatementModeless: return new (std::nothrow) OpenWindowCommand(3);
+    case kStatementMark: return new (std::nothrow) MarkCommand(MarkCommand::kMark);
+    case kStatementModal: return new (std::nothrow) OpenWindowCommand(kWindowModeModalStyle3);
+    case kStatementModeless: return new (std::nothrow) OpenWindowCommand(kWindowModeStyle1);
     case kStatementMove: return new (std::nothrow) MoveCommand();
     case kStatementMultiply: return new (std::nothrow) MultiplyCommand();
     case kStatementNext: return new (std::nothrow) NextRoundStatement();
     case kStatementOpen: return new (std::nothrow) OpenCommand();
-    case kStatementOption: return new (std::nothrow) OpenWindowCommand(9);
-    case kStatementPalette: return new (std::nothrow) OpenWindowCommand(4);
+    case kStatementOption: return new (std::nothrow) OpenWindowCommand(kWindowModeOptionMenu);
+    case kStatementPalette: return new (std::nothrow) OpenWindowCommand(kWindowModeStyle2);
     case kStatementPass: return new (std::nothrow) PassStatement();
     case kStatementPaste: return new (std::nothrow) PasteCommand();
     case kStatementPlace: return new (std::nothrow) PlaceGroupCommand();
-    case kStatementPlay: return new (std::nothrow) PlayCommand(0);
+    case kStatementPlay: return new (std::nothrow) PlayCommand(PlayCommand::kPlay);
     case kStatementPop: return new (std::nothrow) PopCardCommand();
-    case kStatementPopup: return new (std::nothrow) OpenWindowCommand(8);
+    case kStatementPopup: return new (std::nothrow) OpenWindowCommand(kWindowModePointerPopup);
     case kStatementPost: return new (std::nothrow) PostCommand();
-    case kStatementPrepare: return new (std::nothrow) PlayCommand(1);
+    case kStatementPrepare: return new (std::nothrow) PlayCommand(PlayCommand::kPrepareOnly);
     case kStatementPrint: return new (std::nothrow) PrintCommand();
-    case kStatementPulldown: return new (std::nothrow) OpenWindowCommand(7);
+    case kStatementPulldown: return new (std::nothrow) OpenWindowCommand(kWindowModePopupMenu);
     case kStatementPush: return new (std::nothrow) PushCardCommand();
     case kStatementPut: return new (std::nothrow) PutCommand();
     case kStatementQuit: return new (std::nothrow) QuitCommand();
@@ -128,36 +132,37 @@ Statement* makeStatement(int code) {
     case kStatementReturn: return new (std::nothrow) ReturnCommand();
     case kStatementRevert: return new (std::nothrow) RevertCommand();
     case kStatementRotate: return new (std::nothrow) RotateImageCommand();
-    case kStatementRsaDecrypt: return new (std::nothrow) RsaCommand(0);
-    case kStatementRsaVerify: return new (std::nothrow) RsaCommand(1);
-    case kStatementRsaSign: return new (std::nothrow) RsaCommand(2);
-    case kStatementRsaEncrypt: return new (std::nothrow) RsaCommand(3);
+    case kStatementRsaDecrypt: return new (std::nothrow) RsaCommand(RsaCommand::kDecryptWithPrivateKey);
+    case kStatementRsaVerify: return new (std::nothrow) RsaCommand(RsaCommand::kDecryptWithPublicKey);
+    case kStatementRsaSign: return new (std::nothrow) RsaCommand(RsaCommand::kEncryptWithPrivateKey);
+    case kStatementRsaEncrypt: return new (std::nothrow) RsaCommand(RsaCommand::kEncryptWithPublicKey);
     case kStatementSave: return new (std::nothrow) SaveStackCommand();
     case kStatementScrollSelection: return new (std::nothrow) ScrollSelectionCommand();
     case kStatementSeek: return new (std::nothrow) SeekCommand();
     case kStatementSelect: return new (std::nothrow) SelectCommand();
-    case kStatementSend: return new (std::nothrow) SendCommand(1);
+    case kStatementSend: return new (std::nothrow) SendCommand(SendCommand::kSend);
     case kStatementSet: return new (std::nothrow) SetCommand();
-    case kStatementSheet: return new (std::nothrow) OpenWindowCommand(6);
+    case kStatementSheet: return new (std::nothrow) OpenWindowCommand(kWindowModeModalStyle4);
     case kStatementShow: return new (std::nothrow) ShowCommand();
     case kStatementSort: return new (std::nothrow) SortCommand();
-    case kStatementSplit: return new (std::nothrow) SplitCombineCommand(0);
-    case kStatementStart: return new (std::nothrow) StartCommand(0);
+    case kStatementSplit: return new (std::nothrow) SplitCombineCommand(SplitCombineCommand::kSplit);
+    case kStatementStart: return new (std::nothrow) StartCommand(StartCommand::kKindFromWords);
     case kStatementStop: return new (std::nothrow) StopCommand();
     case kStatementSubtract: return new (std::nothrow) SubtractCommand();
     case kStatementSwitch: return new (std::nothrow) SwitchStatement();
     case kStatementThrow: return new (std::nothrow) ThrowStatement();
-    case kStatementTopLevel: return new (std::nothrow) OpenWindowCommand(1);
+    case kStatementTopLevel: return new (std::nothrow) OpenWindowCommand(kWindowModeEditable);
     case kStatementTry: return new (std::nothrow) TryStatement();
     case kStatementType: return new (std::nothrow) TypeCommand();
-    case kStatementUndefine: return new (std::nothrow) IgnoredCommand(0);
+    case kStatementUndefine: return new (std::nothrow) IgnoredCommand(IgnoredCommand::kUndefine);
     case kStatementUndo: return new (std::nothrow) UndoCommand();
     case kStatementUngroup: return new (std::nothrow) UngroupCommand();
-    case kStatementUnhilite: return new (std::nothrow) SetFlagCommand(kPropertyHilite, 0);
-    case kStatementUnion: return new (std::nothrow) UnionIntersectCommand(0);
+    case kStatementUnhilite:
+      return new (std::nothrow) SetFlagCommand(kPropertyHilite, SetFlagCommand::kFalse);
+    case kStatementUnion: return new (std::nothrow) UnionIntersectCommand(UnionIntersectCommand::kUnion);
     case kStatementUnload: return new (std::nothrow) UnloadLibraryCommand();
     case kStatementUnlock: return new (std::nothrow) UnlockCommand();
-    case kStatementUnmark: return new (std::nothrow) MarkCommand(0);
+    case kStatementUnmark: return new (std::nothrow) MarkCommand(MarkCommand::kUnmark);
     case kStatementVisual: return new (std::nothrow) VisualEffectCommand();
     case kStatementWait: return new (std::nothrow) WaitCommand();
     case kStatementWrite: return new (std::nothrow) WriteCommand();

@@ -31,13 +31,14 @@ VariableNode::VariableNode(Handler* handler_, uint16_t slot_, bool parameterFlag
 
 VariableNode::~VariableNode() { delete keyPart; }
 
-ScanStatus VariableNode::parse(Scanner& scanner, int) {
+ScanStatus VariableNode::parse(Scanner& scanner, ArticleForm) {
   setPosition(scanner);
   return parseKey(scanner);
 }
 
 ScanStatus VariableNode::parseKey(Scanner& scanner) {
-  return scanner.parseBracketedKey(keyPart, false, kCompileVariableKeyFailed, kCompileVariableKeyNotClosed);
+  return scanner.parseBracketedKey(keyPart, kCommaEnds, kCompileVariableKeyFailed,
+                                   kCompileVariableKeyNotClosed);
 }
 
 Variable* VariableNode::resolve() const {

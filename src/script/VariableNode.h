@@ -22,7 +22,7 @@ class VariableNode : public Expression {
   ~VariableNode() override;
 
   // Records the position and reads the optional key part.
-  ScanStatus parse(Scanner& scanner, int articleFlag) override;
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   // Reads "[" expression "]" when an opening square bracket follows; 1 when there is none or
   // it parsed, 0 after kCompileVariableKeyFailed or kCompileVariableKeyNotClosed.
   ScanStatus parseKey(Scanner& scanner);

@@ -58,7 +58,7 @@ int dumpTokens(const std::string& text) {
 int printTree(const std::string& text) {
   Scanner scanner(nullptr, nullptr, text.c_str());
   Expression* root = nullptr;
-  const int status = scanner.parseExpression(false, false, root);
+  const int status = scanner.parseExpression(kWholeExpression, kCommaEnds, root);
   std::unique_ptr<Expression> owner(root);
   if (status) std::printf("%s\n", describeExpression(root).c_str());
   const std::string errors(gCompileErrors->getText().text.view());

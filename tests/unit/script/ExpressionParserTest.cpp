@@ -36,7 +36,8 @@ class ExpressionParserTest : public ::testing::Test {
     Scanner scanner(nullptr, nullptr, text);
     Expression* root = nullptr;
     Parsed parsed;
-    parsed.status = scanner.parseExpression(stopAfterOne, listMode, root);
+    parsed.status = scanner.parseExpression(stopAfterOne ? kOneOperand : kWholeExpression,
+                                            listMode ? kCommaJoins : kCommaEnds, root);
     std::unique_ptr<Expression> owner(root);
     parsed.tree = describeExpression(root);
     parsed.precedence = root ? root->precedence : 0;
@@ -203,7 +204,7 @@ TEST_F(ExpressionParserTest, ReferencesAndPropertiesParseAsTheirNodes) {
 TEST_F(ExpressionParserTest, NamedConstants) {
   Scanner scanner(nullptr, nullptr, "quote & ten & null");
   Expression* root = nullptr;
-  ASSERT_EQ(scanner.parseExpression(false, false, root), 1);
+  ASSERT_EQ(scanner.parseExpression(kWholeExpression, kCommaEnds, root), 1);
   std::unique_ptr<Expression> owner(root);
   auto* quote = dynamic_cast<ConstantNode*>(root->left->left);
   auto* ten = dynamic_cast<ConstantNode*>(root->left->right);
@@ -275,7 +276,7 @@ TEST_F(ExpressionParserTest, NestingPastTheBoundIsACompileError) {
       errors.clear();
       Scanner scanner(nullptr, nullptr, text.c_str());
       Expression* root = nullptr;
-      const int status = scanner.parseExpression(false, false, root);
+      const int status = scanner.parseExpression(kWholeExpression, kCommaEnds, root);
       delete root;  // a partial tree too, however deep
       const std::string firstError(errors.getText().text.view().substr(0, 4));
       if (n < kMaxParseNesting) {
@@ -290,7 +291,7 @@ TEST_F(ExpressionParserTest, NestingPastTheBoundIsACompileError) {
   for (int i = 0; i < 100000; ++i) flat += i % 3 == 0 ? " + 1" : i % 3 == 1 ? " & 2" : " = 3";
   Scanner scanner(nullptr, nullptr, flat.c_str());
   Expression* root = nullptr;
-  EXPECT_EQ(scanner.parseExpression(false, false, root), 1);
+  EXPECT_EQ(scanner.parseExpression(kWholeExpression, kCommaEnds, root), 1);
   delete root;
 }
 

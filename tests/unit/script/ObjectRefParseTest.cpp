@@ -60,8 +60,8 @@ class ObjectRefParseTest : public ::testing::Test {
     script.findHandler(kMessageHandler, StringRef::fromCString("test"), handler);
     Scanner scanner(nullptr, &script, text.c_str());
     scanner.handler = handler;
-    ObjectRef ref(container);
-    const int status = ref.parse(scanner, 0);
+    ObjectRef ref(container ? kReferenceContainer : kReferenceObject);
+    const int status = ref.parse(scanner, kNoArticle);
     if (next) {
       int tokenClass = 0;
       *next = scanner.nextToken(tokenClass) == kScanToken ? std::string(scanner.token.view()) : "";

@@ -67,9 +67,9 @@ class ObjectResolutionTest : public MessageTest {
     texts.push_back(text);
     Scanner scanner(nullptr, &script, texts.back().c_str());
     scanner.handler = handler;
-    auto* ref = new ObjectRef(container);
+    auto* ref = new ObjectRef(container ? kReferenceContainer : kReferenceObject);
     refs.emplace_back(ref);
-    EXPECT_EQ(ref->parse(scanner, 0), 1) << text << ": " << gCompileErrors->accumulated;
+    EXPECT_EQ(ref->parse(scanner, kNoArticle), 1) << text << ": " << gCompileErrors->accumulated;
     return ref;
   }
   // The object the text names (null when none), its card id, and the errors it recorded.

@@ -19,7 +19,7 @@ class PropertyRefTest : public ::testing::Test {
   int parse(const char* text, PropertyRef& node, int article = 1) {
     errors.clear();
     Scanner scanner(nullptr, nullptr, text);
-    const int status = node.parse(scanner, article);
+    const int status = node.parse(scanner, article ? kAfterArticle : kNoArticle);
     int tokenClass = 0;
     next = scanner.nextToken(tokenClass) == kScanToken ? std::string(scanner.token.view()) : std::string();
     return status;
