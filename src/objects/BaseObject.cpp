@@ -261,7 +261,7 @@ BaseObject* BaseObject::clone(bool, int) {
   return nullptr;
 }
 
-BaseObject* BaseObject::findByNumber(int type, uint16_t& counter) {
+BaseObject* BaseObject::findByNumber(int type, uint32_t& counter) {
   if (type != getType() && !(type == kAnyControlType && getType() > kAnyControlType)) return nullptr;
   if (counter == 0) return this;
   --counter;
@@ -280,7 +280,7 @@ BaseObject* BaseObject::findById(int type, uint32_t key, bool alsoAlternate) {
   return id == key || (alsoAlternate && alternateId != 0 && alternateId == key) ? this : nullptr;
 }
 
-bool BaseObject::countUpTo(int type, BaseObject* target, uint16_t& counter) {
+bool BaseObject::countUpTo(int type, BaseObject* target, uint32_t& counter) {
   if (type == getType() || (type == kAnyControlType && getType() > kAnyControlType)) ++counter;
   return target == this;
 }

@@ -186,10 +186,10 @@ class BaseObject : public ListNode, public MessageReceiver {
   virtual void draw(DrawContext*, const Rect&, bool) {}
   virtual bool containsObject(BaseObject* object) { return object == this; }
   virtual BaseObject* clone(bool sendNewMessage, int position);
-  virtual BaseObject* findByNumber(int type, uint16_t& counter);
+  virtual BaseObject* findByNumber(int type, uint32_t& counter);
   virtual BaseObject* findByName(int type, StringRef key);
   virtual BaseObject* findById(int type, uint32_t key, bool alsoAlternate);
-  virtual bool countUpTo(int type, BaseObject* target, uint16_t& counter);
+  virtual bool countUpTo(int type, BaseObject* target, uint32_t& counter);
   virtual bool hitTest(const Rect& area);
   virtual void stackBroadcastA(void*) {}
   virtual void stackBroadcastB(void*) {}

@@ -250,9 +250,9 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       Stack* stack = getStack();
       if (stack && stack->hasFlagBit22()) layer = owner && owner->getType() == kCardType ? kCardLayer : kBackgroundLayer;
       Card* card = getCard(cardId);
-      uint16_t number = 0;
+      uint32_t number = 0;
       if (card) card->getControlNumber(getType(), layer, this, number, false);
-      value.setInteger(number);
+      value.setUnsigned(number);
       return 1;
     }
     case kPropertyShowBorder: value.setText(booleanText(flags & kDrawsBorder)); return 1;
@@ -350,9 +350,9 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       }
       Card* card = getCard(cardId);
       if (!card) return fail(kRuntimeNoSuchCard);
-      uint16_t number = 0;
+      uint32_t number = 0;
       card->getControlNumber(kAnyControlType, kAnyLayer, this, number, false);
-      value.setInteger(number);
+      value.setUnsigned(number);
       return 1;
     }
     case kPropertyTraversalOn: value.setText(booleanText(flags & kTakesFocus)); return 1;
@@ -603,13 +603,9 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         return fail(kErrorNotBuiltYet);
       case kPropertyLayer: {
         int32_t layer = 0;
-        if (text.equalsNoCase(StringRef::fromCString(kTopLayerWord))) layer = 32767;
+        if (text.equalsNoCase(StringRef::fromCString(kTopLayerWord))) layer = INT32_MAX;
         else if (text.equalsNoCase(StringRef::fromCString(kBottomLayerWord))) layer = 1;
-        else {
-          int16_t number = 0;
-          if (!parseInt16(text, number)) return failWithText(kRuntimeBadLayer, value);
-          layer = number;
-        }
+        else if (!parseInt32(text, layer)) return failWithText(kRuntimeBadLayer, value);
         Card* card = owner ? getCard(cardId) : nullptr;
         if (!card || getType() <= kAnyControlType - 1 ||
             !card->relayerControl(static_cast<Control*>(this), layer))

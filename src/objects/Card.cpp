@@ -261,14 +261,14 @@ Group* Card::groupTakingRelayered(Control* control, int layer) {
   if (!gRelayerIntoGroups || layer < 2 || !entries) return nullptr;
   // relayerControl numbers the controls once this one is out of the way; with it still in
   // place, the numbers from its own on are larger by the controls it stands for.
-  uint16_t position = 0;
-  uint16_t size = 0;
+  uint32_t position = 0;
+  uint32_t size = 0;
   if (!getControlNumber(kAnyControlType, kAnyLayer, control, position, false)) return nullptr;
   control->countUpTo(kAnyControlType, nullptr, size);
-  uint32_t wanted = static_cast<uint32_t>(layer - 2);
+  uint64_t wanted = static_cast<uint64_t>(layer - 2);
   if (wanted + 1 >= position) wanted += size;
-  if (wanted > 0xFFFF) return nullptr;
-  uint16_t counter = static_cast<uint16_t>(wanted);
+  if (wanted > UINT32_MAX) return nullptr;
+  uint32_t counter = static_cast<uint32_t>(wanted);
   BaseObject* reference = nullptr;
   for (ControlEntry* e = entries; e && !reference; e = following(entries, e))
     if (Control* c = e->getControl()) reference = c->findByNumber(kAnyControlType, counter);
@@ -309,7 +309,7 @@ int Card::relayerControl(Control* control, int layer) {
   ControlEntry* referenceEntry = nullptr;
   Control* reference = nullptr;
   if (layer >= 2 && entries) {
-    uint16_t wanted = static_cast<uint16_t>(layer - 2);
+    uint32_t wanted = static_cast<uint32_t>(layer - 2);
     for (ControlEntry* e = entries; e && !reference; e = following(entries, e))
       if (Control* c = e->getControl())
         if (BaseObject* found = c->findByNumber(kAnyControlType, wanted)) {
@@ -342,10 +342,10 @@ int Card::relayerControl(Control* control, int layer) {
     if (referenceEntry && reference != referenceEntry->getControl()) {
       // The reference lies inside a group: the new entry goes after the group's entry, or before
       // it when the layer asked for falls inside the group.
-      uint16_t upToGroup = 0;
+      uint32_t upToGroup = 0;
       ControlEntry* after = following(entries, referenceEntry);
       if (after) getControlNumber(kAnyControlType, kAnyLayer, after->getControl(), upToGroup, false);
-      if (!after || layer < upToGroup) {
+      if (!after || static_cast<uint32_t>(layer) < upToGroup) {
         if (referenceEntry == entries) entry->prependTo(entries);
         else referenceEntry->prevAs<ControlEntry>()->insertAfter(entry);
       } else {

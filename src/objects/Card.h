@@ -145,7 +145,7 @@ class Card : public BaseObject {
   }
   // Counts the objects of the type in the layer up to the control (all of them without one).
   // True when the control was reached; number is then its 1-based position.
-  bool getControlNumber(int type, int layer, BaseObject* control, uint16_t& number, bool useDefaultLayer);
+  bool getControlNumber(int type, int layer, BaseObject* control, uint32_t& number, bool useDefaultLayer);
 
   // --- Background messages ---
   int sendBackgroundEnterMessages(int phase, Card* otherCard);
@@ -173,7 +173,7 @@ class Card : public BaseObject {
  private:
   bool passesLayerFilter(ControlEntry* entry, int type, int layer);
   int resolveDefaultLayer(int type, int layer);
-  BaseObject* findByNumberInLayer(int type, int layer, uint16_t counter);
+  BaseObject* findByNumberInLayer(int type, int layer, uint32_t counter);
   BaseObject* findInEntries(const ControlDescriptor& descriptor, int layer, uint32_t controlId, bool byId);
   void adoptFoundControl(BaseObject* found);
   // Runs an engine message to the card itself; answers the send status.

@@ -34,10 +34,10 @@ ControlEntry* following(ControlEntry* head, ControlEntry* entry) {
 }
 
 // A zero-based random ordinal below n (0 for n = 0).
-uint16_t randomUpTo(uint16_t n) {
+uint32_t randomUpTo(uint32_t n) {
   static std::minstd_rand engine(std::random_device{}());
   if (n == 0) return 0;
-  return static_cast<uint16_t>(std::uniform_int_distribution<uint32_t>(0, n - 1u)(engine));
+  return std::uniform_int_distribution<uint32_t>(0, n - 1u)(engine);
 }
 
 bool isGroup(const BaseObject* object) { return object && object->getType() == kGroupType; }
@@ -71,7 +71,8 @@ void Card::adoptFoundControl(BaseObject* found) {
   if (found && found->owner && found->owner->getType() == kStackType) found->owner = this;
 }
 
-bool Card::getControlNumber(int type, int layer, BaseObject* control, uint16_t& number, bool useDefaultLayer) {
+bool Card::getControlNumber(int type, int layer, BaseObject* control, uint32_t& number,
+                            bool useDefaultLayer) {
   number = 0;
   if (!openCount) purgeUnresolvedEntries();
   if (useDefaultLayer) layer = resolveDefaultLayer(type, layer);
@@ -85,7 +86,7 @@ bool Card::getControlNumber(int type, int layer, BaseObject* control, uint16_t& 
   return reached;
 }
 
-BaseObject* Card::findByNumberInLayer(int type, int layer, uint16_t counter) {
+BaseObject* Card::findByNumberInLayer(int type, int layer, uint32_t counter) {
   if (!entries) return nullptr;
   for (ControlEntry* e = entries; e; e = following(entries, e)) {
     if (!passesLayerFilter(e, type, layer)) continue;
@@ -118,18 +119,18 @@ BaseObject* Card::findControl(const ControlDescriptor& descriptor) {
   BaseObject* found = nullptr;
   const int kind = descriptor.kind;
   auto countAll = [&]() {
-    uint16_t n = 0;
+    uint32_t n = 0;
     if (entries)
       for (ControlEntry* e = entries; e; e = following(entries, e))
         if (passesLayerFilter(e, type, layer)) e->getControl()->countUpTo(type, nullptr, n);
     return n;
   };
   if (kind >= kOrdinalFirst && kind <= kOrdinalTenth) {
-    found = findByNumberInLayer(type, layer, static_cast<uint16_t>(kind - kOrdinalFirst));
+    found = findByNumberInLayer(type, layer, static_cast<uint32_t>(kind - kOrdinalFirst));
   } else if (kind == kOrdinalLast || kind == kOrdinalMiddle || kind == kOrdinalAny) {
-    uint16_t count = countAll();
+    uint32_t count = countAll();
     if (count) {
-      uint16_t counter = kind == kOrdinalLast     ? count - 1
+      uint32_t counter = kind == kOrdinalLast     ? count - 1
                          : kind == kOrdinalMiddle ? count / 2
                                                   : randomUpTo(count);
       found = findByNumberInLayer(type, layer, counter);
@@ -149,9 +150,9 @@ BaseObject* Card::findControl(const ControlDescriptor& descriptor) {
       }
     }
   } else if (kind == kOrdinalByNameOrNumber) {
-    uint16_t number = 0;
-    if (parseUInt16(descriptor.text, number)) {
-      if (number) found = findByNumberInLayer(type, layer, static_cast<uint16_t>(number - 1));
+    uint32_t number = 0;
+    if (parseUInt32(descriptor.text, number)) {
+      if (number) found = findByNumberInLayer(type, layer, number - 1);
     } else {
       found = findInEntries(descriptor, layer, 0, false);
     }
@@ -292,9 +293,9 @@ int Card::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef k
     case kPropertyNumber:
     case kPropertyLayer: {
       Stack* stack = getStack();
-      uint16_t position = 0;
+      uint32_t position = 0;
       if (stack) stack->countObjects(kCardType, kAnyLayer, this, position);
-      value.setInteger(position);
+      value.setUnsigned(position);
       return 1;
     }
     case kPropertyCantDelete:
@@ -379,9 +380,9 @@ int Card::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef p
       if (keyword && keyword->kind == kWordObject &&
           (keyword->code == kOrdinalWordNext || keyword->code == kOrdinalWordPrevious)) {
         // The next or previous position, counted from where the card stands now.
-        uint16_t current = 0;
+        uint32_t current = 0;
         if (Stack* stack = getStack()) stack->countObjects(kCardType, kAnyLayer, this, current);
-        position = current + (keyword->code == kOrdinalWordNext ? 1 : -1);
+        position = static_cast<int32_t>(current) + (keyword->code == kOrdinalWordNext ? 1 : -1);
       } else if (!parseInt32(value.text, position)) {
         recordError(kRuntimeBadInteger);
         return 0;

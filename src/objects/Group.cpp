@@ -250,9 +250,10 @@ void Group::forgetChildReferences(Control* child) {
 }
 
 Control* Group::getChildrenForLayer() {
-  uint16_t number = 0;
+  uint32_t number = 0;
   if (Card* card = getCard(0)) {
-    if (card->getControlNumber(kAnyControlType, kAnyLayer, this, number, false)) placeLayer = static_cast<int16_t>(number);
+    if (card->getControlNumber(kAnyControlType, kAnyLayer, this, number, false))
+      placeLayer = static_cast<int32_t>(number);
   }
   return children;
 }

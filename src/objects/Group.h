@@ -114,14 +114,14 @@ class Group : public Control {
 
   // --- Lookup (GroupLookup.cpp); every search descends into nested groups ---
   // The group itself counts first for groups and any control, then each child in layer order.
-  BaseObject* findByNumber(int type, uint16_t& counter) override;
+  BaseObject* findByNumber(int type, uint32_t& counter) override;
   BaseObject* findByName(int type, StringRef key) override;
   // The children are searched only with alsoAlternate or for images.
   BaseObject* findById(int type, uint32_t key, bool alsoAlternate) override;
   // For cards: the number of cards carrying the group up to the target, always true. Otherwise
   // the group counts itself for groups and any control, then the children count on; true once
   // the target is reached.
-  bool countUpTo(int type, BaseObject* target, uint16_t& counter) override;
+  bool countUpTo(int type, BaseObject* target, uint32_t& counter) override;
   // The group or the control of that id anywhere inside it, or null.
   BaseObject* findByIdDeep(int type, uint32_t key);
   // The child a control clause names (ordinal kind, text and type; layers do not apply inside a
@@ -163,11 +163,11 @@ class Group : public Control {
 
   // --- Radio families (GroupRadio.cpp) ---
   void unhiliteOtherRadioButtons(uint32_t cardId, Control* button);
-  uint16_t getChosenButtonIndex(uint32_t cardId);
+  uint32_t getChosenButtonIndex(uint32_t cardId);
   Button* getChosenButton(uint32_t cardId);
   uint32_t getChosenButtonId(uint32_t cardId);
   StringRef getChosenButtonName(uint32_t cardId);
-  void chooseButtonByIndex(uint32_t cardId, uint16_t number);
+  void chooseButtonByIndex(uint32_t cardId, uint32_t number);
   void chooseButtonById(uint32_t cardId, uint32_t buttonId);
   void chooseButtonByName(uint32_t cardId, StringRef buttonName);
 
@@ -192,7 +192,7 @@ class Group : public Control {
   uint16_t titleLength = 0;
   char* title = nullptr;
   Rect contentBounds;
-  int16_t placeLayer = -1;
+  int32_t placeLayer = -1;
   uint8_t pressed = 0;
 
  private:

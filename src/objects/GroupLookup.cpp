@@ -11,10 +11,10 @@ namespace {
 bool countsAsGroup(int type) { return type == kGroupType || type == kAnyControlType; }
 
 // A zero-based random ordinal below n (0 for n = 0).
-uint16_t randomBelow(uint16_t n) {
+uint32_t randomBelow(uint32_t n) {
   static std::minstd_rand engine(std::random_device{}());
   if (n == 0) return 0;
-  return static_cast<uint16_t>(std::uniform_int_distribution<uint32_t>(0, n - 1u)(engine));
+  return std::uniform_int_distribution<uint32_t>(0, n - 1u)(engine);
 }
 
 // Calls the function on each child in layer order until it gives a non-null answer.
@@ -31,7 +31,7 @@ BaseObject* firstOfChildren(Control* children, Function&& function) {
 
 }  // namespace
 
-BaseObject* Group::findByNumber(int type, uint16_t& counter) {
+BaseObject* Group::findByNumber(int type, uint32_t& counter) {
   if (countsAsGroup(type)) {
     if (counter == 0) return this;
     --counter;
@@ -59,7 +59,7 @@ BaseObject* Group::findByIdDeep(int type, uint32_t key) {
   });
 }
 
-bool Group::countUpTo(int type, BaseObject* target, uint16_t& counter) {
+bool Group::countUpTo(int type, BaseObject* target, uint32_t& counter) {
   if (type == kCardType) {
     Stack* stack = getStack();
     if (stack) {
@@ -79,14 +79,14 @@ bool Group::countUpTo(int type, BaseObject* target, uint16_t& counter) {
 BaseObject* Group::findChildByReference(const ControlDescriptor& descriptor) {
   const int type = descriptor.type;
   if (type < kGroupType || !children) return nullptr;
-  auto byNumber = [&](uint16_t counter) {
+  auto byNumber = [&](uint32_t counter) {
     return firstOfChildren(children, [&](Control* child) { return child->findByNumber(type, counter); });
   };
   const int kind = descriptor.kind;
   if (kind >= kOrdinalFirst && kind <= kOrdinalTenth)
-    return byNumber(static_cast<uint16_t>(kind - kOrdinalFirst));
+    return byNumber(static_cast<uint32_t>(kind - kOrdinalFirst));
   if (kind == kOrdinalLast || kind == kOrdinalMiddle || kind == kOrdinalAny) {
-    uint16_t count = 0;
+    uint32_t count = 0;
     countUpTo(type, nullptr, count);
     if (type == kGroupType) --count;  // the group counted itself
     if (count == 0) return nullptr;
@@ -102,8 +102,8 @@ BaseObject* Group::findChildByReference(const ControlDescriptor& descriptor) {
     });
   }
   if (kind == kOrdinalByNameOrNumber) {
-    uint16_t number = 0;
-    if (parseUInt16(descriptor.text, number)) return number ? byNumber(static_cast<uint16_t>(number - 1)) : nullptr;
+    uint32_t number = 0;
+    if (parseUInt32(descriptor.text, number)) return number ? byNumber(number - 1) : nullptr;
     return firstOfChildren(children, [&](Control* child) { return child->findByName(type, descriptor.text); });
   }
   return nullptr;

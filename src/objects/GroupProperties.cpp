@@ -107,8 +107,8 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       break;
     case kPropertyHilitedButton: {
       value.ensureText();
-      uint16_t number = 0;
-      if (!parseUInt16(value.text, number)) {
+      uint32_t number = 0;
+      if (!parseUInt32(value.text, number)) {
         ScriptValue::recordError(kRuntimeBadChoice, 0, 0, value.text);
         return 0;
       }
@@ -250,7 +250,7 @@ int Group::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
         }
       return 1;
     }
-    case kPropertyHilitedButton: value.setInteger(getChosenButtonIndex(cardId)); return 1;
+    case kPropertyHilitedButton: value.setUnsigned(getChosenButtonIndex(cardId)); return 1;
     case kPropertyHilitedButtonId: value.setUnsigned(getChosenButtonId(cardId)); return 1;
     case kPropertyHilitedButtonName: value.setText(getChosenButtonName(cardId)); return 1;
     case kPropertyConstantTrue358: value.setText(booleanText(true)); return 1;

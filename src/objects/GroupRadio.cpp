@@ -11,7 +11,7 @@ constexpr uint32_t kRadioButtonStyle = 4;
 template <typename Function>
 void forEachButton(Control* children, Function&& function) {
   if (!children) return;
-  uint16_t number = 0;
+  uint32_t number = 0;
   Control* child = children;
   do {
     if (child->getType() == kButtonType) function(static_cast<Button*>(child), ++number);
@@ -28,14 +28,14 @@ void Group::unhiliteOtherRadioButtons(uint32_t cardId, Control* control) {
   const bool beingPressed =
       (button->stateFlags & kPressed) && rectContains(button->rect, lastPointerX, lastPointerY);
   if (!button->getHilite(cardId) && !beingPressed) return;
-  forEachButton(children, [&](Button* other, uint16_t) {
+  forEachButton(children, [&](Button* other, uint32_t) {
     if (other != button && other->getStyle() == kRadioButtonStyle) other->setHilite(cardId, 0);
   });
 }
 
 Button* Group::getChosenButton(uint32_t cardId) {
   Button* chosen = nullptr;
-  forEachButton(children, [&](Button* button, uint16_t) {
+  forEachButton(children, [&](Button* button, uint32_t) {
     if (chosen) return;
     if (pressed == 1 && button == childUnderPointer) return;  // counts as not hilited while pressed
     if (button->getHilite(cardId)) chosen = button;
@@ -43,10 +43,10 @@ Button* Group::getChosenButton(uint32_t cardId) {
   return chosen;
 }
 
-uint16_t Group::getChosenButtonIndex(uint32_t cardId) {
+uint32_t Group::getChosenButtonIndex(uint32_t cardId) {
   Button* chosen = getChosenButton(cardId);
-  uint16_t index = 0;
-  forEachButton(children, [&](Button* button, uint16_t number) {
+  uint32_t index = 0;
+  forEachButton(children, [&](Button* button, uint32_t number) {
     if (button == chosen) index = number;
   });
   return index;
@@ -62,16 +62,18 @@ StringRef Group::getChosenButtonName(uint32_t cardId) {
   return chosen && chosen->name ? StringRef::fromCString(chosen->name) : StringRef();
 }
 
-void Group::chooseButtonByIndex(uint32_t cardId, uint16_t wanted) {
-  forEachButton(children, [&](Button* button, uint16_t number) { button->setHilite(cardId, number == wanted); });
+void Group::chooseButtonByIndex(uint32_t cardId, uint32_t wanted) {
+  forEachButton(children,
+                [&](Button* button, uint32_t number) { button->setHilite(cardId, number == wanted); });
 }
 
 void Group::chooseButtonById(uint32_t cardId, uint32_t buttonId) {
-  forEachButton(children, [&](Button* button, uint16_t) { button->setHilite(cardId, button->id == buttonId); });
+  forEachButton(children,
+                [&](Button* button, uint32_t) { button->setHilite(cardId, button->id == buttonId); });
 }
 
 void Group::chooseButtonByName(uint32_t cardId, StringRef buttonName) {
-  forEachButton(children, [&](Button* button, uint16_t) {
+  forEachButton(children, [&](Button* button, uint32_t) {
     const StringRef own = StringRef::fromCString(button->name ? button->name : "");
     button->setHilite(cardId, own.length == buttonName.length && own.equalsNoCase(buttonName));
   });

@@ -26,7 +26,7 @@ void RecentCards::push(Card* card) {
   if (!card || gRecentCardsLocked || (head && head->card == card)) return;
   CardListNode* node = new (std::nothrow) CardListNode(card);
   if (!node) return;
-  uint16_t before = count;
+  uint32_t before = count;
   if (!head) {
     endMarker = node;
     head = node;
@@ -61,9 +61,9 @@ void RecentCards::trim() {
 
 void RecentCards::removeCard(Card* card) {
   if (!head) return;
-  uint16_t left = count;
+  uint32_t left = count;
   CardListNode* node = head;
-  for (uint16_t i = 0; i < left && head; ++i) {
+  for (uint32_t i = 0; i < left && head; ++i) {
     CardListNode* following = node->nextAs<CardListNode>();
     bool last = following == node;
     if (node->card == card) dropNode(node);
@@ -74,9 +74,9 @@ void RecentCards::removeCard(Card* card) {
 
 void RecentCards::removeStack(Stack* stack) {
   if (!head) return;
-  uint16_t left = count;
+  uint32_t left = count;
   CardListNode* node = head;
-  for (uint16_t i = 0; i < left && head; ++i) {
+  for (uint32_t i = 0; i < left && head; ++i) {
     CardListNode* following = node->nextAs<CardListNode>();
     bool last = following == node;
     if (node->card && node->card->getStack() == stack) dropNode(node);

@@ -49,11 +49,11 @@ class RecentCards {
   // Destroys every node.
   void clear();
 
-  uint16_t getCount() const { return count; }
+  uint32_t getCount() const { return count; }
 
   CardListNode* head = nullptr;
   CardListNode* endMarker = nullptr;
-  uint16_t count = 0;
+  uint32_t count = 0;
 
  private:
   // Unlinks and destroys a node, keeping the head and the end marker on live nodes.

@@ -253,18 +253,19 @@ BaseObject* Stack::findById(int type, uint32_t key, bool alsoAlternate) {
 
 Stack* Stack::findStackByName(StringRef key) {
   if (findByName(kStackType, key)) return this;
-  uint16_t number = 0;
-  bool isNumber = key.length > 0 && key.length <= 5;
+  uint64_t number = 0;
+  bool isNumber = key.length > 0 && key.length <= 10;
   for (uint32_t i = 0; isNumber && i < key.length; ++i) {
     if (!isAsciiDigit(key.pointer[i])) isNumber = false;
-    else number = static_cast<uint16_t>(number * 10 + (key.pointer[i] - '0'));
+    else number = number * 10 + static_cast<uint64_t>(key.pointer[i] - '0');
   }
+  if (number > UINT32_MAX) isNumber = false;
   Stack* searched = (isNumber && !isMainStack()) ? this : getMainStack();
   if (!searched->substacks) return nullptr;
   if (isNumber) {
     if (number == 0) return nullptr;
     Stack* s = searched->substacks;
-    for (uint16_t i = 1; i < number; ++i) {
+    for (uint64_t i = 1; i < number; ++i) {
       s = s->nextAs<Stack>();
       if (s == searched->substacks) return nullptr;
     }

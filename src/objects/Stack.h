@@ -256,7 +256,7 @@ class Stack : public BaseObject {
   void removeVideoClip(VideoClip* clip);
   // Counts the objects of a type (41 substacks, 42/43 clips, 44 groups, 45 cards, else the
   // current card's controls) up to and including the given one. Always true.
-  bool countObjects(int type, int layer, BaseObject* upTo, uint16_t& count);
+  bool countObjects(int type, int layer, BaseObject* upTo, uint32_t& count);
   // A card by ordinal form and key; null for any other type or when none matches. A stack
   // without cards first gets one copied from the template card.
   Card* findObject(int form, StringRef key, int type);
@@ -276,7 +276,7 @@ class Stack : public BaseObject {
   // By id anywhere when the key is a number, then by name here, in the family, and in every
   // open stack.
   BaseObject* findObjectByTypeAndKey(int type, StringRef key);
-  Stack* findSubstackByAlternateId(uint16_t key);
+  Stack* findSubstackByAlternateId(uint32_t key);
   // Whether the card with the id (the current card when none has it) holds the control.
   bool cardHoldsControl(uint32_t cardId, BaseObject* control);
   void convertPointFrom(Stack* other, int16_t& x, int16_t& y);

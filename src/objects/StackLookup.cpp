@@ -135,7 +135,7 @@ void Stack::addVideoClip(VideoClip* clip) {
 
 void Stack::removeVideoClip(VideoClip* clip) { clip->removeFrom(videoClips); }
 
-bool Stack::countObjects(int type, int layer, BaseObject* upTo, uint16_t& count) {
+bool Stack::countObjects(int type, int layer, BaseObject* upTo, uint32_t& count) {
   count = 0;
   auto countRing = [&](BaseObject* head, int onlyType) {
     if (BaseObject* node = head) do {
@@ -217,7 +217,7 @@ Card* Stack::findObject(int form, StringRef key, int type) {
     return nullptr;
   }
   if (form == kOrdinalByNameOrNumber) {
-    if (parseNumberKey(key, 0xFFFF, number)) return number == 0 ? nullptr : cardAtIndex(number - 1);
+    if (parseNumberKey(key, 0xFFFFFFFFu, number)) return number == 0 ? nullptr : cardAtIndex(number - 1);
     Card* card = ring;
     do {
       if (card->findByName(kCardType, key) && card->matchesFilter(countScope, markedOnly)) return card;
@@ -225,7 +225,7 @@ Card* Stack::findObject(int form, StringRef key, int type) {
     } while (card != ring);
     return nullptr;
   }
-  uint16_t count = 0;
+  uint32_t count = 0;
   if (form == kOrdinalLast || form == kOrdinalMiddle || form == kOrdinalAny) countObjects(kCardType, 0, nullptr, count);
   int64_t index = indexForForm(form, count);
   return index < 0 ? nullptr : cardAtIndex(static_cast<uint32_t>(index));
@@ -261,7 +261,7 @@ Group* Stack::findBackground(int form, StringRef key, int type) {
   }
   int64_t index;
   if (form == kOrdinalByNameOrNumber) {
-    if (!parseNumberKey(key, 0xFFFF, number)) {
+    if (!parseNumberKey(key, 0xFFFFFFFFu, number)) {
       Control* object = ring;
       do {
         if (BaseObject* found = object->findByName(kGroupType, key)) return static_cast<Group*>(found);
@@ -272,13 +272,12 @@ Group* Stack::findBackground(int form, StringRef key, int type) {
     if (number == 0) return nullptr;
     index = number - 1;
   } else {
-    uint16_t count = 0;
+    uint32_t count = 0;
     countObjects(kGroupType, 0, nullptr, count);
     index = indexForForm(form, count);
     if (index < 0) return nullptr;
   }
-  uint16_t counter = static_cast<uint16_t>(index);
-  if (index > 0xFFFF) return nullptr;
+  uint32_t counter = static_cast<uint32_t>(index);
   Control* object = ring;
   do {
     if (BaseObject* found = object->findByNumber(kGroupType, counter)) return static_cast<Group*>(found);
@@ -296,7 +295,7 @@ BaseObject* Stack::findByOrdinal(int form, StringRef key, int type) {
     return findClipById(type, number);
   }
   if (form == kOrdinalByNameOrNumber) {
-    if (!parseNumberKey(key, 0xFFFF, number)) return findClipByName(type, key);
+    if (!parseNumberKey(key, 0xFFFFFFFFu, number)) return findClipByName(type, key);
     if (number == 0) return nullptr;
     index = number - 1;
   } else {
@@ -410,7 +409,7 @@ BaseObject* Stack::findObjectByTypeAndKey(int type, StringRef key) {
   return gApplication ? gApplication->findObjectByName(type, key) : nullptr;
 }
 
-Stack* Stack::findSubstackByAlternateId(uint16_t key) {
+Stack* Stack::findSubstackByAlternateId(uint32_t key) {
   if (key == 0) return nullptr;
   if (alternateId == key) return this;
   Stack* main = getMainStack();

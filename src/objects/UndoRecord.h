@@ -18,7 +18,7 @@ struct UndoRecord {
       int16_t dx, dy;
     } move;
     Rect rect;
-    uint16_t layer;
+    uint32_t layer;
     uint8_t bytes[20];
   };
   UndoRecord() : bytes{} {}

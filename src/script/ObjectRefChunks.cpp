@@ -488,7 +488,7 @@ int ObjectRef::countParts(int wordCode, int prefix, ScriptValue& value) {
     if (hasObjectClause() || kind > kReferenceContainer) return 0;
     object = gDefaultStack;
   }
-  uint16_t count = 0;
+  uint32_t count = 0;
   if (object) {
     Stack* stack = object->getStack();
     const int type = object->getType();

@@ -230,7 +230,7 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
       if (clause->key == kOrdinalById) {
         if (!key.evaluate(clause->first) || !key.value.tryNumber() || key.value.number < 0) return nullptr;
         const uint32_t number = key.value.toNonNegativeInt();
-        return head ? resolveStackReference(from, number) : from->findSubstackByAlternateId(static_cast<uint16_t>(number));
+        return head ? resolveStackReference(from, number) : from->findSubstackByAlternateId(number);
       }
       if (!key.evaluate(clause->first)) return nullptr;
       return head ? resolveStackReference(from, key.text) : from->findStackByName(key.text);

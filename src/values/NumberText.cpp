@@ -332,6 +332,13 @@ bool parseUInt16(StringRef text, uint16_t& out) {
   return true;
 }
 
+bool parseUInt32(StringRef text, uint32_t& out) {
+  double value;
+  if (!parseRounded(text, value) || value < 0 || value > 4294967295.0) return false;
+  out = static_cast<uint32_t>(value);
+  return true;
+}
+
 bool parseInt32(StringRef text, int32_t& out) {
   double value;
   if (!parseRounded(text, value) || value < -2147483648.0 || value > 2147483647.0) return false;

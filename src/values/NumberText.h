@@ -67,6 +67,7 @@ int64_t saturateToInt64(double number);
 // away from zero; false when the text is not a number or the result is outside the type.
 bool parseInt16(StringRef text, int16_t& out);
 bool parseUInt16(StringRef text, uint16_t& out);
+bool parseUInt32(StringRef text, uint32_t& out);
 bool parseInt32(StringRef text, int32_t& out);
 // A whole number only: false for a text whose number has a fraction or is outside int32.
 bool parseInteger(StringRef text, int32_t& out);

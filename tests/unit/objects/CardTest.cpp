@@ -192,7 +192,7 @@ TEST_F(CardTest, ClosedCardDropsEntriesWhoseControlsAreGoneAndKeepsTheOrder) {
   EXPECT_STREQ(found->name, "c");
   EXPECT_EQ(card->countEntries(), 2u);
   // A closed card keeps what it looked up only until the stack's controls change.
-  uint16_t number = 0;
+  uint32_t number = 0;
   EXPECT_TRUE(card->getControlNumber(kButtonType, kAnyLayer, found, number, false));
   EXPECT_EQ(number, 2);
   auto cachedNames = [&]() {
@@ -268,7 +268,7 @@ TEST_F(CardTest, LayersSeparateBackgroundGroupsFromTheCard) {
   EXPECT_EQ(find(27, "1", kButtonType, kAnyLayer), button);
   EXPECT_EQ(find(27, "2", kAnyControlType, kAnyLayer), background);  // groups are controls too
   EXPECT_EQ(find(27, "4", kAnyControlType, kAnyLayer), field);
-  uint16_t number = 0;
+  uint32_t number = 0;
   EXPECT_TRUE(card->getControlNumber(kFieldType, kAnyLayer, field, number, false));
   EXPECT_EQ(number, 1);
   EXPECT_FALSE(card->getControlNumber(kFieldType, kAnyLayer, field, number, true));

@@ -88,7 +88,7 @@ TEST_F(GroupLookupTest, IdSearchesDescendOnlyWhenAsked) {
 }
 
 TEST_F(GroupLookupTest, CountsItselfAndItsChildrenUpToTheTarget) {
-  uint16_t count = 0;
+  uint32_t count = 0;
   EXPECT_TRUE(outer->countUpTo(kAnyControlType, deep, count));
   EXPECT_EQ(count, 4);  // outer, first, inner, deep
   count = 0;
@@ -102,7 +102,7 @@ TEST_F(GroupLookupTest, CountingCardsGivesTheCardsThatCarryTheGroup) {
   Card* without = addCard(stack);
   Card* with = addCard(stack);
   with->addControl(outer, false);
-  uint16_t count = 0;
+  uint32_t count = 0;
   EXPECT_TRUE(outer->countUpTo(kCardType, nullptr, count));
   EXPECT_EQ(count, 2);
   EXPECT_TRUE(outer->countUpTo(kCardType, without, count));

@@ -109,7 +109,7 @@ TEST_F(GroupNestingTest, AStackFileAtTheBoundLoadsAndCountsItsGroups) {
   ASSERT_EQ(load(file, loaded), 0) << result();
   ASSERT_NE(loaded, nullptr);
   Card* shown = loaded->cards;
-  uint16_t groups = 0;
+  uint32_t groups = 0;
   shown->getControlNumber(kGroupType, kAnyLayer, nullptr, groups, false);
   EXPECT_EQ(groups, kMaximumGroupNesting);
   BaseObject* found = shown->findControl(ControlDescriptor{27, StringRef::fromCString("deepest"), kGroupType});
@@ -232,7 +232,7 @@ TEST_F(GroupNestingTest, AtTheBoundEveryWalkFitsInASmallStack) {
   int outcomes = 0;
   runWithStack(256 * 1024, [&]() {
     card->open();
-    uint16_t groups = 0;
+    uint32_t groups = 0;
     card->getControlNumber(kGroupType, kAnyLayer, nullptr, groups, false);
     outcomes += groups == kMaximumGroupNesting;
     outcomes += card->findControl(ControlDescriptor{27, StringRef::fromCString("deepest"), kGroupType}) == deepest;

@@ -63,7 +63,7 @@ TEST_F(StackLookupTest, FindsCardsByOrdinalNumberNameAndId) {
 TEST_F(StackLookupTest, MarkedOnlyCountingFiltersTheCards) {
   stack->setMarkedOnlyCounting();
   EXPECT_EQ(find(kOrdinalNext), nullptr);
-  uint16_t count = 9;
+  uint32_t count = 9;
   stack->countObjects(kCardType, 0, nullptr, count);
   EXPECT_EQ(count, 0);
   Card* four = find(kOrdinalById, "1005");
@@ -117,9 +117,13 @@ TEST_F(StackLookupTest, SubstacksByNumberAndNameAndTheirAlternateIds) {
   EXPECT_EQ(stack->findStackByName(StringRef::fromCString("0")), nullptr);
   EXPECT_EQ(first->findStackByName(StringRef::fromCString("1")), nullptr);  // its own (empty) ring
   EXPECT_EQ(first->findStackByName(StringRef::fromCString("second")), second);
+  // Numbers past 16 bits never wrap onto a substack of a smaller number or alternate id.
+  EXPECT_EQ(stack->findStackByName(StringRef::fromCString("65538")), nullptr);
+  EXPECT_EQ(stack->findStackByName(StringRef::fromCString("4294967298")), nullptr);
   second->alternateId = 7;
   EXPECT_EQ(first->findSubstackByAlternateId(7), second);
   EXPECT_EQ(first->findSubstackByAlternateId(0), nullptr);
+  EXPECT_EQ(first->findSubstackByAlternateId(65536 + 7), nullptr);
 }
 
 TEST_F(StackLookupTest, ObjectsAndClipsByIdAndNameAcrossTheFamily) {

@@ -220,6 +220,13 @@ TEST(NumberTextTest, TypedValues) {
   EXPECT_FALSE(parseUInt16(view("-1"), u16));
   EXPECT_TRUE(parseUInt16(view("65535"), u16));
   EXPECT_FALSE(parseUInt16(view("65536"), u16));
+  uint32_t u32 = 0;
+  EXPECT_TRUE(parseUInt32(view("65536.4"), u32));
+  EXPECT_EQ(u32, 65536u);
+  EXPECT_TRUE(parseUInt32(view("4294967295"), u32));
+  EXPECT_EQ(u32, 4294967295u);
+  EXPECT_FALSE(parseUInt32(view("4294967295.5"), u32));
+  EXPECT_FALSE(parseUInt32(view("-1"), u32));
   EXPECT_TRUE(parseInt32(view("2147483647"), i32));
   EXPECT_FALSE(parseInt32(view("2147483648"), i32));
   EXPECT_TRUE(parseInteger(view("1e3"), i32));
