@@ -19,6 +19,7 @@
 #include "text/Field.h"
 #include "values/NumberText.h"
 #include "values/ScriptValue.h"
+#include "values/Variant.h"
 
 namespace {
 
@@ -51,11 +52,14 @@ int ObjectRef::evaluate(ScriptValue& context) {
     if (variableNode) {
       dropReread();
       evaluateOrdinals(context, ordinals);
-      if (!variableNode->evaluate(context)) {
+      // A variable named without a key is read from its Variant as the node would read it.
+      read = variableSource();
+      if (read) {
+        read->toScriptValue(context, false);
+      } else if (!variableNode->evaluate(context)) {
         recordRun(kRuntimeReferenceVariable);
         return 0;
       }
-      read = variableSource();
     } else {
       if (resourceClause && !readResource(context)) return 0;
       BaseObject* object = nullptr;
@@ -114,11 +118,13 @@ int ObjectRef::evaluate(ScriptValue& context) {
   } else {
     dropReread();
     evaluateOrdinals(context, ordinals);
-    if (!source->evaluate(context)) {
+    read = variableSource();
+    if (read) {
+      read->toScriptValue(context, false);
+    } else if (!source->evaluate(context)) {
       recordRun(kRuntimeReferenceValue);
       return 0;
     }
-    read = variableSource();
   }
   if (hasNoChunk()) return 1;
   if (context.kind == kValueArray) context.clear();

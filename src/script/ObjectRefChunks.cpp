@@ -23,6 +23,10 @@ namespace {
 
 // A number rounded half away from zero, saturated to the 64-bit range (NaN gives the lowest).
 int64_t roundToInt64(double number) {
+  if (number > -4e18 && number < 4e18) {
+    const auto whole = static_cast<int64_t>(number);
+    if (static_cast<double>(whole) == number) return whole;  // already whole: nothing to round
+  }
   const double rounded = std::round(number);
   if (!(rounded > -9223372036854775808.0)) return INT64_MIN;
   if (rounded >= 9223372036854775808.0) return INT64_MAX;

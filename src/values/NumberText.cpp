@@ -93,6 +93,24 @@ uint32_t writeFinite(char* out, char* end, double number, uint32_t minInt, uint3
   return static_cast<uint32_t>(length);
 }
 
+// Writes a whole number below 1e15 in magnitude as writeFinite does with no places: its digits
+// padded with zeros to minInt digits, no minus sign for zero. The room must hold minInt + 17.
+uint32_t writeWhole(char* out, double number, uint32_t minInt) {
+  uint64_t value = static_cast<uint64_t>(std::fabs(number));
+  char digits[16];
+  uint32_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value);
+  char* p = out;
+  if (number < 0) *p++ = '-';  // never for zero, whatever its sign
+  for (uint32_t padded = count; padded < minInt; ++padded) *p++ = '0';
+  while (count) *p++ = digits[--count];
+  *p = 0;
+  return static_cast<uint32_t>(p - out);
+}
+
 uint32_t writeNonFinite(char* out, double number) {
   const char* text = std::isnan(number) ? "nan" : (number < 0 ? "-inf" : "inf");
   size_t length = std::strlen(text);
@@ -170,6 +188,7 @@ uint32_t formatNumberText(uint8_t*& buffer, uint32_t& capacity, double number, u
   char* end = out + capacity;
   if (!std::isfinite(number)) return writeNonFinite(out, number);
   if (number == std::trunc(number)) {
+    if (std::fabs(number) < 1e15) return writeWhole(out, number, minInt);
     if (std::fabs(number) < 1e21) return writeFinite(out, end, number, minInt, 0);
     auto written = std::to_chars(out, end, number);
     *written.ptr = 0;
@@ -221,6 +240,13 @@ bool parseNumberText(StringRef text, double& out, uint8_t flags) {
   uint32_t mantissaStart = i;
   uint32_t integerDigits = 0, fractionDigits = 0;
   while (i < n && isAsciiDigit(p[i])) ++i, ++integerDigits;
+  if (i == n && integerDigits && integerDigits <= 15) {
+    // Up to 15 digits and nothing else: the whole number is exact, as the general road gives it.
+    uint64_t whole = 0;
+    for (uint32_t j = mantissaStart; j < n; ++j) whole = whole * 10 + (p[j] - '0');
+    out = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+    return true;
+  }
   if (i < n && p[i] == '.') {
     ++i;
     while (i < n && isAsciiDigit(p[i])) ++i, ++fractionDigits;

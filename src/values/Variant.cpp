@@ -114,6 +114,17 @@ void Variant::adoptBuffer(uint8_t* block, uint32_t length) {
 }
 
 bool Variant::setText(StringRef view) {
+  if ((state == kValueText || state == kValueTextAndNumber) && ownedBytes && view.length &&
+      view.length <= ownedSize && ownedSize <= 2 * uint64_t{view.length} + 32 &&
+      !viewOverlaps(view, ownedBytes, ownedSize)) {
+    // The text fits the buffer this Variant owns, without leaving much of it unused: it is
+    // copied there instead of into a new one.
+    forgetChunkCursor();
+    copyBytes(ownedBytes, view.pointer, view.length);
+    text = StringRef(ownedBytes, view.length);
+    state = kValueText;
+    return true;
+  }
   bool ok;
   uint8_t* copy = copyOfBytes(view, ok);  // before release: the view may be our own bytes
   release();
@@ -255,12 +266,7 @@ bool Variant::appendOwnedText(StringRef added) {
   return true;
 }
 
-void Variant::keepChunkCursor(StringRef view, const ChunkCursor& kept) {
-  if (!ownsText(view) || !kept.unit || kept.offset > view.length) return;
-  if (!cursor) {
-    cursor = new (std::nothrow) ChunkCursor();
-    if (!cursor) return;
-  }
-  *cursor = kept;
-  cursor->text = view.pointer;
+bool Variant::makeChunkCursor() {
+  cursor = new (std::nothrow) ChunkCursor();
+  return cursor != nullptr;
 }

@@ -62,7 +62,8 @@ class Variant {
   void setTextRef(StringRef view);
   // Takes a block from allocateMemory as the owned text; state 1.
   void adoptBuffer(uint8_t* block, uint32_t length);
-  // A copy of the text, which may lie in this Variant's own storage; state 1.
+  // A copy of the text, which may lie in this Variant's own storage; state 1. A text that fits
+  // the owned buffer (and does not lie in it) is copied into it.
   bool setText(StringRef view);
   // A copy of the text and the number; state 3.
   bool setTextAndNumber(StringRef view, double value);
@@ -107,7 +108,11 @@ class Variant {
   }
   // Keeps the cursor (its `text` is set here) when `view` is this Variant's own text; nothing
   // happens otherwise or when memory ran out.
-  void keepChunkCursor(StringRef view, const ChunkCursor& kept);
+  void keepChunkCursor(StringRef view, const ChunkCursor& kept) {
+    if (!ownsText(view) || !kept.unit || kept.offset > view.length || (!cursor && !makeChunkCursor())) return;
+    *cursor = kept;
+    cursor->text = view.pointer;
+  }
 
   ValueKind state = kValueEmpty;
   uint32_t ownedSize = 0;
@@ -120,6 +125,8 @@ class Variant {
   double number = 0;
 
  private:
+  // Makes the cursor's record; false when memory ran out.
+  bool makeChunkCursor();
   void forgetChunkCursor() {
     if (cursor) cursor->unit = 0;
   }

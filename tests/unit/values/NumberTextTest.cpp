@@ -1,8 +1,11 @@
 // Tests of number formatting and parsing, number formats, typed values and text search.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "shell/Allocator.h"
@@ -302,3 +305,38 @@ TEST(NumberTextTest, GrowArrayKeepsEntriesAndZeroFills) {
 }
 
 }  // namespace
+
+// Whole numbers are written and read on a short road; it must give what the general one gives:
+// the fixed form with no places (zero-padded to the width) and the correctly rounded parse.
+TEST(NumberTextTest, WholeNumbersAsTheGeneralRoadGivesThem) {
+  std::mt19937_64 random(21);
+  std::vector<double> numbers = {0, -0.0, 1, -1, 9, 10, 999999999999999, -999999999999999, 1e15, 1e15 + 2,
+                                 123456789012345678.0};
+  for (int i = 0; i < 2000; ++i) {
+    const double magnitude = static_cast<double>(random() % (uint64_t{1} << (i % 54)));
+    numbers.push_back(i % 2 ? -magnitude : magnitude);
+  }
+  char expected[400];
+  for (double number : numbers)
+    for (uint16_t width : {0, 1, 5, 17, 30}) {
+      writeFixedNumber(expected, number, width, 0);
+      EXPECT_EQ(format(number, width, 0, 0), expected) << number << " width " << width;
+    }
+  for (double number : numbers) {
+    char text[40];
+    const auto written = std::to_chars(text, text + sizeof text, number, std::chars_format::fixed, 0);
+    const std::string plain(text, written.ptr);
+    const bool negative = plain[0] == '-';
+    std::string padded = negative ? " -00" : " +00";
+    padded += plain.substr(negative ? 1 : 0);
+    padded += "\t";
+    for (const std::string& form : {plain, padded}) {
+      double general = 0;
+      std::from_chars(plain.data(), plain.data() + plain.size(), general);
+      double value = -1;
+      ASSERT_TRUE(parseNumberText(view(form.c_str()), value, 0)) << form;
+      EXPECT_EQ(value, general) << form;
+      EXPECT_EQ(std::signbit(value), std::signbit(general)) << form;
+    }
+  }
+}

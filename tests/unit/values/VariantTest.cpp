@@ -469,3 +469,22 @@ TEST(VariantTest, ChunkCursorsFollowTheirText) {
   borrowed.keepChunkCursor(borrowed.text, kept);
   EXPECT_EQ(borrowed.chunkCursor(borrowed.text, 61, '\n'), nullptr);
 }
+
+// A text that fits the owned buffer is copied into it; one that lies in it, or would leave most
+// of it unused, gets a buffer of its own.
+TEST(VariantTest, StoringATextReusesAFittingBuffer) {
+  Variant variant;
+  ASSERT_TRUE(variant.setText(view("abcdefgh")));
+  const uint8_t* buffer = variant.text.pointer;
+  ASSERT_TRUE(variant.setText(view("xyz1234")));
+  EXPECT_EQ(variant.text.pointer, buffer);
+  EXPECT_EQ(str(variant.text), "xyz1234");
+  ASSERT_TRUE(variant.setText(StringRef(variant.text.pointer + 3, 4)));  // its own bytes
+  EXPECT_EQ(str(variant.text), "1234");
+  Variant large;
+  ASSERT_TRUE(large.setText(view("0123456789012345678901234567890123456789012345678901234567890123456789")));
+  const uint8_t* big = large.text.pointer;
+  ASSERT_TRUE(large.setText(view("ab")));
+  EXPECT_NE(large.text.pointer, big);
+  EXPECT_EQ(str(large.text), "ab");
+}
