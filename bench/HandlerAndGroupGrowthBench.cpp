@@ -114,7 +114,7 @@ double messageTime(int groupCount) {
     const auto start = std::chrono::steady_clock::now();
     bool ok = true;
     for (int i = 0; i < kMessagesPerRound && ok; ++i) {
-      ok = card->sendMessage(StringRef::fromCString("ping"), nullptr, true, false, false) == kSendHandled;
+      ok = card->sendMessage(StringRef::fromCString("ping"), nullptr, kSendSetsTarget) == kSendHandled;
       ok = ok && card->findControl(top) == groups.back();
     }
     const double elapsed = secondsSince(start);

@@ -46,10 +46,11 @@ ScanStatus QuitCommand::parse(Scanner& scanner) {
 ExecStatus QuitCommand::execute(ScriptValue& context) {
   Card* card = gDefaultStack ? gDefaultStack->getCard(0) : nullptr;
   const int answer =
-      card ? card->sendMessage(engineMessageText(kMessageShutdownRequest), nullptr, true, false, false) : kSendNotHandled;
+      card ? card->sendMessage(engineMessageText(kMessageShutdownRequest), nullptr, kSendSetsTarget)
+           : kSendNotHandled;
   if (answer != kSendPassed && answer != kSendNotHandled) return kExecContinue;
   // a notice
-  if (card) (void)card->sendMessage(engineMessageText(kMessageShutdownNotice), nullptr, true, false, false);
+  if (card) (void)card->sendMessage(engineMessageText(kMessageShutdownNotice), nullptr, kSendSetsTarget);
   if (exitCode && exitCode->evaluate(context) && context.tryNumber()) gExitCode = context.toRoundedInt();
   gQuitFlag = 1;
   gAbortScripts = 1;

@@ -175,11 +175,10 @@ class BaseObject : public ListNode, public MessageReceiver {
   virtual int saveCommonRecord(FileStream* stream, bool dropIds, bool extended);
   // The stack that holds the object: the owner's, or the default stack without owner.
   virtual Stack* getStack();
-  // The object's stage of the message path: its own and shared scripts, then (with passUp, while
-  // the message is passed or not handled) its owner's stage. Answers the message status; a
-  // failure names the first object along the path in gFailedMessageObject.
-  virtual SendStatus handleMessage(int kind, StringRef name, Parameter* parameters, bool passUp,
-                                   bool withBackgrounds);
+  // The object's stage of the message path: its own and shared scripts, then as far as the reach
+  // goes (while the message is passed or not handled) the stages after it. Answers the message
+  // status; a failure names the first object along the path in gFailedMessageObject.
+  virtual SendStatus handleMessage(int kind, StringRef name, Parameter* parameters, PathReach reach);
   virtual int endTracking(bool, bool) { return 0; }
   virtual void afterEdits() {}
   virtual bool resolveSharedScript();
@@ -204,16 +203,15 @@ class BaseObject : public ListNode, public MessageReceiver {
   // Sends a message along the object's message path and answers its status: 0 failed, 1
   // handled, 8 passed, 10 not handled. Refused (10, nothing touched) while messages are locked
   // or scripts are aborted, for an object that takes no messages or has no owner, and for a
-  // disabled object under the browse tool unless callerHandles or reachDisabled is set.
-  // setTarget makes the object's stack the default stack and the object the message target
-  // while the path runs. callerHandles: the caller deals with the result (the result variable is
-  // kept, a failure is not reported, a default stack a handler chose stays). A failure outside
-  // try blocks and error suppression is reported once: a posted error notice, or without a
-  // user interface one line on standard error. A notice, after which the sender goes on whatever
-  // the handlers answered, discards the status with (void) and says "a notice".
-  SendStatus sendMessage(StringRef name, Parameter* parameters, bool setTarget, bool callerHandles,
-                         bool reachDisabled);
-  // sendMessage (name, arguments, true, false, false) with arguments made from the values.
+  // disabled object under the browse tool unless kSendCallerHandles or kSendReachesDisabled is
+  // set. kSendSetsTarget makes the object's stack the default stack and the object the message
+  // target while the path runs. kSendCallerHandles: the caller deals with the result (the result
+  // variable is kept, a failure is not reported, a default stack a handler chose stays). A
+  // failure outside try blocks and error suppression is reported once: a posted error notice, or
+  // without a user interface one line on standard error. A notice, after which the sender goes
+  // on whatever the handlers answered, discards the status with (void) and says "a notice".
+  SendStatus sendMessage(StringRef name, Parameter* parameters, SendOptions options);
+  // sendMessage (name, arguments, kSendSetsTarget) with arguments made from the values.
   SendStatus sendMessageWithText(StringRef name, StringRef text);
   SendStatus sendMessageWithTwoTexts(StringRef name, StringRef first, StringRef second);
   SendStatus sendMessageWithNumber(StringRef name, int32_t number);
@@ -229,10 +227,16 @@ class BaseObject : public ListNode, public MessageReceiver {
   // The object's own script, then its shared script: the status of the handler that ran, 10
   // when none did.
   SendStatus dispatchToScripts(int kind, StringRef name, Parameter* parameters);
-  // Compiles the script when needed (always with force). True when a compiled script is there
-  // or there is nothing to compile; false when it does not compile (then marked as failed and,
-  // with reportErrors, reported once to the object as a script error notice).
-  bool parseScript(bool reportErrors, bool force);
+  // How parseScript compiles; the bits combine.
+  enum ParseMode : uint8_t {
+    kParseWhenNeeded = 0,
+    kParseReportingErrors = 1,  // a failure is reported once to the object as a script error notice
+    kParseAgain = 2,            // compiles even when a compiled script is there
+  };
+  // Compiles the script when needed (always with kParseAgain). True when a compiled script is
+  // there or there is nothing to compile; false when it does not compile (then marked as failed
+  // and, with kParseReportingErrors, reported).
+  bool parseScript(ParseMode mode);
   // The handler of the kind and name in the object's own script (compiled on demand, never
   // reported), or null.
   Handler* findHandler(int kind, StringRef name);

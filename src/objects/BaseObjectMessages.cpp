@@ -107,7 +107,7 @@ SendStatus dispatchToInterceptors(int kind, StringRef name, Parameter* parameter
     bool last = next == gFrontScripts;
     auto* script = static_cast<ScriptObjectEntry*>(entry);
     if (!script->removed && script->object) {
-      SendStatus status = script->object->handleMessage(kind, name, parameters, false, false);
+      SendStatus status = script->object->handleMessage(kind, name, parameters, kStageOnly);
       if (status == kSendPassed) passed = true;
       else if (status != kSendNotHandled) return status;
     }
@@ -117,8 +117,10 @@ SendStatus dispatchToInterceptors(int kind, StringRef name, Parameter* parameter
   return passed ? kSendPassed : kSendNotHandled;
 }
 
-SendStatus BaseObject::sendMessage(StringRef messageName, Parameter* parameters, bool setTarget,
-                                   bool callerHandles, bool reachDisabled) {
+SendStatus BaseObject::sendMessage(StringRef messageName, Parameter* parameters, SendOptions options) {
+  const bool setTarget = options & kSendSetsTarget;
+  const bool callerHandles = options & kSendCallerHandles;
+  const bool reachDisabled = options & kSendReachesDisabled;
   Stack* stack = getStack();
   if (gMessagesLocked || gAbortScripts || (stateFlags & kNoMessages) || !owner) return kSendNotHandled;
   if ((flags & kDisabled) && !callerHandles && !reachDisabled && effectiveToolFor(this, stack) == kToolBrowse)
@@ -149,7 +151,8 @@ SendStatus BaseObject::sendMessage(StringRef messageName, Parameter* parameters,
     if (goesOn(status) && !debugged) {
       bool withBackgrounds = getType() == kCardType ||
                              (getType() != kGroupType && owner->getType() == kCardType);
-      const SendStatus r = handleMessage(kMessageHandler, messageName, parameters, true, withBackgrounds);
+      const SendStatus r = handleMessage(kMessageHandler, messageName, parameters,
+                                         withBackgrounds ? kPassUpWithBackgrounds : kPassUp);
       status = combinePassed(status, r);
     }
   }
@@ -182,14 +185,14 @@ SendStatus BaseObject::sendMessage(StringRef messageName, Parameter* parameters,
 
 SendStatus BaseObject::sendMessageWithText(StringRef messageName, StringRef text) {
   Parameter parameter(text);
-  return sendMessage(messageName, &parameter, true, false, false);
+  return sendMessage(messageName, &parameter, kSendSetsTarget);
 }
 
 SendStatus BaseObject::sendMessageWithTwoTexts(StringRef messageName, StringRef first, StringRef second) {
   Parameter parameter(first);
   Parameter* next = new (std::nothrow) Parameter(second);
   parameter.next = next;
-  SendStatus status = sendMessage(messageName, &parameter, true, false, false);
+  SendStatus status = sendMessage(messageName, &parameter, kSendSetsTarget);
   parameter.next = nullptr;
   deleteParameterList(next);
   return status;
@@ -197,7 +200,7 @@ SendStatus BaseObject::sendMessageWithTwoTexts(StringRef messageName, StringRef 
 
 SendStatus BaseObject::sendMessageWithNumber(StringRef messageName, int32_t number) {
   Parameter* parameters = makeNumberParameters(&number, 1);
-  SendStatus status = sendMessage(messageName, parameters, true, false, false);
+  SendStatus status = sendMessage(messageName, parameters, kSendSetsTarget);
   deleteParameterList(parameters);
   return status;
 }
@@ -205,7 +208,7 @@ SendStatus BaseObject::sendMessageWithNumber(StringRef messageName, int32_t numb
 SendStatus BaseObject::sendMessageWithTwoNumbers(StringRef messageName, int32_t first, int32_t second) {
   const int32_t numbers[2] = {first, second};
   Parameter* parameters = makeNumberParameters(numbers, 2);
-  SendStatus status = sendMessage(messageName, parameters, true, false, false);
+  SendStatus status = sendMessage(messageName, parameters, kSendSetsTarget);
   deleteParameterList(parameters);
   return status;
 }
@@ -215,17 +218,17 @@ SendStatus BaseObject::sendMessageWithFourNumbers(StringRef messageName, int32_t
   const int32_t numbers[4] = {static_cast<uint16_t>(a), static_cast<uint16_t>(b), static_cast<uint16_t>(c),
                               static_cast<uint16_t>(d)};
   Parameter* parameters = makeNumberParameters(numbers, 4);
-  SendStatus status = sendMessage(messageName, parameters, true, false, false);
+  SendStatus status = sendMessage(messageName, parameters, kSendSetsTarget);
   deleteParameterList(parameters);
   return status;
 }
 
 SendStatus BaseObject::sendHelpMessage() {
-  return sendMessage(engineMessageText(kMessageHelpRequested), nullptr, true, false, false);
+  return sendMessage(engineMessageText(kMessageHelpRequested), nullptr, kSendSetsTarget);
 }
 
 bool BaseObject::dragDetected() {
-  (void)sendMessage(engineMessageText(kMessageDragStarted), nullptr, true, false, false);  // a notice
+  (void)sendMessage(engineMessageText(kMessageDragStarted), nullptr, kSendSetsTarget);  // a notice
   gDragSource = this;
   return true;
 }
@@ -242,24 +245,25 @@ SendStatus BaseObject::sendIdToCurrentCard() {
 SendStatus BaseObject::sendCachedMessage(uint8_t bit, StringRef messageName) {
   if (!(messageCache & kScriptFailedToCompile)) {
     if (!script || !owner) messageCache = 0;
-    else if (!compiledScript) parseScript(true, false);
+    else if (!compiledScript) parseScript(kParseReportingErrors);
   }
-  if (messageCache & bit) return sendMessage(messageName, nullptr, true, false, false);
+  if (messageCache & bit) return sendMessage(messageName, nullptr, kSendSetsTarget);
   if (sharedScriptUse) {
     BaseObject* shared = gScriptEngine->resolveSharedScript(sharedScriptUse);
     if (shared) {
-      if (!(shared->messageCache & kScriptFailedToCompile) && !shared->compiledScript) shared->parseScript(true, false);
-      if (shared->messageCache & bit) return sendMessage(messageName, nullptr, true, false, false);
+      if (!(shared->messageCache & kScriptFailedToCompile) && !shared->compiledScript)
+        shared->parseScript(kParseReportingErrors);
+      if (shared->messageCache & bit) return sendMessage(messageName, nullptr, kSendSetsTarget);
     }
   }
   return kSendHandled;
 }
 
-SendStatus BaseObject::handleMessage(int kind, StringRef messageName, Parameter* parameters, bool passUp,
-                                     bool withBackgrounds) {
+SendStatus BaseObject::handleMessage(int kind, StringRef messageName, Parameter* parameters,
+                                     PathReach reach) {
   SendStatus status = dispatchToScripts(kind, messageName, parameters);
-  if (passUp && owner && goesOn(status))
-    status = combinePassed(status, owner->handleMessage(kind, messageName, parameters, passUp, withBackgrounds));
+  if (reach != kStageOnly && owner && goesOn(status))
+    status = combinePassed(status, owner->handleMessage(kind, messageName, parameters, reach));
   if (status == kSendError && !gFailedMessageObject) gFailedMessageObject = this;
   return status;
 }
@@ -268,7 +272,7 @@ SendStatus BaseObject::dispatchToScripts(int kind, StringRef messageName, Parame
   SendStatus status = kSendNotHandled;
   if (!(messageCache & kScriptFailedToCompile)) {
     if (!script || !owner) messageCache = 0;
-    else if (!compiledScript) parseScript(true, false);
+    else if (!compiledScript) parseScript(kParseReportingErrors);
   }
   if (compiledScript) {
     Handler* handler = gScriptEngine->findHandler(compiledScript, kind, messageName);
@@ -279,7 +283,7 @@ SendStatus BaseObject::dispatchToScripts(int kind, StringRef messageName, Parame
   }
   if (sharedScriptUse) {
     BaseObject* shared = gScriptEngine->resolveSharedScript(sharedScriptUse);
-    if (shared && shared->parseScript(true, false) && shared->compiledScript) {
+    if (shared && shared->parseScript(kParseReportingErrors) && shared->compiledScript) {
       Handler* handler = gScriptEngine->findHandler(shared->compiledScript, kind, messageName);
       if (handler && !gScriptEngine->isDirectCallOnly(handler))
         status = runSharedHandler(handler, parameters, sharedScriptUse);
@@ -288,7 +292,9 @@ SendStatus BaseObject::dispatchToScripts(int kind, StringRef messageName, Parame
   return status;
 }
 
-bool BaseObject::parseScript(bool reportErrors, bool force) {
+bool BaseObject::parseScript(ParseMode mode) {
+  const bool reportErrors = mode & kParseReportingErrors;
+  const bool force = mode & kParseAgain;
   if (!force && (messageCache & kScriptFailedToCompile)) return false;
   if (!script || !owner) {
     messageCache = 0;
@@ -322,7 +328,8 @@ bool BaseObject::parseScript(bool reportErrors, bool force) {
 }
 
 Handler* BaseObject::findHandler(int kind, StringRef messageName) {
-  if ((messageCache & kScriptFailedToCompile) || !parseScript(false, false) || !compiledScript) return nullptr;
+  if ((messageCache & kScriptFailedToCompile) || !parseScript(kParseWhenNeeded) || !compiledScript)
+    return nullptr;
   return gScriptEngine->findHandler(compiledScript, kind, messageName);
 }
 
@@ -380,7 +387,8 @@ void BaseObject::deliverTimedMessage(StringRef messageName, Parameter* parameter
   if (namesEngineMessage(messageName, kMessageIdleTick)) {
     Stack* stack = getStack();
     if (openCount && (messageCache & kHandlesIdleTick) && effectiveToolFor(this, stack) == kToolBrowse) {
-      int r = sendMessage(engineMessageText(kMessageIdleTick), parameters, true, true, false);
+      int r =
+          sendMessage(engineMessageText(kMessageIdleTick), parameters, kSendSetsTarget | kSendCallerHandles);
       if (r == kSendError) reportFailedMessage();
       else if (gPlatform) gPlatform->scheduleMessage(this, engineMessageText(kMessageIdleTick), gMessageRepeatInterval);
     }
@@ -391,7 +399,7 @@ void BaseObject::deliverTimedMessage(StringRef messageName, Parameter* parameter
   // Waiting: the script engine gives the delivery a handler context of its own once handlers
   // exist.
   gHandlerPassed = 0;
-  int r = sendMessage(messageName, parameters, true, true, false);
+  int r = sendMessage(messageName, parameters, kSendSetsTarget | kSendCallerHandles);
   if (r == kSendNotHandled && !gHandlerPassed && !fromEngine) {
     // A message a script posted that no handler saw is tried as a command with its first
     // argument. Messages the engine posts are never run: their parameters may hold any text.

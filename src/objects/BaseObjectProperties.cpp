@@ -749,7 +749,7 @@ int BaseObject::setScriptProperty(ScriptValue& value) {
   flags |= kHasScript;
   if (id != 0) {
     messageCache = 0;
-    parseScript(false, true);
+    parseScript(kParseAgain);
     if (gCompileErrors && !gCompileErrors->isEmpty()) {
       if (gResultVariable) gResultVariable->setText(gCompileErrors->getText().text);
       gCompileErrors->clear();

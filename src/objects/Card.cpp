@@ -432,7 +432,7 @@ void Card::close() {
 // --- Focus ---
 
 SendStatus Card::sendOwnMessage(int message, Parameter* parameters) {
-  return sendMessage(engineMessageText(static_cast<EngineMessage>(message)), parameters, true, false, false);
+  return sendMessage(engineMessageText(static_cast<EngineMessage>(message)), parameters, kSendSetsTarget);
 }
 
 void Card::updateDefaultButtonLook(Control* newlyFocused) {

@@ -83,10 +83,9 @@ class Card : public BaseObject {
   // their per-card states. False (kRuntimeCantDelete) when refused.
   bool deleteObject() override;
   void placePasted() override;
-  // The card's stage of the message path: its scripts, its background groups (withBackgrounds),
-  // then the stack.
-  SendStatus handleMessage(int kind, StringRef name, Parameter* parameters, bool passUp,
-                           bool withBackgrounds) override;
+  // The card's stage of the message path: its scripts, its background groups
+  // (kPassUpWithBackgrounds), then the stack.
+  SendStatus handleMessage(int kind, StringRef name, Parameter* parameters, PathReach reach) override;
   void draw(DrawContext* context, const Rect& clip, bool inLayer) override;
   BaseObject* clone(bool sendNewMessage, int position) override;
   BaseObject* findByName(int type, StringRef key) override;

@@ -163,8 +163,9 @@ BaseObject* Card::findControl(const ControlDescriptor& descriptor) {
 
 // --- Message path ---
 
-SendStatus Card::handleMessage(int kind, StringRef messageName, Parameter* parameters, bool passUp,
-                               bool withBackgrounds) {
+SendStatus Card::handleMessage(int kind, StringRef messageName, Parameter* parameters, PathReach reach) {
+  const bool passUp = reach != kStageOnly;
+  const bool withBackgrounds = reach == kPassUpWithBackgrounds;
   if (!openCount) purgeUnresolvedEntries();
   // The card's own and shared scripts first.
   SendStatus status = dispatchToScripts(kind, messageName, parameters);
@@ -177,7 +178,7 @@ SendStatus Card::handleMessage(int kind, StringRef messageName, Parameter* param
       ControlEntry* below = e == entries ? nullptr : e->prevAs<ControlEntry>();
       if (isBackgroundGroup(control)) {
         anyGroup = true;
-        const SendStatus s = control->handleMessage(kind, messageName, parameters, false, false);
+        const SendStatus s = control->handleMessage(kind, messageName, parameters, kStageOnly);
         if (s == kSendPassed) anyPassed = true;
         else if (s != kSendNotHandled) {
           stage = s;
@@ -189,7 +190,7 @@ SendStatus Card::handleMessage(int kind, StringRef messageName, Parameter* param
     if (anyGroup) status = (stage == kSendNotHandled && anyPassed) ? kSendPassed : stage;
   }
   if (passUp && owner && (status == kSendPassed || status == kSendNotHandled)) {
-    const SendStatus ownerStatus = owner->handleMessage(kind, messageName, parameters, passUp, false);
+    const SendStatus ownerStatus = owner->handleMessage(kind, messageName, parameters, kPassUp);
     status = (status == kSendPassed && ownerStatus == kSendNotHandled) ? kSendPassed : ownerStatus;
   }
   if (status == kSendError && !gFailedMessageObject) gFailedMessageObject = this;

@@ -124,7 +124,7 @@ void Control::receiveFocus() {
     rect = insetRect(rect, -int32_t{gFocusBorderWidth});
     redrawRect(rect, false);
   }
-  (void)sendMessage(engineMessageText(kMessageFocusGained), nullptr, true, false, false);  // a notice
+  (void)sendMessage(engineMessageText(kMessageFocusGained), nullptr, kSendSetsTarget);  // a notice
 }
 
 void Control::loseFocus() {
@@ -135,7 +135,7 @@ void Control::loseFocus() {
     rect = insetRect(rect, gFocusBorderWidth);
     redrawRect(old, true);
   }
-  (void)sendMessage(engineMessageText(kMessageFocusLost), nullptr, true, false, false);  // a notice
+  (void)sendMessage(engineMessageText(kMessageFocusLost), nullptr, kSendSetsTarget);  // a notice
 }
 
 bool Control::keyDown(const char* text, uint32_t keysym) {
@@ -280,10 +280,10 @@ bool Control::deleteObject() {
   }
   if (getType() == kGroupType) {
     // a notice
-    (void)sendMessage(engineMessageText(kMessageBackgroundDeleting), nullptr, true, false, false);
-    (void)sendMessage(engineMessageText(kMessageGroupDeleting), nullptr, true, false, false);  // a notice
+    (void)sendMessage(engineMessageText(kMessageBackgroundDeleting), nullptr, kSendSetsTarget);
+    (void)sendMessage(engineMessageText(kMessageGroupDeleting), nullptr, kSendSetsTarget);  // a notice
   } else if (EngineMessage message = deleteMessageOf(getType()); message != kEngineMessageCount) {
-    (void)sendMessage(engineMessageText(message), nullptr, true, false, false);  // a notice
+    (void)sendMessage(engineMessageText(message), nullptr, kSendSetsTarget);  // a notice
   }
   const Rect old = rect;
   BaseObject* from = owner;
@@ -433,11 +433,11 @@ void Control::drawFocusBorder(DrawContext* context, const Rect& area, uint16_t w
 void Control::sendNewMessage() {
   std::string message = std::string("new") + getTypeName();
   // a notice
-  (void)sendMessage(StringRef(message.data(), static_cast<uint32_t>(message.size())), nullptr, true, false,
-                    false);
+  (void)sendMessage(StringRef(message.data(), static_cast<uint32_t>(message.size())), nullptr,
+                    kSendSetsTarget);
   // a notice
   if (getType() == kGroupType)
-    (void)sendMessage(engineMessageText(kMessageObjectCreated), nullptr, true, false, false);
+    (void)sendMessage(engineMessageText(kMessageObjectCreated), nullptr, kSendSetsTarget);
 }
 
 void Control::placeAfterCreation(int mode) {

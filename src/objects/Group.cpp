@@ -98,7 +98,7 @@ BaseObject* Group::cloneInto(bool sendNewMessage, int position, bool keepIds) {
     copy->placeAfterCreation(position);
     // a notice
     if (Card* card = getCard(0))
-      (void)card->sendMessage(engineMessageText(kMessageObjectCreated), nullptr, true, false, false);
+      (void)card->sendMessage(engineMessageText(kMessageObjectCreated), nullptr, kSendSetsTarget);
   }
   return copy;
 }

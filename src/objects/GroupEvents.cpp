@@ -72,7 +72,7 @@ void Group::mouseLeave() {
   Control* child = childUnderPointer;
   childUnderPointer = nullptr;
   if (child) child->mouseLeave();
-  else (void)sendMessage(engineMessageText(kMessagePointerLeft), nullptr, true, false, false);  // a notice
+  else (void)sendMessage(engineMessageText(kMessagePointerLeft), nullptr, kSendSetsTarget);  // a notice
   stateFlags &= ~(uint32_t{kPressed} | kScrollbarCapturedMask);
 }
 

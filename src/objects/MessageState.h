@@ -23,7 +23,15 @@ class ScriptObjectEntry : public ListNode {
 };
 
 // Message-send results (the values of the matching ExecStatus results).
-enum [[nodiscard]] SendStatus : int{kSendError = 0, kSendHandled = 1, kSendPassed = 8, kSendNotHandled = 10};
+// (clang-format 14 misreads an attribute on an enum.)
+// clang-format off
+enum [[nodiscard]] SendStatus : int {
+  kSendError = 0,
+  kSendHandled = 1,
+  kSendPassed = 8,
+  kSendNotHandled = 10,
+};
+// clang-format on
 
 // Whether a message goes on along its path after a stage answered the status.
 inline bool goesOn(SendStatus status) { return status == kSendPassed || status == kSendNotHandled; }
@@ -32,6 +40,24 @@ inline bool goesOn(SendStatus status) { return status == kSendPassed || status =
 inline SendStatus combinePassed(SendStatus earlier, SendStatus later) {
   return earlier == kSendPassed && later == kSendNotHandled ? kSendPassed : later;
 }
+
+// How BaseObject::sendMessage sends; the bits combine.
+enum SendOptions : uint8_t {
+  kSendPlain = 0,
+  kSendSetsTarget = 1,       // the object's stack is the default stack and the object the target
+  kSendCallerHandles = 2,    // the caller deals with the result
+  kSendReachesDisabled = 4,  // a disabled object gets it under the browse tool too
+};
+constexpr SendOptions operator|(SendOptions a, SendOptions b) {
+  return static_cast<SendOptions>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+
+// How far one stage of the message path (BaseObject::handleMessage) hands a message on.
+enum PathReach : uint8_t {
+  kStageOnly = 0,              // the object's own and shared scripts
+  kPassUp = 1,                 // then, while passed or not handled, the owner's stage
+  kPassUpWithBackgrounds = 3,  // for a card or its controls: the background groups before the owner
+};
 
 // Handler and message kinds.
 enum HandlerKind : int {

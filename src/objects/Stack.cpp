@@ -292,7 +292,7 @@ bool Stack::deleteObject() {
   }
   if (Card* card = currentCard ? currentCard : cards)
     // a notice
-    (void)card->sendMessage(engineMessageText(kMessageStackDeleting), nullptr, true, false, false);
+    (void)card->sendMessage(engineMessageText(kMessageStackDeleting), nullptr, kSendSetsTarget);
   if (isMainStack()) {
     if (gApplication) gApplication->removeStack(this);
   } else {
@@ -494,7 +494,7 @@ void Stack::afterEdits() {
 bool Stack::installScript(char* text) {
   adoptScript(text);
   const char* path = gProgramPath ? gProgramPath : "xk";
-  if (!parseScript(false, false) || !compiledScript) {
+  if (!parseScript(kParseWhenNeeded) || !compiledScript) {
     uint32_t line = 0;
     uint32_t column = 0;
     if (gCompileErrors) gCompileErrors->getPosition(line, column);
@@ -516,8 +516,9 @@ bool Stack::applyPlacement(StringRef geometry) {
 }
 
 int Stack::requestSave(StringRef path) {
-  int r = currentCard ? currentCard->sendMessage(engineMessageText(kMessageSaveRequested), nullptr, true, false, false)
-                      : kSendNotHandled;
+  int r = currentCard
+              ? currentCard->sendMessage(engineMessageText(kMessageSaveRequested), nullptr, kSendSetsTarget)
+              : kSendNotHandled;
   if ((r == kSendNotHandled || r == kSendPassed) && gApplication) gApplication->saveStackFile(getMainStack(), path);
   return 0;
 }

@@ -187,8 +187,7 @@ class Stack : public BaseObject {
   // The auto-scroll tick and the idle tick; anything else as for every object.
   void deliverTimedMessage(StringRef name, Parameter* parameters) override;
   void setRect(const Rect& newRect) override;
-  SendStatus handleMessage(int kind, StringRef name, Parameter* parameters, bool passUp,
-                           bool withBackgrounds) override;
+  SendStatus handleMessage(int kind, StringRef name, Parameter* parameters, PathReach reach) override;
   // Writes the stack record and its contents (see docs/stack-file.md).
   int save(FileStream* stream, uint32_t options) override;
   void redrawRect(const Rect&, bool) override {}

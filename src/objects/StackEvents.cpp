@@ -93,15 +93,15 @@ SendStatus Stack::offerToStacksInUse(int kind, StringRef messageName, Parameter*
   bool passed = false;
   for (size_t i = gStacksInUse.size(); i-- > 0;) {
     if (i >= gStacksInUse.size()) continue;  // a handler released stacks meanwhile
-    status = gStacksInUse[i]->handleMessage(kind, messageName, parameters, false, false);
+    status = gStacksInUse[i]->handleMessage(kind, messageName, parameters, kStageOnly);
     if (status == kSendPassed) passed = true;
     if (!goesOn(status)) return status;
   }
   return passed && status == kSendNotHandled ? kSendPassed : status;
 }
 
-SendStatus Stack::handleMessage(int kind, StringRef messageName, Parameter* parameters, bool passUp,
-                                bool withBackgrounds) {
+SendStatus Stack::handleMessage(int kind, StringRef messageName, Parameter* parameters, PathReach reach) {
+  const bool passUp = reach != kStageOnly;
   if (!openCount && !window && externalFiles && externalFiles[0] && !(stateFlags & kStackBeingDeleted) &&
       !isEngineMessage(messageName, kMessageStartupNotice))
     prepareResources();
@@ -125,7 +125,7 @@ SendStatus Stack::handleMessage(int kind, StringRef messageName, Parameter* para
     if (lateStage) {
       if (gHookPending) {
         gHookPending = 0;
-        r = gHookCard ? gHookCard->handleMessage(kind, messageName, parameters, true, true) : r;
+        r = gHookCard ? gHookCard->handleMessage(kind, messageName, parameters, kPassUpWithBackgrounds) : r;
         if (r == kSendError && !gFailedMessageObject) gFailedMessageObject = this;
         return r;
       }
@@ -134,7 +134,7 @@ SendStatus Stack::handleMessage(int kind, StringRef messageName, Parameter* para
     if (goesOn(r)) {
       gMessageWindow = static_cast<NativeWindow*>(window);
       BaseObject* next = mainOfFirst && !homeInPath ? first->owner : owner;
-      if (next) r = combinePassed(r, next->handleMessage(kind, messageName, parameters, true, withBackgrounds));
+      if (next) r = combinePassed(r, next->handleMessage(kind, messageName, parameters, reach));
     }
   }
   if (r == kSendError && !gFailedMessageObject) gFailedMessageObject = this;
@@ -156,11 +156,11 @@ void Stack::close() {
   if (currentCard) {
     currentCard->sendCardGroupLeaveMessages();
     // a notice
-    (void)currentCard->sendMessage(engineMessageText(kMessageCardLeaving), nullptr, true, false, false);
+    (void)currentCard->sendMessage(engineMessageText(kMessageCardLeaving), nullptr, kSendSetsTarget);
     if (currentCard) currentCard->sendBackgroundLeaveMessages(nullptr);
     // a notice
     if (currentCard)
-      (void)currentCard->sendMessage(engineMessageText(kMessageStackClosing), nullptr, true, false, false);
+      (void)currentCard->sendMessage(engineMessageText(kMessageStackClosing), nullptr, kSendSetsTarget);
   }
   stateFlags &= ~uint32_t{kStackDeactivated};
   if (currentCard) currentCard->close();
@@ -217,7 +217,7 @@ void Stack::receiveFocus() {
   if ((stateFlags & kStackDeactivated) && currentCard) {
     stateFlags &= ~uint32_t{kStackDeactivated};
     // a notice
-    (void)currentCard->sendMessage(engineMessageText(kMessageStackActivated), nullptr, true, false, false);
+    (void)currentCard->sendMessage(engineMessageText(kMessageStackActivated), nullptr, kSendSetsTarget);
   }
   if (stateFlags & kStackHasFocus) return;
   stateFlags |= kStackHasFocus;
@@ -237,7 +237,7 @@ void Stack::loseFocus() {
   stateFlags &= ~uint32_t{kStackHasFocus};
   if (!openCount || !currentCard) return;
   // a notice
-  (void)currentCard->sendMessage(engineMessageText(kMessageStackDeactivated), nullptr, true, false, false);
+  (void)currentCard->sendMessage(engineMessageText(kMessageStackDeactivated), nullptr, kSendSetsTarget);
   stateFlags |= kStackDeactivated;
   if (currentCard) currentCard->loseFocus();
 }
@@ -460,7 +460,8 @@ void Stack::deliverTimedMessage(StringRef messageName, Parameter* parameters) {
     if (openCount && ((messageCache & kHandlesIdleTick) || idleCallback) && (stateFlags & kStackHasFocus) &&
         getEffectiveTool(this) == kToolBrowse) {
       runIdleCallback();
-      int r = sendMessage(engineMessageText(kMessageIdleTick), parameters, true, true, false);
+      int r =
+          sendMessage(engineMessageText(kMessageIdleTick), parameters, kSendSetsTarget | kSendCallerHandles);
       if (r != kSendError) {
         if (gPlatform) gPlatform->scheduleMessage(this, engineMessageText(kMessageIdleTick), gMessageRepeatInterval);
       } else {
@@ -565,7 +566,7 @@ void Stack::iconify() {
   if (gOpenStacks) gOpenStacks->moveToFront(nullptr);
   // a notice
   if (currentCard)
-    (void)currentCard->sendMessage(engineMessageText(kMessageStackIconified), nullptr, true, false, false);
+    (void)currentCard->sendMessage(engineMessageText(kMessageStackIconified), nullptr, kSendSetsTarget);
 }
 
 void Stack::uniconify() {
@@ -575,7 +576,7 @@ void Stack::uniconify() {
   if (gOpenStacks) gOpenStacks->moveToFront(this);
   if (currentCard) {
     // a notice
-    (void)currentCard->sendMessage(engineMessageText(kMessageStackUniconified), nullptr, true, false, false);
+    (void)currentCard->sendMessage(engineMessageText(kMessageStackUniconified), nullptr, kSendSetsTarget);
     if (currentCard) redrawRect(currentCard->rect);
   }
   updateCursor(false);

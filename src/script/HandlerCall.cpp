@@ -56,7 +56,8 @@ SendStatus sendCallMessage(int kind, StringRef name, Parameter* arguments, Scrip
     const int type = target->getType();
     const bool withBackgrounds =
         type == kCardType || (type != kGroupType && target->owner && target->owner->getType() == kCardType);
-    const SendStatus result = target->handleMessage(kind, name, arguments, true, withBackgrounds);
+    const SendStatus result =
+        target->handleMessage(kind, name, arguments, withBackgrounds ? kPassUpWithBackgrounds : kPassUp);
     status = status == kSendPassed && result == kSendNotHandled ? kSendPassed : result;
   }
   return status;

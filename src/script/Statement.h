@@ -11,18 +11,22 @@ class ScriptValue;
 class VariableNode;
 
 // What executing a statement (or running a handler or a statement list) answers.
-enum [[nodiscard]] ExecStatus : int{
-    kExecError = 0,         // a run-time error was recorded
-    kExecContinue = 1,      // go on; for a message: handled
-    kExecNextRound = 2,     // next round of the innermost loop
-    kExecLeaveLoop = 3,     // leave the innermost loop
-    kExecLeaveHandler = 4,  // leave the handler
-    kExecLeaveSwitch = 5,   // leave the innermost switch (outside one, like 4)
-    kExecStopAll = 6,       // stop all running handlers
-    kExecReturn = 7,       kExecPass = 8,
-    kExecPassWith = 9,  // pass with the optional clause
-    kExecNotHandled = 10,
+// (clang-format 14 misreads an attribute on an enum.)
+// clang-format off
+enum [[nodiscard]] ExecStatus : int {
+  kExecError = 0,         // a run-time error was recorded
+  kExecContinue = 1,      // go on; for a message: handled
+  kExecNextRound = 2,     // next round of the innermost loop
+  kExecLeaveLoop = 3,     // leave the innermost loop
+  kExecLeaveHandler = 4,  // leave the handler
+  kExecLeaveSwitch = 5,   // leave the innermost switch (outside one, like 4)
+  kExecStopAll = 6,       // stop all running handlers
+  kExecReturn = 7,
+  kExecPass = 8,
+  kExecPassWith = 9,      // pass with the optional clause
+  kExecNotHandled = 10,
 };
+// clang-format on
 
 // Records compile error `code` at the scanner's current token (when compile errors are kept)
 // and answers 0, the result of a failed parse. Statements and expression nodes share it.

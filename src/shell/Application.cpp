@@ -115,7 +115,7 @@ int Application::setProperty(uint32_t, int, ScriptValue&, StringRef, StringRef, 
 
 bool Application::acceptsFlag(bool flag) const { return flag || gNoUserInterface || (flags & 0x4000); }
 
-SendStatus Application::handleMessage(int kind, StringRef messageName, Parameter* parameters, bool, bool) {
+SendStatus Application::handleMessage(int kind, StringRef messageName, Parameter* parameters, PathReach) {
   if (gCheckStackDepth && machineStackDistance(__builtin_frame_address(0)) > gStackDepthLimit) {
     if (gRuntimeErrors) gRuntimeErrors->recordRunError(kRuntimeTooDeep, 0, 0);
     gFailedMessageObject = stacks;
@@ -129,7 +129,7 @@ SendStatus Application::handleMessage(int kind, StringRef messageName, Parameter
     bool last = next == gBackScripts;
     auto* script = static_cast<ScriptObjectEntry*>(entry);
     if (!script->removed && script->object) {
-      status = script->object->handleMessage(kind, messageName, parameters, false, false);
+      status = script->object->handleMessage(kind, messageName, parameters, kStageOnly);
       if (status == kSendPassed) passed = true;
       else if (!goesOn(status)) return status;
     }
@@ -333,12 +333,12 @@ void Application::sendStartupMessage(int check) {
   Card* card = gDefaultStack->getCard(0);
   if (!card) return;
   if (gStartupMode == kStartupModeNone) {
-    (void)card->sendMessage(engineMessageText(kMessageStartupNotice), nullptr, true, false,
-                            false);  // a notice
+    (void)card->sendMessage(engineMessageText(kMessageStartupNotice), nullptr,
+                            kSendSetsTarget);  // a notice
   } else {
     const char* mode = getStartupModeName(gStartupMode);
     Parameter parameter(StringRef::fromCString(mode));
     // a notice
-    (void)card->sendMessage(engineMessageText(kMessageStartupNotice), &parameter, true, false, false);
+    (void)card->sendMessage(engineMessageText(kMessageStartupNotice), &parameter, kSendSetsTarget);
   }
 }

@@ -39,8 +39,7 @@ class Application : public BaseObject {
   bool acceptsFlag(bool flag) const;
   // The end of every message path: the depth check, then the back scripts in ring order (10 and
   // 8 go on, 1 and 0 end the walk). 8 when some back script passed the message.
-  SendStatus handleMessage(int kind, StringRef name, Parameter* parameters, bool passUp,
-                           bool withBackgrounds) override;
+  SendStatus handleMessage(int kind, StringRef name, Parameter* parameters, PathReach reach) override;
 
   // --- Stacks ---
   Stack* getStacks() const { return stacks; }

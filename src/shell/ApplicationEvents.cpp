@@ -40,7 +40,7 @@ Card* cardOf(BaseObject* object) {
 }
 
 SendStatus sendNotice(BaseObject* object, EngineMessage message) {
-  return object ? object->sendMessage(engineMessageText(message), nullptr, true, false, false) : kSendNotHandled;
+  return object ? object->sendMessage(engineMessageText(message), nullptr, kSendSetsTarget) : kSendNotHandled;
 }
 
 void endDropCaret(Field* field) {

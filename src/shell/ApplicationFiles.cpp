@@ -304,7 +304,7 @@ int Application::loadStackFile(const char* path, const char* displayName, FileSt
           if (first) first->next = second;
           else delete second;
           // a notice
-          (void)card->sendMessage(engineMessageText(kMessageStackNameConflict), first, true, false, false);
+          (void)card->sendMessage(engineMessageText(kMessageStackNameConflict), first, kSendSetsTarget);
           deleteParameterList(first);
         }
       }

@@ -21,7 +21,8 @@ namespace {
 void sendNotice(BaseObject* object, EngineMessage message, bool callerHandles) {
   if (!object) return;
   // The loop goes on whatever a notice's handlers answer.
-  (void)object->sendMessage(engineMessageText(message), nullptr, true, callerHandles, false);
+  (void)object->sendMessage(engineMessageText(message), nullptr,
+                            callerHandles ? kSendSetsTarget | kSendCallerHandles : kSendSetsTarget);
 }
 
 bool nothingKeepsRunning() {

@@ -305,7 +305,8 @@ TEST_F(CardTest, BackgroundGroupsTakePartInTheMessagePathFromTheTopDown) {
       on->addControl(groups[i], false);
     }
     gFailedMessageObject = nullptr;
-    int status = on->handleMessage(1, StringRef::fromCString("mouseUp"), nullptr, true, c.withBackgrounds);
+    int status = on->handleMessage(1, StringRef::fromCString("mouseUp"), nullptr,
+                                   c.withBackgrounds ? kPassUpWithBackgrounds : kPassUp);
     EXPECT_EQ(status, c.expected) << c.lower << "/" << c.upper;
     EXPECT_EQ(asked, c.asked);
     EXPECT_EQ(gFailedMessageObject, c.expected == kSendError ? on : nullptr);

@@ -99,7 +99,7 @@ class FocusButton : public Button {
 class AnsweringGroup : public Group {
  public:
   explicit AnsweringGroup(int answer, std::string* log = nullptr) : answer_(answer), log_(log) {}
-  SendStatus handleMessage(int, StringRef, Parameter*, bool, bool) override {
+  SendStatus handleMessage(int, StringRef, Parameter*, PathReach) override {
     if (log_) *log_ += name ? name : "?";
     return static_cast<SendStatus>(answer_);
   }

@@ -15,20 +15,21 @@ namespace {
 // passUp on so that main stacks and back scripts are reached.
 class BackgroundCard : public Card {
  public:
-  SendStatus handleMessage(int kind, StringRef name, Parameter* parameters, bool passUp,
-                           bool withBackgrounds) override {
+  SendStatus handleMessage(int kind, StringRef name, Parameter* parameters, PathReach reach) override {
+    const bool passUp = reach != kStageOnly;
+    const bool withBackgrounds = reach == kPassUpWithBackgrounds;
     int status = dispatchToScripts(kind, name, parameters);
     if (passUp && withBackgrounds && (status == 8 || status == 10)) {
       bool passed = false;
       for (auto it = backgrounds.rbegin(); it != backgrounds.rend(); ++it) {
-        status = (*it)->handleMessage(kind, name, parameters, false, false);
+        status = (*it)->handleMessage(kind, name, parameters, kStageOnly);
         if (status == 8) passed = true;
         if (status != 8 && status != 10) break;
       }
       if (passed && status == 10) status = 8;
     }
     if (passUp && owner && (status == 8 || status == 10)) {
-      int r = owner->handleMessage(kind, name, parameters, passUp, false);
+      int r = owner->handleMessage(kind, name, parameters, kPassUp);
       status = status == 8 && r == 10 ? 8 : r;
     }
     if (status == 0 && !gFailedMessageObject) gFailedMessageObject = this;
@@ -192,8 +193,12 @@ TEST_F(MessagePathTest, RefusedSendsRunNothingAndKeepTheResult) {
 TEST_F(MessagePathTest, DisabledObjectIsReachedWhenTheCallerAsks) {
   engine.addLogging(button, "mouseUp", "button", 1);
   button->flags |= kDisabled;
-  EXPECT_EQ(button->sendMessage(StringRef::fromCString("mouseUp"), nullptr, true, false, true), 1);
-  EXPECT_EQ(button->sendMessage(StringRef::fromCString("mouseUp"), nullptr, true, true, false), 1);
+  EXPECT_EQ(
+      button->sendMessage(StringRef::fromCString("mouseUp"), nullptr, kSendSetsTarget | kSendReachesDisabled),
+      1);
+  EXPECT_EQ(
+      button->sendMessage(StringRef::fromCString("mouseUp"), nullptr, kSendSetsTarget | kSendCallerHandles),
+      1);
   gCurrentTool = kToolPointer;
   sub->windowMode = 1;  // an editable window: the pointer tool is in force, not browse
   sendTo(button, "mouseUp", 1);
@@ -216,7 +221,7 @@ TEST_F(MessagePathTest, SendSetsAndRestoresTheTargetAndDefaultStack) {
   EXPECT_EQ(gDefaultStack, main);
   EXPECT_EQ(gMessageTarget, nullptr);
   // A caller that handles results itself keeps the default stack the handler chose.
-  (void)button->sendMessage(StringRef::fromCString("mouseUp"), nullptr, true, true, false);
+  (void)button->sendMessage(StringRef::fromCString("mouseUp"), nullptr, kSendSetsTarget | kSendCallerHandles);
   EXPECT_EQ(gDefaultStack, home);
 }
 
@@ -313,7 +318,7 @@ TEST_F(MessagePathTest, RunningObjectCannotBeDeletedAndTheCountComesBack) {
     return 1;
   });
   engine.addHandler(main, "outer", [&](BaseObject*, Parameter*) {
-    return main->sendMessage(StringRef::fromCString("again"), nullptr, true, true, false);
+    return main->sendMessage(StringRef::fromCString("again"), nullptr, kSendSetsTarget | kSendCallerHandles);
   });
   for (uint32_t alreadyRunning : {0u, 255u}) {  // the count never wraps round to 0
     main->runningCount = alreadyRunning;
@@ -364,9 +369,10 @@ TEST_F(MessagePathTest, MessageWatchTellsTheTargetAndKeepsTheResult) {
   engine.addLogging(button, "mouseUp", "button", 1);
   gResultVariable->value.setText(StringRef::fromCString("before"));
   gMessageWatch = 1;
-  (void)button->sendMessage(StringRef::fromCString("mouseUp"), nullptr, true, true, false);
+  (void)button->sendMessage(StringRef::fromCString("mouseUp"), nullptr, kSendSetsTarget | kSendCallerHandles);
   EXPECT_EQ(gResultVariable->value.text.view(), "before");
-  (void)button->sendMessage(StringRef::fromCString("nobodyListens"), nullptr, true, true, false);
+  (void)button->sendMessage(StringRef::fromCString("nobodyListens"), nullptr,
+                            kSendSetsTarget | kSendCallerHandles);
   EXPECT_EQ(notices, (std::vector<std::string>{"entered on mouseup", "unhandled nobodyListens"}));
   EXPECT_EQ(gMessageWatch, 1);
 }

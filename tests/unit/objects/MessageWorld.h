@@ -129,7 +129,8 @@ class MessageTest : public testing::Test {
 
   std::string runtimeErrors() const { return gRuntimeErrors->accumulated; }
   void sendTo(BaseObject* object, const char* message, int expected) {
-    EXPECT_EQ(object->sendMessage(StringRef::fromCString(message), nullptr, true, false, false), expected) << message;
+    EXPECT_EQ(object->sendMessage(StringRef::fromCString(message), nullptr, kSendSetsTarget), expected)
+        << message;
   }
 
   ScriptEngineDouble engine;

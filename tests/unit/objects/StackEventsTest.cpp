@@ -114,7 +114,7 @@ TEST_F(StackEventsTest, FailingIdleHandlerOfTheStackIsReportedAndStopsTheTicks) 
     ++runs;
     return 0;
   });
-  ASSERT_TRUE(stack->parseScript(true, false));
+  ASSERT_TRUE(stack->parseScript(BaseObject::kParseReportingErrors));
   stack->stateFlags |= kStackHasFocus;
   gPlatform->cancelMessages(stack, StringRef());
   stack->deliverTimedMessage(engineMessageText(kMessageIdleTick), nullptr);

@@ -73,7 +73,7 @@ TEST_F(TimedMessageTest, FailingIdleHandlerIsReportedOnceAndNotRepeated) {
     return 0;
   });
   button->open();
-  ASSERT_TRUE(button->parseScript(true, false));
+  ASSERT_TRUE(button->parseScript(BaseObject::kParseReportingErrors));
   ASSERT_TRUE(button->messageCache & kHandlesIdleTick);
   gPlatform->cancelMessages(button, StringRef());
   button->deliverTimedMessage(engineMessageText(kMessageIdleTick), nullptr);
@@ -90,7 +90,7 @@ TEST_F(TimedMessageTest, IdleTicksRepeatWhileTheHandlerSucceeds) {
     return 1;
   });
   button->open();
-  ASSERT_TRUE(button->parseScript(true, false));
+  ASSERT_TRUE(button->parseScript(BaseObject::kParseReportingErrors));
   gPlatform->cancelMessages(button, StringRef());
   button->deliverTimedMessage(engineMessageText(kMessageIdleTick), nullptr);
   EXPECT_EQ(runs, 1);

@@ -86,7 +86,7 @@ TEST_F(MessagePathRunTest, DirectCallHandlersServeOnlyTheirOwnScript) {
 
 TEST_F(MessagePathRunTest, TextsRunAndEvaluateInAHandlersContext) {
   setScript(button, "on mouseUp\n  put 4 into n\nend mouseUp\n");
-  EXPECT_TRUE(button->parseScript(false, false));
+  EXPECT_TRUE(button->parseScript(BaseObject::kParseWhenNeeded));
   Handler* handler = button->findHandler(kMessageHandler, StringRef::fromCString("mouseup"));
   ASSERT_NE(handler, nullptr);
   ScriptValue value(button, button->compiledScript, handler);
