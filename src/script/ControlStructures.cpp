@@ -282,7 +282,7 @@ ExecStatus IfStatement::execute(ScriptValue& context) {
 
 SwitchStatement::~SwitchStatement() {
   delete expression;
-  for (uint16_t i = 0; i < caseCount; ++i) delete caseExpressions[i];
+  for (uint32_t i = 0; i < caseCount; ++i) delete caseExpressions[i];
   delete[] caseExpressions;
   deleteList(body);
   delete[] caseStarts;
@@ -299,11 +299,11 @@ ScanStatus SwitchStatement::parse(Scanner& scanner) {
       return recordCompile(kCompileSwitchExpression, scanner);
   }
   std::vector<Expression*> cases;
-  std::vector<uint16_t> starts;
+  std::vector<uint32_t> starts;
   auto keep = [&](bool ok) -> ScanStatus {
-    caseCount = static_cast<uint16_t>(cases.size());
+    caseCount = static_cast<uint32_t>(cases.size());
     caseExpressions = new (std::nothrow) Expression*[cases.size() + 1];
-    caseStarts = new (std::nothrow) uint16_t[cases.size() + 1];
+    caseStarts = new (std::nothrow) uint32_t[cases.size() + 1];
     if (!caseExpressions || !caseStarts) {
       for (Expression* e : cases) delete e;
       caseCount = 0;
@@ -315,7 +315,7 @@ ScanStatus SwitchStatement::parse(Scanner& scanner) {
     }
     return ok ? kScanToken : kScanError;
   };
-  uint16_t count = 0;
+  uint32_t count = 0;
   Statement** tail = &body;
   for (;;) {
     status = scanner.nextToken(tokenClass);
@@ -368,8 +368,8 @@ ExecStatus SwitchStatement::execute(ScriptValue& context) {
     value.kind = kValueText;
   }
   const StringRef switchText = value.kind == kValueArray ? gEmptyText : value.getText();
-  uint16_t start = defaultStart;
-  for (uint16_t i = 0; i < caseCount; ++i) {
+  uint32_t start = defaultStart;
+  for (uint32_t i = 0; i < caseCount; ++i) {
     ScriptValue caseValue(context);
     if (!caseExpressions[i]->evaluate(caseValue)) {
       recordRun(kRuntimeSwitchCase, line, column);
@@ -386,7 +386,7 @@ ExecStatus SwitchStatement::execute(ScriptValue& context) {
   }
   if (start == kNoDefault) return kExecContinue;
   Statement* first = body;
-  for (uint16_t i = 0; i < start && first; ++i) first = first->next;
+  for (uint32_t i = 0; i < start && first; ++i) first = first->next;
   const ExecStatus status = runStatementList(first, context, kRuntimeSwitchStatements);
   return status == kExecLeaveSwitch ? kExecContinue : status;
 }

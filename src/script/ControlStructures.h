@@ -45,10 +45,11 @@ class IfStatement : public Statement {
 };
 
 // switch (code 112): an optional switch expression, the case expressions, one body for all
-// cases with each case's start index, and the default's start (0xFFFF: none).
+// cases with each case's start index, and the default's start (kNoDefault: none). Counts and
+// indexes are 32-bit, so a body of more than 65,535 statements or cases keeps its places.
 class SwitchStatement : public Statement {
  public:
-  static constexpr uint16_t kNoDefault = 0xFFFF;
+  static constexpr uint32_t kNoDefault = 0xFFFFFFFFu;
   ~SwitchStatement() override;
   ScanStatus parse(Scanner& scanner) override;
   ExecStatus execute(ScriptValue& context) override;
@@ -56,9 +57,9 @@ class SwitchStatement : public Statement {
   Expression* expression = nullptr;
   Expression** caseExpressions = nullptr;
   Statement* body = nullptr;
-  uint16_t* caseStarts = nullptr;
-  uint16_t defaultStart = kNoDefault;
-  uint16_t caseCount = 0;
+  uint32_t* caseStarts = nullptr;
+  uint32_t defaultStart = kNoDefault;
+  uint32_t caseCount = 0;
 };
 
 // throw (code 113): raises its value as the run-time error text.

@@ -146,7 +146,7 @@ TEST(StatementFactoryTest, ConstructorDefaults) {
   EXPECT_EQ(effect->firstCode, 32);
   EXPECT_EQ(effect->secondCode, 38);
   auto switchNode = madeStatement<SwitchStatement>(112);
-  EXPECT_EQ(switchNode->defaultStart, 0xFFFF);
+  EXPECT_EQ(switchNode->defaultStart, SwitchStatement::kNoDefault);
   EXPECT_EQ(switchNode->caseCount, 0);
   EXPECT_EQ(madeStatement<HideCommand>(47)->kind, 2u);
   EXPECT_EQ(madeStatement<FindCommand>(39)->mode, 1u);
