@@ -111,25 +111,6 @@ ScanStatus finishStatementLine(Scanner& scanner) {
   return scanner.skipLine() == kScanTextEnd ? kScanTextEnd : kScanToken;
 }
 
-ExecStatus runStatementList(Statement* first, ScriptValue& context, uint32_t errorCode) {
-  for (Statement* statement = first; statement; statement = statement->next) {
-    // Waiting: the debugger's step and error hooks are called here once the debugger is built.
-    context.currentLine = statement->line;
-    const ExecStatus status = statement->execute(context);
-    if (status == kExecContinue) {
-      if (gAbortScripts) return kExecContinue;
-      continue;
-    }
-    if (status == kExecError) {
-      if (gAbortScripts) return kExecContinue;
-      if (errorCode) recordRunError(errorCode, statement->line, statement->column, StringRef());
-      return kExecError;
-    }
-    return status;
-  }
-  return kExecContinue;
-}
-
 Handler::Handler(uint8_t kind_, bool directCall_) : directCall(directCall_ ? 1 : 0), kind(kind_) {}
 
 Handler::~Handler() { Statement::deleteList(statements); }

@@ -6,17 +6,16 @@
 #include <utility>
 #include <vector>
 
-#include "objects/MessageState.h"  // HandlerKind
+#include "objects/MessageState.h"  // HandlerKind, gAbortScripts
 #include "script/ScanStatus.h"
 #include "script/Statement.h"  // ExecStatus
+#include "values/ScriptValue.h"
 #include "values/StringRef.h"
 
 class Expression;
 class Parameter;
 class Scanner;
 class Script;
-class ScriptValue;
-class Statement;
 class Variable;
 class VariableNode;
 
@@ -129,7 +128,25 @@ ScanStatus finishStatementLine(Scanner& scanner);
 // Runs a statement list against the context. A status 1 goes on; with gAbortScripts set the
 // list stops with 1. A status 0 records errorCode at the statement's position (when non-zero)
 // and answers 0, or 1 when scripts are being aborted. Any other status is answered at once.
-ExecStatus runStatementList(Statement* first, ScriptValue& context, uint32_t errorCode);
+// Inline: every loop round and branch runs through it.
+inline ExecStatus runStatementList(Statement* first, ScriptValue& context, uint32_t errorCode) {
+  for (Statement* statement = first; statement; statement = statement->next) {
+    // Waiting: the debugger's step and error hooks are called here once the debugger is built.
+    context.currentLine = statement->line;
+    const ExecStatus status = statement->execute(context);
+    if (status == kExecContinue) {
+      if (gAbortScripts) return kExecContinue;
+      continue;
+    }
+    if (status == kExecError) {
+      if (gAbortScripts) return kExecContinue;
+      if (errorCode) ScriptValue::recordError(errorCode, statement->line, statement->column, StringRef());
+      return kExecError;
+    }
+    return status;
+  }
+  return kExecContinue;
+}
 
 // Compiles the value's text as statements in the handler's context and runs them against a copy
 // of the value's context. 1 ok; 0 after kRuntimeTextStatementParse (a statement did not parse,

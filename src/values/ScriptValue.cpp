@@ -109,11 +109,6 @@ void ScriptValue::recordError(uint32_t code, uint32_t line, uint32_t column, Str
   if (gRuntimeErrors) gRuntimeErrors->record(code, line, column, source);
 }
 
-StringRef ScriptValue::currentText() const {
-  if (kind == kValueEmpty || kind == kValueArray) return gEmptyText;
-  return text;
-}
-
 void ScriptValue::releaseOwnedArray() {
   if (ownsArray && array) {
     delete array;
@@ -127,11 +122,6 @@ void ScriptValue::releaseOwnedArray() {
 int ScriptValue::ensureText() {
   if (kind == kValueNumber) return formatNumber();
   return kind == kValueArray ? 0 : 1;
-}
-
-StringRef ScriptValue::getText() {
-  if (kind == kValueNumber) formatNumber();
-  return currentText();
 }
 
 bool ScriptValue::tryNumber() {
@@ -567,12 +557,6 @@ void ScriptValue::convertEncoding(int /*family*/, int direction) {
 // ---------------------------------------------------------------------------------------------
 // Numbers
 
-void ScriptValue::setNumber(double value) {
-  number = value;
-  kind = kValueNumber;
-  text = buffer ? StringRef(buffer, 0) : gEmptyText;
-}
-
 // Decimal text in the own buffer (kept when it is large enough) and the number, kind 3; number
 // only when no buffer can be had.
 template <typename Whole>
@@ -692,12 +676,6 @@ void ScriptValue::setArray(Variant* variant, bool owned) {
   array = variant;
   ownsArray = owned ? 1 : 0;
   kind = kValueArray;
-}
-
-void ScriptValue::clear() {
-  text = buffer ? StringRef(buffer, 0) : gEmptyText;
-  kind = kValueText;
-  releaseOwnedArray();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -65,7 +65,10 @@ class ScriptValue {
   // formatNumber), 0 for an array.
   int ensureText();
   // The text form; a number-only value is formatted first.
-  StringRef getText();
+  StringRef getText() {
+    if (kind == kValueNumber) formatNumber();
+    return currentText();
+  }
   // A text-only value is parsed (an empty text is 0) and becomes text and number; false when
   // the text is no number. Empty and number kinds answer true, arrays false.
   bool tryNumber();
@@ -148,7 +151,11 @@ class ScriptValue {
   void convertEncoding(int family, int direction);
 
   // --- Numbers ---
-  void setNumber(double value);          // number only, kind 2
+  void setNumber(double value) {         // number only, kind 2
+    number = value;
+    kind = kValueNumber;
+    text = buffer ? StringRef(buffer, 0) : gEmptyText;
+  }
   void setInteger(int32_t value);        // decimal text and number, kind 3
   void setUnsigned(uint32_t value);      // the same for an unsigned value
   void setUnsignedNumber(uint32_t value);  // number only, kind 2
@@ -177,7 +184,11 @@ class ScriptValue {
   // Clears the value, then holds the variant as its array (owned or borrowed); kind 4.
   void setArray(Variant* variant, bool owned);
   // The empty text in `buffer` (kept), kind 1; an owned array is released and freed.
-  void clear();
+  void clear() {
+    text = buffer ? StringRef(buffer, 0) : gEmptyText;
+    kind = kValueText;
+    if (ownsArray) releaseOwnedArray();
+  }
   // The array when the kind is 4 (may be null), else null.
   Variant* getArray() const { return kind == kValueArray ? array : nullptr; }
 
@@ -214,7 +225,7 @@ class ScriptValue {
   template <typename Whole>
   void setWholeNumber(Whole value);
   // The current text, or the empty text for the empty and array kinds.
-  StringRef currentText() const;
+  StringRef currentText() const { return kind == kValueEmpty || kind == kValueArray ? gEmptyText : text; }
   // Rewrites the text through a byte map into the own buffer (the case conversions).
   void mapCase(uint8_t (*map)(uint8_t));
   // Makes the text start at `buffer` with room for at least `room` bytes; answers false when

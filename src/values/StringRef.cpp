@@ -114,9 +114,3 @@ uint16_t swapBytes16IfNeeded(uint16_t* value) {
   return *value;
 }
 
-bool viewOverlaps(StringRef view, const void* start, size_t size) {
-  if (!view.pointer || !start || view.length == 0 || size == 0) return false;
-  auto a = reinterpret_cast<uintptr_t>(view.pointer);
-  auto b = reinterpret_cast<uintptr_t>(start);
-  return a < b + size && b < a + view.length;
-}

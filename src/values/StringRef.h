@@ -118,4 +118,9 @@ inline void moveBytes(void* destination, const void* source, size_t count) {
   if (count) std::memmove(destination, source, count);
 }
 // Whether the view's bytes overlap the block [start, start + size).
-bool viewOverlaps(StringRef view, const void* start, size_t size);
+inline bool viewOverlaps(StringRef view, const void* start, size_t size) {
+  if (!view.pointer || !start || view.length == 0 || size == 0) return false;
+  const auto a = reinterpret_cast<uintptr_t>(view.pointer);
+  const auto b = reinterpret_cast<uintptr_t>(start);
+  return a < b + size && b < a + view.length;
+}

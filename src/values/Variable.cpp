@@ -41,8 +41,6 @@ int Variable::storeValue(const ScriptValue& newValue, int flag) {
   return stored;
 }
 
-void Variable::commit(const ScriptValue& /*value*/, int /*flag*/) {}
-
 void Variable::setText(StringRef text) {
   if (text.length == 0) value.clear();
   else value.setTextRef(text);

@@ -25,9 +25,11 @@ class Variable {
   bool ownName();
   // Stores a value (Variant::setFromScriptValue), then runs commit. Answers the store's result.
   int storeValue(const ScriptValue& value, int flag);
-  // Runs after the variable's contents changed (stores, arithmetic commands, parameters).
-  // Nothing watches variables yet, so the hook does nothing.
-  void commit(const ScriptValue& value, int flag);
+  // Runs after the variable's contents changed: the variable's own value holds the new
+  // contents; `value` is the value stored (flag 0), or the running value of a command that
+  // changed the contents in place (flag 1: arithmetic, appends, numbers stored directly).
+  // Nothing watches variables yet, so the hook does nothing and costs nothing.
+  void commit(const ScriptValue& /*value*/, int /*flag*/) {}
   // Releases the value; the variable is empty.
   void clear() { value.clear(); }
   // A non-empty text is borrowed as the value; an empty text empties the variable.

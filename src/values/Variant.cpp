@@ -143,7 +143,7 @@ bool Variant::setTextAndNumber(StringRef view, double value) {
   return true;
 }
 
-void Variant::setNumber(double value) {
+void Variant::replaceByNumber(double value) {
   release();
   number = value;
   state = kValueNumber;

@@ -67,8 +67,13 @@ class Variant {
   bool setText(StringRef view);
   // A copy of the text and the number; state 3.
   bool setTextAndNumber(StringRef view, double value);
-  // Number only; state 2.
-  void setNumber(double value);
+  // Number only; state 2. A Variant that holds a number alone already only changes it.
+  void setNumber(double value) {
+    if (state == kValueNumber) number = value;
+    else replaceByNumber(value);
+  }
+  // Releases the contents and holds the number alone (setNumber's general road).
+  void replaceByNumber(double value);
   // Appends a text in place when this Variant holds a text in its own buffer and the added text
   // lies elsewhere: the buffer grows by doubling, so repeated appends take linear time. The
   // state becomes text only. False (nothing changed) when that fast road does not apply or
