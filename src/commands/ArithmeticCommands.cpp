@@ -11,12 +11,14 @@
 #include "script/Expression.h"
 #include "script/Handler.h"
 #include "script/Keywords.h"
+#include "script/LiteralNodes.h"
 #include "script/NamedConstants.h"
 #include "script/ObjectRef.h"
 #include "script/Operators.h"
 #include "script/Scanner.h"
 #include "script/VariableNode.h"
 #include "script/VocabularyCodes.h"
+#include "values/NumberText.h"
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
 #include "values/Variant.h"
@@ -28,10 +30,24 @@ ScanStatus recordCompile(uint32_t code, const Scanner& scanner) {
   return kScanError;
 }
 
-double plus(double a, double b) { return a + b; }
-double minus(double a, double b) { return a - b; }
-double times(double a, double b) { return a * b; }
-double over(double a, double b) { return a / b; }
+// The four operations, as types the in-place road inlines.
+struct Plus {
+  double operator()(double a, double b) const { return a + b; }
+};
+struct Minus {
+  double operator()(double a, double b) const { return a - b; }
+};
+struct Times {
+  double operator()(double a, double b) const { return a * b; }
+};
+struct Over {
+  double operator()(double a, double b) const { return a / b; }
+};
+
+double plus(double a, double b) { return Plus()(a, b); }
+double minus(double a, double b) { return Minus()(a, b); }
+double times(double a, double b) { return Times()(a, b); }
+double over(double a, double b) { return Over()(a, b); }
 
 }  // namespace
 
@@ -85,7 +101,31 @@ ScanStatus ArithmeticCommand::parseOperands(Scanner& scanner, const Syntax& synt
   }
   VariableNode* operand = value->getVariableNode();
   if (variable && operand && VariableNode::isSameVariable(variable, operand)) sameVariable = 1;
+  if (dynamic_cast<ConstantNode*>(value)) {
+    const PeekedNumber literal = value->peekNumber();
+    hasConstantOperand = literal.known ? 1 : 0;
+    constantOperand = literal.number;
+  }
   return kScanToken;
+}
+
+template <typename Operation>
+bool ArithmeticCommand::changeInPlace(ScriptValue& context, Operation operation, bool finiteOnly) {
+  if (!variable) return false;
+  Variable* holder = variable->plainVariable();
+  const ValueKind state = holder ? holder->value.state : kValueEmpty;
+  if (state != kValueNumber && state != kValueTextAndNumber) return false;
+  double operand = constantOperand;
+  if (!hasConstantOperand) {
+    const PeekedNumber peeked = value->peekNumber();
+    if (!peeked.known) return false;
+    operand = peeked.number;
+  }
+  const double result = operation(holder->value.number, operand);
+  if (finiteOnly && !std::isfinite(result)) return false;
+  holder->value.setNumber(result);
+  holder->commit(context, 1);
+  return true;
 }
 
 uint32_t ArithmeticCommand::checkResult(double result, double operand, const Failures& failures) const {
@@ -97,6 +137,19 @@ uint32_t ArithmeticCommand::checkResult(double result, double operand, const Fai
     return failures.divideByZero && operand == 0 ? failures.divideByZero : failures.overflow;
   }
   return 0;
+}
+
+// A destination's number as readNumber reads its value: a number form as it is, the empty
+// text and the empty value as 0, another text parsed; false for a text that is no number.
+static bool destinationNumber(const Variant& destination, uint8_t parseFlags, double& out) {
+  switch (destination.state) {
+    case kValueNumber:
+    case kValueTextAndNumber: out = destination.number; return true;
+    case kValueText:
+      out = 0;
+      return destination.text.length == 0 || parseNumberText(destination.text, out, parseFlags);
+    default: out = 0; return true;
+  }
 }
 
 ExecStatus ArithmeticCommand::apply(ScriptValue& context, double (*operation)(double, double),
@@ -120,14 +173,9 @@ ExecStatus ArithmeticCommand::apply(ScriptValue& context, double (*operation)(do
       return kExecContinue;
     }
     if (context.kind == kValueArray) return fail(failures.arrayOperand);
-    ScriptValue current(context);
-    current.buffer = nullptr;
-    current.capacity = 0;
-    current.array = nullptr;
-    current.ownsArray = 0;
-    destination->toScriptValue(current, false);
+    // The destination's number, read where the variable holds it.
     double number = 0;
-    if (!readNumber(current, number)) return fail(failures.destination);
+    if (!destinationNumber(*destination, context.numberParseFlags, number)) return fail(failures.destination);
     errno = 0;
     const double result = operation(number, operand);
     if (const uint32_t error = checkResult(result, operand, failures)) return fail(error);
@@ -160,9 +208,11 @@ ScanStatus AddCommand::parse(Scanner& scanner) {
 }
 
 ExecStatus AddCommand::execute(ScriptValue& context) {
-  return apply(context, plus, kOperatorPlus,
-               {kRuntimeAddValue, kRuntimeAddDestination, kRuntimeAddArray, kRuntimeAddArrayValue,
-                kRuntimeAddStore, 0, 0});
+  static constexpr Failures kFailures{kRuntimeAddValue, kRuntimeAddDestination,
+                                      kRuntimeAddArray, kRuntimeAddArrayValue,
+                                      kRuntimeAddStore, 0, 0};
+  if (changeInPlace(context, Plus(), false)) return kExecContinue;
+  return apply(context, plus, kOperatorPlus, kFailures);
 }
 
 ScanStatus SubtractCommand::parse(Scanner& scanner) {
@@ -171,9 +221,11 @@ ScanStatus SubtractCommand::parse(Scanner& scanner) {
 }
 
 ExecStatus SubtractCommand::execute(ScriptValue& context) {
-  return apply(context, minus, kOperatorMinus,
-               {kRuntimeSubtractValue, kRuntimeSubtractDestination, kRuntimeSubtractArray,
-                kRuntimeSubtractArrayValue, kRuntimeSubtractStore, 0, 0});
+  static constexpr Failures kFailures{kRuntimeSubtractValue, kRuntimeSubtractDestination,
+                                      kRuntimeSubtractArray, kRuntimeSubtractArrayValue,
+                                      kRuntimeSubtractStore, 0, 0};
+  if (changeInPlace(context, Minus(), false)) return kExecContinue;
+  return apply(context, minus, kOperatorMinus, kFailures);
 }
 
 ScanStatus MultiplyCommand::parse(Scanner& scanner) {
@@ -182,9 +234,11 @@ ScanStatus MultiplyCommand::parse(Scanner& scanner) {
 }
 
 ExecStatus MultiplyCommand::execute(ScriptValue& context) {
-  return apply(context, times, kOperatorTimes,
-               {kRuntimeMultiplyValue, kRuntimeMultiplyDestination, kRuntimeMultiplyArray,
-                kRuntimeMultiplyArrayValue, kRuntimeMultiplyStore, kRuntimeMultiplyOverflow, 0});
+  static constexpr Failures kFailures{kRuntimeMultiplyValue, kRuntimeMultiplyDestination,
+                                      kRuntimeMultiplyArray, kRuntimeMultiplyArrayValue,
+                                      kRuntimeMultiplyStore, kRuntimeMultiplyOverflow, 0};
+  if (changeInPlace(context, Times(), true)) return kExecContinue;
+  return apply(context, times, kOperatorTimes, kFailures);
 }
 
 ScanStatus DivideCommand::parse(Scanner& scanner) {
@@ -193,8 +247,10 @@ ScanStatus DivideCommand::parse(Scanner& scanner) {
 }
 
 ExecStatus DivideCommand::execute(ScriptValue& context) {
-  return apply(context, over, kOperatorDivide,
-               {kRuntimeDivideCommandValue, kRuntimeDivideCommandDestination, kRuntimeDivideCommandArray,
-                kRuntimeDivideCommandArrayValue, kRuntimeDivideCommandStore, kRuntimeDivideCommandOverflow,
-                kRuntimeDivideCommandByZero});
+  static constexpr Failures kFailures{kRuntimeDivideCommandValue, kRuntimeDivideCommandDestination,
+                                      kRuntimeDivideCommandArray, kRuntimeDivideCommandArrayValue,
+                                      kRuntimeDivideCommandStore, kRuntimeDivideCommandOverflow,
+                                      kRuntimeDivideCommandByZero};
+  if (changeInPlace(context, Over(), true)) return kExecContinue;
+  return apply(context, over, kOperatorDivide, kFailures);
 }

@@ -19,6 +19,9 @@ class ArithmeticCommand : public Statement {
   ObjectRef* container = nullptr;
   VariableNode* variable = nullptr;
   uint32_t sameVariable = 0;
+  // The operand when it is a number literal (hasConstantOperand), read once at parse time.
+  double constantOperand = 0;
+  uint8_t hasConstantOperand = 0;
 
  protected:
   // The compile errors of one command: the value, the connecting word, the destination.
@@ -47,6 +50,12 @@ class ArithmeticCommand : public Statement {
   // failing step, with the destination unchanged (an array may be changed in part).
   ExecStatus apply(ScriptValue& context, double (*operation)(double, double), int arrayOperator,
                    const Failures& failures);
+  // The in-place road, taken before apply: a number literal or a variable holding a number
+  // changes a variable without a key part that holds a number, in place. False (nothing done)
+  // when the shapes do not fit or, with finiteOnly, the result is not finite: apply then runs
+  // the command and reports its error.
+  template <typename Operation>
+  bool changeInPlace(ScriptValue& context, Operation operation, bool finiteOnly);
 
  private:
   ScanStatus parseDestination(Scanner& scanner, uint32_t error);

@@ -8,6 +8,7 @@
 #include "script/Handler.h"
 #include "script/Keywords.h"
 #include "script/ObjectRef.h"
+#include "script/Operators.h"
 #include "script/PropertyRef.h"
 #include "script/RunState.h"
 #include "script/Scanner.h"
@@ -46,20 +47,58 @@ ScanStatus PutCommand::parse(Scanner& scanner) {
     return failParse(kCompilePutDestination, scanner);
   const bool same = VariableNode::isSameVariable(value->getVariableNode(), destination->getVariableNode());
   flags = same ? 1 : 0;
+  if (destination->variableNode && !destination->resourceClause && destination->kind != kReferencePosition &&
+      destination->hasNoChunk()) {
+    destinationVariable = destination->variableNode;
+    // Arithmetic gives a number alone, which the variable may take without a text form.
+    if (value->asLeftChain() || dynamic_cast<PowerOperator*>(value)) flags |= 2;
+  }
   return kScanToken;
 }
 
+ExecStatus PutCommand::putThroughDestination(ScriptValue& context) {
+  // A variable put after or before itself doubles: when that is too long for a text it fails
+  // (kRuntimeOutOfMemory) before the copy below.
+  if ((flags & 1) && mode != kPutInto && context.kind != kValueArray &&
+      !textLengthFits(uint64_t{context.getText().length} * 2))
+    return failRun(kRuntimePutStore);
+  if (flags & 1) context.makeOwned();  // a variable put into itself is copied before it changes
+  return destination->putValue(context, mode) ? kExecContinue : failRun(kRuntimePutStore);
+}
+
 ExecStatus PutCommand::execute(ScriptValue& context) {
-  if (!value->evaluate(context)) return failRun(kRuntimePutValue);
-  if (destination) {
-    // A variable put after or before itself doubles: when that is too long for a text it fails
-    // (kRuntimeOutOfMemory) before the copy below.
-    if ((flags & 1) && mode != kPutInto && context.kind != kValueArray &&
-        !textLengthFits(uint64_t{context.getText().length} * 2))
-      return failRun(kRuntimePutStore);
-    if (flags & 1) context.makeOwned();  // a variable put into itself is copied before it changes
-    return destination->putValue(context, mode) ? kExecContinue : failRun(kRuntimePutStore);
+  if ((flags & 2) && mode == kPutInto) {
+    // An arithmetic result from plain numbers: its number goes into the variable directly.
+    const PeekedNumber result = value->peekNumber();
+    Variable* target = result.known ? destinationVariable->plainVariable() : nullptr;
+    if (target) {
+      target->value.setNumber(result.number);
+      target->commit(context, 1);
+      return kExecContinue;
+    }
   }
+  if (!value->evaluate(context)) return failRun(kRuntimePutValue);
+  if (destinationVariable && mode == kPutAfter && !(flags & 1) &&
+      (context.kind == kValueText || context.kind == kValueTextAndNumber)) {
+    // A text after a variable, as the reference would put it: appended in place to a text the
+    // variable owns, else joined by the variable node.
+    Variable* target = destinationVariable->plainVariable();
+    Variant* storage = target ? &target->value : nullptr;
+    if (storage && (storage->state == kValueText || storage->state == kValueTextAndNumber)) {
+      if (!textLengthFits(uint64_t{storage->text.length} + context.text.length)) {
+        ScriptValue::recordError(kRuntimeChunkStore, destination->line, destination->column, StringRef());
+        return failRun(kRuntimePutStore);
+      }
+      if (storage->appendOwnedText(context.text)) {
+        target->commit(context, 1);
+        return kExecContinue;
+      }
+    }
+    if (destinationVariable->assign(context, context, kPutAfter)) return kExecContinue;
+    ScriptValue::recordError(kRuntimeChunkStore, destination->line, destination->column, StringRef());
+    return failRun(kRuntimePutStore);
+  }
+  if (destination) return putThroughDestination(context);
   Variable* box = messageBoxVariable();
   if (!box) return failRun(kRuntimePutMessageBox);
   if (mode == kPutAfter && context.kind != kValueArray && box->value.state != kValueArray) {

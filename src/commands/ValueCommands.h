@@ -21,8 +21,18 @@ class PutCommand : public Statement {
 
   Expression* value = nullptr;
   ObjectRef* destination = nullptr;  // null for the message box
+  // The destination's variable node when the destination is a variable without chunks, else
+  // null: such a put stores an arithmetic result's number straight into the variable, and
+  // appends without going through the reference.
+  VariableNode* destinationVariable = nullptr;
   uint8_t mode = 7;  // 7 into, 1 after, 4 before
-  uint8_t flags = 0;  // bit 0: own the value before storing
+  // bit 0: own the value before storing; bit 1: the value is an operator whose peeked number
+  // (arithmetic) is all its value, a number without a text form.
+  uint8_t flags = 0;
+
+ private:
+  // The put of the value in the context through the destination reference.
+  ExecStatus putThroughDestination(ScriptValue& context);
 };
 
 // Stores a value into the result variable. Compile error kCompileGetValue; run-time errors

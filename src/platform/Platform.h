@@ -138,6 +138,10 @@ class Platform {
   // The user asked to stop the running scripts (a binding sets abortRequested_). Answering
   // clears the request.
   virtual bool isAbortRequested();
+  // The cheap test that loops make every round before asking isAbortRequested: true when a
+  // request is recorded, and on every 16th test in any case, so that a binding that learns of
+  // requests only when it is asked is still asked often.
+  bool abortCheckDue() { return abortRequested_ != 0 || (++abortChecks_ & 15) == 0; }
   // Performs one of the ten named actions (index 0-9).
   virtual void performAction(int index) = 0;
   // A scripting engine of the system by name; null when there is none.
@@ -474,6 +478,7 @@ class Platform {
   virtual bool dispatchNativeEvents() { return false; }
   // Set by a binding when the user asks to stop (isAbortRequested answers and clears it).
   uint8_t abortRequested_ = 0;
+  uint8_t abortChecks_ = 0;  // counts abortCheckDue's tests
 
  private:
   void freeStandardCursors();

@@ -60,6 +60,8 @@ ScanStatus Expression::parse(Scanner& scanner, ArticleForm) {
 
 int Expression::evaluate(ScriptValue&) { return 0; }
 
+PeekedNumber Expression::peekNumber() { return {}; }
+
 int Expression::getContainer(ScriptValue&, Variable*&, Variant*&) { return 0; }
 
 Variable* Expression::getVariable(ScriptValue&) { return nullptr; }

@@ -16,6 +16,13 @@ class Variable;
 class VariableNode;
 class Variant;
 
+// What Expression::peekNumber answers: whether the number is known, and the number. Returned by
+// value, in registers, so that the fast paths that ask keep no slot for it in their frames.
+struct PeekedNumber {
+  bool known = false;
+  double number = 0;
+};
+
 // A node of an expression tree: constants, literals, variables, operators, built-in functions,
 // handler calls, object and property references. A node owns its two operands (prefix
 // operators use only the right one); parent links the tree while the expression parser builds
@@ -35,6 +42,13 @@ class Expression {
   virtual ScanStatus parse(Scanner& scanner, ArticleForm articleFlag);
   // Computes the value into the context: 1 ok, 0 after a run-time error. The base answers 0.
   virtual int evaluate(ScriptValue& context);
+  // The unboxed numeric entry: the number the node's value would have, read without
+  // evaluating anything, when evaluating would give a plain number and could do nothing else
+  // (run no handler, record no error): number literals, variables without a key part that hold
+  // a number (alone or with its text), and arithmetic and groups of those whose result is a
+  // finite number. Otherwise not known, with nothing done: the caller then takes the general
+  // road, evaluate. The base answers not known.
+  virtual PeekedNumber peekNumber();
   // For nodes that name storage: the variable (or null) and the value to change. The base
   // answers 0.
   virtual int getContainer(ScriptValue& context, Variable*& variable, Variant*& value);

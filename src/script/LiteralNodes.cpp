@@ -23,6 +23,11 @@ int ConstantNode::evaluate(ScriptValue& context) {
   return 1;
 }
 
+PeekedNumber ConstantNode::peekNumber() {
+  if (number == gNoNumber) return {};
+  return {true, number};
+}
+
 TextLiteralNode::TextLiteralNode(StringRef text_) : text(text_) {}
 
 ScanStatus TextLiteralNode::parse(Scanner& scanner, ArticleForm) {

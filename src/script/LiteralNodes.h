@@ -10,6 +10,8 @@ class ConstantNode : public Expression {
   ConstantNode(StringRef text, double number);
   // The text, borrowed, with the number when there is one (text and number), else as text.
   int evaluate(ScriptValue& context) override;
+  // The number, when the literal has one.
+  PeekedNumber peekNumber() override;
 
   StringRef text;
   double number;

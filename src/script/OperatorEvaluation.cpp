@@ -72,6 +72,35 @@ struct ArithmeticCodes {
   bool rightArrayAllowed;  // plus and times combine a number with an array on the right
 };
 
+// The result of two numbers, or false when it is an error (a division by 0, or a result that is
+// no finite number); the checks and their order are the general road's.
+template <typename Combine>
+bool combineArithmeticNumbers(double a, double b, Combine combine, bool divides, double& out) {
+  if (divides) {
+    if (b == 0) return false;
+    const double quotient = a / b;
+    if (quotient == gOverflowValue || !std::isfinite(quotient)) return false;
+  }
+  const double result = combine(a, b);
+  if (!std::isfinite(result)) return false;
+  out = result;
+  return true;
+}
+
+// The quick road of combine: a left number form in the context and a right operand that peeks
+// as a number combine without a scratch value. False (nothing done) when the road does not
+// apply or the result is an error, which the general road then records.
+template <typename Combine>
+bool combinePlainNumbers(Expression& node, ScriptValue& context, Combine combine, bool divides) {
+  if ((context.kind != kValueNumber && context.kind != kValueTextAndNumber) || !node.right) return false;
+  const PeekedNumber right = node.right->peekNumber();
+  double result = 0;
+  if (!right.known || !combineArithmeticNumbers(context.number, right.number, combine, divides, result))
+    return false;
+  context.setNumber(result);
+  return true;
+}
+
 // The left operand's value is in the context (0 for a missing one).
 int combineArithmetic(Expression& node, ScriptValue& context, const ArithmeticCodes& codes,
                       double (*combine)(double, double), bool divides) {
@@ -246,6 +275,28 @@ int LeftChainOperator::evaluate(ScriptValue& context) {
 
 int LeftChainOperator::evaluateMissingLeft(ScriptValue&) { return 0; }
 
+bool LeftChainOperator::combineNumbers(double, double, double&) const { return false; }
+
+PeekedNumber LeftChainOperator::peekChain() {
+  // Down the run as evaluate goes, setting the parent links that lead back up.
+  LeftChainOperator* node = this;
+  while (node->left) {
+    LeftChainOperator* lower = node->left->asLeftChain();
+    if (!lower) break;
+    lower->parent = node;
+    node = lower;
+  }
+  PeekedNumber result{true, 0};  // a missing left operand: only arithmetic combines it, as 0
+  if (node->left) result = node->left->peekNumber();
+  while (result.known) {
+    const PeekedNumber right = node->right ? node->right->peekNumber() : PeekedNumber();
+    result.known = right.known && node->combineNumbers(result.number, right.number, result.number);
+    if (node == this) break;
+    node = static_cast<LeftChainOperator*>(node->parent);
+  }
+  return result;
+}
+
 int AndOperator::combine(ScriptValue& context) {
   if (!isTrue(context)) {
     setBoolean(context, false);
@@ -418,14 +469,18 @@ constexpr ArithmeticCodes kAltModCodes{kRuntimeWrapArray, kRuntimeWrapLeft, kRun
 
 // Each arithmetic operator: its combination, the error of its left operand, and 0 for a missing
 // one (the prefix form of minus).
-#define XK_ARITHMETIC_OPERATOR(Class, codes, function, divides)         \
-  int Class::combine(ScriptValue& context) {                            \
-    return combineArithmetic(*this, context, codes, function, divides); \
-  }                                                                     \
-  void Class::failLeft() { fail(*this, codes.left); }                   \
-  int Class::evaluateMissingLeft(ScriptValue& context) {                \
-    context.setNumber(0);                                               \
-    return 1;                                                           \
+#define XK_ARITHMETIC_OPERATOR(Class, codes, function, divides)                      \
+  int Class::combine(ScriptValue& context) {                                         \
+    if (combinePlainNumbers(*this, context, function, divides)) return 1;            \
+    return combineArithmetic(*this, context, codes, function, divides);              \
+  }                                                                                  \
+  void Class::failLeft() { fail(*this, codes.left); }                                \
+  int Class::evaluateMissingLeft(ScriptValue& context) {                             \
+    context.setNumber(0);                                                            \
+    return 1;                                                                        \
+  }                                                                                  \
+  bool Class::combineNumbers(double a, double b, double& out) const {                \
+    return combineArithmeticNumbers(a, b, function, divides, out);                   \
   }
 
 XK_ARITHMETIC_OPERATOR(PlusOperator, kPlusCodes, [](double a, double b) { return a + b; }, false)
@@ -437,6 +492,17 @@ XK_ARITHMETIC_OPERATOR(ModOperator, kModCodes, [](double a, double b) { return s
 XK_ARITHMETIC_OPERATOR(AltModOperator, kAltModCodes, altRemainder, true)
 
 #undef XK_ARITHMETIC_OPERATOR
+
+PeekedNumber PowerOperator::peekNumber() {
+  if (!left || !right) return {};
+  const PeekedNumber a = left->peekNumber();
+  if (!a.known) return {};
+  const PeekedNumber b = right->peekNumber();
+  if (!b.known) return {};
+  const double result = std::pow(a.number, b.number);
+  if (!std::isfinite(result)) return {};
+  return {true, result};
+}
 
 int PowerOperator::evaluate(ScriptValue& context) {
   double a = 0;

@@ -28,6 +28,12 @@ class LeftChainOperator : public Expression {
   LeftChainOperator* asLeftChain() override { return this; }
 
  protected:
+  // peekNumber for a run of arithmetic operators: down the run in a loop and back up, each
+  // operand peeked and each step combined by combineNumbers.
+  PeekedNumber peekChain();
+  // The operator's result from two plain numbers, when it is a finite number and no error:
+  // true with it; false otherwise (the base: the operator is no arithmetic). Records nothing.
+  virtual bool combineNumbers(double a, double b, double& out) const;
   // With the left operand's value in the context: evaluates the right operand and leaves the
   // result in the context. 1 ok, 0 after a run-time error at the node.
   virtual int combine(ScriptValue& context) = 0;
@@ -57,23 +63,24 @@ class LeftChainOperator : public Expression {
     int combine(ScriptValue& context) override;                   \
     void failLeft() override;                                     \
   };
-// Arithmetic: a missing left operand (prefix minus) counts as 0.
-#define XK_ARITHMETIC_OPERATOR_CLASS(Class, code, level)          \
-  class Class : public LeftChainOperator {                        \
-   public:                                                        \
-    static constexpr int kCode = code;                            \
-    Class() { precedence = level; }                               \
-                                                                  \
-   protected:                                                     \
-    int combine(ScriptValue& context) override;                   \
-    void failLeft() override;                                     \
-    int evaluateMissingLeft(ScriptValue& context) override;       \
+// Arithmetic: a missing left operand (prefix minus) counts as 0. peekNumber: the number of a
+// run of arithmetic on plain numbers, with nothing evaluated (see Expression::peekNumber).
+#define XK_ARITHMETIC_OPERATOR_CLASS(Class, code, level)                    \
+  class Class : public LeftChainOperator {                                  \
+   public:                                                                  \
+    static constexpr int kCode = code;                                      \
+    Class() { precedence = level; }                                         \
+    PeekedNumber peekNumber() override { return peekChain(); }              \
+                                                                            \
+   protected:                                                               \
+    int combine(ScriptValue& context) override;                             \
+    void failLeft() override;                                               \
+    int evaluateMissingLeft(ScriptValue& context) override;                 \
+    bool combineNumbers(double a, double b, double& out) const override;    \
   };
 
-XK_OPERATOR_CLASS(GroupOperator, kOperatorGroup, kOpenGroupPrecedence)
 XK_OPERATOR_CLASS(NotOperator, kOperatorNot, 13)
 XK_OPERATOR_CLASS(BitNotOperator, kOperatorBitNot, 13)
-XK_OPERATOR_CLASS(PowerOperator, kOperatorPower, kPowerPrecedence)
 XK_ARITHMETIC_OPERATOR_CLASS(TimesOperator, kOperatorTimes, 11)
 XK_ARITHMETIC_OPERATOR_CLASS(DivideOperator, kOperatorDivide, 11)
 XK_ARITHMETIC_OPERATOR_CLASS(DivOperator, kOperatorDiv, 11)
@@ -99,6 +106,24 @@ XK_ARITHMETIC_OPERATOR_CLASS(AltModOperator, kOperatorWrap, 11)
 #undef XK_OPERATOR_CLASS
 #undef XK_CHAIN_OPERATOR_CLASS
 #undef XK_ARITHMETIC_OPERATOR_CLASS
+
+// The open group: the value of its operand (run-time error kRuntimeGroupEmpty without one).
+class GroupOperator : public Expression {
+ public:
+  static constexpr int kCode = kOperatorGroup;
+  GroupOperator() { precedence = kOpenGroupPrecedence; }
+  int evaluate(ScriptValue& context) override;
+  PeekedNumber peekNumber() override { return right ? right->peekNumber() : PeekedNumber(); }
+};
+
+// The power operator, which groups to the right; peekNumber as the arithmetic operators'.
+class PowerOperator : public Expression {
+ public:
+  static constexpr int kCode = kOperatorPower;
+  PowerOperator() { precedence = kPowerPrecedence; }
+  int evaluate(ScriptValue& context) override;
+  PeekedNumber peekNumber() override;
+};
 
 // The is family (code 21): equality, inequality, type tests, containment, among the chunks of a
 // text or the keys of an array or transfer data, within a rectangle.

@@ -19,6 +19,7 @@
 #include "script/VocabularyCodes.h"
 #include "values/ArrayValue.h"
 #include "values/ScriptValue.h"
+#include "values/Variable.h"
 #include "values/Variant.h"
 
 namespace {
@@ -240,39 +241,21 @@ ScanStatus RepeatStatement::parseBody(Scanner& scanner, bool bareRepeat) {
 
 // --- Running --------------------------------------------------------------------------------
 
-// Runs the body and decides how the loop goes on: true with the loop's answer in result when
+// Runs the body once and decides how the loop goes on: leave is set with the loop's answer when
 // it must stop (an error, exit repeat, a status for an enclosing construct, stopped scripts or
 // the user's abort request).
-static bool roundEnds(RepeatStatement& loop, ScriptValue& context, ExecStatus& result) {
-  const ExecStatus status = runStatementList(loop.body, context, kRuntimeRepeatBody);
-  if (status == kExecError) {
-    result = kExecError;
-    return true;
-  }
-  if (status == kExecLeaveLoop) {
-    result = kExecContinue;
-    return true;
-  }
-  if (status != kExecContinue && status != kExecNextRound) {
-    result = status;
-    return true;
-  }
-  if (gAbortScripts) {
-    result = kExecContinue;
-    return true;
-  }
-  if (gPlatform && gPlatform->isAbortRequested()) {
-    result = recordRun(kRuntimeRepeatAborted, loop.line, loop.column);
-    return true;
-  }
+inline ExecStatus RepeatStatement::runRound(ScriptValue& context, bool& leave) {
+  leave = true;
+  const ExecStatus status = runStatementList(body, context, kRuntimeRepeatBody);
+  if (status == kExecError) return kExecError;
+  if (status == kExecLeaveLoop) return kExecContinue;
+  if (status != kExecContinue && status != kExecNextRound) return status;
+  if (gAbortScripts) return kExecContinue;
+  if (gPlatform && gPlatform->abortCheckDue() && gPlatform->isAbortRequested())
+    return recordRun(kRuntimeRepeatAborted, line, column);
   // Waiting: the debugger's step hook runs here once the debugger is built.
-  return false;
-}
-
-ExecStatus RepeatStatement::runRound(ScriptValue& context, bool& leave) {
-  ExecStatus result = kExecContinue;
-  leave = roundEnds(*this, context, result);
-  return result;
+  leave = false;
+  return kExecContinue;
 }
 
 ExecStatus RepeatStatement::execute(ScriptValue& context) {
@@ -325,16 +308,26 @@ ExecStatus RepeatStatement::executeNumeric(ScriptValue& context) {
     return recordRun(kRuntimeRepeatEndValue, line, column);
   const double end = context.number;
   for (;;) {
-    ScriptValue current = scratchOf(context);
-    if (!variable->evaluate(current) || !current.tryNumber())
-      return recordRun(kRuntimeRepeatVariable, line, column);
-    // The round runs only when the next value still lies within the end value: a step that
-    // does not land on the end value exactly never goes past it.
-    const double following = current.number + by;
-    if (by >= 0 ? following > end : following < end) return kExecContinue;
-    ScriptValue next = scratchOf(context);
-    next.setNumber(following);
-    if (!variable->assign(context, next, kPutInto)) return recordRun(kRuntimeRepeatVariable, line, column);
+    // While the variable holds a number (as the loop stores it) it is read and stored in
+    // place; any other value takes the general road, with its errors.
+    Variable* cell = variable->plainVariable();
+    double following = 0;
+    if (cell && (cell->value.state == kValueNumber || cell->value.state == kValueTextAndNumber)) {
+      following = cell->value.number + by;
+      if (by >= 0 ? following > end : following < end) return kExecContinue;
+      cell->value.setNumber(following);
+    } else {
+      ScriptValue current = scratchOf(context);
+      if (!variable->evaluate(current) || !current.tryNumber())
+        return recordRun(kRuntimeRepeatVariable, line, column);
+      // The round runs only when the next value still lies within the end value: a step that
+      // does not land on the end value exactly never goes past it.
+      following = current.number + by;
+      if (by >= 0 ? following > end : following < end) return kExecContinue;
+      ScriptValue next = scratchOf(context);
+      next.setNumber(following);
+      if (!variable->assign(context, next, kPutInto)) return recordRun(kRuntimeRepeatVariable, line, column);
+    }
     bool leave = false;
     const ExecStatus result = runRound(context, leave);
     if (leave) return result;

@@ -53,6 +53,6 @@ class RepeatStatement : public Statement {
   ScanStatus parseBody(class Scanner& scanner, bool bareRepeat);
   ExecStatus executeIterating(ScriptValue& context);
   ExecStatus executeNumeric(ScriptValue& context);
-  // Runs the body once: 1 go on, 2 the loop ends normally, or the status to answer.
+  // Runs the body once: leave false to go on, else true with the status the loop answers.
   ExecStatus runRound(ScriptValue& context, bool& leave);
 };

@@ -51,15 +51,7 @@ int16_t compareTexts(ScriptValue& a, ScriptValue& b, bool caseSensitive) {
 
 int16_t compareValues(ScriptValue& a, ScriptValue& b, const ScriptValue& context, bool compareArraysFlag) {
   if (compareArraysFlag && a.kind == kValueArray && b.kind == kValueArray) return compareArrays(a, b, context);
-  if (asNumber(a) && asNumber(b)) {
-    const double x = a.number;
-    const double y = b.number;
-    const double m = std::min(std::fabs(x), std::fabs(y));
-    const double d = std::fabs(x - y);
-    const bool equal = m >= kComparisonTolerance ? d / m < kComparisonTolerance : d < kComparisonTolerance;
-    if (equal) return 0;
-    return x > y ? 1 : -1;
-  }
+  if (asNumber(a) && asNumber(b)) return compareNumbers(a.number, b.number);
   return compareTexts(a, b, context.caseSensitive);
 }
 
@@ -96,6 +88,14 @@ int compareOperands(Expression& node, ScriptValue& context, int16_t& result, boo
 }
 
 int compareWithRightOperand(Expression& node, ScriptValue& context, int16_t& result, bool compareArraysFlag) {
+  if ((context.kind == kValueNumber || context.kind == kValueTextAndNumber) && node.right) {
+    // Two numbers: compared as compareValues compares them, without evaluating the right side.
+    const PeekedNumber rightNumber = node.right->peekNumber();
+    if (rightNumber.known) {
+      result = compareNumbers(context.number, rightNumber.number);
+      return 1;
+    }
+  }
   // The left value may be a view into storage that evaluating the right side changes.
   context.makeOwned();
   ScriptValue right(context);

@@ -1,6 +1,8 @@
 // Three-way comparison of script values: numbers with a tolerance, texts byte-wise or without
 // regard to case, arrays element by element.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 class Expression;
@@ -9,6 +11,15 @@ class ScriptValue;
 // Two numbers whose smaller magnitude is at least this compare equal within this relative
 // difference; below it they compare equal within this absolute difference.
 inline constexpr double kComparisonTolerance = 1e-10;
+
+// Two numbers compared: 0 when they are equal within kComparisonTolerance, else -1 or 1.
+inline int16_t compareNumbers(double x, double y) {
+  const double m = std::min(std::fabs(x), std::fabs(y));
+  const double d = std::fabs(x - y);
+  const bool equal = m >= kComparisonTolerance ? d / m < kComparisonTolerance : d < kComparisonTolerance;
+  if (equal) return 0;
+  return x > y ? 1 : -1;
+}
 
 // Negative when a is smaller, 0 when equal, positive when greater. A text without a number is
 // read as a number when it looks like one (leading blanks, then a digit, point or sign) and

@@ -41,11 +41,6 @@ ScanStatus VariableNode::parseKey(Scanner& scanner) {
                                    kCompileVariableKeyNotClosed);
 }
 
-Variable* VariableNode::resolve() const {
-  if (variable) return variable;
-  return handler ? handler->cell(slot, flags & 1) : nullptr;
-}
-
 int VariableNode::evaluate(ScriptValue& context) {
   Variable* target = resolve();
   if (!target) {
@@ -65,6 +60,14 @@ int VariableNode::evaluate(ScriptValue& context) {
     return 1;
   }
   return element->value.toScriptValue(context, false);
+}
+
+PeekedNumber VariableNode::peekNumber() {
+  const Variable* target = plainVariable();
+  if (!target) return {};
+  const Variant& value = target->value;
+  if (value.state != kValueNumber && value.state != kValueTextAndNumber) return {};
+  return {true, value.number};
 }
 
 int VariableNode::getContainer(ScriptValue& context, Variable*& out, Variant*& value) {
@@ -112,9 +115,7 @@ int VariableNode::assign(ScriptValue& context, ScriptValue& value, int mode) {
   if (!textLengthFits(uint64_t{storesText ? storage->text.length : 0} + value.getText().length)) return 0;
   if (mode == kPutAfter && storage->appendOwnedText(value.getText())) {
     // Appended in place: the variable's own buffer grew, nothing else was copied.
-    ScriptValue changed(context);
-    storage->toScriptValue(changed, false);
-    target->commit(changed, 0);
+    target->commit(value, 1);
     return 1;
   }
   // Joins the old text and the new one in a scratch value, then stores the result.

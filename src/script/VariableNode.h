@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "script/Expression.h"
+#include "script/Handler.h"
 
-class Handler;
 class Variable;
 
 // Put modes of containers: replace, after the current value, before it.
@@ -36,9 +36,17 @@ class VariableNode : public Expression {
   // The variable named, without a key part; else null (an element is passed by value).
   Variable* getVariable(ScriptValue& context) override;
   VariableNode* getVariableNode() override { return this; }
+  // Without a key part, while the variable holds a number (alone or with its text): that number.
+  PeekedNumber peekNumber() override;
 
   // The Variable in use: the global or script local, or the handler's cell in the running call.
-  Variable* resolve() const;
+  Variable* resolve() const {
+    if (variable) return variable;
+    return handler ? handler->cell(slot, flags & 1) : nullptr;
+  }
+  // The Variable when the node has no key part and the variable exists, else null: the
+  // storage a fast path may read and change directly.
+  Variable* plainVariable() const { return keyPart ? nullptr : resolve(); }
   // Stores the value into the container by mode (kPutInto replaces; kPutAfter and kPutBefore
   // join the texts), then commits the variable. 1 ok; 0 when the container cannot be reached
   // (kRuntimeVariableNotRunning, kRuntimeVariableKeyFailed) or the value cannot be joined (an

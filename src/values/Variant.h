@@ -67,7 +67,8 @@ class Variant {
   bool setText(StringRef view);
   // A copy of the text and the number; state 3.
   bool setTextAndNumber(StringRef view, double value);
-  // Number only; state 2. A Variant that holds a number alone already only changes it.
+  // Number only; state 2. A Variant that holds a number alone already only changes it: it owns
+  // nothing and keeps no chunk cursor (the change into that state forgot it).
   void setNumber(double value) {
     if (state == kValueNumber) number = value;
     else replaceByNumber(value);
