@@ -278,13 +278,13 @@ Scene roundRects(int count) {
 }
 
 cairo_line_cap_t cairoCap(uint16_t cap) {
-    return cap == LineCap::Butt ? CAIRO_LINE_CAP_BUTT
-           : cap == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
+    return cap == kCapButt ? CAIRO_LINE_CAP_BUTT
+           : cap == kCapSquare ? CAIRO_LINE_CAP_SQUARE
                                     : CAIRO_LINE_CAP_ROUND;
 }
 cairo_line_join_t cairoJoin(uint16_t join) {
-    return join == LineJoin::Miter ? CAIRO_LINE_JOIN_MITER
-           : join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+    return join == kJoinMiter ? CAIRO_LINE_JOIN_MITER
+           : join == kJoinBevel ? CAIRO_LINE_JOIN_BEVEL
                                      : CAIRO_LINE_JOIN_ROUND;
 }
 
@@ -372,10 +372,10 @@ StrokeStyle dashedStyle(uint32_t width, uint16_t cap, uint16_t join,
 }
 
 const char* capName(uint16_t cap) {
-    return cap == LineCap::Butt ? "butt" : cap == LineCap::Square ? "square" : "round";
+    return cap == kCapButt ? "butt" : cap == kCapSquare ? "square" : "round";
 }
 const char* joinName(uint16_t join) {
-    return join == LineJoin::Miter ? "miter" : join == LineJoin::Bevel ? "bevel" : "round";
+    return join == kJoinMiter ? "miter" : join == kJoinBevel ? "bevel" : "round";
 }
 
 // Registers every case once, with its scene kept for the life of the process.
@@ -391,25 +391,25 @@ int registerCases() {
     scenes.emplace_back("fill/triangles_x10000", triangles(10000));
     scenes.emplace_back("fill/roundrects_x10000", roundRects(10000));
     for (uint32_t width : {1u, 3u, 10u}) {
-        for (uint16_t cap : {LineCap::Butt, LineCap::Square, LineCap::Round}) {
+        for (uint16_t cap : {kCapButt, kCapSquare, kCapRound}) {
             scenes.emplace_back("stroke/segments_x1000_w" + std::to_string(width) + "_" + capName(cap),
-                                segments(1000, solidStyle(width, cap, LineJoin::Miter)));
+                                segments(1000, solidStyle(width, cap, kJoinMiter)));
         }
     }
-    for (uint16_t join : {LineJoin::Miter, LineJoin::Round, LineJoin::Bevel}) {
+    for (uint16_t join : {kJoinMiter, kJoinRound, kJoinBevel}) {
         scenes.emplace_back(std::string("stroke/polyline1000_w8_") + joinName(join),
-                            polyline(1000, solidStyle(8, LineCap::Butt, join)));
+                            polyline(1000, solidStyle(8, kCapButt, join)));
     }
     auto shortDashes = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{6, 3});
     auto longDashes = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{12, 6, 3, 6});
     scenes.emplace_back("dash/segments_x1000_w3_butt",
-                        segments(1000, dashedStyle(3, LineCap::Butt, LineJoin::Miter, shortDashes), shortDashes));
+                        segments(1000, dashedStyle(3, kCapButt, kJoinMiter, shortDashes), shortDashes));
     scenes.emplace_back("dash/segments_x1000_w3_round",
-                        segments(1000, dashedStyle(3, LineCap::Round, LineJoin::Miter, shortDashes), shortDashes));
+                        segments(1000, dashedStyle(3, kCapRound, kJoinMiter, shortDashes), shortDashes));
     scenes.emplace_back("dash/polyline1000_w4_round",
-                        polyline(1000, dashedStyle(4, LineCap::Round, LineJoin::Round, longDashes), longDashes));
+                        polyline(1000, dashedStyle(4, kCapRound, kJoinRound, longDashes), longDashes));
     scenes.emplace_back("dash/polyline1000_w2_butt_miter",
-                        polyline(1000, dashedStyle(2, LineCap::Butt, LineJoin::Miter, longDashes), longDashes));
+                        polyline(1000, dashedStyle(2, kCapButt, kJoinMiter, longDashes), longDashes));
     for (auto& [name, scene] : scenes) {
         const Scene* s = &scene;
         benchmark::RegisterBenchmark(("raster/" + name).c_str(),

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "graphics/InkTable.h"
+#include "graphics/LineStyle.h"  // the line styles, caps and joins of setLineStyle
 #include "graphics/Path.h"
 #include "platform/Bitmap.h"
 #include "platform/Color.h"
@@ -23,17 +24,6 @@ enum FillKind : uint16_t {
   kFillDimmed = 3,   // the dimmed fill of disabled controls
   kFillBack = 4,     // the back colour
 };
-
-// Line styles, caps and joins of setLineStyle.
-inline constexpr uint16_t kLineSolid = 1;
-inline constexpr uint16_t kLineDashed = 2;
-inline constexpr uint16_t kLineDoubleDashed = 3;  // dashes alternately in fore and back colour
-inline constexpr uint16_t kCapRound = 0;
-inline constexpr uint16_t kCapSquare = 256;
-inline constexpr uint16_t kCapButt = 512;
-inline constexpr uint16_t kJoinRound = 0;
-inline constexpr uint16_t kJoinBevel = 4096;
-inline constexpr uint16_t kJoinMiter = 8192;
 
 // Element families (ThemeElement::kind) the callbacks below tell apart: an element naming an
 // attached object, and kThemeElement10, whose content rectangle is empty.
@@ -107,16 +97,16 @@ class DrawContext {
   virtual uint8_t getOpacity() = 0;
   virtual void setFont(const char* name, uint16_t size, uint16_t style, PlatformFont* font) = 0;
   virtual void setForeColor(const Color* color) = 0;
-  // The colour behind opaque text, of the off dashes of line style 3 and of fill kind 4.
+  // The colour behind opaque text, of the off dashes of kLineDoubleDashed and of kFillBack.
   virtual void setBackColor(const Color* color) = 0;
   // Dash lengths alternate on and off; the context copies them.
   virtual void setDashes(uint16_t offset, const uint8_t* lengths, uint16_t count) = 0;
-  // Kind 2 without a pattern means kind 1.
-  virtual void setFillStyle(uint16_t kind, Pixmap pattern, int16_t x, int16_t y) = 0;
-  // The values last set; 1, null, 0, 0 before any.
-  virtual void getFillStyle(uint16_t* kind, Pixmap* pattern, int16_t* x, int16_t* y) = 0;
-  // Width 0 is the thinnest line; the defaults are (0, 1, 512, 4096).
-  virtual void setLineStyle(uint16_t width, uint16_t style, uint16_t cap, uint16_t join) = 0;
+  // kFillPattern without a pattern means kFillSolid.
+  virtual void setFillStyle(FillKind kind, Pixmap pattern, int16_t x, int16_t y) = 0;
+  // The values last set; kFillSolid, null, 0, 0 before any.
+  virtual void getFillStyle(FillKind* kind, Pixmap* pattern, int16_t* x, int16_t* y) = 0;
+  // Width 0 is the thinnest line; the defaults are (0, kLineSolid, kCapButt, kJoinBevel).
+  virtual void setLineStyle(uint16_t width, LineStyle style, LineCap cap, LineJoin join) = 0;
   virtual void setMiterLimit(double limit) = 0;
   // Later fills use the gradient laid over the box; null ends gradient filling.
   virtual void setGradient(const Gradient* gradient, const Rect* box) = 0;

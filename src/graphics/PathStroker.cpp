@@ -44,7 +44,7 @@ void stepAround(const StrokeGeometry& g, double& c, double& s, Side side) {
 }
 
 bool knownJoin(uint16_t join) {
-    return join == LineJoin::Round || join == LineJoin::Bevel || join == LineJoin::Miter;
+    return join == kJoinRound || join == kJoinBevel || join == kJoinMiter;
 }
 
 }  // namespace
@@ -72,19 +72,19 @@ int addCap(const StrokeGeometry& g, PointList& plus, PathVertex p, const Directi
     const double h = g.halfWidth;
     const Offset n = normalOffset(h, d.cos, d.sin);
     switch (g.style.cap) {
-        case LineCap::Butt:
+        case kCapButt:
             if (plus.reserve(4) != 0) return 1;
             pushPlus(plus, p, n);
             pushMinus(plus, p, n);
             return 0;
-        case LineCap::Square: {
+        case kCapSquare: {
             if (plus.reserve(4) != 0) return 1;
             const PathVertex ahead{p.x + truncated(h * d.cos), p.y + truncated(h * d.sin)};
             pushPlus(plus, ahead, n);
             pushMinus(plus, ahead, n);
             return 0;
         }
-        case LineCap::Round: {
+        case kCapRound: {
             if (plus.reserve(g.maxArcEntries) != 0) return 1;
             pushPlus(plus, p, n);
             // Points at d + m for m = pi/2 - s, pi/2 - 2s, ... while m > -pi/2, by rotation.
@@ -143,7 +143,7 @@ int addJoin(const StrokeGeometry& g, const Direction& next, const Direction& pre
     double turn = previous.angle - next.angle;
     if (turn < 0) turn += 2 * kPi;
 
-    if (g.style.join == LineJoin::Miter) {
+    if (g.style.join == kJoinMiter) {
         if (turn > 0 && turn < kPi - g.miterCut) {
             pushMiter(g, plus, minus, p, previous, np, nn, turn, kPlusSide);
         } else if (turn > kPi && turn - kPi > g.miterCut) {
@@ -160,12 +160,12 @@ int addJoin(const StrokeGeometry& g, const Direction& next, const Direction& pre
     pushPlus(plus, p, np);
     pushMinus(minus, p, np);
     if (turn < kPi) {
-        if (g.style.join == LineJoin::Round) {
+        if (g.style.join == kJoinRound) {
             pushRoundArc(g, plus, p, previous.angle, turn, kPlusSide);
         }
         minus.pushPoint(p.x, p.y);
     } else {
-        if (g.style.join == LineJoin::Round) {
+        if (g.style.join == kJoinRound) {
             pushRoundArc(g, minus, p, previous.angle, 2 * kPi - turn, kMinusSide);
         }
         plus.pushPoint(p.x, p.y);

@@ -3,21 +3,10 @@
 
 #include <cstdint>
 
+#include "graphics/LineStyle.h"
 #include "graphics/PathFlattener.h"
 #include "graphics/PointList.h"
 #include "graphics/PolygonSet.h"
-
-namespace LineCap {
-constexpr uint16_t Round = 0;
-constexpr uint16_t Square = 256;
-constexpr uint16_t Butt = 512;
-}  // namespace LineCap
-
-namespace LineJoin {
-constexpr uint16_t Round = 0;
-constexpr uint16_t Bevel = 4096;
-constexpr uint16_t Miter = 8192;
-}  // namespace LineJoin
 
 constexpr int16_t kDashedStrokeKind = 2;
 
@@ -26,8 +15,8 @@ constexpr int16_t kDashedStrokeKind = 2;
 struct StrokeStyle {
     int16_t kind = 0;  // kDashedStrokeKind with at least one positive dash length: dashed
     uint32_t width = 0;  // whole pixels for renderPathStroke (at most 65535), 1/256 pixel below
-    uint16_t cap = LineCap::Butt;
-    uint16_t join = LineJoin::Miter;
+    uint16_t cap = kCapButt;
+    uint16_t join = kJoinMiter;
     double miterLimit = 10.0;  // miter length over width beyond which a miter is cut
     uint16_t dashCount = 0;
     const int32_t* dashLengths = nullptr;  // whole pixels: drawn, gap, drawn, ...

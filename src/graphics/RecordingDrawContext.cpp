@@ -306,7 +306,7 @@ void RecordingDrawContext::setDashes(uint16_t offset, const uint8_t* lengths, ui
   block->dashCount = block->dashes ? count : 0;
 }
 
-void RecordingDrawContext::setFillStyle(uint16_t kind, Pixmap pattern, int16_t x, int16_t y) {
+void RecordingDrawContext::setFillStyle(FillKind kind, Pixmap pattern, int16_t x, int16_t y) {
   if (fill_ && fill_->kind == kind && fill_->pattern == pattern && fill_->patternX == x &&
       fill_->patternY == y)
     return;
@@ -324,14 +324,14 @@ void RecordingDrawContext::setFillStyle(uint16_t kind, Pixmap pattern, int16_t x
   block->patternY = y;
 }
 
-void RecordingDrawContext::getFillStyle(uint16_t* kind, Pixmap* pattern, int16_t* x, int16_t* y) {
-  if (kind) *kind = fill_ ? fill_->kind : static_cast<uint16_t>(kFillSolid);
+void RecordingDrawContext::getFillStyle(FillKind* kind, Pixmap* pattern, int16_t* x, int16_t* y) {
+  if (kind) *kind = fill_ ? fill_->kind : kFillSolid;
   if (pattern) *pattern = fill_ ? fill_->pattern : nullptr;
   if (x) *x = fill_ ? fill_->patternX : 0;
   if (y) *y = fill_ ? fill_->patternY : 0;
 }
 
-void RecordingDrawContext::setLineStyle(uint16_t width, uint16_t style, uint16_t cap, uint16_t join) {
+void RecordingDrawContext::setLineStyle(uint16_t width, LineStyle style, LineCap cap, LineJoin join) {
   if (pen_ && pen_->width == width && pen_->style == style && pen_->cap == cap && pen_->join == join)
     return;
   LineStyleBlock* block = freshPen();

@@ -24,10 +24,10 @@ enum DrawRecordType : uint32_t {
 // The line style a record was drawn with. A fresh block is solid, width 0, butt caps, bevel
 // joins, without dashes.
 struct LineStyleBlock {
-  uint16_t style = kLineSolid;
+  LineStyle style = kLineSolid;
   uint16_t width = 0;
-  uint16_t cap = kCapButt;
-  uint16_t join = kJoinBevel;
+  LineCap cap = kCapButt;
+  LineJoin join = kJoinBevel;
   uint8_t* dashes = nullptr;  // arena copy
   uint16_t dashCount = 0;
   uint16_t dashOffset = 0;
@@ -36,7 +36,7 @@ struct LineStyleBlock {
 // The fill a record was drawn with (also the layout of the back-colour block, of which only the
 // colour is used).
 struct FillBlock {
-  uint16_t kind = kFillSolid;
+  FillKind kind = kFillSolid;
   Color color;
   Pixmap pattern = nullptr;
   int16_t patternX = 0, patternY = 0;
@@ -182,9 +182,9 @@ class RecordingDrawContext : public DrawContext {
   void setForeColor(const Color* color) override;
   void setBackColor(const Color* color) override;
   void setDashes(uint16_t offset, const uint8_t* lengths, uint16_t count) override;
-  void setFillStyle(uint16_t kind, Pixmap pattern, int16_t x, int16_t y) override;
-  void getFillStyle(uint16_t* kind, Pixmap* pattern, int16_t* x, int16_t* y) override;
-  void setLineStyle(uint16_t width, uint16_t style, uint16_t cap, uint16_t join) override;
+  void setFillStyle(FillKind kind, Pixmap pattern, int16_t x, int16_t y) override;
+  void getFillStyle(FillKind* kind, Pixmap* pattern, int16_t* x, int16_t* y) override;
+  void setLineStyle(uint16_t width, LineStyle style, LineCap cap, LineJoin join) override;
   void setMiterLimit(double limit) override;
   void setGradient(const Gradient* gradient, const Rect* box) override;
   void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) override;

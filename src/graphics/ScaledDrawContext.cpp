@@ -216,7 +216,7 @@ void ScaledDrawContext::setDashes(uint16_t offset, const uint8_t* lengths, uint1
   inner_->setDashes(upSize(offset), magnified.data(), static_cast<uint16_t>(magnified.size()));
 }
 
-void ScaledDrawContext::setFillStyle(uint16_t kind, Pixmap pattern, int16_t x, int16_t y) {
+void ScaledDrawContext::setFillStyle(FillKind kind, Pixmap pattern, int16_t x, int16_t y) {
   if (!inner_) return;
   Pixmap forwarded = nullptr;
   if (pattern) {
@@ -238,8 +238,8 @@ void ScaledDrawContext::setFillStyle(uint16_t kind, Pixmap pattern, int16_t x, i
   inner_->setFillStyle(kind, forwarded, up(x), up(y));
 }
 
-void ScaledDrawContext::getFillStyle(uint16_t* kind, Pixmap* pattern, int16_t* x, int16_t* y) {
-  uint16_t innerKind = kFillSolid;
+void ScaledDrawContext::getFillStyle(FillKind* kind, Pixmap* pattern, int16_t* x, int16_t* y) {
+  FillKind innerKind = kFillSolid;
   Pixmap innerPattern = nullptr;
   int16_t innerX = 0, innerY = 0;
   if (inner_) inner_->getFillStyle(&innerKind, &innerPattern, &innerX, &innerY);
@@ -258,7 +258,7 @@ void ScaledDrawContext::getFillStyle(uint16_t* kind, Pixmap* pattern, int16_t* x
     }
 }
 
-void ScaledDrawContext::setLineStyle(uint16_t width, uint16_t style, uint16_t cap, uint16_t join) {
+void ScaledDrawContext::setLineStyle(uint16_t width, LineStyle style, LineCap cap, LineJoin join) {
   if (inner_) inner_->setLineStyle(upSize(width), style, cap, join);
 }
 

@@ -46,9 +46,9 @@ class ScaledDrawContext : public DrawContext {
   void setForeColor(const Color* color) override;
   void setBackColor(const Color* color) override;
   void setDashes(uint16_t offset, const uint8_t* lengths, uint16_t count) override;
-  void setFillStyle(uint16_t kind, Pixmap pattern, int16_t x, int16_t y) override;
-  void getFillStyle(uint16_t* kind, Pixmap* pattern, int16_t* x, int16_t* y) override;
-  void setLineStyle(uint16_t width, uint16_t style, uint16_t cap, uint16_t join) override;
+  void setFillStyle(FillKind kind, Pixmap pattern, int16_t x, int16_t y) override;
+  void getFillStyle(FillKind* kind, Pixmap* pattern, int16_t* x, int16_t* y) override;
+  void setLineStyle(uint16_t width, LineStyle style, LineCap cap, LineJoin join) override;
   void setMiterLimit(double limit) override;
   void setGradient(const Gradient* gradient, const Rect* box) override;
   void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) override;

@@ -510,21 +510,21 @@ void SoftwareDrawContext::setDashes(uint16_t offset, const uint8_t* lengths, uin
   dashes_.assign(lengths, lengths ? lengths + count : lengths);
 }
 
-void SoftwareDrawContext::setFillStyle(uint16_t kind, Pixmap pattern, int16_t x, int16_t y) {
-  fillKind_ = kind == kFillPattern && !pattern ? static_cast<uint16_t>(kFillSolid) : kind;
+void SoftwareDrawContext::setFillStyle(FillKind kind, Pixmap pattern, int16_t x, int16_t y) {
+  fillKind_ = kind == kFillPattern && !pattern ? kFillSolid : kind;
   fillPattern_ = pattern;
   fillX_ = x;
   fillY_ = y;
 }
 
-void SoftwareDrawContext::getFillStyle(uint16_t* kind, Pixmap* pattern, int16_t* x, int16_t* y) {
+void SoftwareDrawContext::getFillStyle(FillKind* kind, Pixmap* pattern, int16_t* x, int16_t* y) {
   if (kind) *kind = fillKind_;
   if (pattern) *pattern = fillPattern_;
   if (x) *x = fillX_;
   if (y) *y = fillY_;
 }
 
-void SoftwareDrawContext::setLineStyle(uint16_t width, uint16_t style, uint16_t cap, uint16_t join) {
+void SoftwareDrawContext::setLineStyle(uint16_t width, LineStyle style, LineCap cap, LineJoin join) {
   lineWidth_ = width;
   lineStyle_ = style;
   lineCap_ = cap;

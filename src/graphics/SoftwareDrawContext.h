@@ -67,9 +67,9 @@ class SoftwareDrawContext : public DrawContext {
   void setForeColor(const Color* color) override;
   void setBackColor(const Color* color) override;
   void setDashes(uint16_t offset, const uint8_t* lengths, uint16_t count) override;
-  void setFillStyle(uint16_t kind, Pixmap pattern, int16_t x, int16_t y) override;
-  void getFillStyle(uint16_t* kind, Pixmap* pattern, int16_t* x, int16_t* y) override;
-  void setLineStyle(uint16_t width, uint16_t style, uint16_t cap, uint16_t join) override;
+  void setFillStyle(FillKind kind, Pixmap pattern, int16_t x, int16_t y) override;
+  void getFillStyle(FillKind* kind, Pixmap* pattern, int16_t* x, int16_t* y) override;
+  void setLineStyle(uint16_t width, LineStyle style, LineCap cap, LineJoin join) override;
   void setMiterLimit(double limit) override;
   void setGradient(const Gradient* gradient, const Rect* box) override;
   void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) override;
@@ -133,7 +133,7 @@ class SoftwareDrawContext : public DrawContext {
   };
   // What fills and strokes put on the pixels.
   struct Paint {
-    uint16_t kind = kFillSolid;
+    FillKind kind = kFillSolid;
     uint32_t color = 0;  // premultiplied, for every kind but the pattern
     Pixmap pattern = nullptr;
     int32_t patternX = 0, patternY = 0;  // device position of the pattern's pixel (0, 0)
@@ -198,10 +198,13 @@ class SoftwareDrawContext : public DrawContext {
   uint8_t opacity_ = 255;
   PlatformFont* font_ = nullptr;
   Color foreColor_, backColor_;
-  uint16_t fillKind_ = kFillSolid;
+  FillKind fillKind_ = kFillSolid;
   Pixmap fillPattern_ = nullptr;
   int16_t fillX_ = 0, fillY_ = 0;
-  uint16_t lineWidth_ = 0, lineStyle_ = kLineSolid, lineCap_ = kCapButt, lineJoin_ = kJoinBevel;
+  uint16_t lineWidth_ = 0;
+  LineStyle lineStyle_ = kLineSolid;
+  LineCap lineCap_ = kCapButt;
+  LineJoin lineJoin_ = kJoinBevel;
   double miterLimit_ = 10.0;
   std::vector<uint8_t> dashes_;
   uint16_t dashOffset_ = 0;

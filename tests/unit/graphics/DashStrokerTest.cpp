@@ -14,8 +14,8 @@ namespace {
 
 using Polygon = std::vector<std::pair<int32_t, int32_t>>;
 
-StrokeStyle dashed(const std::vector<int32_t>& lengths, uint16_t cap = LineCap::Butt,
-                   uint16_t join = LineJoin::Miter) {
+StrokeStyle dashed(const std::vector<int32_t>& lengths, uint16_t cap = kCapButt,
+                   uint16_t join = kJoinMiter) {
     StrokeStyle s;
     s.kind = kDashedStrokeKind;
     s.width = 2 * 256;
@@ -129,7 +129,7 @@ TEST(DashStrokerTest, ClosedShapeEndsWithoutAStrayCap) {
     const PathRect rect{5, 5, 10, 10};
     Path* square = makeRectPath(rect, false);
     const std::vector<int32_t> pattern{3, 5};
-    StrokeStyle s = dashed(pattern, LineCap::Round, LineJoin::Round);
+    StrokeStyle s = dashed(pattern, kCapRound, kJoinRound);
     s.width = 2;
     CoverageCanvas canvas(20, 20);
     renderPathStroke(square, &canvas, canvas.clip(), s);

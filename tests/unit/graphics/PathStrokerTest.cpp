@@ -87,16 +87,16 @@ TEST(PathFlattenerTest, DrawingAfterCloseStartsAtTheClosedStart) {
 TEST(PathStrokerTest, ButtAndSquareCapsOfAHorizontalSegment) {
     TestPath path;
     path.moveTo(0, 0).lineTo(10, 0);
-    EXPECT_EQ(stroke(path, style(2, LineCap::Butt, LineJoin::Miter)),
+    EXPECT_EQ(stroke(path, style(2, kCapButt, kJoinMiter)),
               std::vector<Polygon>{pixels({{10, 1}, {10, -1}, {0, -1}, {0, 1}, {10, 1}})});
-    EXPECT_EQ(stroke(path, style(2, LineCap::Square, LineJoin::Miter)),
+    EXPECT_EQ(stroke(path, style(2, kCapSquare, kJoinMiter)),
               std::vector<Polygon>{pixels({{11, 1}, {11, -1}, {-1, -1}, {-1, 1}, {11, 1}})});
 }
 
 TEST(PathStrokerTest, RoundCapsAreHalfCircles) {
     TestPath path;
     path.moveTo(0, 0).lineTo(10, 0);
-    const auto polygons = stroke(path, style(4, LineCap::Round, LineJoin::Miter));
+    const auto polygons = stroke(path, style(4, kCapRound, kJoinMiter));
     ASSERT_EQ(polygons.size(), 1u);
     int32_t minX = 0, maxX = 0;
     for (auto [x, y] : polygons[0]) {
@@ -115,7 +115,7 @@ TEST(PathStrokerTest, RoundCapsAreHalfCircles) {
 TEST(PathStrokerTest, MitredClosedSquareGivesTwoOppositeRings) {
     TestPath path;
     path.moveTo(0, 0).lineTo(10, 0).lineTo(10, 10).lineTo(0, 10).close();
-    const auto rings = stroke(path, style(2, LineCap::Butt, LineJoin::Miter));
+    const auto rings = stroke(path, style(2, kCapButt, kJoinMiter));
     ASSERT_EQ(rings.size(), 2u);
     // The plus side (inside of this clockwise square) has two offsets per corner; the minus side
     // the four miter points, run the other way.
@@ -143,8 +143,8 @@ TEST(PathStrokerTest, JoinsAtATurnBeyondTheMiterLimit) {
         uint16_t join;
         Polygon plus, minus;
     };
-    const StrokeStyle miter = style(2, LineCap::Butt, LineJoin::Miter);
-    const StrokeStyle bevel = style(2, LineCap::Butt, LineJoin::Bevel);
+    const StrokeStyle miter = style(2, kCapButt, kJoinMiter);
+    const StrokeStyle bevel = style(2, kCapButt, kJoinBevel);
     for (const StrokeStyle* s : {&miter, &bevel}) {
         StrokeGeometry g(*s);
         PointList plus, minus;
@@ -156,7 +156,7 @@ TEST(PathStrokerTest, JoinsAtATurnBeyondTheMiterLimit) {
         EXPECT_EQ(plus.count(), 4u);
         EXPECT_EQ(plus[0], 2560);
         EXPECT_EQ(plus[1], 2560 + 256);
-        const uint32_t minusPoints = s->join == LineJoin::Bevel ? 3 : 2;
+        const uint32_t minusPoints = s->join == kJoinBevel ? 3 : 2;
         ASSERT_EQ(minus.count(), 2 * minusPoints);
         EXPECT_EQ(minus[0], 2560);
         EXPECT_EQ(minus[1], 2560 - 256);
@@ -164,14 +164,14 @@ TEST(PathStrokerTest, JoinsAtATurnBeyondTheMiterLimit) {
         for (uint32_t i = 0; i < minus.count(); i += 2) {
             hasVertex |= minus[i] == vertex.x && minus[i + 1] == vertex.y;
         }
-        EXPECT_EQ(hasVertex, s->join == LineJoin::Bevel);
+        EXPECT_EQ(hasVertex, s->join == kJoinBevel);
     }
 }
 
 TEST(PathStrokerTest, RoundJoinFillsTheOuterArc) {
     TestPath path;
     path.moveTo(0, 0).lineTo(10, 0).lineTo(10, 10);
-    const auto polygons = stroke(path, style(4, LineCap::Butt, LineJoin::Round));
+    const auto polygons = stroke(path, style(4, kCapButt, kJoinRound));
     ASSERT_EQ(polygons.size(), 1u);
     // The outer side (minus, here left of travel) swings round the corner at radius 2.
     int arcPoints = 0;
@@ -188,24 +188,24 @@ TEST(PathStrokerTest, RoundJoinFillsTheOuterArc) {
 TEST(PathStrokerTest, DegenerateAndInvalidStrokes) {
     TestPath dot;
     dot.moveTo(3, 3).lineTo(3, 3).moveTo(5, 5);
-    EXPECT_TRUE(stroke(dot, style(4, LineCap::Round, LineJoin::Round)).empty());
+    EXPECT_TRUE(stroke(dot, style(4, kCapRound, kJoinRound)).empty());
 
     TestPath segment;
     segment.moveTo(0, 0).lineTo(10, 0);
-    EXPECT_TRUE(stroke(segment, style(0, LineCap::Square, LineJoin::Miter)).empty());
+    EXPECT_TRUE(stroke(segment, style(0, kCapSquare, kJoinMiter)).empty());
 
     // An unknown join fails only where a join is needed; an unknown cap wherever a cap is.
-    EXPECT_EQ(stroke(segment, style(2, LineCap::Butt, 77)).size(), 1u);
+    EXPECT_EQ(stroke(segment, style(2, kCapButt, 77)).size(), 1u);
     TestPath corner;
     corner.moveTo(0, 0).lineTo(10, 0).lineTo(10, 10);
-    EXPECT_TRUE(stroke(corner, style(2, LineCap::Butt, 77), 1).empty());
-    EXPECT_TRUE(stroke(segment, style(2, 3, LineJoin::Miter), 1).empty());
+    EXPECT_TRUE(stroke(corner, style(2, kCapButt, 77), 1).empty());
+    EXPECT_TRUE(stroke(segment, style(2, 3, kJoinMiter), 1).empty());
 }
 
 TEST(PathStrokerTest, DrawingAfterCloseStartsAtTheClosedStart) {
     TestPath path;
     path.moveTo(0, 0).lineTo(10, 0).lineTo(10, 10).close().lineTo(0, 10);
-    const auto polygons = stroke(path, style(2, LineCap::Butt, LineJoin::Miter));
+    const auto polygons = stroke(path, style(2, kCapButt, kJoinMiter));
     ASSERT_EQ(polygons.size(), 3u);
     for (auto [x, y] : polygons[2]) EXPECT_LE(std::abs(x), 256) << x << "," << y;
 }
@@ -213,7 +213,7 @@ TEST(PathStrokerTest, DrawingAfterCloseStartsAtTheClosedStart) {
 TEST(PathStrokerTest, CurvesGetOneOffsetPerChordOnEachSide) {
     TestPath path;
     path.moveTo(0, 0).quadTo(50, 0, 50, 50);
-    const auto polygons = stroke(path, style(2, LineCap::Butt, LineJoin::Miter));
+    const auto polygons = stroke(path, style(2, kCapButt, kJoinMiter));
     ASSERT_EQ(polygons.size(), 1u);
     // Every point of the outline lies about half the width from the curve's flattened chords;
     // checking the distance to the nearest curve sample is enough here.

@@ -204,7 +204,7 @@ TEST(RasterizerTest, EntriesDrawNothingForNullOrFailedOutlines) {
     renderPathStroke(line, &canvas, canvas.clip(), style);
     EXPECT_TRUE(canvas.log.empty());
     // A width-2 butt stroke of the same line: two full rows under it.
-    style.cap = LineCap::Butt;
+    style.cap = kCapButt;
     renderPathStroke(line, &canvas, canvas.clip(), style);
     releasePath(line);
     for (int x = 0; x < 8; ++x) {

@@ -275,7 +275,7 @@ TEST_F(RecordingDrawContextTest, LayersMakeGroupsOnlyWhenCompositingNeedsThem) {
 TEST_F(RecordingDrawContextTest, StyleBlocksAreSharedUntilChangedAndThenCopied) {
   Rect area{0, 0, 100, 100};
   RecordingDrawContext recording(&area);
-  uint16_t kind = 0;
+  auto kind = static_cast<FillKind>(0);  // no fill kind: the getter must write one
   Pixmap readPattern = pattern;
   int16_t px = 9, py = 9;
   recording.getFillStyle(&kind, &readPattern, &px, &py);

@@ -150,7 +150,7 @@ TEST_F(ScaledDrawContextTest, FillStyleReadsBackUnmagnified) {
   context.setFillStyle(kFillPattern, pattern, -3, 5);
   context.setFillStyle(kFillPattern, pattern, -3, 5);
   EXPECT_EQ(context.cachedPatternCount(), 2u);  // a copy per call, both freed with the context
-  uint16_t kind = 0;
+  auto kind = static_cast<FillKind>(0);         // no fill kind: the getter must write one
   Pixmap readBack = nullptr;
   int16_t x = 0, y = 0;
   context.getFillStyle(&kind, &readBack, &x, &y);

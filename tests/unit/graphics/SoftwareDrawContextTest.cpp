@@ -30,8 +30,8 @@ TEST_F(SoftwareDrawContextTest, FilledAndStrokedShapesWithEachCapAndJoin) {
   context->fillPolygon(star, 5);  // even-odd: the centre stays open
   // A V through three points, 9 pixels wide: caps by column, joins by row.
   context->setForeColor(&red);
-  const uint16_t caps[] = {kCapRound, kCapSquare, kCapButt};
-  const uint16_t joins[] = {kJoinRound, kJoinBevel, kJoinMiter};
+  const LineCap caps[] = {kCapRound, kCapSquare, kCapButt};
+  const LineJoin joins[] = {kJoinRound, kJoinBevel, kJoinMiter};
   context->setMiterLimit(10);
   for (int c = 0; c < 3; ++c) {
     for (int j = 0; j < 3; ++j) {
@@ -60,7 +60,9 @@ TEST_F(SoftwareDrawContextTest, DashedStrokes) {
   const uint8_t even[] = {12, 6}, odd[] = {10, 4, 2};
   struct Case {
     const uint8_t* lengths;
-    uint16_t count, offset, width, style, cap;
+    uint16_t count, offset, width;
+    LineStyle style;
+    LineCap cap;
   } cases[] = {
       {even, 2, 0, 4, kLineDashed, kCapButt},      {even, 2, 8, 4, kLineDashed, kCapButt},
       {odd, 3, 0, 4, kLineDashed, kCapRound},      {even, 2, 0, 5, kLineDoubleDashed, kCapButt},
@@ -298,7 +300,7 @@ TEST_F(SoftwareDrawContextTest, FillKindsAndPatterns) {
   Rect first{0, 0, 2, 4};
   context->fillRect(&first);
   EXPECT_EQ(pixelAt(pixmap, 1, 1), 0xFFFF0000u);
-  uint16_t kind = 0;
+  auto kind = static_cast<FillKind>(0);  // no fill kind: the getter must write one
   context->getFillStyle(&kind, nullptr, nullptr, nullptr);
   EXPECT_EQ(kind, kFillSolid);
   // Kind 4 is the back colour; kind 3 half the fore colour over what is there.

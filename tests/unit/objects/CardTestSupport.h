@@ -39,9 +39,9 @@ class CallLogContext : public DrawContext {
   void setForeColor(const Color* color) override { calls.push_back("color " + std::to_string(color ? color->red : -1)); }
   void setBackColor(const Color*) override {}
   void setDashes(uint16_t, const uint8_t*, uint16_t) override {}
-  void setFillStyle(uint16_t, Pixmap, int16_t, int16_t) override {}
-  void getFillStyle(uint16_t*, Pixmap*, int16_t*, int16_t*) override {}
-  void setLineStyle(uint16_t, uint16_t, uint16_t, uint16_t) override {}
+  void setFillStyle(FillKind, Pixmap, int16_t, int16_t) override {}
+  void getFillStyle(FillKind*, Pixmap*, int16_t*, int16_t*) override {}
+  void setLineStyle(uint16_t, LineStyle, LineCap, LineJoin) override {}
   void setMiterLimit(double) override {}
   void setGradient(const Gradient*, const Rect*) override {}
   void drawLine(int16_t, int16_t, int16_t, int16_t) override {}

@@ -95,7 +95,7 @@ TEST(HeadlessPlatformTest, ContextsDrawIntoTheirPixmaps) {
   EXPECT_EQ(context->getDepth(), 32);
   EXPECT_EQ(context->getClip()->width, 8);
   context->setFillStyle(kFillPattern, nullptr, 3, 4);  // no pattern: solid
-  uint16_t kind = 0;
+  auto kind = static_cast<FillKind>(0);                // no fill kind: the getter must write one
   Pixmap pattern = pixmap;
   int16_t px = 0, py = 0;
   context->getFillStyle(&kind, &pattern, &px, &py);
