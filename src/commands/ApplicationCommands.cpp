@@ -57,6 +57,7 @@ ExecStatus QuitCommand::execute(ScriptValue& context) {
   // A handler suspended in the debugger ends as well.
   gDebuggerObject = nullptr;
   gDebugResume = 1;
+  noteMessagePathChanged();
   return kExecContinue;
 }
 

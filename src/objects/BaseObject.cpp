@@ -59,7 +59,7 @@ bool Visitor::visitStack(Stack* stack) { return visitObject(stack); }
 bool Visitor::visitCard(Card* card) { return visitObject(card); }
 bool Visitor::visitGroup(Group* group) { return visitControl(group); }
 
-BaseObject::BaseObject() = default;
+BaseObject::BaseObject() { noteMessagePathChanged(); }
 
 BaseObject::BaseObject(const BaseObject& other)
     : ListNode(),
@@ -76,6 +76,7 @@ BaseObject::BaseObject(const BaseObject& other)
       ink(other.ink),
       extraFlags(other.extraFlags),
       blendLevel(other.blendLevel) {
+  noteMessagePathChanged();
   name = duplicateCString(other.name);
   script = duplicateCString(other.script);
   hintText = duplicateCString(other.hintText);
@@ -118,6 +119,7 @@ BaseObject::BaseObject(const BaseObject& other)
 }
 
 BaseObject::~BaseObject() {
+  noteMessagePathChanged();
   while (openCount > 0) close();
   // Waiting: the shared-script use and debugger breakpoints are released here once the
   // script engine keeps them.
@@ -154,6 +156,7 @@ void BaseObject::freeColorsAndPatterns() {
 }
 
 void BaseObject::dropCompiledScript() {
+  noteMessagePathChanged();
   if (!compiledScript) return;
   Script* compiled = compiledScript;
   compiledScript = nullptr;
@@ -188,6 +191,7 @@ int BaseObject::load(FileStream*, const char*) {
 
 void BaseObject::open() {
   if (openCount++ != 0) return;
+  noteMessagePathChanged();
   if (id == 0) {
     Stack* stack = getStack();
     if (stack && stack != static_cast<BaseObject*>(this)) {
@@ -204,6 +208,7 @@ void BaseObject::open() {
 void BaseObject::close() {
   if (openCount == 0) return;
   if (--openCount != 0) return;
+  noteMessagePathChanged();
   endTracking(false, true);
   // Waiting: colours are given back to the window-system layer and pattern images to the image
   // cache once both keep them.

@@ -178,7 +178,18 @@ class BaseObject : public ListNode, public MessageReceiver {
   // The object's stage of the message path: its own and shared scripts, then as far as the reach
   // goes (while the message is passed or not handled) the stages after it. Answers the message
   // status; a failure names the first object along the path in gFailedMessageObject.
+  // A class that overrides it keeps three parts apart: what comes before its scripts
+  // (scriptsComeFirst says when there is nothing), dispatchToScripts, and the stages after them
+  // (continueMessage).
   virtual SendStatus handleMessage(int kind, StringRef name, Parameter* parameters, PathReach reach);
+  // The object's stage after its scripts answered the status: as far as the reach goes, while
+  // the message is passed or not handled, the stages after it; a failure is named in
+  // gFailedMessageObject. Answers the status of the path from here.
+  virtual SendStatus continueMessage(int kind, StringRef name, Parameter* parameters, PathReach reach,
+                                     SendStatus status);
+  // Whether handleMessage for a message of that name would go straight to dispatchToScripts,
+  // with nothing before it that acts.
+  virtual bool scriptsComeFirst(StringRef name) const;
   virtual int endTracking(bool, bool) { return 0; }
   virtual void afterEdits() {}
   virtual bool resolveSharedScript();
@@ -227,6 +238,17 @@ class BaseObject : public ListNode, public MessageReceiver {
   // The object's own script, then its shared script: the status of the handler that ran, 10
   // when none did.
   SendStatus dispatchToScripts(int kind, StringRef name, Parameter* parameters);
+  // The shared script's turn after the own script answered the status (10 or 8): the status of
+  // its handler, or the status given when it has none.
+  SendStatus dispatchToSharedScript(int kind, StringRef name, Parameter* parameters, SendStatus status);
+  // Sends a handler call's message (kind 1 or 2) along the path from this object as its target:
+  // the front scripts, then handleMessage as far as callPathReach goes. Under the call's record
+  // (gCallReach) the walk to the object's own handler is skipped when the record shows where it
+  // leads. Answers as the walk does: 1 handled, 8 passed, 10 not handled, 0 failed.
+  SendStatus handleCallMessage(int kind, StringRef name, Parameter* parameters);
+  // How far a call's message from this object goes: with the background groups for a card and
+  // for an object placed on a card directly, else up the owners.
+  PathReach callPathReach() const;
   // How parseScript compiles; the bits combine.
   enum ParseMode : uint8_t {
     kParseWhenNeeded = 0,

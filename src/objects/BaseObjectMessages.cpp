@@ -97,6 +97,42 @@ void recordNamedError(ErrorList* list, uint32_t code, BaseObject* object) {
   list->record(code, 0, 0, StringRef(id.data(), static_cast<uint32_t>(id.size())));
 }
 
+// The handler of the script that a message of that kind and name reaches, or null when it has
+// none (or one that only direct calls reach). While a call's record is in force the answers it
+// holds for the script are used, and a new answer is added while it has room.
+Handler* reachableHandler(Script* script, int kind, StringRef messageName) {
+  HandlerReach* reach = gCallReach;
+  if (reach && (reach->kind != kind || reach->name != messageName.pointer)) reach = nullptr;
+  if (reach) {
+    if (reach->generation != gMessagePathGeneration) {
+      reach->generation = gMessagePathGeneration;
+      reach->count = 0;
+    }
+    for (uint8_t i = 0; i < reach->count; ++i)
+      if (reach->scripts[i] == script) return reach->handlers[i];
+  }
+  Handler* handler = gScriptEngine->findHandler(script, kind, messageName);
+  if (handler && gScriptEngine->isDirectCallOnly(handler)) handler = nullptr;
+  if (reach && reach->count < HandlerReach::kEntries) {
+    reach->scripts[reach->count] = script;
+    reach->handlers[reach->count] = handler;
+    ++reach->count;
+  }
+  return handler;
+}
+
+// Suspends the call record in force for the extent of a handler run or another send.
+class SuspendedCallReach {
+ public:
+  SuspendedCallReach() : saved(gCallReach) { gCallReach = nullptr; }
+  ~SuspendedCallReach() { gCallReach = saved; }
+  SuspendedCallReach(const SuspendedCallReach&) = delete;
+  SuspendedCallReach& operator=(const SuspendedCallReach&) = delete;
+
+ private:
+  HandlerReach* saved;
+};
+
 }  // namespace
 
 SendStatus dispatchToInterceptors(int kind, StringRef name, Parameter* parameters) {
@@ -123,6 +159,7 @@ SendStatus BaseObject::sendMessage(StringRef messageName, Parameter* parameters,
   const bool reachDisabled = options & kSendReachesDisabled;
   Stack* stack = getStack();
   if (gMessagesLocked || gAbortScripts || (stateFlags & kNoMessages) || !owner) return kSendNotHandled;
+  const SuspendedCallReach suspended;
   if ((flags & kDisabled) && !callerHandles && !reachDisabled && effectiveToolFor(this, stack) == kToolBrowse)
     return kSendNotHandled;
   if (isEngineMessage(messageName, kMessagePointerPressed) && (messageCache & kHandlesPointerStillPressed) &&
@@ -261,11 +298,46 @@ SendStatus BaseObject::sendCachedMessage(uint8_t bit, StringRef messageName) {
 
 SendStatus BaseObject::handleMessage(int kind, StringRef messageName, Parameter* parameters,
                                      PathReach reach) {
-  SendStatus status = dispatchToScripts(kind, messageName, parameters);
+  const SendStatus status = dispatchToScripts(kind, messageName, parameters);
+  return continueMessage(kind, messageName, parameters, reach, status);
+}
+
+SendStatus BaseObject::continueMessage(int kind, StringRef messageName, Parameter* parameters, PathReach reach,
+                                       SendStatus status) {
   if (reach != kStageOnly && owner && goesOn(status))
     status = combinePassed(status, owner->handleMessage(kind, messageName, parameters, reach));
   if (status == kSendError && !gFailedMessageObject) gFailedMessageObject = this;
   return status;
+}
+
+bool BaseObject::scriptsComeFirst(StringRef) const { return true; }
+
+PathReach BaseObject::callPathReach() const {
+  const int type = getType();
+  const bool withBackgrounds = type == kCardType || (type != kGroupType && owner && owner->getType() == kCardType);
+  return withBackgrounds ? kPassUpWithBackgrounds : kPassUp;
+}
+
+SendStatus BaseObject::handleCallMessage(int kind, StringRef messageName, Parameter* parameters) {
+  // The first steps of the walk are known without taking them when no front script stands
+  // before the object, nothing in its stage comes before its scripts, its script is compiled
+  // (so that looking at it compiles nothing) and the call's record holds its script's handler:
+  // the handler runs at once, and the path goes on after it as the walk would.
+  if (!gFrontScripts && gCallReach && compiledScript && script && owner) {
+    const HandlerReach& known = *gCallReach;
+    Handler* handler = nullptr;
+    if (known.generation == gMessagePathGeneration && known.kind == kind && known.name == messageName.pointer)
+      for (uint8_t i = 0; i < known.count; ++i)
+        if (known.scripts[i] == compiledScript) handler = known.handlers[i];
+    if (handler && scriptsComeFirst(messageName)) {
+      SendStatus status = runOwnHandler(handler, parameters);
+      if (goesOn(status)) status = dispatchToSharedScript(kind, messageName, parameters, status);
+      return continueMessage(kind, messageName, parameters, callPathReach(), status);
+    }
+  }
+  const SendStatus status = dispatchToInterceptors(kind, messageName, parameters);
+  if (!goesOn(status)) return status;
+  return combinePassed(status, handleMessage(kind, messageName, parameters, callPathReach()));
 }
 
 SendStatus BaseObject::dispatchToScripts(int kind, StringRef messageName, Parameter* parameters) {
@@ -275,17 +347,20 @@ SendStatus BaseObject::dispatchToScripts(int kind, StringRef messageName, Parame
     else if (!compiledScript) parseScript(kParseReportingErrors);
   }
   if (compiledScript) {
-    Handler* handler = gScriptEngine->findHandler(compiledScript, kind, messageName);
-    if (handler && !gScriptEngine->isDirectCallOnly(handler)) {
+    if (Handler* handler = reachableHandler(compiledScript, kind, messageName)) {
       status = runOwnHandler(handler, parameters);
       if (!goesOn(status)) return status;
     }
   }
+  return dispatchToSharedScript(kind, messageName, parameters, status);
+}
+
+SendStatus BaseObject::dispatchToSharedScript(int kind, StringRef messageName, Parameter* parameters,
+                                              SendStatus status) {
   if (sharedScriptUse) {
     BaseObject* shared = gScriptEngine->resolveSharedScript(sharedScriptUse);
     if (shared && shared->parseScript(kParseReportingErrors) && shared->compiledScript) {
-      Handler* handler = gScriptEngine->findHandler(shared->compiledScript, kind, messageName);
-      if (handler && !gScriptEngine->isDirectCallOnly(handler))
+      if (Handler* handler = reachableHandler(shared->compiledScript, kind, messageName))
         status = runSharedHandler(handler, parameters, sharedScriptUse);
     }
   }
@@ -318,6 +393,7 @@ bool BaseObject::parseScript(ParseMode mode) {
     return false;
   }
   compiledScript = compiled;
+  noteMessagePathChanged();
   for (const CachedMessage& cached : kCachedMessages) {
     Handler* handler = gScriptEngine->findHandler(compiled, kMessageHandler, engineMessageText(cached.message));
     if (handler && !gScriptEngine->isDirectCallOnly(handler)) messageCache |= cached.bit;
@@ -352,6 +428,7 @@ SendStatus BaseObject::runHandlerFor(Handler* handler, Parameter* parameters, Sh
   if (gMessageWatch)
     sendWatchNotice(gScriptEngine->getHandlerKind(handler), gScriptEngine->getHandlerName(handler), true);
   if (++runningCount == 255) gFreeScriptsOnClose = 0;
+  const SuspendedCallReach suspended;
 
   ScriptValue context(this, scriptObject->compiledScript, handler);
   context.sharedScriptUse = use;
@@ -449,6 +526,7 @@ bool BaseObject::executeScriptText(StringRef text) {
 }
 
 void BaseObject::markInReferenceList(ListNode* ring) {
+  noteMessagePathChanged();
   ListNode* entry = ring;
   while (entry) {
     auto* script = static_cast<ScriptObjectEntry*>(entry);

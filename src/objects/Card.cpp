@@ -7,6 +7,7 @@
 #include "objects/CardData.h"
 #include "objects/Control.h"
 #include "objects/ControlEntry.h"
+#include "objects/MessageState.h"
 #include "objects/RecentCards.h"
 #include "objects/Stack.h"
 #include "objects/Tools.h"
@@ -137,6 +138,7 @@ uint32_t Card::countEntries() const {
 }
 
 ControlEntry* Card::addControl(Control* control, bool redraw) {
+  noteMessagePathChanged();
   ControlEntry* entry = new (std::nothrow) ControlEntry();
   if (!entry) return nullptr;
   if (openCount) {
@@ -160,6 +162,7 @@ void Card::forgetEntryReferences(ControlEntry* entry) {
 }
 
 bool Card::removeControl(Control* control, bool redraw, bool forget) {
+  noteMessagePathChanged();
   gRemovedEntry = RemovedEntryReferences();
   ControlEntry* entry = findEntry(control);
   if (!entry) return false;
@@ -279,6 +282,7 @@ Group* Card::groupTakingRelayered(Control* control, int layer) {
 }
 
 int Card::relayerControl(Control* control, int layer) {
+  noteMessagePathChanged();
   if (!openCount || !control) return 0;
   BaseObject* from = control->owner;
   bool inGroup = from && from->getType() == kGroupType;

@@ -86,6 +86,10 @@ class Card : public BaseObject {
   // The card's stage of the message path: its scripts, its background groups
   // (kPassUpWithBackgrounds), then the stack.
   SendStatus handleMessage(int kind, StringRef name, Parameter* parameters, PathReach reach) override;
+  SendStatus continueMessage(int kind, StringRef name, Parameter* parameters, PathReach reach,
+                             SendStatus status) override;
+  // A card that is not open purges its unresolved entries first.
+  bool scriptsComeFirst(StringRef name) const override;
   void draw(DrawContext* context, const Rect& clip, bool inLayer) override;
   BaseObject* clone(bool sendNewMessage, int position) override;
   BaseObject* findByName(int type, StringRef key) override;

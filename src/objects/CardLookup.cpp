@@ -164,11 +164,18 @@ BaseObject* Card::findControl(const ControlDescriptor& descriptor) {
 // --- Message path ---
 
 SendStatus Card::handleMessage(int kind, StringRef messageName, Parameter* parameters, PathReach reach) {
-  const bool passUp = reach != kStageOnly;
-  const bool withBackgrounds = reach == kPassUpWithBackgrounds;
   if (!openCount) purgeUnresolvedEntries();
   // The card's own and shared scripts first.
-  SendStatus status = dispatchToScripts(kind, messageName, parameters);
+  const SendStatus status = dispatchToScripts(kind, messageName, parameters);
+  return continueMessage(kind, messageName, parameters, reach, status);
+}
+
+bool Card::scriptsComeFirst(StringRef) const { return openCount != 0; }
+
+SendStatus Card::continueMessage(int kind, StringRef messageName, Parameter* parameters, PathReach reach,
+                                 SendStatus status) {
+  const bool passUp = reach != kStageOnly;
+  const bool withBackgrounds = reach == kPassUpWithBackgrounds;
   if (passUp && withBackgrounds && (status == kSendPassed || status == kSendNotHandled) && entries) {
     bool anyGroup = false, anyPassed = false;
     SendStatus stage = kSendNotHandled;

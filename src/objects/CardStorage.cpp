@@ -8,6 +8,7 @@
 #include "objects/Control.h"
 #include "objects/ControlEntry.h"
 #include "objects/LookColors.h"
+#include "objects/MessageState.h"
 #include "objects/RecentCards.h"
 #include "objects/Stack.h"
 #include "platform/ThemeRenderer.h"
@@ -264,6 +265,7 @@ Card* Card::duplicate(bool attach, bool copyControls) {
 }
 
 void Card::placePasted() {
+  noteMessagePathChanged();
   Stack* target = gDefaultStack;
   if (!target || target->hasFlagBit18()) return;
   id = target->newObjectId();

@@ -9,6 +9,7 @@
 #include "graphics/DrawContext.h"
 #include "objects/Card.h"
 #include "objects/Group.h"
+#include "objects/MessageState.h"
 #include "objects/Selection.h"
 #include "objects/Stack.h"
 #include "objects/Tools.h"
@@ -306,6 +307,7 @@ bool Control::deleteObject() {
 }
 
 void Control::placePasted() {
+  noteMessagePathChanged();
   Stack* stack = gDefaultStack;
   if (!stack || stack->windowMode != kWindowModeEditable) return;
   Card* card = stack->currentCard;

@@ -167,6 +167,7 @@ void Group::close() {
 // --- Children ---
 
 bool Group::addChild(Control* child) {
+  noteMessagePathChanged();
   if (!canHold(child)) return false;
   child->owner = this;
   child->appendTo(children);
@@ -212,6 +213,7 @@ bool Group::canHold(const Control* control) const {
 }
 
 bool Group::removeChild(Control* child, bool forget) {
+  noteMessagePathChanged();
   child->removeFrom(children);
   if (openCount) {
     child->close();

@@ -30,6 +30,8 @@ NativeWindow* gMessageWindow = nullptr;
 BaseObject* gDebuggerObject = nullptr;
 uint8_t gDebugResume = 0;
 uint8_t gTraceEnabled = 0;
+uint64_t gMessagePathGeneration = 1;
+HandlerReach* gCallReach = nullptr;
 
 namespace {
 double gDispatchTimeout = 0.0;
@@ -87,11 +89,13 @@ bool namesEngineMessage(StringRef name, EngineMessage message) {
 }
 
 void addScriptObject(ListNode*& ring, BaseObject* object) {
+  noteMessagePathChanged();
   ScriptObjectEntry* entry = new (std::nothrow) ScriptObjectEntry(object);
   if (entry) entry->appendTo(ring);
 }
 
 void freeScriptObjects(ListNode*& ring) {
+  noteMessagePathChanged();
   while (ring) {
     ListNode* entry = ring;
     entry->removeFrom(ring);

@@ -10,7 +10,9 @@
 
 class BaseObject;
 class Card;
+class Handler;
 class NativeWindow;
+class Script;
 class Stack;
 
 // An entry of the front or the back scripts: an object whose script stands before or after
@@ -103,6 +105,32 @@ extern NativeWindow* gMessageWindow;         // the window a message passed up f
 extern BaseObject* gDebuggerObject;          // the stack being debugged, or null
 extern uint8_t gDebugResume;
 extern uint8_t gTraceEnabled;
+
+// Counts the changes that can change which handler a message reaches: scripts compiled or
+// dropped, the front and back scripts, the stacks in use, shared scripts, externals, objects
+// made, deleted or moved, groups placed or removed, main stacks, stacks opened or closed, and
+// the debugger. What a call site remembers of a message's path holds while it is unchanged.
+extern uint64_t gMessagePathGeneration;
+inline void noteMessagePathChanged() { ++gMessagePathGeneration; }
+
+// What a call site remembers of the path its message took: the handler each script it passed
+// answered for the message (null: none that messages reach), for the first kEntries scripts.
+// An answer depends only on the script, the kind and the name, so a remembered answer is the
+// lookup's own while the generation it was recorded in holds.
+struct HandlerReach {
+  static constexpr int kEntries = 4;
+  HandlerReach(int messageKind, StringRef messageName) : name(messageName.pointer), kind(messageKind) {}
+  uint64_t generation = 0;
+  const uint8_t* name;  // the call's message: its kind and the name's bytes
+  int kind;
+  const Script* scripts[kEntries] = {};
+  Handler* handlers[kEntries] = {};
+  uint8_t count = 0;
+};
+// The record of the call whose message is being looked up along its path, or null. A call sets
+// it around its walk; every handler run and every other send suspends it, so that only the
+// lookups of that message use it.
+extern HandlerReach* gCallReach;
 
 // Sets how long one dispatch may run before scripts are asked to yield (0 = no limit): every
 // message send sets it, and the main loop clears it after each turn.

@@ -235,6 +235,7 @@ bool Stack::isMainStack() const {
 Stack* Stack::getMainStack() { return isMainStack() ? this : static_cast<Stack*>(owner); }
 
 void Stack::addSubstack(Stack* substack) {
+  noteMessagePathChanged();
   substack->owner = this;
   substack->appendTo(substacks);
 }
@@ -413,11 +414,13 @@ int Stack::loadExternals() {
     if (gRuntimeErrors) gRuntimeErrors->recordRunError(kRuntimeRestricted, 0, 0);
     return 0;
   }
-  // Waiting: external libraries are loaded once the script engine can call them.
+  // Waiting: external libraries are loaded once the script engine can call them; loading them
+  // changes which handler a message reaches (noteMessagePathChanged).
   return 0;
 }
 
 void Stack::unloadExternals() {
+  noteMessagePathChanged();
   for (uint32_t i = 0; i < externalCount; ++i) gScriptEngine->deleteExternal(externals[i]);
   freeMemory(externals);
   externals = nullptr;

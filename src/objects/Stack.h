@@ -188,6 +188,11 @@ class Stack : public BaseObject {
   void deliverTimedMessage(StringRef name, Parameter* parameters) override;
   void setRect(const Rect& newRect) override;
   SendStatus handleMessage(int kind, StringRef name, Parameter* parameters, PathReach reach) override;
+  SendStatus continueMessage(int kind, StringRef name, Parameter* parameters, PathReach reach,
+                             SendStatus status) override;
+  // A stack first prepares its resources while it is closed and has external files to load,
+  // and skips its scripts while the hook card of its own takes the message.
+  bool scriptsComeFirst(StringRef name) const override;
   // Writes the stack record and its contents (see docs/stack-file.md).
   int save(FileStream* stream, uint32_t options) override;
   void redrawRect(const Rect&, bool) override {}
@@ -340,6 +345,10 @@ class Stack : public BaseObject {
   Stack* openReferencedStack(StringRef) { return nullptr; }
   // Loads what a closed stack needs to handle messages (its external libraries).
   void prepareResources();
+  // Whether a message of that name makes the stack prepare its resources first.
+  bool preparesResourcesFor(StringRef name) const;
+  // Whether the stack's scripts sit out the message: the hook card of this stack takes it.
+  bool skipsScriptsForHook() const;
   bool isMainStack() const;
   Stack* getMainStack();
   // This stack when its name or file path matches; else a substack of the main stack by

@@ -100,15 +100,26 @@ SendStatus Stack::offerToStacksInUse(int kind, StringRef messageName, Parameter*
   return passed && status == kSendNotHandled ? kSendPassed : status;
 }
 
-SendStatus Stack::handleMessage(int kind, StringRef messageName, Parameter* parameters, PathReach reach) {
-  const bool passUp = reach != kStageOnly;
-  if (!openCount && !window && externalFiles && externalFiles[0] && !(stateFlags & kStackBeingDeleted) &&
-      !isEngineMessage(messageName, kMessageStartupNotice))
-    prepareResources();
+bool Stack::preparesResourcesFor(StringRef messageName) const {
+  return !openCount && !window && externalFiles && externalFiles[0] && !(stateFlags & kStackBeingDeleted) &&
+         !isEngineMessage(messageName, kMessageStartupNotice);
+}
 
-  SendStatus r;
-  if (gHookPending && gHookCard && gHookCard->getStack() == this) r = kSendNotHandled;
-  else r = dispatchToScripts(kind, messageName, parameters);
+bool Stack::skipsScriptsForHook() const { return gHookPending && gHookCard && gHookCard->getStack() == this; }
+
+SendStatus Stack::handleMessage(int kind, StringRef messageName, Parameter* parameters, PathReach reach) {
+  if (preparesResourcesFor(messageName)) prepareResources();
+  const SendStatus r = skipsScriptsForHook() ? kSendNotHandled : dispatchToScripts(kind, messageName, parameters);
+  return continueMessage(kind, messageName, parameters, reach, r);
+}
+
+bool Stack::scriptsComeFirst(StringRef messageName) const {
+  return !preparesResourcesFor(messageName) && !skipsScriptsForHook();
+}
+
+SendStatus Stack::continueMessage(int kind, StringRef messageName, Parameter* parameters, PathReach reach,
+                                  SendStatus r) {
+  const bool passUp = reach != kStageOnly;
   if (r == kSendNotHandled || (r == kSendPassed && passUp))
     r = combinePassed(r, callExternals(messageName, parameters, nullptr, 0));
 

@@ -13,7 +13,7 @@
 #include "script/Parameter.h"
 #include "script/Scanner.h"
 
-CallStatement::CallStatement(StringRef name_) : name(name_) {}
+CallStatement::CallStatement(StringRef name_) : name(name_), reach(kMessageHandler, name_) {}
 
 CallStatement::~CallStatement() { deleteParameterList(arguments); }
 
@@ -64,7 +64,7 @@ ExecStatus CallStatement::execute(ScriptValue& context) {
   context.currentLine = line;
   const bool pushed = pushHandlerFrame(&context);
   const int result = boundHandler ? runHandlerInObject(boundHandler, compilingObject, context, arguments)
-                                  : sendCallMessage(kMessageHandler, name, arguments, context);
+                                  : sendCallMessage(kMessageHandler, name, arguments, context, &reach);
   popHandlerFrame(pushed);
   switch (result) {
     case kExecContinue:

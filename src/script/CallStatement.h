@@ -1,6 +1,7 @@
 // The statement a line becomes when it starts with a plain word: a message or command handler
 // call with its arguments.
 #pragma once
+#include "objects/MessageState.h"  // HandlerReach
 #include "script/Statement.h"
 #include "values/StringRef.h"
 
@@ -33,5 +34,6 @@ class CallStatement : public Statement {
   BaseObject* compilingObject = nullptr;
   Script* compilingScript = nullptr;
   Handler* boundHandler = nullptr;
+  HandlerReach reach;  // the handlers the message met on its path
   uint8_t looked = 0;  // the direct-call handler was looked for
 };

@@ -77,9 +77,25 @@ void giveBackCell(Variable* cell) {
   }
   cell->destroy(0);
   cell->name = StringRef();
+  cell->value.number = 0;  // as in a new Variable
   cell->next = gSpareCells;
   gSpareCells = cell;
   ++gSpareCellCount;
+}
+
+// Stores an argument's value into an empty cell as fetching it (Parameter::fetchValue) and
+// storing the fetched value would, without a value in between: a variable's empty value
+// arrives as the empty text with the number 0, an argument's own empty value as the empty text;
+// texts are copied, an array deep-copied. False when memory ran out.
+bool copyArgument(const Parameter& argument, Variant& cell) {
+  const Variant& source = argument.boundVariable ? argument.boundVariable->value : argument.value;
+  switch (source.state) {
+    case kValueText: return cell.setText(source.text);
+    case kValueNumber: cell.setNumber(source.number); return true;
+    case kValueTextAndNumber: return cell.setTextAndNumber(source.text, source.number);
+    case kValueArray: return cell.assign(source);
+    default: return argument.boundVariable ? cell.setTextAndNumber(gEmptyText, 0) : cell.setText(gEmptyText);
+  }
 }
 
 }  // namespace
@@ -365,7 +381,7 @@ int Handler::setVariableByName(StringRef variableName, ScriptValue& value) {
   return stored;
 }
 
-bool Handler::bindArguments(ScriptValue& context, Parameter* arguments, uint16_t& count) {
+bool Handler::bindArguments(Parameter* arguments, uint16_t& count) {
   Parameter* first = arguments;
   if (propertyStyle && !bracketForm && first) first = first->next;  // it names the property
   count = 0;
@@ -385,14 +401,8 @@ bool Handler::bindArguments(ScriptValue& context, Parameter* arguments, uint16_t
       cell = takeCell(i < parameterNames.size() ? bareName(parameterNames[i]) : gEmptyText);
       if (!cell) {
         bound = false;
-      } else if (argument) {
-        ScriptValue fetched(context);
-        fetched.buffer = nullptr;
-        fetched.capacity = 0;
-        fetched.array = nullptr;
-        fetched.ownsArray = 0;
-        if (!argument->fetchValue(fetched) || !cell->value.setFromScriptValue(fetched)) bound = false;
-        else cell->commit(fetched, 0);
+      } else if (argument && !copyArgument(*argument, cell->value)) {
+        bound = false;
       }
     }
     argumentCells.push_back(cell);
@@ -422,7 +432,7 @@ ExecStatus Handler::run(ScriptValue& context, Parameter* arguments) {
   // The new call's frame goes on top of the outer calls' frames, which stay where they are.
   const uint32_t frameStart = static_cast<uint32_t>(argumentCells.size());
   uint16_t count = 0;
-  if (!bindArguments(context, arguments, count)) return kExecError;
+  if (!bindArguments(arguments, count)) return kExecError;
   const uint32_t savedArgumentBase = argumentBase;
   const uint32_t savedLocalBase = localBase;
   const uint16_t savedCount = argumentCount;

@@ -107,7 +107,7 @@ class Handler {
   }
   // Pushes the cells of a new call's arguments onto argumentCells; count becomes the number of
   // arguments. False after run-time error 242, the pushed cells given back.
-  bool bindArguments(ScriptValue& context, Parameter* arguments, uint16_t& count);
+  bool bindArguments(Parameter* arguments, uint16_t& count);
   // Pushes a cell for each local, with its initial value (a null cell when memory ran out).
   void makeLocalCells();
   // Gives back the cells of the frame that starts at `start` (borrowed ones stay their

@@ -48,22 +48,20 @@ SendStatus runHandlerInObject(Handler* handler, BaseObject* object, ScriptValue&
   return static_cast<SendStatus>(status == kExecPassWith ? kExecPass : status);
 }
 
-SendStatus sendCallMessage(int kind, StringRef name, Parameter* arguments, ScriptValue& context) {
-  SendStatus status = dispatchToInterceptors(kind, name, arguments);
+SendStatus sendCallMessage(int kind, StringRef name, Parameter* arguments, ScriptValue& context,
+                           HandlerReach* reach) {
   BaseObject* target = context.target;
-  if ((status == kSendPassed || status == kSendNotHandled) && target) {
-    // Waiting: the message-hook flag is raised here once hook cards see scripts' own calls.
-    const int type = target->getType();
-    const bool withBackgrounds =
-        type == kCardType || (type != kGroupType && target->owner && target->owner->getType() == kCardType);
-    const SendStatus result =
-        target->handleMessage(kind, name, arguments, withBackgrounds ? kPassUpWithBackgrounds : kPassUp);
-    status = status == kSendPassed && result == kSendNotHandled ? kSendPassed : result;
-  }
+  if (!target) return dispatchToInterceptors(kind, name, arguments);
+  // Waiting: the message-hook flag is raised here once hook cards see scripts' own calls.
+  HandlerReach* savedReach = gCallReach;
+  gCallReach = reach;
+  const SendStatus status = target->handleCallMessage(kind, name, arguments);
+  gCallReach = savedReach;
   return status;
 }
 
-HandlerCall::HandlerCall(StringRef nameView) : nameLength(nameView.length | kUnbound), name(nameView.pointer) {}
+HandlerCall::HandlerCall(StringRef nameView)
+    : nameLength(nameView.length | kUnbound), name(nameView.pointer), reach(kFunctionHandler, nameView) {}
 
 HandlerCall::~HandlerCall() { deleteParameterList(arguments); }
 
@@ -106,7 +104,7 @@ int HandlerCall::evaluate(ScriptValue& context) {
     }
     if (result == kExecLeaveHandler) result = kExecContinue;
   } else {
-    result = sendCallMessage(kFunctionHandler, nameText(), arguments, context);
+    result = sendCallMessage(kFunctionHandler, nameText(), arguments, context, &reach);
   }
   gCurrentCallContext = savedCall;
   popHandlerFrame(pushed);

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "objects/MessageState.h"  // SendStatus
+#include "objects/MessageState.h"  // HandlerReach, SendStatus
 #include "script/Expression.h"
 #include "values/StringRef.h"
 
@@ -39,6 +39,7 @@ class HandlerCall : public Expression {
   Parameter* arguments = nullptr;
   Script* compilingScript = nullptr;  // the script holding this call (binding looks only here)
   Handler* boundHandler = nullptr;    // set once bound
+  HandlerReach reach;                 // the handlers the message met on its path
 };
 
 // Evaluates the arguments of a call: a variable argument is bound to its Variable (passed by
@@ -52,5 +53,7 @@ int evaluateCallArguments(Parameter* arguments, ScriptValue& context, uint32_t e
 SendStatus runHandlerInObject(Handler* handler, BaseObject* object, ScriptValue& caller,
                               Parameter* arguments);
 // Sends a message or function message (kind 1 or 2) from the context along the target's
-// message path. Answers 1 handled, 8 passed, 10 not handled, 0 failed.
-SendStatus sendCallMessage(int kind, StringRef name, Parameter* arguments, ScriptValue& context);
+// message path, looking handlers up through the call site's record (which the send keeps
+// current; null for none). Answers 1 handled, 8 passed, 10 not handled, 0 failed.
+SendStatus sendCallMessage(int kind, StringRef name, Parameter* arguments, ScriptValue& context,
+                           HandlerReach* reach);

@@ -5,6 +5,7 @@
 #include <new>
 #include <numeric>
 
+#include "objects/MessageState.h"
 #include "script/ControlStructures.h"
 #include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
@@ -78,6 +79,8 @@ Variable* findOrMakeGlobal(StringRef name) {
 Script::~Script() { clear(); }
 
 void Script::clear() {
+  // The handlers go: what call sites remember of them goes too.
+  noteMessagePathChanged();
   for (auto& table : tables) {
     for (Handler* handler : table) delete handler;
     table.clear();

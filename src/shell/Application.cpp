@@ -140,10 +140,14 @@ SendStatus Application::handleMessage(int kind, StringRef messageName, Parameter
   return passed ? kSendPassed : status;
 }
 
-void Application::addStack(Stack* stack) { stack->appendTo(stacks); }
+void Application::addStack(Stack* stack) {
+  noteMessagePathChanged();
+  stack->appendTo(stacks);
+}
 
 void Application::removeStack(Stack* stack) {
   if (!isOpenStack(stack)) return;
+  noteMessagePathChanged();
   bool wasFirst = stacks == stack;
   stack->removeFrom(stacks);
   if (!wasFirst || !stacks) return;

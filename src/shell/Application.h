@@ -40,6 +40,8 @@ class Application : public BaseObject {
   // The end of every message path: the depth check, then the back scripts in ring order (10 and
   // 8 go on, 1 and 0 end the walk). 8 when some back script passed the message.
   SendStatus handleMessage(int kind, StringRef name, Parameter* parameters, PathReach reach) override;
+  // The root object's stage runs no scripts of its own.
+  bool scriptsComeFirst(StringRef) const override { return false; }
 
   // --- Stacks ---
   Stack* getStacks() const { return stacks; }

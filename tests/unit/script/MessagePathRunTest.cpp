@@ -3,6 +3,7 @@
 #include "../objects/MessageWorld.h"
 #include "script/CompiledScriptEngine.h"
 #include "script/Handler.h"
+#include "script/Script.h"
 #include "values/ScriptValue.h"
 
 #include <string>
@@ -139,6 +140,94 @@ TEST_F(MessagePathRunTest, ACardWithManyGroupsStillSendsMessagesAndFindsThem) {
   setScript(button, "on mouseUp\n  hello\n  put the number of groups\n  put the name of group 19999\nend mouseUp\n");
   EXPECT_EQ(send("mouseUp"), "new top\nbottom group\n19999\ngroup \"g19998\"\n");
   EXPECT_EQ(card->countEntries(), static_cast<uint32_t>(kGroups - 1));
+  EXPECT_EQ(runtimeErrors(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A call site remembers the handlers its message met; these cases change what a call reaches
+// between two calls of one call site and check that the second call reaches the new handler.
+
+TEST_F(MessagePathRunTest, ACallReachesTheHandlerOfAScriptSetSinceTheLastCall) {
+  stack->stateFlags |= 0x100000;  // scripts may be set
+  setScript(card, "function f\n  return \"old\"\nend f\non greet\n  put \"old greet\"\nend greet\n");
+  setScript(button,
+            "on mouseUp\n  repeat with i = 1 to 2\n    put f()\n    greet\n"
+            "    if i = 1 then set the script of this card to \"function f\" & return & \"return 7\" & return & "
+            "\"end f\" & return & \"on greet\" & return & \"put 8\" & return & \"end greet\"\n"
+            "  end repeat\nend mouseUp\n");
+  EXPECT_EQ(send("mouseUp"), "old\nold greet\n7\n8\n");
+  EXPECT_EQ(runtimeErrors(), "");
+}
+
+TEST_F(MessagePathRunTest, AFrontScriptTakesTheCallsOnceItStandsInThePath) {
+  // The button's own handlers answer first; a front script put before the path between two
+  // messages answers instead, and after it leaves the button's own answer again.
+  setScript(button,
+            "on mouseUp\n  repeat 2 times\n    put f()\n    greet\n  end repeat\nend mouseUp\n"
+            "function f\n  return \"own\"\nend f\non greet\n  put \"own greet\"\nend greet\n");
+  setScript(stack, "function f\n  return \"front\"\nend f\non greet\n  put \"front greet\"\nend greet\n");
+  EXPECT_EQ(send("mouseUp"), "own\nown greet\nown\nown greet\n");
+  addScriptObject(gFrontScripts, stack);
+  EXPECT_EQ(send("mouseUp"), "front\nfront greet\nfront\nfront greet\n");
+  freeScriptObjects(gFrontScripts);
+  EXPECT_EQ(send("mouseUp"), "own\nown greet\nown\nown greet\n");
+  EXPECT_EQ(runtimeErrors(), "");
+}
+
+TEST_F(MessagePathRunTest, RepeatedCallsThatPassGoOnAlongThePathEachTime) {
+  // The first round walks the path; the later ones start at the button's own handlers, which
+  // pass: the card and the stack still get the messages, and me stays the object that runs.
+  setScript(button,
+            "on mouseUp\n  repeat 3 times\n    put f(1) & \",\" & g()\n    greet \"you\"\n  end repeat\nend mouseUp\n"
+            "function f n\n  put \"button f\" && n\n  pass f\nend f\n"
+            "on greet who\n  put \"button greets\" && who\n  pass greet\nend greet\n");
+  setScript(card, "function f n\n  return \"card f\" && n\nend f\nfunction g\n  return the short name of me\nend g\n");
+  setScript(stack, "on greet who\n  put \"stack greets\" && who\nend greet\n");
+  card->setName(StringRef::fromCString("c"));
+  const std::string round = "button f 1\ncard f 1,c\nbutton greets you\nstack greets you\n";
+  EXPECT_EQ(send("mouseUp"), round + round + round);
+  EXPECT_EQ(runtimeErrors(), "");
+}
+
+TEST_F(MessagePathRunTest, AButtonMovedToAnotherCardReachesThatCardsHandler) {
+  Card* other = addCard(stack);
+  setScript(card, "function where\n  return \"first card\"\nend where\n");
+  setScript(other, "function where\n  return \"second card\"\nend where\n");
+  setScript(button, "on mouseUp\n  put where()\nend mouseUp\n");
+  EXPECT_EQ(send("mouseUp"), "first card\n");
+  button->owner = other;
+  EXPECT_EQ(send("mouseUp"), "second card\n");
+  EXPECT_EQ(runtimeErrors(), "");
+}
+
+TEST_F(MessagePathRunTest, RepeatedCallsKeepTheKindAndTheDirectCallRule) {
+  // A command and a function of one name each reached as on the first call, and a private
+  // function that only the button's own script calls.
+  setScript(button,
+            "on mouseUp\n  repeat 2 times\n    same\n    put same() && mine()\n  end repeat\nend mouseUp\n"
+            "private function mine\n  return \"mine\"\nend mine\n");
+  setScript(card, "on same\n  put \"command\"\nend same\nfunction same\n  return \"function\"\nend same\n"
+                  "function mine\n  return \"card\"\nend mine\n");
+  EXPECT_EQ(send("mouseUp"), "command\nfunction mine\ncommand\nfunction mine\n");
+  EXPECT_EQ(runtimeErrors(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MessagePathRunTest, AScriptCompiledAgainInPlaceIsLookedUpAgain) {
+  // The card's compiled script is compiled again where it stands: a call site that met its old
+  // handler must look again (the old handler is gone).
+  setScript(card, "function f\n  return 1\nend f\n");
+  setScript(button, "on mouseUp\n  repeat 2 times\n    put f()\n  end repeat\nend mouseUp\n");
+  EXPECT_EQ(send("mouseUp"), "1\n1\n");
+  static const char kAgain[] = "function g\n  return 0\nend g\nfunction f\n  return 2\nend f\n";
+  ASSERT_EQ(card->compiledScript->compile(card, kAgain), 1);
+  EXPECT_EQ(send("mouseUp"), "2\n2\n");
   EXPECT_EQ(runtimeErrors(), "");
 }
 
