@@ -123,6 +123,104 @@ void passDelimitersBack(const uint8_t* bytes, uint32_t& position, uint32_t begin
 // The cursor unit of a chunk word code.
 uint8_t cursorUnit(int chunkCode) { return static_cast<uint8_t>(chunkCode); }
 
+// Where chunk `index` (0 or more) of the delimited range [begin, end) begins, walked from the
+// chunk the cursor knows when that is on the way or nearer than the range's start, else from
+// the start; the cursor then knows the chunk found. Answers how many delimiters are missing
+// before the chunk when the range has fewer chunks (the position is then the end).
+int64_t walkToChunk(const uint8_t* bytes, uint32_t begin, uint32_t end, int64_t index, uint8_t delimiter,
+                    ChunkCursor& cursor, uint32_t& position) {
+  position = begin;
+  int64_t reached = 0;  // the chunks before the position
+  if (cursor.index >= 0 && index >= cursor.index) {
+    position = static_cast<uint32_t>(cursor.offset);
+    reached = cursor.index + passDelimiters(bytes, position, end, index - cursor.index, delimiter);
+  } else if (cursor.index >= 0 && cursor.index - index < index) {
+    position = static_cast<uint32_t>(cursor.offset);
+    passDelimitersBack(bytes, position, begin, cursor.index - index, delimiter);
+    reached = index;
+  } else {
+    reached = passDelimiters(bytes, position, end, index, delimiter);
+  }
+  if (reached == index) {
+    cursor.index = index;
+    cursor.offset = position;
+  }
+  return index - reached;
+}
+
+// Where word `index` (0 or more) of the range [begin, limit) begins, or the limit when it has
+// fewer words. The walk starts from the word the cursor knows when that is on the way, or goes
+// back from it over words that do not open with a quote when it is nearer than the start; the
+// cursor then knows the word found and, as its mark, the last word before it that opens with a
+// quote (-1 for none).
+const uint8_t* walkToWord(const uint8_t* begin, const uint8_t* limit, int64_t index, uint8_t lineDelimiter,
+                          ChunkCursor& cursor) {
+  const uint8_t* p = begin;
+  int64_t at = 0;       // the word at p
+  int64_t quoted = -1;  // the last word before it that opens with a quote
+  if (cursor.index >= 0 && index >= cursor.index) {
+    p = begin + cursor.offset;
+    at = cursor.index;
+    quoted = cursor.mark;
+  } else if (cursor.index >= 0 && index >= cursor.mark + 2 && cursor.index - index < index) {
+    // From the word index - 1 on no word opens with a quote, so each ends at a blank: the word
+    // before a word is the run of other bytes before its blanks.
+    p = begin + cursor.offset;
+    for (int64_t i = cursor.index; i > index; --i) {
+      while (isChunkBlank(p[-1])) --p;
+      while (p > begin && !isChunkBlank(p[-1])) --p;
+    }
+    at = index;
+    quoted = cursor.mark;
+  } else {
+    while (p < limit && isChunkBlank(*p)) ++p;
+  }
+  for (; at < index && p < limit; ++at) {
+    if (*p == '"') quoted = at;
+    skipWord(p, limit, lineDelimiter);
+    while (p < limit && isChunkBlank(*p)) ++p;
+  }
+  if (at == index && p < limit) {
+    cursor.index = index;
+    cursor.offset = static_cast<uint64_t>(p - begin);
+    cursor.mark = quoted;
+  }
+  return p;
+}
+
+// Narrows the text of a variable to a single line, item or word part given by a number from 1
+// up, walked with the variable's cursor: the range the general location gives, in fewer steps.
+// False, with nothing changed, for any other location.
+bool extractNumberedChunk(ScriptValue& value, const ChunkParts& parts, const ChunkOrdinals& ordinals,
+                          Variant& source) {
+  if (parts.token || parts.character || (parts.line != nullptr) + (parts.item != nullptr) + (parts.word != nullptr) != 1)
+    return false;
+  const ObjectRefClause* part = parts.line ? parts.line : parts.item ? parts.item : parts.word;
+  const ChunkOrdinals::Part& numbers =
+      ordinals.parts[parts.line ? ChunkOrdinals::kLine : parts.item ? ChunkOrdinals::kItem : ChunkOrdinals::kWord];
+  if (part->key != kOrdinalByNameOrNumber || numbers.failure || numbers.first < 1) return false;
+  const uint8_t unit = cursorUnit(parts.line ? kChunkLine : parts.item ? kChunkItem : kChunkWord);
+  const uint8_t delimiter = parts.item ? value.itemDelimiter : value.lineDelimiter;
+  const StringRef text = value.getText();
+  ChunkCursor* cursor = source.chunkCursorFor(text, unit, delimiter);
+  if (!cursor) return false;
+  const int64_t index = numbers.first - 1;
+  const uint8_t* b = text.pointer;
+  if (parts.word) {
+    const uint8_t* limit = b + text.length;
+    const uint8_t* p = walkToWord(b, limit, index, delimiter, *cursor);
+    const uint8_t* wordEnd = p;
+    skipWord(wordEnd, limit, delimiter);
+    while (wordEnd > p && isChunkBlank(wordEnd[-1])) --wordEnd;
+    value.setSubrange(static_cast<uint32_t>(p - b), static_cast<uint32_t>(wordEnd - b));
+    return true;
+  }
+  uint32_t position = 0;
+  walkToChunk(b, 0, text.length, index, delimiter, *cursor, position);
+  value.setSubrange(position, findDelimiter(b, position, text.length, delimiter));
+  return true;
+}
+
 }  // namespace
 
 void ObjectRef::evaluateOrdinals(ScriptValue& context, ChunkOrdinals& ordinals) {
@@ -205,24 +303,21 @@ int ObjectRef::locateChunk(ScriptValue& value, const ChunkOrdinals& ordinals, ui
   if (purpose != ChunkPurpose::kRead) source = nullptr;  // a write forgets the cursor anyway
   auto bytes = [&]() { return text.pointer; };
   // A step over the whole text of the variable read works with its cursor for the unit: it
-  // starts from what the cursor kept and keeps where the chunk it found begins.
-  auto cursorFor = [&](uint8_t unit, uint8_t delimiter) {
-    ChunkCursor kept;
-    kept.unit = unit;
-    kept.delimiter = delimiter;
+  // starts from what the cursor kept and keeps there where the chunk it found begins. Any other
+  // step works with a cursor of its own that nothing keeps.
+  ChunkCursor unkept;
+  auto cursorFor = [&](uint8_t unit, uint8_t delimiter) -> ChunkCursor& {
     if (source && rangeStart == 0 && rangeEnd == text.length) {
-      if (const ChunkCursor* found = source->chunkCursor(text, unit, delimiter)) kept = *found;
+      if (ChunkCursor* kept = source->chunkCursorFor(text, unit, delimiter)) return *kept;
     }
-    return kept;
-  };
-  auto keepCursor = [&](const ChunkCursor& kept) {
-    if (source && rangeStart == 0 && rangeEnd == text.length) source->keepChunkCursor(text, kept);
+    unkept = ChunkCursor();
+    return unkept;
   };
 
   // Lines and items: the same steps with their own delimiter.
   auto delimitedStep = [&](const ObjectRefClause* part, const ChunkOrdinals::Part& numbers, uint8_t unit,
                            uint8_t delimiter, ChunkCounter counter, uint32_t failure, bool deeper) -> int {
-    ChunkCursor kept = cursorFor(unit, delimiter);
+    ChunkCursor& kept = cursorFor(unit, delimiter);
     int64_t index = 0, count = 0;
     if (!computeOrdinal(part, numbers, index, count, value, bytes() + rangeStart, bytes() + rangeEnd, counter,
                         kept.count)) {
@@ -230,31 +325,14 @@ int ObjectRef::locateChunk(ScriptValue& value, const ChunkOrdinals& ordinals, ui
       return 0;
     }
     if (count == 0) {
-      keepCursor(kept);
       rangeEnd = rangeStart;
       return 1;
     }
     const uint8_t* b = bytes();
     uint32_t position = rangeStart;
-    int64_t reached = 0;  // the chunks before the position
-    if (kept.index >= 0 && index >= kept.index) {
-      position = static_cast<uint32_t>(kept.offset);
-      reached = kept.index + passDelimiters(b, position, rangeEnd, index - kept.index, delimiter);
-    } else if (kept.index >= 0 && kept.index - index < index) {
-      position = static_cast<uint32_t>(kept.offset);
-      passDelimitersBack(b, position, rangeStart, kept.index - index, delimiter);
-      reached = index;
-    } else {
-      reached = passDelimiters(b, position, rangeEnd, index, delimiter);
-    }
     // Every chunk skipped without a delimiter of its own is missing one; a text that ends with
     // the delimiter already has the one before an empty last chunk.
-    const int64_t missing = index - reached;
-    if (missing == 0) {
-      kept.index = index;
-      kept.offset = position;
-    }
-    keepCursor(kept);
+    const int64_t missing = walkToChunk(b, rangeStart, rangeEnd, index, delimiter, kept, position);
     uint32_t chunkEnd = position;
     for (int64_t i = 0; i < count; ++i) {
       chunkEnd = findDelimiter(b, chunkEnd, rangeEnd, delimiter);
@@ -306,7 +384,7 @@ int ObjectRef::locateChunk(ScriptValue& value, const ChunkOrdinals& ordinals, ui
   }
   if (parts.word) {
     const uint8_t lineDelimiter = value.lineDelimiter;
-    ChunkCursor kept = cursorFor(cursorUnit(kChunkWord), lineDelimiter);
+    ChunkCursor& kept = cursorFor(cursorUnit(kChunkWord), lineDelimiter);
     int64_t index = 0, count = 0;
     const uint8_t* b = bytes();
     if (!computeOrdinal(parts.word, ordinals.parts[ChunkOrdinals::kWord], index, count, value, b + rangeStart,
@@ -315,41 +393,10 @@ int ObjectRef::locateChunk(ScriptValue& value, const ChunkOrdinals& ordinals, ui
       return 0;
     }
     const uint8_t* limit = b + rangeEnd;
-    const uint8_t* p = b + rangeStart;
     auto passBlanks = [&](const uint8_t*& q) {
       while (q < limit && isChunkBlank(*q)) ++q;
     };
-    // The word at p and the last word before it that opens with a quote (the cursor's mark).
-    int64_t at = 0;
-    int64_t quoted = -1;
-    if (kept.index >= 0 && index >= kept.index) {
-      p = b + kept.offset;
-      at = kept.index;
-      quoted = kept.mark;
-    } else if (kept.index >= 0 && index >= kept.mark + 2 && kept.index - index < index) {
-      // Back over words that do not open with a quote, from the word index - 1 on: each ends at
-      // a blank, so the word before a word is the run of other bytes before its blanks.
-      p = b + kept.offset;
-      for (int64_t i = kept.index; i > index; --i) {
-        while (isChunkBlank(p[-1])) --p;
-        while (p > b + rangeStart && !isChunkBlank(p[-1])) --p;
-      }
-      at = index;
-      quoted = kept.mark;
-    } else {
-      passBlanks(p);
-    }
-    for (; at < index && p < limit; ++at) {
-      if (*p == '"') quoted = at;
-      skipWord(p, limit, lineDelimiter);
-      passBlanks(p);
-    }
-    if (at == index && p < limit) {
-      kept.index = index;
-      kept.offset = static_cast<uint64_t>(p - b);
-      kept.mark = quoted;
-    }
-    keepCursor(kept);
+    const uint8_t* p = walkToWord(b + rangeStart, limit, index, lineDelimiter, kept);
     const uint8_t* wordEnd = p;
     if (count == 0) deleteMode = false;  // an empty chunk takes no blanks with it
     for (int64_t i = 0; i < count && wordEnd < limit; ++i) {
@@ -426,6 +473,7 @@ int ObjectRef::locateChunk(ScriptValue& value, const ChunkOrdinals& ordinals, ui
 }
 
 int ObjectRef::extractChunk(ScriptValue& value, const ChunkOrdinals& ordinals, Variant* source) {
+  if (source && extractNumberedChunk(value, chunkParts(), ordinals, *source)) return 1;
   uint32_t start = 0, end = 0;
   if (!locateChunk(value, ordinals, start, end, ChunkPurpose::kRead, source)) {
     recordRun(kRuntimeChunkLocate);
@@ -466,18 +514,12 @@ int ObjectRef::countParts(int wordCode, int prefix, ScriptValue& value) {
       if (counter) {
         // The count of a variable's whole text is kept with its cursor until the text changes.
         Variant* source = hasNoChunk() ? variableSource() : nullptr;
-        const ChunkCursor* found = source ? source->chunkCursor(text, cursorUnit(wordCode), delimiter) : nullptr;
-        if (found && found->count >= 0) {
-          count = found->count;
+        ChunkCursor* kept = source ? source->chunkCursorFor(text, cursorUnit(wordCode), delimiter) : nullptr;
+        if (kept && kept->count >= 0) {
+          count = kept->count;
         } else {
           count = counter(value, b, e);
-          if (source) {
-            ChunkCursor kept = found ? *found : ChunkCursor();
-            kept.unit = cursorUnit(wordCode);
-            kept.delimiter = delimiter;
-            kept.count = count;
-            source->keepChunkCursor(text, kept);
-          }
+          if (kept) kept->count = count;
         }
       }
     }

@@ -96,17 +96,31 @@ uint32_t writeFinite(char* out, char* end, double number, uint32_t minInt, uint3
 // Writes a whole number below 1e15 in magnitude as writeFinite does with no places: its digits
 // padded with zeros to minInt digits, no minus sign for zero. The room must hold minInt + 17.
 uint32_t writeWhole(char* out, double number, uint32_t minInt) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   uint64_t value = static_cast<uint64_t>(std::fabs(number));
   char digits[16];
-  uint32_t count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value);
+  char* first = digits + sizeof digits;  // the digits are written backwards, two at a time
+  while (value >= 100) {
+    const uint64_t pair = value % 100;
+    value /= 100;
+    *--first = kPairs[2 * pair + 1];
+    *--first = kPairs[2 * pair];
+  }
+  if (value >= 10) {
+    *--first = kPairs[2 * value + 1];
+    *--first = kPairs[2 * value];
+  } else {
+    *--first = static_cast<char>('0' + value);
+  }
+  const auto count = static_cast<uint32_t>(digits + sizeof digits - first);
   char* p = out;
   if (number < 0) *p++ = '-';  // never for zero, whatever its sign
   for (uint32_t padded = count; padded < minInt; ++padded) *p++ = '0';
-  while (count) *p++ = digits[--count];
+  std::memcpy(p, first, count);
+  p += count;
   *p = 0;
   return static_cast<uint32_t>(p - out);
 }
@@ -239,11 +253,13 @@ bool parseNumberText(StringRef text, double& out, uint8_t flags) {
   }
   uint32_t mantissaStart = i;
   uint32_t integerDigits = 0, fractionDigits = 0;
-  while (i < n && isAsciiDigit(p[i])) ++i, ++integerDigits;
+  uint64_t whole = 0;  // exact while there are at most 15 digits
+  while (i < n && isAsciiDigit(p[i])) {
+    whole = whole * 10 + (p[i] - '0');
+    ++i, ++integerDigits;
+  }
   if (i == n && integerDigits && integerDigits <= 15) {
     // Up to 15 digits and nothing else: the whole number is exact, as the general road gives it.
-    uint64_t whole = 0;
-    for (uint32_t j = mantissaStart; j < n; ++j) whole = whole * 10 + (p[j] - '0');
     out = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
     return true;
   }

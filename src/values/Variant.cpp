@@ -173,7 +173,7 @@ bool Variant::makeArray(uint32_t initialBuckets) {
   return true;
 }
 
-int Variant::toScriptValue(ScriptValue& value, bool copy) {
+int Variant::toScriptValueInGeneral(ScriptValue& value, bool copy) {
   // A value that owns an array may be reading one of that array's elements: never leave it
   // holding a view into storage that its next clear would free.
   bool valueOwnsArray = value.ownsArray && value.array;

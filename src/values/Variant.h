@@ -2,11 +2,11 @@
 #pragma once
 #include <cstdint>
 
+#include "values/ScriptValue.h"
 #include "values/StringRef.h"
 #include "values/ValueKind.h"
 
 class ArrayValue;
-class ScriptValue;
 
 // Where a chunk of a Variant's text begins, kept so that reading a chunk near the last one read
 // walks on from there instead of from the start of the text. `unit` names the chunk type (the
@@ -94,7 +94,21 @@ class Variant {
   // or with copy deep-copied into an array the value owns. When the value owns an array and
   // this Variant may lie inside it, the contents are copied whatever `copy` says, so the value
   // never holds a view into storage it is about to free. Answers 1.
-  int toScriptValue(ScriptValue& value, bool copy);
+  int toScriptValue(ScriptValue& value, bool copy) {
+    // The common reads inline: a number, and a text borrowed by a value that owns no array.
+    if (state == kValueNumber) {
+      value.number = number;
+      value.kind = kValueNumber;
+      return 1;
+    }
+    if ((state == kValueText || state == kValueTextAndNumber) && !copy && !(value.ownsArray && value.array)) {
+      value.text = text.pointer ? text : gEmptyText;
+      value.number = number;
+      value.kind = state;
+      return 1;
+    }
+    return toScriptValueInGeneral(value, copy);
+  }
   // Stores a value: empty clears, texts and numbers are copied, an array is deep-copied.
   // Answers 1, or 0 when memory ran out.
   int setFromScriptValue(const ScriptValue& value);
@@ -105,19 +119,20 @@ class Variant {
   // holds no array becomes the empty text and the answer is 1.
   int applyArrayArithmetic(const ScriptValue& operand, int operatorCode);
 
-  // The chunk cursor kept for the text `view`, or null: when the view is not this Variant's own
-  // text (a number-only value formats its text elsewhere, a borrowed text keeps no cursor) or
-  // the cursor was taken for another unit or delimiter.
-  const ChunkCursor* chunkCursor(StringRef view, uint8_t unit, uint8_t delimiter) const {
-    if (!cursor || cursor->unit != unit || cursor->delimiter != delimiter || !ownsText(view)) return nullptr;
-    return cursor->text == view.pointer && cursor->offset <= view.length ? cursor : nullptr;
-  }
-  // Keeps the cursor (its `text` is set here) when `view` is this Variant's own text; nothing
-  // happens otherwise or when memory ran out.
-  void keepChunkCursor(StringRef view, const ChunkCursor& kept) {
-    if (!ownsText(view) || !kept.unit || kept.offset > view.length || (!cursor && !makeChunkCursor())) return;
-    *cursor = kept;
-    cursor->text = view.pointer;
+  // The chunk cursor for the text `view`, the unit and the delimiter, to read and update in
+  // place: the one kept, or a fresh one (nothing known) when none was kept for them. Null when
+  // `view` is not this Variant's own text (a number-only value formats its text elsewhere, a
+  // borrowed text keeps no cursor) or memory ran out.
+  ChunkCursor* chunkCursorFor(StringRef view, uint8_t unit, uint8_t delimiter) {
+    if (!ownsText(view) || (!cursor && !makeChunkCursor())) return nullptr;
+    if (cursor->unit != unit || cursor->delimiter != delimiter || cursor->text != view.pointer ||
+        cursor->offset > view.length) {
+      *cursor = ChunkCursor();
+      cursor->text = view.pointer;
+      cursor->unit = unit;
+      cursor->delimiter = delimiter;
+    }
+    return cursor;
   }
 
   ValueKind state = kValueEmpty;
@@ -131,6 +146,8 @@ class Variant {
   double number = 0;
 
  private:
+  // toScriptValue for every state.
+  int toScriptValueInGeneral(ScriptValue& value, bool copy);
   // Makes the cursor's record; false when memory ran out.
   bool makeChunkCursor();
   void forgetChunkCursor() {

@@ -427,47 +427,52 @@ TEST(ArrayValueTest, ElementWiseArithmetic) {
 // The chunk cursor serves only the Variant's own text as it was: every store forgets it, an
 // append keeps where chunks begin but not their count, a copy has none and a swap takes it along.
 TEST(VariantTest, ChunkCursorsFollowTheirText) {
-  ChunkCursor kept;
-  kept.unit = 61;
-  kept.delimiter = '\n';
-  kept.index = 2;
-  kept.offset = 4;
-  kept.count = 3;
+  // A cursor that knows chunk 2 at byte 4 and a count of 3.
+  auto keep = [](Variant& variant) {
+    ChunkCursor* cursor = variant.chunkCursorFor(variant.text, 61, '\n');
+    ASSERT_NE(cursor, nullptr);
+    cursor->index = 2;
+    cursor->offset = 4;
+    cursor->count = 3;
+  };
+  // The chunk the cursor knows for the text now (-1 for a fresh one, -2 for none).
+  auto known = [](Variant& variant, uint8_t unit = 61, uint8_t delimiter = '\n', StringRef view = StringRef()) {
+    ChunkCursor* cursor = variant.chunkCursorFor(view.pointer ? view : variant.text, unit, delimiter);
+    return cursor ? cursor->index : -2;
+  };
   Variant text;
   ASSERT_TRUE(text.setText(view("a\nb\nc")));
-  text.keepChunkCursor(text.text, kept);
-  const ChunkCursor* found = text.chunkCursor(text.text, 61, '\n');
-  ASSERT_NE(found, nullptr);
-  EXPECT_EQ(found->offset, 4u);
-  EXPECT_EQ(text.chunkCursor(text.text, 62, '\n'), nullptr);  // another unit
-  EXPECT_EQ(text.chunkCursor(text.text, 61, ','), nullptr);   // another delimiter
-  EXPECT_EQ(text.chunkCursor(StringRef(text.text.pointer, 3), 61, '\n'), nullptr);  // not the whole text
+  keep(text);
+  EXPECT_EQ(known(text), 2);
+  EXPECT_EQ(text.chunkCursorFor(text.text, 61, '\n')->count, 3);
+  EXPECT_EQ(known(text, 61, '\n', StringRef(text.text.pointer, 3)), -2);  // not the whole text
+  EXPECT_EQ(known(text, 62), -1);                                         // another unit
+  keep(text);
+  EXPECT_EQ(known(text, 61, ','), -1);  // another delimiter
+  keep(text);
 
-  const Variant copy(text);
-  EXPECT_EQ(copy.chunkCursor(copy.text, 61, '\n'), nullptr);
+  Variant copy(text);
+  EXPECT_EQ(known(copy), -1);
 
   ASSERT_TRUE(text.appendOwnedText(view("\nd")));
-  found = text.chunkCursor(text.text, 61, '\n');
-  ASSERT_NE(found, nullptr);
-  EXPECT_EQ(found->index, 2);
-  EXPECT_EQ(found->count, -1);
+  ASSERT_EQ(known(text), 2);
+  EXPECT_EQ(text.chunkCursorFor(text.text, 61, '\n')->count, -1);
 
   Variant other;
   other.setNumber(1);
   text.swap(other);
-  EXPECT_NE(other.chunkCursor(other.text, 61, '\n'), nullptr);
-  EXPECT_EQ(text.chunkCursor(text.text, 61, '\n'), nullptr);
+  EXPECT_EQ(known(other), 2);
+  EXPECT_EQ(known(text), -2);  // a number has no text of its own
 
-  ASSERT_TRUE(other.setText(view("a\nb\nc\nd")));  // the same length again
-  EXPECT_EQ(other.chunkCursor(other.text, 61, '\n'), nullptr);
-  other.keepChunkCursor(other.text, kept);
+  ASSERT_TRUE(other.setText(view("a\nb\nc\nd")));  // the same length, in the same buffer
+  EXPECT_EQ(known(other), -1);
+  keep(other);
   other.setNumber(5);
-  EXPECT_EQ(other.chunkCursor(other.text, 61, '\n'), nullptr);
+  EXPECT_EQ(known(other), -2);
 
   Variant borrowed;
   borrowed.setTextRef(view("a\nb\nc"));
-  borrowed.keepChunkCursor(borrowed.text, kept);
-  EXPECT_EQ(borrowed.chunkCursor(borrowed.text, 61, '\n'), nullptr);
+  EXPECT_EQ(known(borrowed), -2);
 }
 
 // A text that fits the owned buffer is copied into it; one that lies in it, or would leave most
