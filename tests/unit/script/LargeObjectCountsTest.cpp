@@ -36,7 +36,9 @@ class LargeObjectCountsTest : public MessageTest {
   void addGroupsUpTo(uint32_t total) {
     for (; groups < total; ++groups) {
       auto* group = new Group();
-      group->setName(StringRef::fromCString(("g" + std::to_string(groups + 1)).c_str()));
+      std::string name = "g";  // appended: GCC 12 at -O3 misreads a prefix insert as overlapping
+      name += std::to_string(groups + 1);
+      group->setName(StringRef::fromCString(name.c_str()));
       group->owner = card;
       group->id = stack->newObjectId();
       stack->registerObject(group);
@@ -48,7 +50,9 @@ class LargeObjectCountsTest : public MessageTest {
   void addCardsUpTo(uint32_t total) {
     for (; cards < total; ++cards) {
       Card* added = addCard(stack);
-      added->setName(StringRef::fromCString(("c" + std::to_string(cards + 1)).c_str()));
+      std::string name = "c";
+      name += std::to_string(cards + 1);
+      added->setName(StringRef::fromCString(name.c_str()));
       added->setMarked(cards % 2 == 1);
     }
   }
