@@ -174,10 +174,11 @@ FillBlock* RecordingDrawContext::freshFill() { return freshFillBlock(fill_, fill
 
 FillBlock* RecordingDrawContext::freshBack() { return freshFillBlock(back_, backShared_, *getBackColor()); }
 
-DrawRecord* RecordingDrawContext::newRecord(uint32_t type, bool usesLineStyle, bool usesFill) {
+DrawRecord* RecordingDrawContext::newRecord(uint32_t type, RecordBlocks blocks) {
   void* block = allocate(recordSize(type));
   if (!block) return nullptr;
-  const bool usesBlocks = usesLineStyle || usesFill;
+  const bool usesLineStyle = blocks == kLineStyleAndFillBlocks;
+  const bool usesBlocks = blocks != kNoBlocks;
   if ((usesLineStyle && !pen_ && !freshPen()) || (usesBlocks && !fill_ && !freshFill())) return nullptr;
   DrawRecord* record = constructRecord(type, block);
   record->type = type;
@@ -204,25 +205,24 @@ DrawRecord* RecordingDrawContext::newRecord(uint32_t type, bool usesLineStyle, b
 GroupRecord* RecordingDrawContext::currentGroup() const { return top_ ? top_->group : nullptr; }
 uint32_t RecordingDrawContext::countedLayers() const { return top_ ? top_->count : 0; }
 
-void RecordingDrawContext::recordRect(bool usesLineStyle, bool usesFill, const Rect* rect) {
+void RecordingDrawContext::recordRect(RecordBlocks blocks, const Rect* rect) {
   if (!rect) return;
-  auto* record = static_cast<RectRecord*>(newRecord(kRecordRect, usesLineStyle, usesFill));
+  auto* record = static_cast<RectRecord*>(newRecord(kRecordRect, blocks));
   if (record) record->rect = *rect;
 }
 
-void RecordingDrawContext::recordRoundRect(bool usesLineStyle, bool usesFill, const Rect* rect,
-                                           uint16_t cornerSize) {
+void RecordingDrawContext::recordRoundRect(RecordBlocks blocks, const Rect* rect, uint16_t cornerSize) {
   if (!rect) return;
-  auto* record = static_cast<RoundRectRecord*>(newRecord(kRecordRoundRect, usesLineStyle, usesFill));
+  auto* record = static_cast<RoundRectRecord*>(newRecord(kRecordRoundRect, blocks));
   if (!record) return;
   record->rect = *rect;
   record->cornerSize = cornerSize;
 }
 
-void RecordingDrawContext::recordArc(bool usesLineStyle, bool usesFill, const Rect* rect,
-                                     uint16_t start, uint16_t extent, uint8_t sector) {
+void RecordingDrawContext::recordArc(RecordBlocks blocks, const Rect* rect, uint16_t start, uint16_t extent,
+                                     uint8_t sector) {
   if (!rect) return;
-  auto* record = static_cast<ArcRecord*>(newRecord(kRecordArc, usesLineStyle, usesFill));
+  auto* record = static_cast<ArcRecord*>(newRecord(kRecordArc, blocks));
   if (!record) return;
   record->rect = *rect;
   record->start = start;
@@ -236,7 +236,7 @@ void RecordingDrawContext::beginLayer(uint8_t force) {
   const bool needsNoGroup = !force && opacity_ == 255 && (ink_ == kInkCopy || ink_ == kInkSrcOver);
   if (!needsNoGroup) {
     auto* level = static_cast<LayerLevel*>(allocateMemory(sizeof(LayerLevel)));
-    auto* group = level ? static_cast<GroupRecord*>(newRecord(kRecordGroup, false, false)) : nullptr;
+    auto* group = level ? static_cast<GroupRecord*>(newRecord(kRecordGroup, kNoBlocks)) : nullptr;
     if (group) {
       group->opacity = opacity_;
       group->ink = ink_;
@@ -353,7 +353,7 @@ void RecordingDrawContext::setGradient(const Gradient* gradient, const Rect* box
 // ---- Drawing ----
 
 void RecordingDrawContext::drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  auto* record = static_cast<LineRecord*>(newRecord(kRecordLine, true, true));
+  auto* record = static_cast<LineRecord*>(newRecord(kRecordLine, kLineStyleAndFillBlocks));
   if (!record) return;
   record->x1 = x1;
   record->y1 = y1;
@@ -362,7 +362,7 @@ void RecordingDrawContext::drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t 
 }
 
 void RecordingDrawContext::strokePolyline(const Point* points, uint16_t count, bool) {
-  auto* record = static_cast<PolygonRecord*>(newRecord(kRecordPolygon, true, true));
+  auto* record = static_cast<PolygonRecord*>(newRecord(kRecordPolygon, kLineStyleAndFillBlocks));
   if (!record) return;
   record->points = static_cast<Point*>(copyIntoArena(points, count * static_cast<uint32_t>(sizeof(Point))));
   record->count = record->points ? count : 0;
@@ -379,7 +379,7 @@ void RecordingDrawContext::drawText(int16_t x, int16_t y, const char* text, uint
   // Opaque text takes the back colour in force; before any was set that is the default one,
   // as on every other context.
   if (opaque && !back_ && !freshBack()) opaque = false;
-  auto* record = static_cast<TextRecord*>(newRecord(kRecordText, false, true));
+  auto* record = static_cast<TextRecord*>(newRecord(kRecordText, kFillBlock));
   if (!record) return;
   if (opaque) {
     record->back = back_;
@@ -393,40 +393,40 @@ void RecordingDrawContext::drawText(int16_t x, int16_t y, const char* text, uint
   record->twoByte = twoByte ? 1 : 0;
 }
 
-void RecordingDrawContext::strokeRect(const Rect* rect) { recordRect(true, true, rect); }
-void RecordingDrawContext::fillRect(const Rect* rect) { recordRect(false, true, rect); }
+void RecordingDrawContext::strokeRect(const Rect* rect) { recordRect(kLineStyleAndFillBlocks, rect); }
+void RecordingDrawContext::fillRect(const Rect* rect) { recordRect(kFillBlock, rect); }
 
 void RecordingDrawContext::fillRects(const Rect* rects, uint16_t count) {
   if (!rects) return;
-  for (uint16_t i = 0; i < count; ++i) recordRect(false, true, &rects[i]);
+  for (uint16_t i = 0; i < count; ++i) recordRect(kFillBlock, &rects[i]);
 }
 
 void RecordingDrawContext::fillPolygon(const Point* points, uint16_t count) {
-  auto* record = static_cast<PolygonRecord*>(newRecord(kRecordPolygon, false, true));
+  auto* record = static_cast<PolygonRecord*>(newRecord(kRecordPolygon, kFillBlock));
   if (!record) return;
   record->points = static_cast<Point*>(copyIntoArena(points, count * static_cast<uint32_t>(sizeof(Point))));
   record->count = record->points ? count : 0;
 }
 
 void RecordingDrawContext::strokeRoundRect(const Rect* rect, uint16_t cornerSize) {
-  recordRoundRect(true, true, rect, cornerSize);
+  recordRoundRect(kLineStyleAndFillBlocks, rect, cornerSize);
 }
 void RecordingDrawContext::fillRoundRect(const Rect* rect, uint16_t cornerSize) {
-  recordRoundRect(false, true, rect, cornerSize);
+  recordRoundRect(kFillBlock, rect, cornerSize);
 }
 void RecordingDrawContext::strokeArc(const Rect* rect, uint16_t start, uint16_t extent) {
-  recordArc(true, true, rect, start, extent, 0);
+  recordArc(kLineStyleAndFillBlocks, rect, start, extent, 0);
 }
 void RecordingDrawContext::strokeSector(const Rect* rect, uint16_t start, uint16_t extent) {
-  recordArc(true, true, rect, start, extent, 1);
+  recordArc(kLineStyleAndFillBlocks, rect, start, extent, 1);
 }
 void RecordingDrawContext::fillArc(const Rect* rect, uint16_t start, uint16_t extent) {
-  recordArc(false, true, rect, start, extent, 0);
+  recordArc(kFillBlock, rect, start, extent, 0);
 }
 
 void RecordingDrawContext::drawBitmap(const void* data, uint32_t size, bool copy, const Rect* frame,
                                       const Rect* destination) {
-  auto* record = static_cast<PictureRecord*>(newRecord(kRecordPicture, false, false));
+  auto* record = static_cast<PictureRecord*>(newRecord(kRecordPicture, kNoBlocks));
   if (!record) return;
   if (copy) {
     record->bytes = copyIntoArena(data, size);
@@ -449,7 +449,7 @@ void RecordingDrawContext::drawImage(const Bitmap* maskBits, const Bitmap* alpha
     clip_ = intersectRects(clip_, Rect{dx, dy, width, height});
     beginLayer(1);
   }
-  if (auto* record = static_cast<ImageRecord*>(newRecord(kRecordImage, false, false))) {
+  if (auto* record = static_cast<ImageRecord*>(newRecord(kRecordImage, kNoBlocks))) {
     record->source = image;
     record->mask = mask;
     record->maskBits = maskBits;
@@ -480,7 +480,7 @@ void RecordingDrawContext::drawReducedImage(Pixmap source, Pixmap image, int16_t
   }
   const Rect savedClip = clip_;
   clip_ = intersectRects(clip_, Rect{dx, dy, width, height});
-  if (auto* record = static_cast<ImageRecord*>(newRecord(kRecordImage, false, false))) {
+  if (auto* record = static_cast<ImageRecord*>(newRecord(kRecordImage, kNoBlocks))) {
     record->source = source;
     record->placement = Rect{0, 0, naturalWidth, naturalHeight};
     record->frame = Rect{static_cast<int16_t>(dx - sx), static_cast<int16_t>(dy - sy), shownWidth, shownHeight};
@@ -502,7 +502,7 @@ void RecordingDrawContext::drawPixmap(Pixmap pixmap, int16_t dx, int16_t dy, int
 
 void RecordingDrawContext::drawThemeElement(int kind, const ThemeElement* element) {
   beginLayer(1);
-  if (auto* record = static_cast<ThemeElementRecord*>(newRecord(kRecordThemeElement, false, false))) {
+  if (auto* record = static_cast<ThemeElementRecord*>(newRecord(kRecordThemeElement, kNoBlocks))) {
     record->kind = static_cast<uint32_t>(kind);
     if (element) record->element = *element;
   }

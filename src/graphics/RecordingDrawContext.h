@@ -159,11 +159,13 @@ class RecordingDrawContext : public DrawContext {
   uint32_t newestPageSize() const;
   size_t pageCount() const;
 
+  // The current style blocks a record keeps: none, the fill, or the line style and the fill.
+  enum RecordBlocks : uint8_t { kNoBlocks = 0, kFillBlock = 1, kLineStyleAndFillBlocks = 3 };
+
   // The records of types 4, 5 and 6 for subclasses.
-  void recordRect(bool usesLineStyle, bool usesFill, const Rect* rect);
-  void recordRoundRect(bool usesLineStyle, bool usesFill, const Rect* rect, uint16_t cornerSize);
-  void recordArc(bool usesLineStyle, bool usesFill, const Rect* rect, uint16_t start,
-                 uint16_t extent, uint8_t sector);
+  void recordRect(RecordBlocks blocks, const Rect* rect);
+  void recordRoundRect(RecordBlocks blocks, const Rect* rect, uint16_t cornerSize);
+  void recordArc(RecordBlocks blocks, const Rect* rect, uint16_t start, uint16_t extent, uint8_t sector);
 
   void beginLayer(uint8_t force) override;
   void endLayer() override;
@@ -240,7 +242,7 @@ class RecordingDrawContext : public DrawContext {
 
   // A record of the type with its payload, linked into the current group, with the current
   // blocks it uses; null (nothing recorded) when memory ran out.
-  DrawRecord* newRecord(uint32_t type, bool usesLineStyle, bool usesFill);
+  DrawRecord* newRecord(uint32_t type, RecordBlocks blocks);
   // The current block of a kind, made fresh when it is missing (with the defaults) or shared
   // by a record (as a copy); null when memory ran out.
   LineStyleBlock* freshPen();

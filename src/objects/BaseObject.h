@@ -28,6 +28,16 @@ struct UndoRecord;
 class Variable;
 class Visitor;
 
+// How BaseObject::setDrawColor picks a slot's colour; the bits combine.
+enum DrawColorMode : uint8_t {
+  kColorPlain = 0,
+  kColorHighlighted = 1,          // the slot's highlighted form
+  kColorFromOwnerWhenOpaque = 2,  // an opaque object under a look other than plain shows its owner's
+};
+constexpr DrawColorMode operator|(DrawColorMode a, DrawColorMode b) {
+  return static_cast<DrawColorMode>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+
 // A pattern image of the window-system layer, borrowed from the image cache while the object
 // is open.
 using PatternImageHandle = void*;
@@ -348,7 +358,7 @@ class BaseObject : public ListNode, public MessageReceiver {
                           PatternImageHandle& pattern, int16_t& patternX, int16_t& patternY,
                           DrawContext* context, BaseObject* requester);
   // Sets the context's foreground colour or pattern for a slot.
-  void setDrawColor(DrawContext* context, int slot, bool highlighted, bool startAtOwnerWhenOpaque);
+  void setDrawColor(DrawContext* context, int slot, DrawColorMode mode);
   // The plain border (slot 3) stroked width times; the bevelled border of a BevelKind; the drop
   // shadow over the rectangle that covers the object and its shadow.
   void drawPlainBorder(DrawContext* context, const Rect& area, uint16_t width);

@@ -343,7 +343,9 @@ bool BaseObject::findInheritedColor(int slot, bool highlighted, bool startAtOwne
   return true;
 }
 
-void BaseObject::setDrawColor(DrawContext* context, int slot, bool highlighted, bool startAtOwnerWhenOpaque) {
+void BaseObject::setDrawColor(DrawContext* context, int slot, DrawColorMode mode) {
+  const bool highlighted = mode & kColorHighlighted;
+  const bool startAtOwnerWhenOpaque = mode & kColorFromOwnerWhenOpaque;
   if (highlighted) {
     if (slot == kFillSlot) slot = kHighlightSlot;
     else if (slot == kBevelASlot) slot = kBevelBSlot;
@@ -373,7 +375,7 @@ void BaseObject::setDrawColor(DrawContext* context, int slot, bool highlighted, 
 // --- Borders and the drop shadow ---
 
 void BaseObject::drawPlainBorder(DrawContext* context, const Rect& area, uint16_t width) {
-  setDrawColor(context, kFrameSlot, false, false);
+  setDrawColor(context, kFrameSlot, kColorPlain);
   Rect frame = area;
   for (uint16_t i = 0; i < width && frame.width > 0 && frame.height > 0; ++i) {
     context->strokeRect(&frame);
@@ -399,24 +401,24 @@ void BaseObject::draw3dBorder(DrawContext* context, const Rect& area, int kind, 
                                        point(right - 1, top + 1)};
     const Point outerBottomRight[3] = {point(left, bottom), point(right, bottom), point(right, top)};
     if (kind == kBevelRaised || kind == kBevelSunken)
-      setDrawColor(context, kBevelASlot, kind == kBevelSunken, false);
+      setDrawColor(context, kBevelASlot, kind == kBevelSunken ? kColorHighlighted : kColorPlain);
     else if (kind == kBevelSunkenInset) useContextColor(context, context->getForeColor());
     else if (flags & kFillsBackground) useContextColor(context, context->getDisabledColor());
-    else setDrawColor(context, kFillSlot, false, false);
+    else setDrawColor(context, kFillSlot, kColorPlain);
     context->strokePolyline(outerTopLeft, 3, false);
     if (kind == kBevelRaisedInset || kind == kBevelSunkenInset)
-      setDrawColor(context, kBevelASlot, kind == kBevelSunkenInset, false);
-    else if (kind == kBevelRaised) setDrawColor(context, kFillSlot, false, false);
+      setDrawColor(context, kBevelASlot, kind == kBevelSunkenInset ? kColorHighlighted : kColorPlain);
+    else if (kind == kBevelRaised) setDrawColor(context, kFillSlot, kColorPlain);
     else useContextColor(context, context->getForeColor());
     context->strokePolyline(innerTopLeft, 3, false);
     if (!pressed) {
-      setDrawColor(context, kBevelBSlot, false, false);
+      setDrawColor(context, kBevelBSlot, kColorPlain);
     } else if (!(kind == kBevelSunken && (gLookCode == kLook1 || gLookCode == kLookFlat))) {
       BaseObject* filler = getType() == kFieldType && owner ? owner : this;
-      filler->setDrawColor(context, kFillSlot, false, false);
+      filler->setDrawColor(context, kFillSlot, kColorPlain);
     }
     context->strokePolyline(innerBottomRight, 3, false);
-    if (pressed) setDrawColor(context, kBevelASlot, false, false);
+    if (pressed) setDrawColor(context, kBevelASlot, kColorPlain);
     else useContextColor(context, context->getForeColor());
     context->strokePolyline(outerBottomRight, 3, false);
     return;
@@ -444,15 +446,15 @@ void BaseObject::draw3dBorder(DrawContext* context, const Rect& area, int kind, 
     bottomRight[2 * i + 1] = segment(right - i, bottom - i, right - i, top + i + 1);
   }
   const uint16_t count = static_cast<uint16_t>(2 * width);
-  setDrawColor(context, kBevelBSlot, pressed, false);
+  setDrawColor(context, kBevelBSlot, pressed ? kColorHighlighted : kColorPlain);
   context->drawSegments(bottomRight, count);
-  setDrawColor(context, kBevelASlot, pressed, false);
+  setDrawColor(context, kBevelASlot, pressed ? kColorHighlighted : kColorPlain);
   context->drawSegments(topLeft, count);
   freeMemory(allocated);
 }
 
 void BaseObject::drawShadow(DrawContext* context, const Rect& area, int16_t distance) {
-  setDrawColor(context, kShadowSlot, false, false);
+  setDrawColor(context, kShadowSlot, kColorPlain);
   const int x = area.x, y = area.y, w = area.width, h = area.height;
   auto fill = [context](int fx, int fy, int fw, int fh) {
     if (fw <= 0 || fh <= 0) return;

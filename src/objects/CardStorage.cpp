@@ -70,7 +70,8 @@ void Card::draw(DrawContext* context, const Rect& clip, bool inLayer) {
   if (!inLayer) {
     bool opaque = blendLevel == 100 && ink == kInkCopy;
     if (!(opaque && (flags & kFillsBackground)) && stack) {
-      stack->setDrawColor(context, kFillColorSlot, false, fillsFromOwner(stack));
+      stack->setDrawColor(context, kFillColorSlot,
+                          fillsFromOwner(stack) ? kColorFromOwnerWhenOpaque : kColorPlain);
       context->fillRect(&clip);
     }
     context->setOpacity(static_cast<uint8_t>(blendLevel * 255 / 100));
@@ -84,7 +85,7 @@ void Card::draw(DrawContext* context, const Rect& clip, bool inLayer) {
   // Waiting: a native window background would be drawn here; the look renderer never reports
   // a theme on this platform, so the card fills itself and draws its border.
   if (flags & kFillsBackground) {
-    setDrawColor(context, kFillColorSlot, false, fillsFromOwner(stack));
+    setDrawColor(context, kFillColorSlot, fillsFromOwner(stack) ? kColorFromOwnerWhenOpaque : kColorPlain);
     context->fillRect(&clip);
   }
   if (entries) {

@@ -422,7 +422,8 @@ void Control::drawIfVisible(DrawContext* context, const Rect& clip) {
 void Control::drawFocusBorder(DrawContext* context, const Rect& area, uint16_t width) {
   if (gLookCode == kLookClassic || !showsFocusBorder()) return;
   const bool opaque = blendLevel == 100 && ink == kInkCopy;
-  setDrawColor(context, kFocusSlot, false, opaque && !(flags & kDisabled) && gLookCode != kLookPlain);
+  const bool fromOwner = opaque && !(flags & kDisabled) && gLookCode != kLookPlain;
+  setDrawColor(context, kFocusSlot, fromOwner ? kColorFromOwnerWhenOpaque : kColorPlain);
   Rect frame = area;
   const bool themedKind7 = gThemeRenderer && gThemeRenderer->getKind() == kThemeKind7 && !gForceRedraw;
   if ((gLookCode == kLookFlat && !gThemeRenderer) || themedKind7) frame = insetRect(frame, 1);

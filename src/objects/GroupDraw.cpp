@@ -69,7 +69,7 @@ void Group::draw(DrawContext* context, const Rect& clip, bool inLayer) {
     if (rendererDrawsGroupBox(*this) && !ownFill) {
       drawThemedFrame(context, clip, false);
     } else {
-      setDrawColor(context, kFillSlot, false, false);
+      setDrawColor(context, kFillSlot, kColorPlain);
       Rect area = intersectRect(rect, clip);
       context->fillRect(&area);
     }
@@ -138,15 +138,15 @@ void Group::drawFrameAndTitle(DrawContext* context, const Rect& clip) {
   const bool bevelled = (flags & kBevelled) != 0;
   if ((flags & kDrawsBorder) && w >= 2) {
     const int32_t R = x + W - c - 1, B = top + height - c - 1;
-    if (bevelled) setDrawColor(context, kBevelASlot, true, false);
-    else setDrawColor(context, kFrameSlot, false, false);
+    if (bevelled) setDrawColor(context, kBevelASlot, kColorHighlighted);
+    else setDrawColor(context, kFrameSlot, kColorPlain);
     for (int32_t i = 0; i < c; ++i) {
       const Point outline[6] = {pointAt(tx, top + i),    pointAt(x + i, top + i), pointAt(x + i, B - i),
                                 pointAt(R - i, B - i),   pointAt(R - i, top + i), pointAt(gx, top + i)};
       context->strokePolyline(outline, 6, false);
     }
     if (bevelled) {
-      setDrawColor(context, kBevelBSlot, true, false);
+      setDrawColor(context, kBevelBSlot, kColorHighlighted);
       for (int32_t k = 0; k < c; ++k) {
         context->drawLine(static_cast<int16_t>(tx), static_cast<int16_t>(top + c + k), static_cast<int16_t>(x + c),
                           static_cast<int16_t>(top + c + k));
@@ -164,22 +164,22 @@ void Group::drawFrameAndTitle(DrawContext* context, const Rect& clip) {
     const int32_t R = x + W - 1, B = top + height - 1;
     if (bevelled) {
       // The edges facing up and left in one bevel colour, those facing down and right in the other.
-      setDrawColor(context, kBevelBSlot, false, false);
+      setDrawColor(context, kBevelBSlot, kColorPlain);
       const Point upperLeft[3] = {pointAt(tx, top), pointAt(x, top), pointAt(x, B)};
       context->strokePolyline(upperLeft, 3, false);
       context->drawLine(static_cast<int16_t>(R), static_cast<int16_t>(top), static_cast<int16_t>(gx),
                         static_cast<int16_t>(top));
-      setDrawColor(context, kBevelASlot, false, false);
+      setDrawColor(context, kBevelASlot, kColorPlain);
       const Point lowerRight[3] = {pointAt(x, B), pointAt(R, B), pointAt(R, top)};
       context->strokePolyline(lowerRight, 3, false);
     } else {
-      setDrawColor(context, kFrameSlot, false, false);
+      setDrawColor(context, kFrameSlot, kColorPlain);
       const Point outline[6] = {pointAt(tx, top), pointAt(x, top), pointAt(x, B),
                                 pointAt(R, B),    pointAt(R, top), pointAt(gx, top)};
       context->strokePolyline(outline, 6, false);
     }
   }
-  setDrawColor(context, kStrokeSlot, false, false);
+  setDrawColor(context, kStrokeSlot, kColorPlain);
   context->drawText(static_cast<int16_t>(tx + 2), static_cast<int16_t>(y + w / 2 - 2 + a),
                     reinterpret_cast<const char*>(text.pointer), length, font, false, false);
 }
@@ -221,7 +221,7 @@ void Group::drawThemedFrame(DrawContext* context, const Rect& clip, bool withTit
   }
   if (!(withTitle && filled)) context->drawThemeElement(kThemeGroupBox, &element);
   if (withTitle && titled) {
-    setDrawColor(context, kStrokeSlot, false, false);
+    setDrawColor(context, kStrokeSlot, kColorPlain);
     context->drawText(static_cast<int16_t>(tx + 2), static_cast<int16_t>(rect.y + w / 2 - 2 + a),
                       reinterpret_cast<const char*>(text.pointer), static_cast<uint16_t>(text.length), font, false,
                       false);

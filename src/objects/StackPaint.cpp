@@ -36,7 +36,7 @@ bool drawsThemedMenus() {
 void drawArrowBand(Stack* stack, DrawContext* context, const Rect& band, const Point (&triangle)[3]) {
   // Waiting: in the native look the card's themed background fills the band; no renderer on
   // this platform draws one, so the band is always drawn plainly.
-  stack->setDrawColor(context, kFillSlot, false, false);
+  stack->setDrawColor(context, kFillSlot, kColorPlain);
   context->fillRect(&band);
   context->setForeColor(context->getForeColor());
   context->setFillStyle(kFillSolid, nullptr, 0, 0);

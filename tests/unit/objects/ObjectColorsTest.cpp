@@ -25,7 +25,9 @@ template <class Context = RecordingDrawContext>
 std::string drawnColor(BaseObject* object, int slot, bool highlighted = false, bool fromOwner = false) {
   Rect area{0, 0, 10, 10};
   Context context(&area);
-  object->setDrawColor(&context, slot, highlighted, fromOwner);
+  object->setDrawColor(&context, slot,
+                       (highlighted ? kColorHighlighted : kColorPlain) |
+                           (fromOwner ? kColorFromOwnerWhenOpaque : kColorPlain));
   context.fillRect(&area);
   const DrawRecord* last = context.rootGroup()->last;
   if (last->fill->kind != kFillSolid) return "pattern";
