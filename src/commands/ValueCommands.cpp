@@ -7,6 +7,7 @@
 #include "script/Expression.h"
 #include "script/Handler.h"
 #include "script/Keywords.h"
+#include "script/LiteralNodes.h"
 #include "script/ObjectRef.h"
 #include "script/Operators.h"
 #include "script/PropertyRef.h"
@@ -52,6 +53,14 @@ ScanStatus PutCommand::parse(Scanner& scanner) {
     destinationVariable = destination->variableNode;
     // Arithmetic gives a number alone, which the variable may take without a text form.
     if (value->asLeftChain() || dynamic_cast<PowerOperator*>(value)) flags |= 2;
+    // A literal gives its own text, a number literal its source text.
+    if (auto* literal = dynamic_cast<TextLiteralNode*>(value)) {
+      literalText = literal->text;
+      flags |= 4;
+    } else if (auto* constant = dynamic_cast<ConstantNode*>(value)) {
+      literalText = constant->text;
+      flags |= 4;
+    }
   }
   return kScanToken;
 }
@@ -66,6 +75,20 @@ ExecStatus PutCommand::putThroughDestination(ScriptValue& context) {
   return destination->putValue(context, mode) ? kExecContinue : failRun(kRuntimePutStore);
 }
 
+int PutCommand::appendInPlace(ScriptValue& context, StringRef added) {
+  Variable* target = destinationVariable->plainVariable();
+  Variant* storage = target ? &target->value : nullptr;
+  if (!storage || (storage->state != kValueText && storage->state != kValueTextAndNumber)) return -1;
+  if (!textLengthFits(uint64_t{storage->text.length} + added.length)) {
+    ScriptValue::recordError(kRuntimeChunkStore, destination->line, destination->column, StringRef());
+    (void)failRun(kRuntimePutStore);
+    return 0;
+  }
+  if (!storage->appendOwnedText(added)) return -1;
+  target->commit(context, 1);
+  return 1;
+}
+
 ExecStatus PutCommand::execute(ScriptValue& context) {
   if ((flags & 2) && mode == kPutInto) {
     // An arithmetic result from plain numbers: its number goes into the variable directly.
@@ -77,23 +100,18 @@ ExecStatus PutCommand::execute(ScriptValue& context) {
       return kExecContinue;
     }
   }
+  if ((flags & 4) && mode == kPutAfter) {
+    // A literal after a variable: its text needs no evaluating.
+    const int appended = appendInPlace(context, literalText);
+    if (appended >= 0) return appended ? kExecContinue : kExecError;
+  }
   if (!value->evaluate(context)) return failRun(kRuntimePutValue);
   if (destinationVariable && mode == kPutAfter && !(flags & 1) &&
       (context.kind == kValueText || context.kind == kValueTextAndNumber)) {
     // A text after a variable, as the reference would put it: appended in place to a text the
     // variable owns, else joined by the variable node.
-    Variable* target = destinationVariable->plainVariable();
-    Variant* storage = target ? &target->value : nullptr;
-    if (storage && (storage->state == kValueText || storage->state == kValueTextAndNumber)) {
-      if (!textLengthFits(uint64_t{storage->text.length} + context.text.length)) {
-        ScriptValue::recordError(kRuntimeChunkStore, destination->line, destination->column, StringRef());
-        return failRun(kRuntimePutStore);
-      }
-      if (storage->appendOwnedText(context.text)) {
-        target->commit(context, 1);
-        return kExecContinue;
-      }
-    }
+    const int appended = appendInPlace(context, context.text);
+    if (appended >= 0) return appended ? kExecContinue : kExecError;
     if (destinationVariable->assign(context, context, kPutAfter)) return kExecContinue;
     ScriptValue::recordError(kRuntimeChunkStore, destination->line, destination->column, StringRef());
     return failRun(kRuntimePutStore);

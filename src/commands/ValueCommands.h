@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "script/Statement.h"
+#include "values/StringRef.h"
 
 class Expression;
 class Handler;
@@ -25,14 +26,20 @@ class PutCommand : public Statement {
   // null: such a put stores an arithmetic result's number straight into the variable, and
   // appends without going through the reference.
   VariableNode* destinationVariable = nullptr;
+  // The text of a literal value (flags bit 2), read once at parse time.
+  StringRef literalText;
   uint8_t mode = 7;  // 7 into, 1 after, 4 before
   // bit 0: own the value before storing; bit 1: the value is an operator whose peeked number
-  // (arithmetic) is all its value, a number without a text form.
+  // (arithmetic) is all its value, a number without a text form; bit 2: the value is a literal
+  // whose text is literalText.
   uint8_t flags = 0;
 
  private:
   // The put of the value in the context through the destination reference.
   ExecStatus putThroughDestination(ScriptValue& context);
+  // Appends a text in place to the destination variable's own text: 1 done, 0 after the
+  // errors of a text too long, -1 (nothing done) when the variable holds no text it owns.
+  int appendInPlace(ScriptValue& context, StringRef added);
 };
 
 // Stores a value into the result variable. Compile error kCompileGetValue; run-time errors

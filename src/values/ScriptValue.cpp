@@ -31,12 +31,11 @@ uint8_t separatorByte(int code) {
 
 bool hasSeparator(int code, bool first) { return !first && code >= kAppendSpace && code <= kAppendLineFeed; }
 
-uint64_t gTextLengthLimit = kMaximumTextLength;
-
 }  // namespace
 
-bool textLengthFits(uint64_t length) {
-  if (length <= gTextLengthLimit) return true;
+uint64_t gTextLengthLimit = kMaximumTextLength;
+
+bool refuseTextLength() {
   if (gRuntimeErrors) gRuntimeErrors->recordRunError(kRuntimeOutOfMemory, 0, 0);
   return false;
 }

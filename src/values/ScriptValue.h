@@ -23,10 +23,14 @@ enum AppendSeparator : int {
 
 // The longest text a value holds: text lengths are 32-bit.
 inline constexpr uint64_t kMaximumTextLength = UINT32_MAX;
+// The longest length textLengthFits accepts: kMaximumTextLength, or a test's lower limit.
+extern uint64_t gTextLengthLimit;
+// Records kRuntimeOutOfMemory for a text too long to be made; answers false.
+bool refuseTextLength();
 // Whether a text of that many bytes can be made. When it cannot, kRuntimeOutOfMemory is
 // recorded and the answer is false: an operation whose result would be longer fails
 // with that error and never cuts or drops its text.
-bool textLengthFits(uint64_t length);
+inline bool textLengthFits(uint64_t length) { return length <= gTextLengthLimit || refuseTextLength(); }
 // Test seam: the longest length textLengthFits accepts (0 restores kMaximumTextLength).
 void setTextLengthLimitForTesting(uint64_t limit);
 

@@ -241,7 +241,7 @@ int Variant::applyArrayArithmetic(const ScriptValue& operand, int operatorCode) 
   return 1;
 }
 
-bool Variant::appendOwnedText(StringRef added) {
+bool Variant::appendGrowingText(StringRef added) {
   if (state != kValueText && state != kValueTextAndNumber) return false;
   if (!ownedBytes || text.pointer != ownedBytes || viewOverlaps(added, ownedBytes, ownedSize))
     return false;
@@ -258,11 +258,7 @@ bool Variant::appendOwnedText(StringRef added) {
   copyBytes(ownedBytes + text.length, added.pointer, added.length);
   text = StringRef(ownedBytes, static_cast<uint32_t>(needed));
   state = kValueText;
-  if (cursor && cursor->unit) {
-    // The chunks before the old end begin where they did; their number may have changed.
-    cursor->text = ownedBytes;
-    cursor->count = -1;
-  }
+  if (cursor) noteAppend();
   return true;
 }
 

@@ -78,8 +78,23 @@ class Variant {
   // Appends a text in place when this Variant holds a text in its own buffer and the added text
   // lies elsewhere: the buffer grows by doubling, so repeated appends take linear time. The
   // state becomes text only. False (nothing changed) when that fast road does not apply or
-  // memory ran out; the caller then joins the texts another way.
-  bool appendOwnedText(StringRef added);
+  // memory ran out; the caller then joins the texts another way. Inline while the text fits
+  // the buffer; growing it and every refusal are appendGrowingText's.
+  bool appendOwnedText(StringRef added) {
+    if ((state != kValueText && state != kValueTextAndNumber) || !ownedBytes || text.pointer != ownedBytes ||
+        uint64_t{text.length} + added.length > ownedSize || viewOverlaps(added, ownedBytes, ownedSize))
+      return appendGrowingText(added);
+    uint8_t* end = ownedBytes + text.length;
+    if (added.length <= 8) {
+      for (uint32_t i = 0; i < added.length; ++i) end[i] = added.pointer[i];
+    } else {
+      copyBytes(end, added.pointer, added.length);
+    }
+    text.length += added.length;
+    state = kValueText;
+    if (cursor) noteAppend();
+    return true;
+  }
   // Exchanges the complete contents of two Variants; each chunk cursor goes with its text.
   void swap(Variant& other);
   // Makes this Variant an empty keyed array (releasing what it held). False when memory ran
@@ -150,6 +165,16 @@ class Variant {
   int toScriptValueInGeneral(ScriptValue& value, bool copy);
   // Makes the cursor's record; false when memory ran out.
   bool makeChunkCursor();
+  // appendOwnedText's other road: the checks that refuse, and a buffer grown to hold the text.
+  bool appendGrowingText(StringRef added);
+  // After an append: the chunks before the old end begin where they did; their number may
+  // have changed.
+  void noteAppend() {
+    if (cursor->unit) {
+      cursor->text = ownedBytes;
+      cursor->count = -1;
+    }
+  }
   void forgetChunkCursor() {
     if (cursor) cursor->unit = 0;
   }
