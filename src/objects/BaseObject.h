@@ -194,7 +194,8 @@ class BaseObject : public ListNode, public MessageReceiver {
   virtual SendStatus handleMessage(int kind, StringRef name, Parameter* parameters, PathReach reach);
   // The object's stage after its scripts answered the status: as far as the reach goes, while
   // the message is passed or not handled, the stages after it; a failure is named in
-  // gFailedMessageObject. Answers the status of the path from here.
+  // gFailedMessageObject; a handled status is answered as it is. Answers the status of the path
+  // from here.
   virtual SendStatus continueMessage(int kind, StringRef name, Parameter* parameters, PathReach reach,
                                      SendStatus status);
   // Whether handleMessage for a message of that name would go straight to dispatchToScripts,

@@ -331,6 +331,7 @@ SendStatus BaseObject::handleCallMessage(int kind, StringRef messageName, Parame
         if (known.scripts[i] == compiledScript) handler = known.handlers[i];
     if (handler && scriptsComeFirst(messageName)) {
       SendStatus status = runOwnHandler(handler, parameters);
+      if (status == kSendHandled) return status;  // the stages after it would answer it as it is
       if (goesOn(status)) status = dispatchToSharedScript(kind, messageName, parameters, status);
       return continueMessage(kind, messageName, parameters, callPathReach(), status);
     }

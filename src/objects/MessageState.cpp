@@ -76,14 +76,6 @@ uint32_t maximumStackDepthLimit() {
   return stackDepthLimitFor(size, gettid() == getpid(), stackLimit);
 }
 
-uint32_t machineStackDistance(const void* frame) {
-  if (!gStackBase) return 0;
-  uintptr_t base = reinterpret_cast<uintptr_t>(gStackBase);
-  uintptr_t here = reinterpret_cast<uintptr_t>(frame);
-  uintptr_t distance = base > here ? base - here : here - base;
-  return distance > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(distance);
-}
-
 bool namesEngineMessage(StringRef name, EngineMessage message) {
   return name.equalsNoCase(engineMessageText(message));
 }

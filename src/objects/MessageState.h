@@ -6,6 +6,7 @@
 
 #include "objects/ListNode.h"
 #include "script/EngineMessages.h"
+#include "shell/ShellGlobals.h"  // gStackBase
 #include "values/StringRef.h"
 
 class BaseObject;
@@ -147,7 +148,13 @@ uint32_t maximumStackDepthLimit();
 // and as 8 MiB without one, as does a stack of unknown size.
 uint32_t stackDepthLimitFor(uint64_t threadStackSize, bool mainThread, uint64_t stackLimit);
 // The distance in bytes between gStackBase and the caller's frame; 0 when gStackBase is unset.
-uint32_t machineStackDistance(const void* frame);
+inline uint32_t machineStackDistance(const void* frame) {
+  if (!gStackBase) return 0;
+  const uintptr_t base = reinterpret_cast<uintptr_t>(gStackBase);
+  const uintptr_t here = reinterpret_cast<uintptr_t>(frame);
+  const uintptr_t distance = base > here ? base - here : here - base;
+  return distance > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(distance);
+}
 
 // Whether the name is the engine message itself (the same pointer), as the engine's own sends
 // are recognised.

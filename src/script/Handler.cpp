@@ -57,8 +57,9 @@ Variable* gSpareCells = nullptr;
 uint32_t gSpareCellCount = 0;
 constexpr uint32_t kMaxSpareCells = 4096;
 
-// An empty cell of that name from the pool, or a new one; null when memory ran out.
-Variable* takeCell(StringRef cellName) {
+// A cell of that name from the pool, or a new one; null when memory ran out. A pooled cell
+// holds nothing, or the number alone that its last call left (which owns nothing).
+inline Variable* takeCell(StringRef cellName) {
   Variable* cell = gSpareCells;
   if (!cell) return new (std::nothrow) Variable(cellName);
   gSpareCells = cell->next;
@@ -68,33 +69,42 @@ Variable* takeCell(StringRef cellName) {
   return cell;
 }
 
-// Empties a cell and returns it to the pool (or frees it when the pool is full).
-void giveBackCell(Variable* cell) {
+// Makes a taken cell's value that of a new Variable: empty, with the number 0.
+inline void emptyCell(Variant& value) {
+  if (value.state != kValueEmpty) value.release();
+  value.number = 0;
+}
+
+// Returns a cell to the pool (or frees it when the pool is full). What it owns is freed; a
+// number alone stays, for the next call to overwrite.
+inline void giveBackCell(Variable* cell) {
   if (!cell) return;
   if (gSpareCellCount >= kMaxSpareCells) {
     delete cell;
     return;
   }
-  cell->destroy(0);
+  if (cell->ownedName) cell->destroy(0);
+  else if (cell->value.state != kValueNumber) cell->value.release();
   cell->name = StringRef();
-  cell->value.number = 0;  // as in a new Variable
   cell->next = gSpareCells;
   gSpareCells = cell;
   ++gSpareCellCount;
 }
 
-// Stores an argument's value into an empty cell as fetching it (Parameter::fetchValue) and
-// storing the fetched value would, without a value in between: a variable's empty value
-// arrives as the empty text with the number 0, an argument's own empty value as the empty text;
-// texts are copied, an array deep-copied. False when memory ran out.
+// Stores an argument's value into a taken cell as fetching it (Parameter::fetchValue) and
+// storing the fetched value into a new Variable would, without a value in between: a
+// variable's empty value arrives as the empty text with the number 0, an argument's own empty
+// value as the empty text; texts are copied, an array deep-copied. False when memory ran out.
 bool copyArgument(const Parameter& argument, Variant& cell) {
   const Variant& source = argument.boundVariable ? argument.boundVariable->value : argument.value;
   switch (source.state) {
-    case kValueText: return cell.setText(source.text);
     case kValueNumber: cell.setNumber(source.number); return true;
+    case kValueText: cell.number = 0; return cell.setText(source.text);
     case kValueTextAndNumber: return cell.setTextAndNumber(source.text, source.number);
     case kValueArray: return cell.assign(source);
-    default: return argument.boundVariable ? cell.setTextAndNumber(gEmptyText, 0) : cell.setText(gEmptyText);
+    default:
+      cell.number = 0;
+      return argument.boundVariable ? cell.setTextAndNumber(gEmptyText, 0) : cell.setText(gEmptyText);
   }
 }
 
@@ -399,11 +409,9 @@ bool Handler::bindArguments(Parameter* arguments, uint16_t& count) {
       bound = cell != nullptr;
     } else {
       cell = takeCell(i < parameterNames.size() ? bareName(parameterNames[i]) : gEmptyText);
-      if (!cell) {
-        bound = false;
-      } else if (argument && !copyArgument(*argument, cell->value)) {
-        bound = false;
-      }
+      if (!cell) bound = false;
+      else if (!argument) emptyCell(cell->value);
+      else if (!copyArgument(*argument, cell->value)) bound = false;
     }
     argumentCells.push_back(cell);
     if (argument) argument = argument->next;
@@ -417,15 +425,17 @@ bool Handler::bindArguments(Parameter* arguments, uint16_t& count) {
 void Handler::makeLocalCells() {
   for (size_t i = 0; i < localNames.size(); ++i) {
     Variable* local = takeCell(localNames[i]);
+    if (local) emptyCell(local->value);
     if (local && localInitialValues[i].length) local->value.setText(localInitialValues[i]);
     localCells.push_back(local);
   }
 }
 
 void Handler::releaseFrame(std::vector<Variable*>& cells, size_t start, bool arguments) {
-  for (size_t i = start; i < cells.size(); ++i)
-    if (!(arguments && takesReference(i - start))) giveBackCell(cells[i]);
-  cells.resize(start);
+  while (cells.size() > start) {
+    if (!(arguments && takesReference(cells.size() - 1 - start))) giveBackCell(cells.back());
+    cells.pop_back();
+  }
 }
 
 ExecStatus Handler::run(ScriptValue& context, Parameter* arguments) {
@@ -439,7 +449,7 @@ ExecStatus Handler::run(ScriptValue& context, Parameter* arguments) {
   argumentBase = frameStart;
   argumentCount = count;
   localBase = static_cast<uint32_t>(localCells.size());
-  makeLocalCells();
+  if (!localNames.empty()) makeLocalCells();
   ++runDepth;
   if (gResultVariable) gResultVariable->clear();
 
@@ -467,7 +477,7 @@ ExecStatus Handler::run(ScriptValue& context, Parameter* arguments) {
   // Locals that a text added to this call go with its frame; their names stay, and an outer
   // call has no cell for them, so lookups of their slots find nothing rather than another
   // call's cell.
-  releaseFrame(localCells, localBase, false);
+  if (localCells.size() > localBase) releaseFrame(localCells, localBase, false);
   releaseFrame(argumentCells, argumentBase, true);
   argumentBase = savedArgumentBase;
   localBase = savedLocalBase;

@@ -75,7 +75,7 @@ ScanStatus HandlerCall::parse(Scanner& scanner, ArticleForm) {
 }
 
 int HandlerCall::evaluate(ScriptValue& context) {
-  if (gPlatform && gPlatform->isAbortRequested()) {
+  if (gPlatform && gPlatform->abortCheckDue() && gPlatform->isAbortRequested()) {
     ScriptValue::recordError(kRuntimeAbortRequested, line, column, StringRef());
     return 0;
   }
