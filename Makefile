@@ -1,7 +1,7 @@
 # Front door of the build: `make run` and `make test` do all set-up on a fresh Debian 12 machine.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps dev release run test bench fuzz clean
+.PHONY: all deps dev release run test bench fuzz format format-check clean
 
 all: release
 
@@ -41,6 +41,15 @@ fuzz:
 	  $$target -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build/fuzz/findings/ \
 	    build/fuzz/corpus/$$name tests/fixtures/$$name || exit 1; \
 	done
+
+# The C++ sources in the one style of .clang-format: `make format` rewrites them, `make format-check`
+# fails on any file that differs (so does the format/check test of `make test`).
+FORMAT_FILES = $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
+format: deps
+	clang-format -i $(FORMAT_FILES)
+
+format-check: deps
+	cmake -DSOURCE_DIR=$(CURDIR) -P cmake/CheckFormat.cmake
 
 clean:
 	rm -rf build

@@ -53,3 +53,7 @@ add_test(NAME attach/standalone
   COMMAND ${CMAKE_COMMAND} -DATTACH=$<TARGET_FILE:xk-attach> -DXK=$<TARGET_FILE:xk>
           -DFINDER=$<TARGET_FILE:xk-find-stack> -DFIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures/stacks
           -DWORK=${CMAKE_BINARY_DIR}/attach-test -P ${CMAKE_SOURCE_DIR}/cmake/RunAttachTest.cmake)
+
+# The code style: every C++ source as .clang-format writes it.
+add_test(NAME format/check
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/CheckFormat.cmake)
