@@ -6,6 +6,9 @@
 // its list and the same row to docs/errors.md. Compile codes are named kCompile..., run-time
 // codes kRuntime...; a code may mean different things in the two lists.
 #pragma once
+
+// The lists are laid out by hand, one code to a line; the formatter would break them apart.
+// clang-format off
 #include <cstdint>
 
 // Compile errors (gCompileErrors): recorded while scripts and texts are parsed.
@@ -515,3 +518,4 @@ XK_COMPILE_ERROR_CODES(XK_ERROR_CODE_CONSTANT)
 XK_RUNTIME_ERROR_CODES(XK_ERROR_CODE_CONSTANT)
 XK_ENGINE_ERROR_CODES(XK_ERROR_CODE_CONSTANT)
 #undef XK_ERROR_CODE_CONSTANT
+// clang-format on

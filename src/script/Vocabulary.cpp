@@ -43,6 +43,8 @@ constexpr std::array<E, N> sortedTable(const E (&words)[N]) {
   return table;
 }
 
+// The word tables are laid out by hand, several words to a line, grouped by role.
+// clang-format off
 // --- 0: socket options of open and accept ------------------------------------------------------
 constexpr E kSocketOptionWords[] = {
     w("datagram", kSocketOptionDatagram), w("secure", kSocketOptionSecure),
@@ -755,6 +757,8 @@ constexpr E kTypeWords[] = {
 
 // --- 32: the this-word of close ----------------------------------------------------------------
 constexpr E kThisWords[] = {w("this", 0)};
+
+// clang-format on
 
 // --- The sorted tables by category -------------------------------------------------------------
 

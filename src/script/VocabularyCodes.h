@@ -9,6 +9,9 @@
 // CodeList entry and its name table in VocabularyCodes.cpp, and wordCodeName its category.
 #pragma once
 
+// The lists are laid out by hand, several codes to a line; the formatter would break them apart.
+// clang-format off
+
 // Statement codes (category 3, kind 4): the classes makeStatement builds. Also the codes of the
 // declarations of category 12 (kind 29).
 #define XK_STATEMENT_CODES(X) \
@@ -527,3 +530,4 @@ const char* codeName(CodeList list, int code);
 // The enumerator's name of the code a word of a category and kind carries, or null when the
 // code has no name (the block words, the handler keywords and the code 0 of most kinds).
 const char* wordCodeName(int category, int kind, int code);
+// clang-format on
