@@ -41,7 +41,8 @@ double runOnce(const std::string& pattern, int lines) {
   ScriptValue context(nullptr, &compiled, run);
   const auto start = std::chrono::steady_clock::now();
   benchmark::DoNotOptimize(run->run(context, nullptr));
-  const double elapsed = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  const double elapsed =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
   return runtimeErrors.getText().text.length ? 0 : elapsed;
 }
 
@@ -84,9 +85,10 @@ void BM_RepeatForEachLine(benchmark::State& state) {
 BENCHMARK(BM_RepeatForEachLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PutAfterInALoop(benchmark::State& state) {
-  runAtTwoSizes(state, std::string(kSetUp) +
-                           "on run\n  put empty into s\n  repeat with i = 1 to N\n    put \"line\" & return after s\n"
-                           "  end repeat\nend run\n");
+  runAtTwoSizes(
+      state, std::string(kSetUp) +
+                 "on run\n  put empty into s\n  repeat with i = 1 to N\n    put \"line\" & return after s\n"
+                 "  end repeat\nend run\n");
 }
 BENCHMARK(BM_PutAfterInALoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -41,7 +41,9 @@ std::mt19937& rng() {
   static std::mt19937 generator(20261222);
   return generator;
 }
-int16_t randomInt(int lo, int hi) { return static_cast<int16_t>(std::uniform_int_distribution<int>(lo, hi)(rng())); }
+int16_t randomInt(int lo, int hi) {
+  return static_cast<int16_t>(std::uniform_int_distribution<int>(lo, hi)(rng()));
+}
 
 struct Box {
   int16_t x, y;
@@ -50,7 +52,8 @@ struct Box {
 std::vector<Box> randomBoxes(int count, int minSide, int maxSide) {
   std::vector<Box> boxes;
   for (int i = 0; i < count; ++i) {
-    const auto w = static_cast<uint16_t>(randomInt(minSide, maxSide)), h = static_cast<uint16_t>(randomInt(minSide, maxSide));
+    const auto w = static_cast<uint16_t>(randomInt(minSide, maxSide)),
+               h = static_cast<uint16_t>(randomInt(minSide, maxSide));
     boxes.push_back({randomInt(0, kSize - w), randomInt(0, kSize - h), w, h});
   }
   return boxes;
@@ -67,7 +70,8 @@ Pixmap& sourceImage() {
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x) {
         const uint32_t a = 255 - y / 2;
-        writeBitmapPixel(p->bits, x, y, a << 24 | (x * a / 255) << 16 | (128 * a / 255) << 8 | ((255 - x) * a / 255));
+        writeBitmapPixel(p->bits, x, y,
+                         a << 24 | (x * a / 255) << 16 | (128 * a / 255) << 8 | ((255 - x) * a / 255));
       }
     return p;
   }();
@@ -120,7 +124,8 @@ std::vector<Case> cases() {
                     }
                   }});
   auto points = std::make_shared<std::vector<Point>>();
-  for (int i = 0; i < 300; ++i) points->push_back(Point{randomInt(10, kSize - 10), randomInt(10, kSize - 10)});
+  for (int i = 0; i < 300; ++i)
+    points->push_back(Point{randomInt(10, kSize - 10), randomInt(10, kSize - 10)});
   list.push_back({"strokePolyline300_w5_round",
                   [points](DrawContext* c) {
                     c->setAntialiased(true);
@@ -182,19 +187,22 @@ std::vector<Case> cases() {
                     cairo_push_group(cr);
                     cairo_set_source_rgb(cr, 0.2, 0.4, 0.6);
                     for (int i = 0; i < 50; ++i)
-                      cairo_rectangle(cr, (*rects)[i].x, (*rects)[i].y, (*rects)[i].w, (*rects)[i].h), cairo_fill(cr);
+                      cairo_rectangle(cr, (*rects)[i].x, (*rects)[i].y, (*rects)[i].w, (*rects)[i].h),
+                          cairo_fill(cr);
                     cairo_pop_group_to_source(cr);
                     cairo_paint_with_alpha(cr, 128 / 255.0);
                   }});
   list.push_back({"drawText_DejaVu12_x40",
                   [](DrawContext* c) {
-                    static PlatformFont* font = fonts().openFont(StringRef::fromCString("DejaVu Sans"), 12, kPlainTextStyle);
+                    static PlatformFont* font =
+                        fonts().openFont(StringRef::fromCString("DejaVu Sans"), 12, kPlainTextStyle);
                     for (int i = 0; i < 40; ++i)
-                      c->drawText(4, static_cast<int16_t>(12 + 12 * i), "The quick brown fox jumps over the lazy dog", 43,
-                                  font, false, false);
+                      c->drawText(4, static_cast<int16_t>(12 + 12 * i),
+                                  "The quick brown fox jumps over the lazy dog", 43, font, false, false);
                   },
                   [](cairo_t* cr) {
-                    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+                    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                                           CAIRO_FONT_WEIGHT_NORMAL);
                     cairo_set_font_size(cr, 12);
                     for (int i = 0; i < 40; ++i) {
                       cairo_move_to(cr, 4, 12 + 12 * i);
@@ -210,8 +218,8 @@ void runCase(benchmark::State& state, const Case& c) {
   Color fill = colour(0x33, 0x66, 0x99);
   context.setForeColor(&fill);
   std::vector<uint32_t> theirs(kSize * kSize, 0);
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(theirs.data()),
-                                                                 CAIRO_FORMAT_ARGB32, kSize, kSize, kSize * 4);
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(theirs.data()), CAIRO_FORMAT_ARGB32, kSize, kSize, kSize * 4);
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 0x33 / 255.0, 0x66 / 255.0, 0x99 / 255.0);
 
@@ -247,7 +255,8 @@ int registerCases() {
   static const std::vector<Case> all = cases();
   for (const Case& c : all) {
     const Case* p = &c;
-    benchmark::RegisterBenchmark(("context/" + c.name).c_str(), [p](benchmark::State& state) { runCase(state, *p); })
+    benchmark::RegisterBenchmark(("context/" + c.name).c_str(),
+                                 [p](benchmark::State& state) { runCase(state, *p); })
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
   }

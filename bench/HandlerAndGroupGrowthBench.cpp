@@ -107,8 +107,8 @@ double messageTime(int groupCount) {
   }
   groups.front()->setScript(StringRef::fromCString("on ping\n  add 1 to gPings\nend ping\n"));
   const std::string topName = "g" + std::to_string(groupCount - 1);
-  const ControlDescriptor top{27, StringRef(topName.data(), static_cast<uint32_t>(topName.size())), kGroupType,
-                              kAnyLayer};
+  const ControlDescriptor top{27, StringRef(topName.data(), static_cast<uint32_t>(topName.size())),
+                              kGroupType, kAnyLayer};
   double fewest = -1;
   for (int round = 0; round < 5 && fewest != -2; ++round) {
     const auto start = std::chrono::steady_clock::now();

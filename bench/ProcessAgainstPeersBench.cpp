@@ -66,8 +66,7 @@ ProcessRun runProgram(const std::string& program, const std::vector<std::string>
   }
   close(pipeEnds[0]);
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
   const auto elapsed = std::chrono::steady_clock::now() - start;
   run.nanoseconds = std::chrono::duration<double, std::nano>(elapsed).count();
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -322,7 +321,9 @@ std::string xkChunkScript(const ChunkUnit& unit, int count, bool down) {
   put total
 end startup
 )",
-                {{"n", n}, {"delimiter", unit.xkDelimiter}, {"unit", unit.word},
+                {{"n", n},
+                 {"delimiter", unit.xkDelimiter},
+                 {"unit", unit.word},
                  {"range", down ? n + " down to 1" : "1 to " + n}});
 }
 

@@ -30,8 +30,8 @@ std::vector<std::string> makeExpressions() {
 std::string makeScript() {
   std::string script;
   for (int i = 0; i < kLines; ++i)
-    script += "  put \"item " + std::to_string(i) + "\" & field 1 * (x + 0x1F) into line " + std::to_string(i % 9) +
-              " of it -- note " + std::to_string(i) + "\n";
+    script += "  put \"item " + std::to_string(i) + "\" & field 1 * (x + 0x1F) into line " +
+              std::to_string(i % 9) + " of it -- note " + std::to_string(i) + "\n";
   return script;
 }
 
@@ -59,9 +59,10 @@ void reportAgainstPeer(benchmark::State& state, double ourTotalNs, double peerNs
 
 void BM_ScanScriptAgainstTclScanner(benchmark::State& state) {
   const std::string script = makeScript();
-  static const double peer = peerNanoseconds(
-      "echo 'set f [open " + writeTemporary("xk_bench_script.txt", script) +
-      "]; set s [read $f]; close $f; puts [expr {[lindex [time {info complete $s} 200] 0] * 1000.0}]' | tclsh");
+  static const double peer =
+      peerNanoseconds("echo 'set f [open " + writeTemporary("xk_bench_script.txt", script) +
+                      "]; set s [read $f]; close $f; puts [expr {[lindex [time {info complete $s} 200] 0] * "
+                      "1000.0}]' | tclsh");
   double total = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -84,7 +85,9 @@ void BM_ParseExpressionsAgainstPythonCompile(benchmark::State& state) {
   // Python reads the same texts with its own operator words (^ is **, & is +, <> is !=).
   static const double peer = peerNanoseconds(
       "python3 -c \"import timeit; e=[l.replace('^','**').replace('&','+').replace(' is not ',' != ')"
-      ".replace(' mod ',' % ').replace(' = ',' == ') for l in open('" + path + "').read().splitlines()];"
+      ".replace(' mod ',' % ').replace(' = ',' == ') for l in open('" +
+      path +
+      "').read().splitlines()];"
       "print(timeit.timeit(lambda: [compile(x,'','eval') for x in e], number=5)/5*1e9)\"");
   double total = 0;
   for (auto _ : state) {

@@ -33,8 +33,8 @@ double tclNanoseconds(const std::string& script) {
     std::ofstream file(path);
     file << script << "\n";
   }
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((std::string("tclsh ") + path + " 2>/dev/null").c_str(), "r"),
-                                             pclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(
+      popen((std::string("tclsh ") + path + " 2>/dev/null").c_str(), "r"), pclose);
   double value = 0;
   if (!pipe || std::fscanf(pipe.get(), "%lf", &value) != 1) value = 0;
   pipe.reset();
@@ -92,24 +92,26 @@ std::string timeRun(int rounds) {
 }
 
 void BM_NumericLoopWithArithmeticAgainstTcl(benchmark::State& state) {
-  runAgainstTcl(state,
-                "on run\n  put 0 into total\n  repeat with i = 1 to 100000\n    add i * 2 mod 7 to total\n"
-                "  end repeat\nend run\n",
-                "proc run {} {set t 0; for {set i 1} {$i <= 100000} {incr i} {set t [expr {$t + ($i * 2) % 7}]}; "
-                "return $t}\n" +
-                    timeRun(5));
+  runAgainstTcl(
+      state,
+      "on run\n  put 0 into total\n  repeat with i = 1 to 100000\n    add i * 2 mod 7 to total\n"
+      "  end repeat\nend run\n",
+      "proc run {} {set t 0; for {set i 1} {$i <= 100000} {incr i} {set t [expr {$t + ($i * 2) % 7}]}; "
+      "return $t}\n" +
+          timeRun(5));
 }
 BENCHMARK(BM_NumericLoopWithArithmeticAgainstTcl)->Unit(benchmark::kMillisecond);
 
 void BM_EachOf100000LinesAgainstTcl(benchmark::State& state) {
-  runAgainstTcl(state,
-                "global gLines\non setUpRun\n  repeat with i = 0 to 99999\n    put i & return after gLines\n"
-                "  end repeat\nend setUpRun\n"
-                "on run\n  put 0 into total\n  repeat for each line l in gLines\n    add l to total\n"
-                "  end repeat\nend run\n",
-                "set L {}; for {set i 0} {$i < 100000} {incr i} {lappend L $i}; set ::lines [join $L \"\\n\"]\n"
-                "proc run {} {set t 0; foreach l [split $::lines \"\\n\"] {incr t $l}; return $t}\n" +
-                    timeRun(5));
+  runAgainstTcl(
+      state,
+      "global gLines\non setUpRun\n  repeat with i = 0 to 99999\n    put i & return after gLines\n"
+      "  end repeat\nend setUpRun\n"
+      "on run\n  put 0 into total\n  repeat for each line l in gLines\n    add l to total\n"
+      "  end repeat\nend run\n",
+      "set L {}; for {set i 0} {$i < 100000} {incr i} {lappend L $i}; set ::lines [join $L \"\\n\"]\n"
+      "proc run {} {set t 0; foreach l [split $::lines \"\\n\"] {incr t $l}; return $t}\n" +
+          timeRun(5));
 }
 BENCHMARK(BM_EachOf100000LinesAgainstTcl)->Unit(benchmark::kMillisecond);
 
@@ -140,7 +142,8 @@ std::string writeTemporary(const std::string& text, const char* suffix) {
 double processNanoseconds(const std::string& command) {
   const auto start = std::chrono::steady_clock::now();
   const int status = std::system((command + " >/dev/null 2>&1").c_str());
-  const double elapsed = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  const double elapsed =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
   return status == 0 ? elapsed : 0;
 }
 

@@ -55,11 +55,12 @@ void runAgainstPeer(benchmark::State& state, const char* script, const std::stri
 }
 
 void BM_RecursiveFunctionAgainstTcl(benchmark::State& state) {
-  runAgainstPeer(state,
-                 "on run\n  put fib(16) into r\nend run\n"
-                 "private function fib n\n  if n < 2 then return n\n  return fib(n - 1) + fib(n - 2)\nend fib\n",
-                 "proc fib n {if {$n < 2} {return $n}; return [expr {[fib [expr {$n - 1}]] + [fib [expr {$n - 2}]]}]}; "
-                 "puts [expr {[lindex [time {fib 16} 20] 0] * 1000.0}]");
+  runAgainstPeer(
+      state,
+      "on run\n  put fib(16) into r\nend run\n"
+      "private function fib n\n  if n < 2 then return n\n  return fib(n - 1) + fib(n - 2)\nend fib\n",
+      "proc fib n {if {$n < 2} {return $n}; return [expr {[fib [expr {$n - 1}]] + [fib [expr {$n - 2}]]}]}; "
+      "puts [expr {[lindex [time {fib 16} 20] 0] * 1000.0}]");
 }
 BENCHMARK(BM_RecursiveFunctionAgainstTcl);
 

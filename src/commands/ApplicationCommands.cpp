@@ -1,20 +1,18 @@
 // The command nodes of ApplicationCommands.h: members and destructors.
 #include "commands/ApplicationCommands.h"
 
-#include "script/Expression.h"
 #include "objects/Card.h"
 #include "objects/MessageState.h"
 #include "objects/Stack.h"
 #include "script/EngineMessages.h"
 #include "script/ErrorList.h"
+#include "script/Expression.h"
 #include "script/ObjectRef.h"
 #include "script/Scanner.h"
 #include "shell/ShellGlobals.h"
 #include "values/ScriptValue.h"
 
-QuitCommand::~QuitCommand() {
-  delete exitCode;
-}
+QuitCommand::~QuitCommand() { delete exitCode; }
 
 // The exit code is optional: a text that does not read as an expression gives no exit code
 // and no compile error, and the rest of its line is skipped so that it is not taken as a
@@ -33,8 +31,7 @@ ScanStatus QuitCommand::parse(Scanner& scanner) {
   if (!scanner.parseExpression(kWholeExpression, kCommaEnds, exitCode)) {
     delete exitCode;
     exitCode = nullptr;
-    while (scanner.nextToken(tokenClass) == kScanToken) {
-    }
+    while (scanner.nextToken(tokenClass) == kScanToken) {}
     scanner.pushBack();
   }
   return kScanToken;
@@ -61,9 +58,7 @@ ExecStatus QuitCommand::execute(ScriptValue& context) {
   return kExecContinue;
 }
 
-WaitCommand::~WaitCommand() {
-  delete value;
-}
+WaitCommand::~WaitCommand() { delete value; }
 
 XK_COMMAND_NOT_BUILT(WaitCommand)
 
@@ -73,9 +68,7 @@ XK_COMMAND_NOT_BUILT(RevertCommand)
 
 XK_COMMAND_NOT_BUILT(UndoCommand)
 
-WordSettingCommand::~WordSettingCommand() {
-  delete value;
-}
+WordSettingCommand::~WordSettingCommand() { delete value; }
 
 XK_COMMAND_NOT_BUILT(WordSettingCommand)
 

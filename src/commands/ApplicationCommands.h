@@ -1,4 +1,5 @@
-// Commands that act on the running application: quit, wait, reset, revert, undo, choose, and the accepted commands that do nothing.
+// Commands that act on the running application: quit, wait, reset, revert, undo, choose, and the accepted
+// commands that do nothing.
 #pragma once
 #include <cstdint>
 

@@ -167,7 +167,8 @@ ExecStatus ArithmeticCommand::apply(ScriptValue& context, double (*operation)(do
   if (variable) {
     Variable* holder = nullptr;
     Variant* destination = nullptr;
-    if (!variable->getContainer(context, holder, destination) || !destination) return fail(failures.destination);
+    if (!variable->getContainer(context, holder, destination) || !destination)
+      return fail(failures.destination);
     if (destination->isArray()) {
       if (!destination->applyArrayArithmetic(context, arrayOperator)) return fail(failures.array);
       return kExecContinue;
@@ -208,9 +209,13 @@ ScanStatus AddCommand::parse(Scanner& scanner) {
 }
 
 ExecStatus AddCommand::execute(ScriptValue& context) {
-  static constexpr Failures kFailures{kRuntimeAddValue, kRuntimeAddDestination,
-                                      kRuntimeAddArray, kRuntimeAddArrayValue,
-                                      kRuntimeAddStore, 0, 0};
+  static constexpr Failures kFailures{kRuntimeAddValue,
+                                      kRuntimeAddDestination,
+                                      kRuntimeAddArray,
+                                      kRuntimeAddArrayValue,
+                                      kRuntimeAddStore,
+                                      0,
+                                      0};
   if (changeInPlace(context, Plus(), false)) return kExecContinue;
   return apply(context, plus, kOperatorPlus, kFailures);
 }
@@ -221,9 +226,13 @@ ScanStatus SubtractCommand::parse(Scanner& scanner) {
 }
 
 ExecStatus SubtractCommand::execute(ScriptValue& context) {
-  static constexpr Failures kFailures{kRuntimeSubtractValue, kRuntimeSubtractDestination,
-                                      kRuntimeSubtractArray, kRuntimeSubtractArrayValue,
-                                      kRuntimeSubtractStore, 0, 0};
+  static constexpr Failures kFailures{kRuntimeSubtractValue,
+                                      kRuntimeSubtractDestination,
+                                      kRuntimeSubtractArray,
+                                      kRuntimeSubtractArrayValue,
+                                      kRuntimeSubtractStore,
+                                      0,
+                                      0};
   if (changeInPlace(context, Minus(), false)) return kExecContinue;
   return apply(context, minus, kOperatorMinus, kFailures);
 }
@@ -234,9 +243,13 @@ ScanStatus MultiplyCommand::parse(Scanner& scanner) {
 }
 
 ExecStatus MultiplyCommand::execute(ScriptValue& context) {
-  static constexpr Failures kFailures{kRuntimeMultiplyValue, kRuntimeMultiplyDestination,
-                                      kRuntimeMultiplyArray, kRuntimeMultiplyArrayValue,
-                                      kRuntimeMultiplyStore, kRuntimeMultiplyOverflow, 0};
+  static constexpr Failures kFailures{kRuntimeMultiplyValue,
+                                      kRuntimeMultiplyDestination,
+                                      kRuntimeMultiplyArray,
+                                      kRuntimeMultiplyArrayValue,
+                                      kRuntimeMultiplyStore,
+                                      kRuntimeMultiplyOverflow,
+                                      0};
   if (changeInPlace(context, Times(), true)) return kExecContinue;
   return apply(context, times, kOperatorTimes, kFailures);
 }

@@ -4,21 +4,15 @@
 #include "script/Expression.h"
 #include "script/ObjectRef.h"
 
-PushCardCommand::~PushCardCommand() {
-  delete object;
-}
+PushCardCommand::~PushCardCommand() { delete object; }
 
 XK_COMMAND_NOT_BUILT(PushCardCommand)
 
-PopCardCommand::~PopCardCommand() {
-  delete container;
-}
+PopCardCommand::~PopCardCommand() { delete container; }
 
 XK_COMMAND_NOT_BUILT(PopCardCommand)
 
-CompactStackCommand::~CompactStackCommand() {
-  delete object;
-}
+CompactStackCommand::~CompactStackCommand() { delete object; }
 
 XK_COMMAND_NOT_BUILT(CompactStackCommand)
 

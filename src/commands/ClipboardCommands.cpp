@@ -14,8 +14,6 @@ XK_COMMAND_NOT_BUILT(PlainCopyCommand)
 
 XK_COMMAND_NOT_BUILT(CutCommand)
 
-PasteCommand::~PasteCommand() {
-  delete result;
-}
+PasteCommand::~PasteCommand() { delete result; }
 
 XK_COMMAND_NOT_BUILT(PasteCommand)

@@ -18,7 +18,7 @@ class DialogCommand : public Statement {
   VariableNode* reply = nullptr;
   Expression* title = nullptr;
   uint8_t attached = 0;
-  Expression* first = nullptr;  // prompt, or the initial value
+  Expression* first = nullptr;   // prompt, or the initial value
   Expression* second = nullptr;  // default answer or file name
   Expression* filter = nullptr;
   Expression** types = nullptr;  // file types, or the buttons of a message

@@ -18,9 +18,7 @@ RenameCommand::~RenameCommand() {
 
 XK_COMMAND_NOT_BUILT(RenameCommand)
 
-RecordSoundCommand::~RecordSoundCommand() {
-  delete path;
-}
+RecordSoundCommand::~RecordSoundCommand() { delete path; }
 
 XK_COMMAND_NOT_BUILT(RecordSoundCommand)
 
@@ -31,9 +29,7 @@ LoadLibraryCommand::~LoadLibraryCommand() {
 
 XK_COMMAND_NOT_BUILT(LoadLibraryCommand)
 
-UnloadLibraryCommand::~UnloadLibraryCommand() {
-  delete expression;
-}
+UnloadLibraryCommand::~UnloadLibraryCommand() { delete expression; }
 
 XK_COMMAND_NOT_BUILT(UnloadLibraryCommand)
 

@@ -3,15 +3,11 @@
 
 #include "script/ObjectRef.h"
 
-GroupCommand::~GroupCommand() {
-  freeTarget(targets);
-}
+GroupCommand::~GroupCommand() { freeTarget(targets); }
 
 XK_COMMAND_NOT_BUILT(GroupCommand)
 
-UngroupCommand::~UngroupCommand() {
-  delete group;
-}
+UngroupCommand::~UngroupCommand() { delete group; }
 
 XK_COMMAND_NOT_BUILT(UngroupCommand)
 

@@ -4,9 +4,7 @@
 #include "script/Expression.h"
 #include "script/ObjectRef.h"
 
-FlipImageCommand::~FlipImageCommand() {
-  delete image;
-}
+FlipImageCommand::~FlipImageCommand() { delete image; }
 
 XK_COMMAND_NOT_BUILT(FlipImageCommand)
 

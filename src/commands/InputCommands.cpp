@@ -19,9 +19,7 @@ DragCommand::~DragCommand() {
 
 XK_COMMAND_NOT_BUILT(DragCommand)
 
-TypeCommand::~TypeCommand() {
-  delete text;
-}
+TypeCommand::~TypeCommand() { delete text; }
 
 XK_COMMAND_NOT_BUILT(TypeCommand)
 
@@ -34,14 +32,10 @@ MoveCommand::~MoveCommand() {
 
 XK_COMMAND_NOT_BUILT(MoveCommand)
 
-BeepCommand::~BeepCommand() {
-  delete count;
-}
+BeepCommand::~BeepCommand() { delete count; }
 
 XK_COMMAND_NOT_BUILT(BeepCommand)
 
-FocusCommand::~FocusCommand() {
-  delete object;
-}
+FocusCommand::~FocusCommand() { delete object; }
 
 XK_COMMAND_NOT_BUILT(FocusCommand)

@@ -24,15 +24,11 @@ DispatchCommand::~DispatchCommand() {
 
 XK_COMMAND_NOT_BUILT(DispatchCommand)
 
-CancelCommand::~CancelCommand() {
-  delete id;
-}
+CancelCommand::~CancelCommand() { delete id; }
 
 XK_COMMAND_NOT_BUILT(CancelCommand)
 
-InsertScriptCommand::~InsertScriptCommand() {
-  delete object;
-}
+InsertScriptCommand::~InsertScriptCommand() { delete object; }
 
 XK_COMMAND_NOT_BUILT(InsertScriptCommand)
 

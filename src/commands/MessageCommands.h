@@ -1,4 +1,5 @@
-// Commands that send messages and manage what receives them: send, call, dispatch, cancel, insert, breakpoint, reply and request.
+// Commands that send messages and manage what receives them: send, call, dispatch, cancel, insert,
+// breakpoint, reply and request.
 #pragma once
 #include <cstdint>
 

@@ -20,26 +20,18 @@ MarkCommand::~MarkCommand() {
 
 XK_COMMAND_NOT_BUILT(MarkCommand)
 
-SelectCommand::~SelectCommand() {
-  freeTarget(targets);
-}
+SelectCommand::~SelectCommand() { freeTarget(targets); }
 
 XK_COMMAND_NOT_BUILT(SelectCommand)
 
-NamedActionCommand::~NamedActionCommand() {
-  delete name;
-}
+NamedActionCommand::~NamedActionCommand() { delete name; }
 
 XK_COMMAND_NOT_BUILT(NamedActionCommand)
 
-ScriptEditRequestCommand::~ScriptEditRequestCommand() {
-  delete object;
-}
+ScriptEditRequestCommand::~ScriptEditRequestCommand() { delete object; }
 
 XK_COMMAND_NOT_BUILT(ScriptEditRequestCommand)
 
-GrabCommand::~GrabCommand() {
-  freeTarget(targets);
-}
+GrabCommand::~GrabCommand() { freeTarget(targets); }
 
 XK_COMMAND_NOT_BUILT(GrabCommand)

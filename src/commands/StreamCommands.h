@@ -1,4 +1,5 @@
-// Files, drivers, processes, sockets and the standard streams: open, close, seek, kill, accept, read and write.
+// Files, drivers, processes, sockets and the standard streams: open, close, seek, kill, accept, read and
+// write.
 #pragma once
 #include <cstdint>
 

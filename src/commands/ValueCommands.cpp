@@ -122,7 +122,8 @@ ExecStatus PutCommand::execute(ScriptValue& context) {
   if (mode == kPutAfter && context.kind != kValueArray && box->value.state != kValueArray) {
     ScriptValue joined(context);
     box->value.toScriptValue(joined, true);
-    if (!joined.appendText(context.getText(), kAppendNoSeparator, true) || !box->value.setFromScriptValue(joined))
+    if (!joined.appendText(context.getText(), kAppendNoSeparator, true) ||
+        !box->value.setFromScriptValue(joined))
       return failRun(kRuntimePutMessageBox);
   } else if (!box->value.setFromScriptValue(context)) {
     return failRun(kRuntimePutMessageBox);
@@ -202,7 +203,8 @@ ScanStatus ReturnCommand::parse(Scanner& scanner) {
   int tokenClass = 0;
   const int status = scanner.nextToken(tokenClass);
   if (status != kScanToken) return failParse(kCompileReturnValue, scanner);
-  if (tokenClass == kTokenLetter && scanner.handler && scanner.handler->findVariable(scanner.token, secondVariable))
+  if (tokenClass == kTokenLetter && scanner.handler &&
+      scanner.handler->findVariable(scanner.token, secondVariable))
     return secondVariable->parseKey(scanner) ? kScanToken : failParse(kCompileReturnValue, scanner);
   scanner.pushBack();
   (void)scanner.expectKeyword(kCategoryExpression, kWordFunction, kFunctionCapsLockKey);  // an optional word
@@ -258,7 +260,8 @@ ExecStatus DoCommand::execute(ScriptValue& context) {
   const bool pushed = pushHandlerFrame(&context);
   ScriptValue* running = &context;
   if (callerContext == kSelectedFrame && gHandlerFrameDepth > 0) {
-    if (gSelectedFrameIndex >= gHandlerFrameDepth) gSelectedFrameIndex = static_cast<uint16_t>(gHandlerFrameDepth - 1);
+    if (gSelectedFrameIndex >= gHandlerFrameDepth)
+      gSelectedFrameIndex = static_cast<uint16_t>(gHandlerFrameDepth - 1);
     running = gHandlerFrames[gSelectedFrameIndex];
   }
   ExecStatus status = kExecError;

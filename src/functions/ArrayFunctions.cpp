@@ -8,8 +8,6 @@ TwoArrayFunction::~TwoArrayFunction() {
 
 XK_FUNCTION_NOT_BUILT(TwoArrayFunction)
 
-OneArrayFunction::~OneArrayFunction() {
-  delete argument;
-}
+OneArrayFunction::~OneArrayFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(OneArrayFunction)

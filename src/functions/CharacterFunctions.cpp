@@ -9,68 +9,46 @@ BaseConvertFunction::~BaseConvertFunction() {
 
 XK_FUNCTION_NOT_BUILT(BaseConvertFunction)
 
-TextToBytesFunction::~TextToBytesFunction() {
-  delete argument;
-}
+TextToBytesFunction::~TextToBytesFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(TextToBytesFunction)
 
-BytesToTextFunction::~BytesToTextFunction() {
-  delete argument;
-}
+BytesToTextFunction::~BytesToTextFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(BytesToTextFunction)
 
-ByteToNumberFunction::~ByteToNumberFunction() {
-  delete argument;
-}
+ByteToNumberFunction::~ByteToNumberFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(ByteToNumberFunction)
 
-CharToNumberFunction::~CharToNumberFunction() {
-  delete argument;
-}
+CharToNumberFunction::~CharToNumberFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(CharToNumberFunction)
 
-ScrambleFunction::~ScrambleFunction() {
-  delete argument;
-}
+ScrambleFunction::~ScrambleFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(ScrambleFunction)
 
-IsNumberFunction::~IsNumberFunction() {
-  delete argument;
-}
+IsNumberFunction::~IsNumberFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(IsNumberFunction)
 
-MacToHostTextFunction::~MacToHostTextFunction() {
-  delete argument;
-}
+MacToHostTextFunction::~MacToHostTextFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(MacToHostTextFunction)
 
-LengthFunction::~LengthFunction() {
-  delete argument;
-}
+LengthFunction::~LengthFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(LengthFunction)
 
-FileToHostTextFunction::~FileToHostTextFunction() {
-  delete argument;
-}
+FileToHostTextFunction::~FileToHostTextFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(FileToHostTextFunction)
 
-NumberToCharFunction::~NumberToCharFunction() {
-  delete argument;
-}
+NumberToCharFunction::~NumberToCharFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(NumberToCharFunction)
 
-NumberToByteFunction::~NumberToByteFunction() {
-  delete argument;
-}
+NumberToByteFunction::~NumberToByteFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(NumberToByteFunction)

@@ -11,9 +11,7 @@ XK_EVALUATE_NOT_BUILT(HandlerCallTextFunction)
 
 XK_EVALUATE_NOT_BUILT(ResultFunction)
 
-MessageArgumentQueryFunction::~MessageArgumentQueryFunction() {
-  delete argument;
-}
+MessageArgumentQueryFunction::~MessageArgumentQueryFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(MessageArgumentQueryFunction)
 

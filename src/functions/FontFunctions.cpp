@@ -1,21 +1,15 @@
 // Fonts and their sizes and styles: members and destructors.
 #include "functions/FontFunctions.h"
 
-FontCharsetFunction::~FontCharsetFunction() {
-  delete fontName;
-}
+FontCharsetFunction::~FontCharsetFunction() { delete fontName; }
 
 XK_FUNCTION_NOT_BUILT(FontCharsetFunction)
 
-FontListFunction::~FontListFunction() {
-  delete argument;
-}
+FontListFunction::~FontListFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(FontListFunction)
 
-FontDetailsFunction::~FontDetailsFunction() {
-  delete fontName;
-}
+FontDetailsFunction::~FontDetailsFunction() { delete fontName; }
 
 XK_FUNCTION_NOT_BUILT(FontDetailsFunction)
 

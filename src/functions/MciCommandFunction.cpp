@@ -1,8 +1,6 @@
 // The media control command function: members and destructors.
 #include "functions/MciCommandFunction.h"
 
-MciCommandFunction::~MciCommandFunction() {
-  delete argument;
-}
+MciCommandFunction::~MciCommandFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(MciCommandFunction)

@@ -3,23 +3,17 @@
 
 #include "script/ObjectRef.h"
 
-ParentNameFunction::~ParentNameFunction() {
-  delete object;
-}
+ParentNameFunction::~ParentNameFunction() { delete object; }
 
 XK_FUNCTION_NOT_BUILT(ParentNameFunction)
 
 XK_EVALUATE_NOT_BUILT(TargetFunction)
 
-ContentHeightFunction::~ContentHeightFunction() {
-  delete object;
-}
+ContentHeightFunction::~ContentHeightFunction() { delete object; }
 
 XK_FUNCTION_NOT_BUILT(ContentHeightFunction)
 
-OpenStackNameFunction::~OpenStackNameFunction() {
-  delete index;
-}
+OpenStackNameFunction::~OpenStackNameFunction() { delete index; }
 
 XK_FUNCTION_NOT_BUILT(OpenStackNameFunction)
 

@@ -1,35 +1,25 @@
 // Services of the system layer: members and destructors.
 #include "functions/PlatformServiceFunctions.h"
 
-PlatformServiceEFunction::~PlatformServiceEFunction() {
-  delete argument;
-}
+PlatformServiceEFunction::~PlatformServiceEFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(PlatformServiceEFunction)
 
-PlatformServiceCFunction::~PlatformServiceCFunction() {
-  delete argument;
-}
+PlatformServiceCFunction::~PlatformServiceCFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(PlatformServiceCFunction)
 
 XK_EVALUATE_NOT_BUILT(PlatformServiceFFunction)
 
-PlatformServiceAFunction::~PlatformServiceAFunction() {
-  delete argument;
-}
+PlatformServiceAFunction::~PlatformServiceAFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(PlatformServiceAFunction)
 
-PlatformServiceDFunction::~PlatformServiceDFunction() {
-  delete argument;
-}
+PlatformServiceDFunction::~PlatformServiceDFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(PlatformServiceDFunction)
 
-PlatformServiceBFunction::~PlatformServiceBFunction() {
-  delete argument;
-}
+PlatformServiceBFunction::~PlatformServiceBFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(PlatformServiceBFunction)
 

@@ -47,9 +47,7 @@ XK_EVALUATE_NOT_BUILT(FoundLocationFunction)
 
 XK_EVALUATE_NOT_BUILT(FoundTextFunction)
 
-MouseButtonFunction::~MouseButtonFunction() {
-  delete button;
-}
+MouseButtonFunction::~MouseButtonFunction() { delete button; }
 
 XK_FUNCTION_NOT_BUILT(MouseButtonFunction)
 

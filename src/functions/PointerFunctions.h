@@ -1,4 +1,5 @@
-// Where the last click landed, what lies under the pointer, what the last find found, drags, the focus and the modifier keys.
+// Where the last click landed, what lies under the pointer, what the last find found, drags, the focus and
+// the modifier keys.
 #pragma once
 #include <cstdint>
 

@@ -1,21 +1,15 @@
 // Screens, window coordinates and media lists of the window-system layer: members and destructors.
 #include "functions/ScreenFunctions.h"
 
-NamedPlatformActionFunction::~NamedPlatformActionFunction() {
-  delete argument;
-}
+NamedPlatformActionFunction::~NamedPlatformActionFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(NamedPlatformActionFunction)
 
-WindowToScreenPointFunction::~WindowToScreenPointFunction() {
-  delete point;
-}
+WindowToScreenPointFunction::~WindowToScreenPointFunction() { delete point; }
 
 XK_FUNCTION_NOT_BUILT(WindowToScreenPointFunction)
 
-ScreenToWindowPointFunction::~ScreenToWindowPointFunction() {
-  delete point;
-}
+ScreenToWindowPointFunction::~ScreenToWindowPointFunction() { delete point; }
 
 XK_FUNCTION_NOT_BUILT(ScreenToWindowPointFunction)
 

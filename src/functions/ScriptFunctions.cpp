@@ -7,15 +7,11 @@ XK_EVALUATE_NOT_BUILT(CommandWordsFunction)
 
 XK_EVALUATE_NOT_BUILT(ConstantNamesFunction)
 
-ObjectExistsFunction::~ObjectExistsFunction() {
-  delete object;
-}
+ObjectExistsFunction::~ObjectExistsFunction() { delete object; }
 
 XK_FUNCTION_NOT_BUILT(ObjectExistsFunction)
 
-ArrayShapeFunction::~ArrayShapeFunction() {
-  delete argument;
-}
+ArrayShapeFunction::~ArrayShapeFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(ArrayShapeFunction)
 
@@ -28,9 +24,7 @@ ObjectsIntersectFunction::~ObjectsIntersectFunction() {
 
 XK_FUNCTION_NOT_BUILT(ObjectsIntersectFunction)
 
-ArrayKeysFunction::~ArrayKeysFunction() {
-  delete argument;
-}
+ArrayKeysFunction::~ArrayKeysFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(ArrayKeysFunction)
 
@@ -40,15 +34,11 @@ XK_EVALUATE_NOT_BUILT(ContextObjectFunction)
 
 XK_EVALUATE_NOT_BUILT(TrackedObjectNameFunction)
 
-MergeFunction::~MergeFunction() {
-  delete argument;
-}
+MergeFunction::~MergeFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(MergeFunction)
 
-ParamFunction::~ParamFunction() {
-  delete argument;
-}
+ParamFunction::~ParamFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(ParamFunction)
 
@@ -56,14 +46,10 @@ XK_EVALUATE_NOT_BUILT(ParamCountFunction)
 
 XK_EVALUATE_NOT_BUILT(PropertyWordsFunction)
 
-ArrayDecodeFunction::~ArrayDecodeFunction() {
-  delete argument;
-}
+ArrayDecodeFunction::~ArrayDecodeFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(ArrayDecodeFunction)
 
-ArrayEncodeFunction::~ArrayEncodeFunction() {
-  delete argument;
-}
+ArrayEncodeFunction::~ArrayEncodeFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(ArrayEncodeFunction)

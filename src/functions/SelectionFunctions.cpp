@@ -10,9 +10,7 @@ FamilyHiliteFunction::~FamilyHiliteFunction() {
 
 XK_FUNCTION_NOT_BUILT(FamilyHiliteFunction)
 
-SelectedChunkFunction::~SelectedChunkFunction() {
-  delete object;
-}
+SelectedChunkFunction::~SelectedChunkFunction() { delete object; }
 
 XK_FUNCTION_NOT_BUILT(SelectedChunkFunction)
 
@@ -20,21 +18,15 @@ XK_EVALUATE_NOT_BUILT(SelectedFieldFunction)
 
 XK_EVALUATE_NOT_BUILT(SelectedImageFunction)
 
-SelectedLineFunction::~SelectedLineFunction() {
-  delete object;
-}
+SelectedLineFunction::~SelectedLineFunction() { delete object; }
 
 XK_FUNCTION_NOT_BUILT(SelectedLineFunction)
 
-SelectedLocationFunction::~SelectedLocationFunction() {
-  delete object;
-}
+SelectedLocationFunction::~SelectedLocationFunction() { delete object; }
 
 XK_FUNCTION_NOT_BUILT(SelectedLocationFunction)
 
-SelectedTextFunction::~SelectedTextFunction() {
-  delete object;
-}
+SelectedTextFunction::~SelectedTextFunction() { delete object; }
 
 XK_FUNCTION_NOT_BUILT(SelectedTextFunction)
 

@@ -60,14 +60,10 @@ SetEntryFunction::~SetEntryFunction() {
 
 XK_FUNCTION_NOT_BUILT(SetEntryFunction)
 
-SettingPathFunction::~SettingPathFunction() {
-  delete keyPath;
-}
+SettingPathFunction::~SettingPathFunction() { delete keyPath; }
 
 XK_FUNCTION_NOT_BUILT(SettingPathFunction)
 
-SettingKeyFunction::~SettingKeyFunction() {
-  delete keyPath;
-}
+SettingKeyFunction::~SettingKeyFunction() { delete keyPath; }
 
 XK_FUNCTION_NOT_BUILT(SettingKeyFunction)

@@ -56,7 +56,8 @@ bool gatherArray(const ArrayValue& array, ScriptValue& scratch, std::vector<doub
 }
 
 // Evaluates every argument once and collects its numbers. False after the error recorded.
-bool gatherNumbers(Parameter* list, ScriptValue& value, const Expression& node, std::vector<double>& numbers) {
+bool gatherNumbers(Parameter* list, ScriptValue& value, const Expression& node,
+                   std::vector<double>& numbers) {
   if (!list) return true;
   if (!list->next) {
     if (!list->evaluate(value)) return recordFunctionError(node, kRuntimeBadArgument);

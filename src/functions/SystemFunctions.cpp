@@ -11,15 +11,11 @@ XK_EVALUATE_NOT_BUILT(SystemNumberFunction)
 
 XK_EVALUATE_NOT_BUILT(SystemFillFunction)
 
-SystemQueryAFunction::~SystemQueryAFunction() {
-  delete argument;
-}
+SystemQueryAFunction::~SystemQueryAFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(SystemQueryAFunction)
 
-SystemQueryBFunction::~SystemQueryBFunction() {
-  delete argument;
-}
+SystemQueryBFunction::~SystemQueryBFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(SystemQueryBFunction)
 
@@ -27,9 +23,7 @@ XK_EVALUATE_NOT_BUILT(EnvironmentFunction)
 
 XK_EVALUATE_NOT_BUILT(FolderListFunction)
 
-CanAllocateFunction::~CanAllocateFunction() {
-  delete argument;
-}
+CanAllocateFunction::~CanAllocateFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(CanAllocateFunction)
 
@@ -46,9 +40,7 @@ FalseOfTwoFunction::~FalseOfTwoFunction() {
 
 XK_FUNCTION_NOT_BUILT(FalseOfTwoFunction)
 
-FalseOfOptionalFunction::~FalseOfOptionalFunction() {
-  delete argument;
-}
+FalseOfOptionalFunction::~FalseOfOptionalFunction() { delete argument; }
 
 XK_FUNCTION_NOT_BUILT(FalseOfOptionalFunction)
 

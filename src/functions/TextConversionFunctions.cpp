@@ -1,15 +1,11 @@
 // Case and character-set conversions of text: members and destructors.
 #include "functions/TextConversionFunctions.h"
 
-FoldedCaseFunction::~FoldedCaseFunction() {
-  delete text;
-}
+FoldedCaseFunction::~FoldedCaseFunction() { delete text; }
 
 XK_FUNCTION_NOT_BUILT(FoldedCaseFunction)
 
-OtherCaseFunction::~OtherCaseFunction() {
-  delete text;
-}
+OtherCaseFunction::~OtherCaseFunction() { delete text; }
 
 XK_FUNCTION_NOT_BUILT(OtherCaseFunction)
 
@@ -27,14 +23,10 @@ ToTwoByteFunction::~ToTwoByteFunction() {
 
 XK_FUNCTION_NOT_BUILT(ToTwoByteFunction)
 
-TextTransformAFunction::~TextTransformAFunction() {
-  delete text;
-}
+TextTransformAFunction::~TextTransformAFunction() { delete text; }
 
 XK_FUNCTION_NOT_BUILT(TextTransformAFunction)
 
-TextTransformBFunction::~TextTransformBFunction() {
-  delete text;
-}
+TextTransformBFunction::~TextTransformBFunction() { delete text; }
 
 XK_FUNCTION_NOT_BUILT(TextTransformBFunction)

@@ -22,9 +22,9 @@ using CompositeOperator = void (*)(uint32_t* dst, uint32_t dstStride, const uint
 // source pixel and 0 for any other).
 extern uint32_t gTransparentKey;
 
-#define XK_DECLARE_COMPOSITE(name)                                                                               \
-    void name(uint32_t* dst, uint32_t dstStride, const uint32_t* src, uint32_t srcStride, uint32_t width,       \
-              uint32_t height, uint32_t opacity)
+#define XK_DECLARE_COMPOSITE(name)                                                                      \
+  void name(uint32_t* dst, uint32_t dstStride, const uint32_t* src, uint32_t srcStride, uint32_t width, \
+            uint32_t height, uint32_t opacity)
 
 // Copy: source-over with the source scaled by the opacity; a source word of 0 leaves the pixel.
 XK_DECLARE_COMPOSITE(compositeCopy);

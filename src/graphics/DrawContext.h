@@ -141,25 +141,23 @@ class DrawContext {
   virtual void drawPostScript(const PostScriptPage* page) = 0;
   // Copies (sx, sy, width, height) of the image to (dx, dy) through the 1-bit mask and the
   // 8-bit alpha plane when given, with the ink and opacity in force.
-  virtual void drawImage(const Bitmap* maskBits, const Bitmap* alpha, Pixmap mask, Pixmap image,
-                         int16_t sx, int16_t sy, uint16_t width, uint16_t height, int16_t dx,
-                         int16_t dy) = 0;
+  virtual void drawImage(const Bitmap* maskBits, const Bitmap* alpha, Pixmap mask, Pixmap image, int16_t sx,
+                         int16_t sy, uint16_t width, uint16_t height, int16_t dx, int16_t dy) = 0;
   // An unmasked image shown smaller than its natural size: `image` holds the reduced pixels,
   // `source` the full-size ones for targets that can use them.
-  virtual void drawReducedImage(Pixmap source, Pixmap image, int16_t sx, int16_t sy,
-                                uint16_t width, uint16_t height, int16_t dx, int16_t dy,
-                                uint16_t shownWidth, uint16_t shownHeight, uint16_t naturalWidth,
-                                uint16_t naturalHeight) = 0;
+  virtual void drawReducedImage(Pixmap source, Pixmap image, int16_t sx, int16_t sy, uint16_t width,
+                                uint16_t height, int16_t dx, int16_t dy, uint16_t shownWidth,
+                                uint16_t shownHeight, uint16_t naturalWidth, uint16_t naturalHeight) = 0;
   virtual int32_t measureText(PlatformFont* font, const char* text, uint16_t length, bool twoByte) = 0;
   // Applies an 8-bit alpha plane to what was drawn, within the clip, so a window shaped by an
   // image's alpha shows its per-pixel transparency.
   virtual void applyAlphaPlane(const Bitmap* alpha, uint16_t width, uint16_t height) = 0;
   virtual void drawThemeElement(int kind, const ThemeElement* element) = 0;
   // drawImage without bitmaps and mask.
-  virtual void drawPixmap(Pixmap pixmap, int16_t dx, int16_t dy, int16_t sx, int16_t sy,
-                          uint16_t width, uint16_t height) = 0;
-  virtual void drawExternalImage(void* handle, int16_t dx, int16_t dy, int16_t sx, int16_t sy,
-                                 uint16_t width, uint16_t height) = 0;
+  virtual void drawPixmap(Pixmap pixmap, int16_t dx, int16_t dy, int16_t sx, int16_t sy, uint16_t width,
+                          uint16_t height) = 0;
+  virtual void drawExternalImage(void* handle, int16_t dx, int16_t dy, int16_t sx, int16_t sy, uint16_t width,
+                                 uint16_t height) = 0;
   // The pixels drawn so far, held until unlockBitmap; null when the context has none.
   virtual Bitmap* lockBitmap() = 0;
   virtual void unlockBitmap(Bitmap* bitmap) = 0;
@@ -183,5 +181,4 @@ void elementContentRectCallback(uintptr_t unused, int kind, const Rect* in, Rect
 // Draws a border n pixels wide that grows inward: the rectangle is stroked n times, inset by one
 // pixel after each stroke. Waiting: a kThemeAttachedObject element naming an object is to let
 // that object draw its plain border; until objects draw, it gets the stroked border too.
-void drawBorderCallback(DrawContext* context, const ThemeElement* element, const Rect* rect,
-                        uint16_t n);
+void drawBorderCallback(DrawContext* context, const ThemeElement* element, const Rect* rect, uint16_t n);

@@ -13,16 +13,16 @@ class ScriptValue;
 // How a point's position on the ramp is computed (the fill formulas are in GradientFill.h).
 // Kinds 10-15 fit the four bits but draw nothing and have no name.
 enum GradientKind : uint8_t {
-    kGradientNone = 0,
-    kGradientHorizontal = 1,  // ramp across the box, left to right
-    kGradientVertical = 2,    // ramp down the box
-    kGradientLinear = 3,      // along the origin-primary axis
-    kGradientRadial = 4,      // by distance from the origin
-    kGradientConical = 5,     // by angle around the origin
-    kGradientSquare = 6,      // by the larger of the two axis coordinates
-    kGradientSpiral = 7,      // distance less angle
-    kGradientXY = 8,          // product of the axis coordinates
-    kGradientSqrtXY = 9,      // square root of that product
+  kGradientNone = 0,
+  kGradientHorizontal = 1,  // ramp across the box, left to right
+  kGradientVertical = 2,    // ramp down the box
+  kGradientLinear = 3,      // along the origin-primary axis
+  kGradientRadial = 4,      // by distance from the origin
+  kGradientConical = 5,     // by angle around the origin
+  kGradientSquare = 6,      // by the larger of the two axis coordinates
+  kGradientSpiral = 7,      // distance less angle
+  kGradientXY = 8,          // product of the axis coordinates
+  kGradientSqrtXY = 9,      // square root of that product
 };
 
 // Bits of Gradient::flags. Bits 8-31 carry nothing; every operation here leaves them alone.
@@ -43,28 +43,28 @@ inline constexpr uint32_t kGradientPackedStopSize = 6;
 // division, kept for neighbours with different offsets; it is 0 otherwise and unused on the
 // last stop.
 struct GradientStop {
-    uint32_t offset;      // 0..0xFFFF
-    uint32_t colour;      // 0xAARRGGBB, not premultiplied
-    uint32_t reciprocal;
+  uint32_t offset;  // 0..0xFFFF
+  uint32_t colour;  // 0xAARRGGBB, not premultiplied
+  uint32_t reciprocal;
 };
 
 // A colour ramp laid over the plane. Allocated by createDefaultGradient or cloneGradient and
 // freed with freeGradient, which frees the stops too.
 struct Gradient {
-    uint32_t flags = kGradientLinear;
-    uint8_t repeat = 1;     // 1..255
-    uint8_t stopCount = 0;  // entries of stops
-    Point origin;           // start of the ramp
-    Point primary;          // end of the ramp along the first axis
-    Point secondary;        // end of the second axis
-    // Reserved for the window-system drawing context; reset whenever the points change.
-    int16_t cache[2] = {kGradientCacheUnset, kGradientCacheUnset};
-    GradientStop* stops = nullptr;  // ascending offsets, from allocateMemory
+  uint32_t flags = kGradientLinear;
+  uint8_t repeat = 1;     // 1..255
+  uint8_t stopCount = 0;  // entries of stops
+  Point origin;           // start of the ramp
+  Point primary;          // end of the ramp along the first axis
+  Point secondary;        // end of the second axis
+  // Reserved for the window-system drawing context; reset whenever the points change.
+  int16_t cache[2] = {kGradientCacheUnset, kGradientCacheUnset};
+  GradientStop* stops = nullptr;  // ascending offsets, from allocateMemory
 
-    uint32_t kind() const { return flags & kGradientKindMask; }
-    uint32_t quality() const { return (flags & kGradientQualityMask) >> kGradientQualityShift; }
-    bool mirror() const { return (flags & kGradientMirrorFlag) != 0; }
-    bool wrap() const { return (flags & kGradientWrapFlag) != 0; }
+  uint32_t kind() const { return flags & kGradientKindMask; }
+  uint32_t quality() const { return (flags & kGradientQualityMask) >> kGradientQualityShift; }
+  bool mirror() const { return (flags & kGradientMirrorFlag) != 0; }
+  bool wrap() const { return (flags & kGradientWrapFlag) != 0; }
 };
 
 // Allocates the default gradient for an object's box (x, y, w, h): linear, normal quality,

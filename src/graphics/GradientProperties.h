@@ -11,16 +11,16 @@ class ScriptValue;
 
 // The keys of a gradient as scripts address them; their words are in GradientWords.h.
 enum GradientKey : uint8_t {
-    kGradientKeyKind = 0,
-    kGradientKeyRamp = 1,
-    kGradientKeyOrigin = 2,
-    kGradientKeyPrimary = 3,
-    kGradientKeySecondary = 4,
-    kGradientKeyQuality = 5,
-    kGradientKeyMirror = 6,
-    kGradientKeyRepeat = 7,
-    kGradientKeyWrap = 8,
-    kGradientKeyCount = 9,
+  kGradientKeyKind = 0,
+  kGradientKeyRamp = 1,
+  kGradientKeyOrigin = 2,
+  kGradientKeyPrimary = 3,
+  kGradientKeySecondary = 4,
+  kGradientKeyQuality = 5,
+  kGradientKeyMirror = 6,
+  kGradientKeyRepeat = 7,
+  kGradientKeyWrap = 8,
+  kGradientKeyCount = 9,
 };
 
 // Puts one key's value into `value`: the kind's or quality's word (the empty text for kinds
@@ -47,5 +47,4 @@ int getGradientProperty(const Gradient* gradient, ScriptValue& value, StringRef 
 // the last key to the first, recording the error of each key that fails while the others are
 // still set, and answers 1. Unknown keys and array values without an array record kRuntimeGradientKey.
 // *changed is set when the holder's gradient changed.
-int setGradientProperty(Gradient** holder, ScriptValue& value, StringRef key, uint8_t* changed,
-                        Rect box);
+int setGradientProperty(Gradient** holder, ScriptValue& value, StringRef key, uint8_t* changed, Rect box);

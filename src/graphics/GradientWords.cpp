@@ -13,14 +13,14 @@ constexpr const char* kQualityWords[] = {"normal", "good"};
 
 template <uint32_t N>
 StringRef wordAt(const char* const (&words)[N], uint32_t index) {
-    return index < N ? StringRef::fromCString(words[index]) : StringRef();
+  return index < N ? StringRef::fromCString(words[index]) : StringRef();
 }
 
 template <uint32_t N>
 int findWord(const char* const (&words)[N], StringRef word) {
-    for (uint32_t i = 0; i < N; ++i)
-        if (word.equalsNoCase(StringRef::fromCString(words[i]))) return static_cast<int>(i);
-    return -1;
+  for (uint32_t i = 0; i < N; ++i)
+    if (word.equalsNoCase(StringRef::fromCString(words[i]))) return static_cast<int>(i);
+  return -1;
 }
 
 }  // namespace
@@ -30,8 +30,8 @@ int findGradientKey(StringRef word) { return findWord(kKeyWords, word); }
 
 StringRef gradientKindWord(uint32_t kind) { return wordAt(kKindWords, kind); }
 int findGradientKind(StringRef word) {
-    if (word.equalsNoCase(StringRef::fromCString(kNoKindWord))) return 0;
-    return findWord(kKindWords, word);
+  if (word.equalsNoCase(StringRef::fromCString(kNoKindWord))) return 0;
+  return findWord(kKindWords, word);
 }
 
 StringRef gradientQualityWord(uint32_t quality) { return wordAt(kQualityWords, quality); }

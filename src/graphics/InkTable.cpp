@@ -6,9 +6,9 @@
 namespace {
 
 struct InkEntry {
-    const char* name;
-    CompositeOperator withAlpha;
-    CompositeOperator opaque;
+  const char* name;
+  CompositeOperator withAlpha;
+  CompositeOperator opaque;
 };
 
 // Indexed by ink number. The opaque column reduces the Porter-Duff modes that have no operator of
@@ -70,26 +70,21 @@ constexpr InkEntry kInks[kInkCount] = {
 
 constexpr char foldCase(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
-} // namespace
+}  // namespace
 
-CompositeOperator compositeOperatorForInk(uint32_t ink, bool destinationIsOpaque)
-{
-    if (ink >= kInkCount)
-        ink = kInkCopy;
-    return destinationIsOpaque ? kInks[ink].opaque : kInks[ink].withAlpha;
+CompositeOperator compositeOperatorForInk(uint32_t ink, bool destinationIsOpaque) {
+  if (ink >= kInkCount) ink = kInkCopy;
+  return destinationIsOpaque ? kInks[ink].opaque : kInks[ink].withAlpha;
 }
 
 const char* inkName(uint32_t ink) { return ink < kInkCount ? kInks[ink].name : nullptr; }
 
-int inkFromName(const char* name, size_t length)
-{
-    for (uint32_t ink = 0; ink < kInkCount; ++ink) {
-        const char* candidate = kInks[ink].name;
-        size_t i = 0;
-        while (i < length && candidate[i] != '\0' && foldCase(candidate[i]) == foldCase(name[i]))
-            ++i;
-        if (i == length && candidate[i] == '\0')
-            return int(ink);
-    }
-    return -1;
+int inkFromName(const char* name, size_t length) {
+  for (uint32_t ink = 0; ink < kInkCount; ++ink) {
+    const char* candidate = kInks[ink].name;
+    size_t i = 0;
+    while (i < length && candidate[i] != '\0' && foldCase(candidate[i]) == foldCase(name[i])) ++i;
+    if (i == length && candidate[i] == '\0') return int(ink);
+  }
+  return -1;
 }

@@ -13,8 +13,8 @@
 // docs/inks.md lists them all.
 constexpr uint32_t kInkCount = 50;
 constexpr uint32_t kInkCopy = 3;
-constexpr uint32_t kInkBlend = 18;   // average of source and destination
-constexpr uint32_t kInkSrcOver = 29; // Porter-Duff source-over
+constexpr uint32_t kInkBlend = 18;    // average of source and destination
+constexpr uint32_t kInkSrcOver = 29;  // Porter-Duff source-over
 // Stack files of the older format hold only the inks below this one; they store the others as copy.
 constexpr uint32_t kOlderFileInkLimit = 25;
 

@@ -5,27 +5,27 @@
 
 // Integer rectangle of a builder or a clip, in pixels; empty when width or height is 0.
 struct PathRect {
-    int16_t x = 0;
-    int16_t y = 0;
-    uint16_t width = 0;
-    uint16_t height = 0;
+  int16_t x = 0;
+  int16_t y = 0;
+  uint16_t width = 0;
+  uint16_t height = 0;
 };
 
 // Integer point of a point-array builder, in pixels. In the lists of makePolylinesPath an x of
 // kPolylineSeparator separates polylines.
 struct PathPoint {
-    int16_t x = 0;
-    int16_t y = 0;
+  int16_t x = 0;
+  int16_t y = 0;
 };
 
 constexpr int16_t kPolylineSeparator = -32768;
 
 // One straight segment of makeSegmentsPath, in pixels.
 struct Segment {
-    int16_t x1 = 0;
-    int16_t y1 = 0;
-    int16_t x2 = 0;
-    int16_t y2 = 0;
+  int16_t x1 = 0;
+  int16_t y1 = 0;
+  int16_t x2 = 0;
+  int16_t y2 = 0;
 };
 
 // Command bytes of a path. Points are stored in command order: MoveTo and LineTo one each,
@@ -42,15 +42,15 @@ constexpr uint8_t Close = 5;
 // One malloc'd block: this header, then the command bytes (padded to whole 4-byte words, with
 // room for End), then the points as (x, y) pairs of 24.8 fixed-point values.
 struct Path {
-    int32_t referenceCount;
-    uint8_t* commands;
-    int32_t* points;
+  int32_t referenceCount;
+  uint8_t* commands;
+  int32_t* points;
 };
 
 // Result of countPathElements.
 struct PathElementCounts {
-    uint32_t commandBytes;  // including End
-    uint32_t points;        // (x, y) pairs used by the commands
+  uint32_t commandBytes;  // including End
+  uint32_t points;        // (x, y) pairs used by the commands
 };
 
 // Allocates a path with room for commandCount command bytes plus End and pointCount points.
@@ -80,8 +80,7 @@ Path* makeRoundRectPath(const PathRect& rect, uint16_t cornerSize, bool centreOn
 // Angles in degrees, counter-clockwise on the screen from the right-most point; an extent of 360
 // or more gives the closed oval.
 Path* makeArcPath(const PathRect& rect, uint16_t startAngle, uint16_t extent, bool centreOnPixels);
-Path* makeSectorPath(const PathRect& rect, uint16_t startAngle, uint16_t extent,
-                     bool centreOnPixels);
+Path* makeSectorPath(const PathRect& rect, uint16_t startAngle, uint16_t extent, bool centreOnPixels);
 
 // Point-array builders: a fresh block each; a count of 0 gives the empty path.
 Path* makePolylinePath(const PathPoint* points, uint16_t count, bool centreOnPixels);
@@ -92,9 +91,9 @@ Path* makePolylinesPath(const PathPoint* points, uint16_t count, bool centreOnPi
 
 // Write cursors of a builder filling a path block.
 struct PathWriter {
-    uint8_t* command;
-    int32_t* point;
-    int32_t centre;  // half pixels added to every stored coordinate: 1 with centreOnPixels, else 0
+  uint8_t* command;
+  int32_t* point;
+  int32_t centre;  // half pixels added to every stored coordinate: 1 with centreOnPixels, else 0
 };
 
 void appendPathCommand(PathWriter& writer, uint8_t command);
@@ -103,5 +102,5 @@ void appendPathPoint(PathWriter& writer, int32_t halfX, int32_t halfY);
 // Appends one elliptic arc piece from startAngle to endAngle (degrees, at most 90 apart) around
 // the centre (cx, cy) with radii (rx, ry), all in half pixels; MoveTo its start when withMoveTo.
 // Its points go through appendPathPoint, so the writer's centre is normally 0 here.
-void appendArcPiece(PathWriter& writer, int32_t cx, int32_t cy, int32_t rx, int32_t ry,
-                    int32_t startAngle, int32_t endAngle, bool withMoveTo);
+void appendArcPiece(PathWriter& writer, int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t startAngle,
+                    int32_t endAngle, bool withMoveTo);

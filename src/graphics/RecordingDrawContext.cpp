@@ -44,7 +44,8 @@ bool sameComponents(const Color& a, const Color& b) {
 
 // The layer's four default colours (back, fore, disabled, fill), or black on white without one.
 const Color& layerColor(int index) {
-  static const Color fallback[4] = {{0xFFFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0}, {},
+  static const Color fallback[4] = {{0xFFFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0},
+                                    {},
                                     {0x808080, 0x8080, 0x8080, 0x8080, 0},
                                     {0xFFFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0}};
   return gPlatform ? gPlatform->defaultColors[index] : fallback[index];
@@ -113,7 +114,8 @@ void* RecordingDrawContext::allocate(uint32_t size) {
   const uint64_t rounded = roundUp(std::max<uint32_t>(size, 1), kArenaAlignment);
   if (rounded > UINT32_MAX - kPageHeaderSize - kPageUnit) return nullptr;
   if (!pages_ || pages_->remaining < rounded) {
-    const auto pageSize = static_cast<uint32_t>(roundUp(static_cast<uint32_t>(rounded) + kPageHeaderSize, kPageUnit));
+    const auto pageSize =
+        static_cast<uint32_t>(roundUp(static_cast<uint32_t>(rounded) + kPageHeaderSize, kPageUnit));
     auto* page = static_cast<ArenaPage*>(allocateMemory(pageSize));
     if (!page) return nullptr;
     page->previous = pages_;
@@ -193,10 +195,8 @@ DrawRecord* RecordingDrawContext::newRecord(uint32_t type, RecordBlocks blocks) 
   record->clip = clip_;
   if (GroupRecord* group = currentGroup()) {
     record->previous = group->last;
-    if (group->last)
-      group->last->next = record;
-    else
-      group->first = record;
+    if (group->last) group->last->next = record;
+    else group->first = record;
     group->last = record;
   }
   return record;
@@ -275,8 +275,7 @@ void RecordingDrawContext::fillPath(Path*, bool) {}
 void RecordingDrawContext::strokePath(Path*, bool) {}
 void RecordingDrawContext::drawPostScript(const PostScriptPage*) {}
 void RecordingDrawContext::applyAlphaPlane(const Bitmap*, uint16_t, uint16_t) {}
-void RecordingDrawContext::drawExternalImage(void*, int16_t, int16_t, int16_t, int16_t, uint16_t,
-                                             uint16_t) {}
+void RecordingDrawContext::drawExternalImage(void*, int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t) {}
 void RecordingDrawContext::unlockBitmap(Bitmap*) {}
 uintptr_t RecordingDrawContext::detachResult() { return 0; }
 Bitmap* RecordingDrawContext::lockBitmap() { return nullptr; }
@@ -332,8 +331,7 @@ void RecordingDrawContext::getFillStyle(FillKind* kind, Pixmap* pattern, int16_t
 }
 
 void RecordingDrawContext::setLineStyle(uint16_t width, LineStyle style, LineCap cap, LineJoin join) {
-  if (pen_ && pen_->width == width && pen_->style == style && pen_->cap == cap && pen_->join == join)
-    return;
+  if (pen_ && pen_->width == width && pen_->style == style && pen_->cap == cap && pen_->join == join) return;
   LineStyleBlock* block = freshPen();
   if (!block) return;
   block->width = width;
@@ -374,8 +372,8 @@ void RecordingDrawContext::drawSegments(const Segment* segments, uint16_t count)
     drawLine(segments[i].x1, segments[i].y1, segments[i].x2, segments[i].y2);
 }
 
-void RecordingDrawContext::drawText(int16_t x, int16_t y, const char* text, uint16_t length,
-                                    PlatformFont*, bool opaque, bool twoByte) {
+void RecordingDrawContext::drawText(int16_t x, int16_t y, const char* text, uint16_t length, PlatformFont*,
+                                    bool opaque, bool twoByte) {
   // Opaque text takes the back colour in force; before any was set that is the default one,
   // as on every other context.
   if (opaque && !back_ && !freshBack()) opaque = false;
@@ -439,9 +437,9 @@ void RecordingDrawContext::drawBitmap(const void* data, uint32_t size, bool copy
   if (destination) record->destination = *destination;
 }
 
-void RecordingDrawContext::drawImage(const Bitmap* maskBits, const Bitmap* alpha, Pixmap mask,
-                                     Pixmap image, int16_t sx, int16_t sy, uint16_t width,
-                                     uint16_t height, int16_t dx, int16_t dy) {
+void RecordingDrawContext::drawImage(const Bitmap* maskBits, const Bitmap* alpha, Pixmap mask, Pixmap image,
+                                     int16_t sx, int16_t sy, uint16_t width, uint16_t height, int16_t dx,
+                                     int16_t dy) {
   // An image that needs compositing gets a group of its own, clipped to where it lands.
   const bool direct = !maskBits && !alpha && !mask && ink_ == kInkCopy && opacity_ == 255;
   const Rect savedClip = clip_;
@@ -472,8 +470,8 @@ void RecordingDrawContext::drawImage(const Bitmap* maskBits, const Bitmap* alpha
 
 void RecordingDrawContext::drawReducedImage(Pixmap source, Pixmap image, int16_t sx, int16_t sy,
                                             uint16_t width, uint16_t height, int16_t dx, int16_t dy,
-                                            uint16_t shownWidth, uint16_t shownHeight,
-                                            uint16_t naturalWidth, uint16_t naturalHeight) {
+                                            uint16_t shownWidth, uint16_t shownHeight, uint16_t naturalWidth,
+                                            uint16_t naturalHeight) {
   if (ink_ != kInkCopy || opacity_ != 255 || !top_ || top_->next) {
     drawImage(nullptr, nullptr, nullptr, image, sx, sy, width, height, dx, dy);
     return;
@@ -483,7 +481,8 @@ void RecordingDrawContext::drawReducedImage(Pixmap source, Pixmap image, int16_t
   if (auto* record = static_cast<ImageRecord*>(newRecord(kRecordImage, kNoBlocks))) {
     record->source = source;
     record->placement = Rect{0, 0, naturalWidth, naturalHeight};
-    record->frame = Rect{static_cast<int16_t>(dx - sx), static_cast<int16_t>(dy - sy), shownWidth, shownHeight};
+    record->frame =
+        Rect{static_cast<int16_t>(dx - sx), static_cast<int16_t>(dy - sy), shownWidth, shownHeight};
     record->image = image;
     record->sx = sx;
     record->sy = sy;
@@ -561,10 +560,8 @@ void RecordingDrawContext::replayRecord(DrawContext* target, const DrawRecord* r
     }
     case kRecordPolygon: {
       const auto* polygon = static_cast<const PolygonRecord*>(record);
-      if (record->lineStyle)
-        target->strokePolyline(polygon->points, polygon->count, false);
-      else
-        target->fillPolygon(polygon->points, polygon->count);
+      if (record->lineStyle) target->strokePolyline(polygon->points, polygon->count, false);
+      else target->fillPolygon(polygon->points, polygon->count);
       break;
     }
     case kRecordText: {
@@ -577,28 +574,21 @@ void RecordingDrawContext::replayRecord(DrawContext* target, const DrawRecord* r
     }
     case kRecordRect: {
       const auto* rect = static_cast<const RectRecord*>(record);
-      if (record->lineStyle)
-        target->strokeRect(&rect->rect);
-      else
-        target->fillRect(&rect->rect);
+      if (record->lineStyle) target->strokeRect(&rect->rect);
+      else target->fillRect(&rect->rect);
       break;
     }
     case kRecordRoundRect: {
       const auto* round = static_cast<const RoundRectRecord*>(record);
-      if (record->lineStyle)
-        target->strokeRoundRect(&round->rect, round->cornerSize);
-      else
-        target->fillRoundRect(&round->rect, round->cornerSize);
+      if (record->lineStyle) target->strokeRoundRect(&round->rect, round->cornerSize);
+      else target->fillRoundRect(&round->rect, round->cornerSize);
       break;
     }
     case kRecordArc: {
       const auto* arc = static_cast<const ArcRecord*>(record);
-      if (!record->lineStyle)
-        target->fillArc(&arc->rect, arc->start, arc->extent);
-      else if (arc->sector)
-        target->strokeSector(&arc->rect, arc->start, arc->extent);
-      else
-        target->strokeArc(&arc->rect, arc->start, arc->extent);
+      if (!record->lineStyle) target->fillArc(&arc->rect, arc->start, arc->extent);
+      else if (arc->sector) target->strokeSector(&arc->rect, arc->start, arc->extent);
+      else target->strokeArc(&arc->rect, arc->start, arc->extent);
       break;
     }
     case kRecordImage: {
@@ -617,8 +607,7 @@ void RecordingDrawContext::replayRecord(DrawContext* target, const DrawRecord* r
       target->drawThemeElement(static_cast<int>(element->kind), &element->element);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

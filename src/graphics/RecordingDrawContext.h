@@ -9,14 +9,14 @@
 // Record types.
 enum DrawRecordType : uint32_t {
   kRecordLine = 1,
-  kRecordPolygon = 2,       // a polyline with a line style, else a filled polygon
+  kRecordPolygon = 2,  // a polyline with a line style, else a filled polygon
   kRecordText = 3,
-  kRecordRect = 4,          // stroked with a line style, else filled
+  kRecordRect = 4,  // stroked with a line style, else filled
   kRecordRoundRect = 5,
   kRecordArc = 6,
   kRecordImage = 7,
   kRecordPicture = 8,
-  kRecordNone = 9,          // never written; replay draws nothing
+  kRecordNone = 9,  // never written; replay draws nothing
   kRecordThemeElement = 10,
   kRecordGroup = 11,
 };
@@ -47,9 +47,9 @@ struct FillBlock {
 // Every record opens with this header; its payload follows (the structs below).
 struct DrawRecord {
   uint32_t type = kRecordNone;
-  DrawRecord* next = nullptr;      // next record of the same group
+  DrawRecord* next = nullptr;  // next record of the same group
   DrawRecord* previous = nullptr;
-  Rect clip;                       // the clip in force when the record was made
+  Rect clip;                            // the clip in force when the record was made
   LineStyleBlock* lineStyle = nullptr;  // null for fills and records without a line style
   FillBlock* fill = nullptr;
 };
@@ -86,8 +86,8 @@ struct ImageRecord : DrawRecord {
   Pixmap mask = nullptr;
   const Bitmap* maskBits = nullptr;
   const Bitmap* alpha = nullptr;
-  Rect placement;  // of the source
-  Rect frame;      // where the whole source lands
+  Rect placement;          // of the source
+  Rect frame;              // where the whole source lands
   Pixmap image = nullptr;  // the pixels replay draws
   int16_t sx = 0, sy = 0;
   uint16_t width = 0, height = 0;
@@ -192,8 +192,8 @@ class RecordingDrawContext : public DrawContext {
   void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) override;
   void strokePolyline(const Point* points, uint16_t count, bool closed) override;
   void drawSegments(const Segment* segments, uint16_t count) override;
-  void drawText(int16_t x, int16_t y, const char* text, uint16_t length, PlatformFont* font,
-                bool opaque, bool twoByte) override;
+  void drawText(int16_t x, int16_t y, const char* text, uint16_t length, PlatformFont* font, bool opaque,
+                bool twoByte) override;
   void strokeRect(const Rect* rect) override;
   void fillRect(const Rect* rect) override;
   void fillRects(const Rect* rects, uint16_t count) override;
@@ -210,16 +210,16 @@ class RecordingDrawContext : public DrawContext {
   void drawPostScript(const PostScriptPage* page) override;
   void drawImage(const Bitmap* maskBits, const Bitmap* alpha, Pixmap mask, Pixmap image, int16_t sx,
                  int16_t sy, uint16_t width, uint16_t height, int16_t dx, int16_t dy) override;
-  void drawReducedImage(Pixmap source, Pixmap image, int16_t sx, int16_t sy, uint16_t width,
-                        uint16_t height, int16_t dx, int16_t dy, uint16_t shownWidth,
-                        uint16_t shownHeight, uint16_t naturalWidth, uint16_t naturalHeight) override;
+  void drawReducedImage(Pixmap source, Pixmap image, int16_t sx, int16_t sy, uint16_t width, uint16_t height,
+                        int16_t dx, int16_t dy, uint16_t shownWidth, uint16_t shownHeight,
+                        uint16_t naturalWidth, uint16_t naturalHeight) override;
   int32_t measureText(PlatformFont* font, const char* text, uint16_t length, bool twoByte) override;
   void applyAlphaPlane(const Bitmap* alpha, uint16_t width, uint16_t height) override;
   void drawThemeElement(int kind, const ThemeElement* element) override;
   void drawPixmap(Pixmap pixmap, int16_t dx, int16_t dy, int16_t sx, int16_t sy, uint16_t width,
                   uint16_t height) override;
-  void drawExternalImage(void* handle, int16_t dx, int16_t dy, int16_t sx, int16_t sy,
-                         uint16_t width, uint16_t height) override;
+  void drawExternalImage(void* handle, int16_t dx, int16_t dy, int16_t sx, int16_t sy, uint16_t width,
+                         uint16_t height) override;
   Bitmap* lockBitmap() override;
   void unlockBitmap(Bitmap* bitmap) override;
   uintptr_t detachResult() override;

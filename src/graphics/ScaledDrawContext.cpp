@@ -27,7 +27,8 @@ namespace {
 Bitmap* magnifyBitmap(const Bitmap& source, uint32_t factor) {
   const uint32_t width = source.width * factor, height = source.height * factor;
   if (width > 65535 || height > 65535) return nullptr;
-  Bitmap* magnified = newBitmap(source.bitsPerPixel, static_cast<uint16_t>(width), static_cast<uint16_t>(height));
+  Bitmap* magnified =
+      newBitmap(source.bitsPerPixel, static_cast<uint16_t>(width), static_cast<uint16_t>(height));
   if (!magnified) return nullptr;
   magnified->depth = source.depth;
   for (uint32_t y = 0; y < height; ++y)
@@ -56,7 +57,8 @@ int32_t floorDivide(int32_t value, int32_t divisor) {
 
 // The answers of a refused context.
 const Color& fallbackColor(int index) {
-  static const Color colors[4] = {{0xFFFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0}, {},
+  static const Color colors[4] = {{0xFFFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0},
+                                  {},
                                   {0x808080, 0x8080, 0x8080, 0x8080, 0},
                                   {0xFFFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0}};
   return gPlatform ? gPlatform->defaultColors[index] : colors[index];
@@ -101,7 +103,8 @@ Rect ScaledDrawContext::scaleRect(const Rect& rect, int32_t factor) {
                 static_cast<uint16_t>(rect.width * factor), static_cast<uint16_t>(rect.height * factor)};
   const int32_t d = -factor;
   const int32_t left = floorDivide(rect.x, d), top = floorDivide(rect.y, d);
-  const int32_t right = -floorDivide(-(rect.x + rect.width), d), bottom = -floorDivide(-(rect.y + rect.height), d);
+  const int32_t right = -floorDivide(-(rect.x + rect.width), d),
+                bottom = -floorDivide(-(rect.y + rect.height), d);
   return Rect{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<uint16_t>(right - left),
               static_cast<uint16_t>(bottom - top)};
 }
@@ -201,8 +204,8 @@ void ScaledDrawContext::setFont(const char*, uint16_t, uint16_t, PlatformFont* f
   // The font is described by its handle; the magnified one has the same name and style.
   if (!inner_ || !font || !gPlatform) return;
   const uint16_t size = upSize(font->size);
-  PlatformFont* magnified =
-      gPlatform->openFont(StringRef(font->name.data(), static_cast<uint32_t>(font->name.size())), size, font->style);
+  PlatformFont* magnified = gPlatform->openFont(
+      StringRef(font->name.data(), static_cast<uint32_t>(font->name.size())), size, font->style);
   if (!magnified) return;
   font_ = magnified;
   inner_->setFont(font_->familyName.data(), size, font_->style, font_);

@@ -54,8 +54,8 @@ class ScaledDrawContext : public DrawContext {
   void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) override;
   void strokePolyline(const Point* points, uint16_t count, bool closed) override;
   void drawSegments(const Segment* segments, uint16_t count) override;
-  void drawText(int16_t x, int16_t y, const char* text, uint16_t length, PlatformFont* font,
-                bool opaque, bool twoByte) override;
+  void drawText(int16_t x, int16_t y, const char* text, uint16_t length, PlatformFont* font, bool opaque,
+                bool twoByte) override;
   void strokeRect(const Rect* rect) override;
   void fillRect(const Rect* rect) override;
   void fillRects(const Rect* rects, uint16_t count) override;
@@ -73,9 +73,9 @@ class ScaledDrawContext : public DrawContext {
   void drawImage(const Bitmap* maskBits, const Bitmap* alpha, Pixmap mask, Pixmap image, int16_t sx,
                  int16_t sy, uint16_t width, uint16_t height, int16_t dx, int16_t dy) override;
   // Drawn magnified from the reduced pixels, like drawImage without mask.
-  void drawReducedImage(Pixmap source, Pixmap image, int16_t sx, int16_t sy, uint16_t width,
-                        uint16_t height, int16_t dx, int16_t dy, uint16_t shownWidth,
-                        uint16_t shownHeight, uint16_t naturalWidth, uint16_t naturalHeight) override;
+  void drawReducedImage(Pixmap source, Pixmap image, int16_t sx, int16_t sy, uint16_t width, uint16_t height,
+                        int16_t dx, int16_t dy, uint16_t shownWidth, uint16_t shownHeight,
+                        uint16_t naturalWidth, uint16_t naturalHeight) override;
   int32_t measureText(PlatformFont* font, const char* text, uint16_t length, bool twoByte) override;
   void applyAlphaPlane(const Bitmap* alpha, uint16_t width, uint16_t height) override;
   // Drawn at natural size into an off-screen context, then magnified onto the inner context.
@@ -83,8 +83,8 @@ class ScaledDrawContext : public DrawContext {
   // Drawn magnified, like drawImage without bitmaps and mask.
   void drawPixmap(Pixmap pixmap, int16_t dx, int16_t dy, int16_t sx, int16_t sy, uint16_t width,
                   uint16_t height) override;
-  void drawExternalImage(void* handle, int16_t dx, int16_t dy, int16_t sx, int16_t sy,
-                         uint16_t width, uint16_t height) override;
+  void drawExternalImage(void* handle, int16_t dx, int16_t dy, int16_t sx, int16_t sy, uint16_t width,
+                         uint16_t height) override;
   Bitmap* lockBitmap() override;
   void unlockBitmap(Bitmap* bitmap) override;
   uintptr_t detachResult() override;

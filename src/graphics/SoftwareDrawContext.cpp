@@ -27,8 +27,8 @@ struct Bounds {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
   bool isEmpty() const { return left >= right || top >= bottom; }
   Bounds intersect(const Bounds& other) const {
-    return Bounds{std::max(left, other.left), std::max(top, other.top),
-                  std::min(right, other.right), std::min(bottom, other.bottom)};
+    return Bounds{std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+                  std::min(bottom, other.bottom)};
   }
 };
 
@@ -51,18 +51,14 @@ uint32_t opaquePixel(const Color& color) {
 uint32_t sourcePixel(const Bitmap& bits, int32_t x, int32_t y) {
   uint32_t value = readBitmapPixel(bits, x, y);
   switch (bits.bitsPerPixel) {
-    case 1:
-      return value ? 0xFFFFFFFFu : 0;
-    case 8:
-      return 0xFF000000u | value * 0x010101u;
+    case 1: return value ? 0xFFFFFFFFu : 0;
+    case 8: return 0xFF000000u | value * 0x010101u;
     case 16: {
       uint32_t r = (value >> 11) & 31, g = (value >> 5) & 63, b = value & 31;
       return 0xFF000000u | ((r << 3) | (r >> 2)) << 16 | ((g << 2) | (g >> 4)) << 8 | ((b << 3) | (b >> 2));
     }
-    case 32:
-      return bits.depth == 32 ? value : value | 0xFF000000u;
-    default:
-      return 0;
+    case 32: return bits.depth == 32 ? value : value | 0xFF000000u;
+    default: return 0;
   }
 }
 
@@ -128,8 +124,7 @@ Path* closedPath(const Path* path) {
     if (*c == PathCommand::End) break;
     *out++ = *c;
     if (*c == PathCommand::MoveTo || *c == PathCommand::Close) open = false;
-    if (*c == PathCommand::LineTo || *c == PathCommand::CubicTo || *c == PathCommand::QuadTo)
-      open = true;
+    if (*c == PathCommand::LineTo || *c == PathCommand::CubicTo || *c == PathCommand::QuadTo) open = true;
   }
   *out = PathCommand::End;
   return copy;
@@ -188,7 +183,8 @@ struct SoftwareDrawContext::CompositeSink : SpanSink {
   Surface* target;
   int32_t row = 0;
 
-  CompositeSink(SoftwareDrawContext* owner, const Paint* p) : context(owner), paint(p), target(&owner->surface()) {
+  CompositeSink(SoftwareDrawContext* owner, const Paint* p)
+      : context(owner), paint(p), target(&owner->surface()) {
     begin = [](SpanSink* s, int32_t top) { static_cast<CompositeSink*>(s)->row = top; };
     advance = [](SpanSink* s, int32_t rows) { static_cast<CompositeSink*>(s)->row += rows; };
     span = [](SpanSink* s, int32_t x0, int32_t x1, uint8_t alpha) {
@@ -269,8 +265,8 @@ SoftwareDrawContext::DefaultColors SoftwareDrawContext::blackOnWhite() {
   return colors;
 }
 
-SoftwareDrawContext::SoftwareDrawContext(Bitmap* target, bool opaque, Bitmap* alphaPlane,
-                                         FontService* fonts, const DefaultColors& defaults)
+SoftwareDrawContext::SoftwareDrawContext(Bitmap* target, bool opaque, Bitmap* alphaPlane, FontService* fonts,
+                                         const DefaultColors& defaults)
     : target_(target && target->data && target->bitsPerPixel == 32 ? target : nullptr),
       opaque_(opaque || (target && target->depth == 24)),
       alphaPlane_(alphaPlane),
@@ -280,9 +276,9 @@ SoftwareDrawContext::SoftwareDrawContext(Bitmap* target, bool opaque, Bitmap* al
   backColor_ = defaults_.back;
   root_.bits = target_;
   root_.opaque = opaque_;
-  if (alphaPlane_ && (!target_ || alphaPlane_->width != target_->width ||
-                      alphaPlane_->height != target_->height ||
-                      (alphaPlane_->bitsPerPixel != 8 && alphaPlane_->bitsPerPixel != 1)))
+  if (alphaPlane_ &&
+      (!target_ || alphaPlane_->width != target_->width || alphaPlane_->height != target_->height ||
+       (alphaPlane_->bitsPerPixel != 8 && alphaPlane_->bitsPerPixel != 1)))
     alphaPlane_ = nullptr;
   resetClip();
 }
@@ -314,8 +310,8 @@ bool SoftwareDrawContext::drawableArea(int32_t& left, int32_t& top, int32_t& rig
 bool SoftwareDrawContext::rasterClip(PathRect& clip) {
   int32_t left, top, right, bottom;
   if (!drawableArea(left, top, right, bottom)) return false;
-  Bounds logical = Bounds{left + originX_, top + originY_, right + originX_, bottom + originY_}
-                       .intersect(Bounds{-32768, -32768, 32767, 32767});
+  Bounds logical = Bounds{left + originX_, top + originY_, right + originX_, bottom + originY_}.intersect(
+      Bounds{-32768, -32768, 32767, 32767});
   if (logical.isEmpty()) return false;
   clip = PathRect{static_cast<int16_t>(logical.left), static_cast<int16_t>(logical.top),
                   static_cast<uint16_t>(logical.right - logical.left),
@@ -339,12 +335,8 @@ SoftwareDrawContext::Paint SoftwareDrawContext::fillPaint() const {
       paint.patternY = fillY_ - originY_;
       paint.color = opaquePixel(foreColor_);
       break;
-    case kFillDimmed:
-      paint.color = scalePixel(opaquePixel(foreColor_), 128);
-      break;
-    case kFillBack:
-      paint.color = opaquePixel(backColor_);
-      break;
+    case kFillDimmed: paint.color = scalePixel(opaquePixel(foreColor_), 128); break;
+    case kFillBack: paint.color = opaquePixel(backColor_); break;
     default:
       paint.kind = kFillSolid;
       paint.color = opaquePixel(foreColor_);
@@ -367,10 +359,8 @@ void SoftwareDrawContext::paintPixels(const Paint& paint, int32_t x, int32_t y, 
   // A one-bit pattern paints its set pixels in the fore colour and its clear ones in the back.
   const uint32_t back = opaquePixel(backColor_);
   for (int32_t i = 0; i < count; ++i) {
-    if (bits.bitsPerPixel == 1)
-      out[i] = readBitmapPixel(bits, px, py) ? paint.color : back;
-    else
-      out[i] = sourcePixel(bits, px, py);
+    if (bits.bitsPerPixel == 1) out[i] = readBitmapPixel(bits, px, py) ? paint.color : back;
+    else out[i] = sourcePixel(bits, px, py);
     if (++px == bits.width) px = 0;
   }
 }
@@ -403,8 +393,7 @@ void SoftwareDrawContext::compositePixels(Surface& target, int32_t x, int32_t y,
                                           const uint32_t* source, uint8_t ink, uint32_t opacity) {
   if (!target.bits || count <= 0 || opacity == 0) return;
   uint32_t* pixels = pixelRow(*target.bits, y - target.y) + (x - target.x);
-  compositeOperatorForInk(ink, target.opaque)(pixels, 0, source, 0, static_cast<uint32_t>(count), 1,
-                                              opacity);
+  compositeOperatorForInk(ink, target.opaque)(pixels, 0, source, 0, static_cast<uint32_t>(count), 1, opacity);
   if (&target != &root_) return;
   if (target.bits->depth == 24)
     for (int32_t i = 0; i < count; ++i) pixels[i] |= 0xFF000000u;
@@ -437,10 +426,8 @@ void SoftwareDrawContext::beginLayer(uint8_t force) {
     int32_t left, top, right, bottom;
     if (drawableArea(left, top, right, bottom)) {
       Bitmap* bits = newBitmap(32, static_cast<uint16_t>(right - left), static_cast<uint16_t>(bottom - top));
-      if (bits)
-        layer.surface = Surface{bits, left, top, false};
-      else
-        layer.own = false;
+      if (bits) layer.surface = Surface{bits, left, top, false};
+      else layer.own = false;
     }
   }
   layers_.push_back(layer);
@@ -467,13 +454,12 @@ void SoftwareDrawContext::setClip(const Rect* clip) {
   if (clip)
     clip_ = rectFromEdges(clip->x - originX_, clip->y - originY_, rectRight(*clip) - originX_,
                           rectBottom(*clip) - originY_);
-  else
-    resetClip();
+  else resetClip();
 }
 
 const Rect* SoftwareDrawContext::getClip() {
-  clipInDrawing_ =
-      rectFromEdges(clip_.x + originX_, clip_.y + originY_, rectRight(clip_) + originX_, rectBottom(clip_) + originY_);
+  clipInDrawing_ = rectFromEdges(clip_.x + originX_, clip_.y + originY_, rectRight(clip_) + originX_,
+                                 rectBottom(clip_) + originY_);
   return &clipInDrawing_;
 }
 
@@ -574,10 +560,8 @@ void SoftwareDrawContext::rasterize(const Path* path, bool evenOdd, const Stroke
                                     const Paint& paint) {
   if (!path) return;
   auto render = [&](SpanSink* sink, const PathRect& clip) {
-    if (stroke)
-      renderStroke(path->commands, path->points, sink, clip, *stroke);
-    else
-      renderPathFill(path, sink, clip, evenOdd ? 1 : 0);
+    if (stroke) renderStroke(path->commands, path->points, sink, clip, *stroke);
+    else renderPathFill(path, sink, clip, evenOdd ? 1 : 0);
   };
   if (gradient_) {
     paintGradient(render);
@@ -606,9 +590,10 @@ void SoftwareDrawContext::paintGradient(Render render) {
   shift(moved.origin, area.left, area.top);
   shift(moved.primary, area.left, area.top);
   shift(moved.secondary, area.left, area.top);
-  const Rect box{static_cast<int16_t>(gradientBox_.x - area.left), static_cast<int16_t>(gradientBox_.y - area.top),
-                 gradientBox_.width, gradientBox_.height};
-  const Rect local{0, 0, static_cast<uint16_t>(area.right - area.left), static_cast<uint16_t>(area.bottom - area.top)};
+  const Rect box{static_cast<int16_t>(gradientBox_.x - area.left),
+                 static_cast<int16_t>(gradientBox_.y - area.top), gradientBox_.width, gradientBox_.height};
+  const Rect local{0, 0, static_cast<uint16_t>(area.right - area.left),
+                   static_cast<uint16_t>(area.bottom - area.top)};
   GradientCombiner* combiner = setupGradientCombiner(&moved, &box, &local);
   if (!combiner) return;
   Bitmap* pixels = newBitmap(32, local.width, local.height);
@@ -618,7 +603,8 @@ void SoftwareDrawContext::paintGradient(Render render) {
   }
   GradientSink sink(combiner, area.left, area.top, antialiased_);
   if (pixels)
-    render(&sink, PathRect{static_cast<int16_t>(area.left), static_cast<int16_t>(area.top), local.width, local.height});
+    render(&sink, PathRect{static_cast<int16_t>(area.left), static_cast<int16_t>(area.top), local.width,
+                           local.height});
   if (!sink.ended) combiner->end(combiner);  // the rasterizer gave up before it began
   if (!pixels) return;
   Surface& target = surface();
@@ -669,10 +655,8 @@ void SoftwareDrawContext::strokeHairline(const Path* path) {
   std::vector<int64_t> on, off;
   auto plot = [&](int32_t x, int32_t y) {
     if (x >= left && x < right && y >= top && y < bottom) {
-      if (walk.drawing())
-        on.push_back(static_cast<int64_t>(pixelKey(x, y)));
-      else if (twoColors)
-        off.push_back(static_cast<int64_t>(pixelKey(x, y)));
+      if (walk.drawing()) on.push_back(static_cast<int64_t>(pixelKey(x, y)));
+      else if (twoColors) off.push_back(static_cast<int64_t>(pixelKey(x, y)));
     }
     walk.step();
   };
@@ -739,8 +723,7 @@ void SoftwareDrawContext::strokeHairline(const Path* path) {
         if (!first) line(current, start, true, true);
         current = start;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   // A single straight line visits each pixel once; anything longer may come back to one.
@@ -767,7 +750,8 @@ void SoftwareDrawContext::drawPixelRuns(std::vector<int64_t>& pixels, const Pain
       while (j < pixels.size() && static_cast<uint64_t>(pixels[j]) == key + (j - i)) ++j;
       if (j == i + 1)
         while (j < pixels.size() && static_cast<uint64_t>(pixels[j]) == key - (j - i)) ++j;
-      const int32_t first = columnOf(static_cast<uint64_t>(pixels[i])), last = columnOf(static_cast<uint64_t>(pixels[j - 1]));
+      const int32_t first = columnOf(static_cast<uint64_t>(pixels[i])),
+                    last = columnOf(static_cast<uint64_t>(pixels[j - 1]));
       runs.push_back(Run{rowOf(key), std::min(first, last), std::max(first, last) + 1});
       i = j;
     }
@@ -950,8 +934,9 @@ void SoftwareDrawContext::drawText(int16_t x, int16_t y, const char* text, uint1
   const int32_t penX = x - originX_, baseline = y - originY_;
   int32_t left, top, right, bottom;
   if (!drawableArea(left, top, right, bottom)) return;
-  Bounds area = Bounds{penX + glyphs.left, baseline + glyphs.top, penX + glyphs.right, baseline + glyphs.bottom}
-                    .intersect(Bounds{left, top, right, bottom});
+  Bounds area =
+      Bounds{penX + glyphs.left, baseline + glyphs.top, penX + glyphs.right, baseline + glyphs.bottom}
+          .intersect(Bounds{left, top, right, bottom});
   if (area.isEmpty()) return;
   // Coverage first: the glyphs in opaque white on a clear bitmap, whose alpha is the coverage.
   Bitmap* coverage = newBitmap(32, static_cast<uint16_t>(area.right - area.left),
@@ -1000,8 +985,8 @@ int32_t SoftwareDrawContext::measureText(PlatformFont* font, const char* text, u
 // --- Images ------------------------------------------------------------------------------------
 
 void SoftwareDrawContext::drawImagePixels(const Bitmap* maskBits, const Bitmap* alpha, Pixmap mask,
-                                          Pixmap image, int32_t sx, int32_t sy, int32_t width,
-                                          int32_t height, int32_t dx, int32_t dy) {
+                                          Pixmap image, int32_t sx, int32_t sy, int32_t width, int32_t height,
+                                          int32_t dx, int32_t dy) {
   if (!image || !image->bits.data) return;
   const Bitmap& bits = image->bits;
   // The part of the source inside the image, placed on the device.
@@ -1010,9 +995,9 @@ void SoftwareDrawContext::drawImagePixels(const Bitmap* maskBits, const Bitmap* 
   const int32_t shiftX = dx - originX_ - sx, shiftY = dy - originY_ - sy;
   int32_t left, top, right, bottom;
   if (!drawableArea(left, top, right, bottom)) return;
-  Bounds area = Bounds{source.left + shiftX, source.top + shiftY, source.right + shiftX,
-                       source.bottom + shiftY}
-                    .intersect(Bounds{left, top, right, bottom});
+  Bounds area =
+      Bounds{source.left + shiftX, source.top + shiftY, source.right + shiftX, source.bottom + shiftY}
+          .intersect(Bounds{left, top, right, bottom});
   if (area.isEmpty()) return;
   const int32_t count = area.right - area.left;
   if (rowBuffer_.size() < static_cast<size_t>(count)) rowBuffer_.resize(count);
@@ -1044,15 +1029,15 @@ void SoftwareDrawContext::drawImagePixels(const Bitmap* maskBits, const Bitmap* 
   }
 }
 
-void SoftwareDrawContext::drawImage(const Bitmap* maskBits, const Bitmap* alpha, Pixmap mask,
-                                    Pixmap image, int16_t sx, int16_t sy, uint16_t width,
-                                    uint16_t height, int16_t dx, int16_t dy) {
+void SoftwareDrawContext::drawImage(const Bitmap* maskBits, const Bitmap* alpha, Pixmap mask, Pixmap image,
+                                    int16_t sx, int16_t sy, uint16_t width, uint16_t height, int16_t dx,
+                                    int16_t dy) {
   drawImagePixels(maskBits, alpha, mask, image, sx, sy, width, height, dx, dy);
 }
 
-void SoftwareDrawContext::drawReducedImage(Pixmap, Pixmap image, int16_t sx, int16_t sy,
-                                           uint16_t width, uint16_t height, int16_t dx, int16_t dy,
-                                           uint16_t, uint16_t, uint16_t, uint16_t) {
+void SoftwareDrawContext::drawReducedImage(Pixmap, Pixmap image, int16_t sx, int16_t sy, uint16_t width,
+                                           uint16_t height, int16_t dx, int16_t dy, uint16_t, uint16_t,
+                                           uint16_t, uint16_t) {
   drawImagePixels(nullptr, nullptr, nullptr, image, sx, sy, width, height, dx, dy);
 }
 
@@ -1065,8 +1050,7 @@ void SoftwareDrawContext::drawPixmap(Pixmap pixmap, int16_t dx, int16_t dy, int1
 // renderer on this system; nothing is drawn for them.
 void SoftwareDrawContext::drawBitmap(const void*, uint32_t, bool, const Rect*, const Rect*) {}
 void SoftwareDrawContext::drawPostScript(const PostScriptPage*) {}
-void SoftwareDrawContext::drawExternalImage(void*, int16_t, int16_t, int16_t, int16_t, uint16_t,
-                                            uint16_t) {}
+void SoftwareDrawContext::drawExternalImage(void*, int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t) {}
 // No native look can be drawn on Linux: objects draw their own look instead.
 void SoftwareDrawContext::drawThemeElement(int, const ThemeElement*) {}
 
@@ -1082,8 +1066,7 @@ void SoftwareDrawContext::applyAlphaPlane(const Bitmap* alpha, uint16_t width, u
       const uint32_t a = planeValue(*alpha, x, y);
       if (alphaPlane_)
         writeBitmapPixel(*alphaPlane_, x, y, alphaPlane_->bitsPerPixel == 8 ? a : (a >= 128 ? 1 : 0));
-      else if (!opaque_)
-        pixels[x] = scalePixel(pixels[x], a);
+      else if (!opaque_) pixels[x] = scalePixel(pixels[x], a);
     }
   }
 }

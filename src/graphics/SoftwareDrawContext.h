@@ -75,8 +75,8 @@ class SoftwareDrawContext : public DrawContext {
   void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) override;
   void strokePolyline(const Point* points, uint16_t count, bool closed) override;
   void drawSegments(const Segment* segments, uint16_t count) override;
-  void drawText(int16_t x, int16_t y, const char* text, uint16_t length, PlatformFont* font,
-                bool opaque, bool twoByte) override;
+  void drawText(int16_t x, int16_t y, const char* text, uint16_t length, PlatformFont* font, bool opaque,
+                bool twoByte) override;
   void strokeRect(const Rect* rect) override;
   void fillRect(const Rect* rect) override;
   void fillRects(const Rect* rects, uint16_t count) override;
@@ -93,16 +93,16 @@ class SoftwareDrawContext : public DrawContext {
   void drawPostScript(const PostScriptPage* page) override;
   void drawImage(const Bitmap* maskBits, const Bitmap* alpha, Pixmap mask, Pixmap image, int16_t sx,
                  int16_t sy, uint16_t width, uint16_t height, int16_t dx, int16_t dy) override;
-  void drawReducedImage(Pixmap source, Pixmap image, int16_t sx, int16_t sy, uint16_t width,
-                        uint16_t height, int16_t dx, int16_t dy, uint16_t shownWidth,
-                        uint16_t shownHeight, uint16_t naturalWidth, uint16_t naturalHeight) override;
+  void drawReducedImage(Pixmap source, Pixmap image, int16_t sx, int16_t sy, uint16_t width, uint16_t height,
+                        int16_t dx, int16_t dy, uint16_t shownWidth, uint16_t shownHeight,
+                        uint16_t naturalWidth, uint16_t naturalHeight) override;
   int32_t measureText(PlatformFont* font, const char* text, uint16_t length, bool twoByte) override;
   void applyAlphaPlane(const Bitmap* alpha, uint16_t width, uint16_t height) override;
   void drawThemeElement(int kind, const ThemeElement* element) override;
   void drawPixmap(Pixmap pixmap, int16_t dx, int16_t dy, int16_t sx, int16_t sy, uint16_t width,
                   uint16_t height) override;
-  void drawExternalImage(void* handle, int16_t dx, int16_t dy, int16_t sx, int16_t sy,
-                         uint16_t width, uint16_t height) override;
+  void drawExternalImage(void* handle, int16_t dx, int16_t dy, int16_t sx, int16_t sy, uint16_t width,
+                         uint16_t height) override;
   Bitmap* lockBitmap() override;
   void unlockBitmap(Bitmap* bitmap) override;
   uintptr_t detachResult() override;
@@ -173,9 +173,8 @@ class SoftwareDrawContext : public DrawContext {
   // Draws the pixels (keys of row and column) fully covered; `distinct` promises that each
   // comes once, in order along a line, and that the paint is a colour.
   void drawPixelRuns(std::vector<int64_t>& pixels, const Paint& paint, bool distinct);
-  void drawImagePixels(const Bitmap* maskBits, const Bitmap* alpha, Pixmap mask, Pixmap image,
-                       int32_t sx, int32_t sy, int32_t width, int32_t height, int32_t dx,
-                       int32_t dy);
+  void drawImagePixels(const Bitmap* maskBits, const Bitmap* alpha, Pixmap mask, Pixmap image, int32_t sx,
+                       int32_t sy, int32_t width, int32_t height, int32_t dx, int32_t dy);
   // The dash lengths rotated to start at the dash offset, drawn element first; false for a
   // solid line. With `complement` the pattern of the gaps instead.
   bool dashPattern(bool complement, std::vector<int32_t>& lengths) const;
@@ -190,7 +189,7 @@ class SoftwareDrawContext : public DrawContext {
   std::vector<uint32_t> rowBuffer_;
   std::vector<uint32_t> solidPixels_;  // one colour, for fills
   uint32_t solidColor_ = 0;
-  Rect clip_;  // in device pixels
+  Rect clip_;           // in device pixels
   Rect clipInDrawing_;  // what getClip answers
   int16_t originX_ = 0, originY_ = 0;
   bool antialiased_ = false;

@@ -93,8 +93,8 @@ BaseObject::BaseObject(const BaseObject& other)
   }
   if (other.patternCount) {
     patternIds = static_cast<uint32_t*>(allocateMemory(other.patternCount * sizeof(uint32_t)));
-    patternImages = static_cast<PatternImageHandle*>(
-        allocateMemory(other.patternCount * sizeof(PatternImageHandle)));
+    patternImages =
+        static_cast<PatternImageHandle*>(allocateMemory(other.patternCount * sizeof(PatternImageHandle)));
     if (patternIds && patternImages) {
       patternCount = other.patternCount;
       for (uint16_t i = 0; i < patternCount; ++i) {
@@ -171,8 +171,8 @@ void BaseObject::leaveSelection() {
 }
 
 void BaseObject::reportUnsupported(const char* operation) const {
-  std::fprintf(stderr, "%s: can't %s %s \"%s\" (id %u)\n", gProgramPath ? gProgramPath : "xk",
-               operation, getTypeName(), name ? name : "", static_cast<unsigned>(id));
+  std::fprintf(stderr, "%s: can't %s %s \"%s\" (id %u)\n", gProgramPath ? gProgramPath : "xk", operation,
+               getTypeName(), name ? name : "", static_cast<unsigned>(id));
 }
 
 bool BaseObject::acceptVisitor(int, Visitor& visitor) { return visitor.visitObject(this); }
@@ -274,8 +274,7 @@ BaseObject* BaseObject::findByNumber(int type, uint32_t& counter) {
 }
 
 BaseObject* BaseObject::findByName(int type, StringRef key) {
-  return (type == getType() || (type == kAnyControlType && getType() > kAnyControlType)) &&
-                 nameEquals(key)
+  return (type == getType() || (type == kAnyControlType && getType() > kAnyControlType)) && nameEquals(key)
              ? this
              : nullptr;
 }

@@ -174,8 +174,8 @@ class BaseObject : public ListNode, public MessageReceiver {
   virtual void setRect(const Rect& newRect) { rect = newRect; }
   // Reads and sets numbered properties: 1 success, 0 failure (an error recorded).
   virtual int getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective);
-  virtual int setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef name,
-                          StringRef key, bool raw);
+  virtual int setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef name, StringRef key,
+                          bool raw);
   virtual void select() { stateFlags |= kSelected; }
   virtual void deselect() { stateFlags &= ~uint32_t{kSelected}; }
   virtual bool deleteObject();
@@ -368,8 +368,7 @@ class BaseObject : public ListNode, public MessageReceiver {
   // The font handle of the nearest object (self first) that has its own font.
   PlatformFont* getEffectiveFont();
   // The effective font name, size, style and handle; answers the line height.
-  uint16_t getEffectiveTextStyle(const char*& fontName, uint16_t& size, uint16_t& style,
-                                 PlatformFont*& font);
+  uint16_t getEffectiveTextStyle(const char*& fontName, uint16_t& size, uint16_t& style, PlatformFont*& font);
 
   // --- User property sets (writing and reading them is in BaseObjectRecord.cpp) ---
   // The default (unnamed) set, made at the front when the object has no sets. Null when
@@ -389,28 +388,28 @@ class BaseObject : public ListNode, public MessageReceiver {
   int readExtendedRecords(BlockReader& reader, uint32_t bytesLeft);
 
   // --- Fields, in the order of the record ---
-  uint32_t id = 0;                // 0 = not given yet
-  BaseObject* owner = nullptr;    // the card, group or stack that holds the object
-  char* name = nullptr;           // owned, zero-terminated; null when unnamed
+  uint32_t id = 0;              // 0 = not given yet
+  BaseObject* owner = nullptr;  // the card, group or stack that holds the object
+  char* name = nullptr;         // owned, zero-terminated; null when unnamed
   uint32_t flags = kDefaultObjectFlags;
   Rect rect;
-  Color* colors = nullptr;        // one record per colour slot set, in slot order
-  char** colorNames = nullptr;    // parallel: the name a colour was given by, or null
-  uint32_t* patternIds = nullptr;  // one id per pattern slot set, in slot order
+  Color* colors = nullptr;                      // one record per colour slot set, in slot order
+  char** colorNames = nullptr;                  // parallel: the name a colour was given by, or null
+  uint32_t* patternIds = nullptr;               // one id per pattern slot set, in slot order
   PatternImageHandle* patternImages = nullptr;  // parallel; filled while the object is open
-  char* script = nullptr;         // owned; ends with a line feed when set
-  Script* compiledScript = nullptr;  // made and deleted through gScriptEngine
-  Variable* userPropertySets = nullptr;  // owned list; the first is the current set
+  char* script = nullptr;                       // owned; ends with a line feed when set
+  Script* compiledScript = nullptr;             // made and deleted through gScriptEngine
+  Variable* userPropertySets = nullptr;         // owned list; the first is the current set
   uint32_t stateFlags = 0;
   uint16_t fontIndex = 0;
   uint16_t lineHeight = 0;
-  uint16_t slotMask = 0;          // bit n: colour slot n set; bit 8 + n: pattern slot n set
+  uint16_t slotMask = 0;  // bit n: colour slot n set; bit 8 + n: pattern slot n set
   uint16_t colorCount = 0;
   uint16_t patternCount = 0;
   uint16_t alternateId = 0;
   uint8_t messageCache = 0;
   uint8_t openCount = 0;
-  uint32_t runningCount = 0;     // handlers of the object now running; wide enough never to wrap
+  uint32_t runningCount = 0;  // handlers of the object now running; wide enough never to wrap
   uint8_t lineWidth = 2;
   uint8_t shadowDistance = 4;
   uint8_t ink = 3;

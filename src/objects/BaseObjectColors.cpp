@@ -317,15 +317,9 @@ bool BaseObject::findInheritedColor(int slot, bool highlighted, bool startAtOwne
   }
   switch (slot) {
     case kStrokeSlot:
-    case kBevelBSlot:
-      color = highlighted ? *context->getBackColor() : *context->getForeColor();
-      break;
-    case kBevelASlot:
-      color = highlighted ? *context->getForeColor() : *context->getBackColor();
-      break;
-    case kFillSlot:
-      color = *context->getDefaultFillColor();
-      break;
+    case kBevelBSlot: color = highlighted ? *context->getBackColor() : *context->getForeColor(); break;
+    case kBevelASlot: color = highlighted ? *context->getForeColor() : *context->getBackColor(); break;
+    case kFillSlot: color = *context->getDefaultFillColor(); break;
     case kHighlightSlot: {
       const BaseObject* asker = requester ? requester : this;
       color = asker->getType() == kButtonType ? gButtonHiliteColor : gHiliteColor;
@@ -362,7 +356,8 @@ void BaseObject::setDrawColor(DrawContext* context, int slot, DrawColorMode mode
   }
   if (context->getDepth() == 1 && slot != kFillSlot) {
     // On one bit per pixel the colour would vanish into the same pixel behind it.
-    int behindSlot = (stateFlags & kHighlightedState) && (flags & kFillsBackground) ? kHighlightSlot : kFillSlot;
+    int behindSlot =
+        (stateFlags & kHighlightedState) && (flags & kFillsBackground) ? kHighlightSlot : kFillSlot;
     Color behind;
     if (findInheritedColor(behindSlot, false, startAtOwnerWhenOpaque, behind, pattern, patternX, patternY,
                            context, this) &&
@@ -396,7 +391,8 @@ void BaseObject::draw3dBorder(DrawContext* context, const Rect& area, int kind, 
   auto point = [](int x, int y) { return Point{static_cast<int16_t>(x), static_cast<int16_t>(y)}; };
   if (width == 2 && gLookCode != kLookPlain) {
     const Point outerTopLeft[3] = {point(left, bottom - 1), point(left, top), point(right - 1, top)};
-    const Point innerTopLeft[3] = {point(left + 1, bottom - 2), point(left + 1, top + 1), point(right - 2, top + 1)};
+    const Point innerTopLeft[3] = {point(left + 1, bottom - 2), point(left + 1, top + 1),
+                                   point(right - 2, top + 1)};
     const Point innerBottomRight[3] = {point(left + 1, bottom - 1), point(right - 1, bottom - 1),
                                        point(right - 1, top + 1)};
     const Point outerBottomRight[3] = {point(left, bottom), point(right, bottom), point(right, top)};

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "objects/BaseObject.h"
-#include "objects/PropertyErrors.h"
 #include "objects/Card.h"
 #include "objects/MessageState.h"
+#include "objects/PropertyErrors.h"
 #include "objects/ScriptEngine.h"
 #include "objects/Stack.h"
 #include "objects/Tools.h"
@@ -186,8 +186,8 @@ SendStatus BaseObject::sendMessage(StringRef messageName, Parameter* parameters,
     status = dispatchToInterceptors(kMessageHandler, messageName, parameters);
     bool debugged = gDebugWindow && stack && gDebugWindow == static_cast<NativeWindow*>(stack->window);
     if (goesOn(status) && !debugged) {
-      bool withBackgrounds = getType() == kCardType ||
-                             (getType() != kGroupType && owner->getType() == kCardType);
+      bool withBackgrounds =
+          getType() == kCardType || (getType() != kGroupType && owner->getType() == kCardType);
       const SendStatus r = handleMessage(kMessageHandler, messageName, parameters,
                                          withBackgrounds ? kPassUpWithBackgrounds : kPassUp);
       status = combinePassed(status, r);
@@ -302,8 +302,8 @@ SendStatus BaseObject::handleMessage(int kind, StringRef messageName, Parameter*
   return continueMessage(kind, messageName, parameters, reach, status);
 }
 
-SendStatus BaseObject::continueMessage(int kind, StringRef messageName, Parameter* parameters, PathReach reach,
-                                       SendStatus status) {
+SendStatus BaseObject::continueMessage(int kind, StringRef messageName, Parameter* parameters,
+                                       PathReach reach, SendStatus status) {
   if (reach != kStageOnly && owner && goesOn(status))
     status = combinePassed(status, owner->handleMessage(kind, messageName, parameters, reach));
   if (status == kSendError && !gFailedMessageObject) gFailedMessageObject = this;
@@ -314,7 +314,8 @@ bool BaseObject::scriptsComeFirst(StringRef) const { return true; }
 
 PathReach BaseObject::callPathReach() const {
   const int type = getType();
-  const bool withBackgrounds = type == kCardType || (type != kGroupType && owner && owner->getType() == kCardType);
+  const bool withBackgrounds =
+      type == kCardType || (type != kGroupType && owner && owner->getType() == kCardType);
   return withBackgrounds ? kPassUpWithBackgrounds : kPassUp;
 }
 
@@ -396,7 +397,8 @@ bool BaseObject::parseScript(ParseMode mode) {
   compiledScript = compiled;
   noteMessagePathChanged();
   for (const CachedMessage& cached : kCachedMessages) {
-    Handler* handler = gScriptEngine->findHandler(compiled, kMessageHandler, engineMessageText(cached.message));
+    Handler* handler =
+        gScriptEngine->findHandler(compiled, kMessageHandler, engineMessageText(cached.message));
     if (handler && !gScriptEngine->isDirectCallOnly(handler)) messageCache |= cached.bit;
   }
   if ((messageCache & kHandlesIdleTick) && openCount && gPlatform)
@@ -468,7 +470,8 @@ void BaseObject::deliverTimedMessage(StringRef messageName, Parameter* parameter
       int r =
           sendMessage(engineMessageText(kMessageIdleTick), parameters, kSendSetsTarget | kSendCallerHandles);
       if (r == kSendError) reportFailedMessage();
-      else if (gPlatform) gPlatform->scheduleMessage(this, engineMessageText(kMessageIdleTick), gMessageRepeatInterval);
+      else if (gPlatform)
+        gPlatform->scheduleMessage(this, engineMessageText(kMessageIdleTick), gMessageRepeatInterval);
     }
     deleteParameterList(parameters);
     return;
@@ -511,10 +514,13 @@ void BaseObject::reportFailedMessage() {
   BaseObject* target = gErrorReportTarget ? gErrorReportTarget : gFailedMessageObject;
   std::string runtimeText(gRuntimeErrors ? gRuntimeErrors->getText().text.view() : std::string_view());
   if (gPlatform) {
-    Parameter* first = new (std::nothrow) Parameter(StringRef(runtimeText.data(), static_cast<uint32_t>(runtimeText.size())));
+    Parameter* first = new (std::nothrow)
+        Parameter(StringRef(runtimeText.data(), static_cast<uint32_t>(runtimeText.size())));
     if (first && hasCompileText)
-      first->next = new (std::nothrow) Parameter(StringRef(compileText.data(), static_cast<uint32_t>(compileText.size())));
-    gPlatform->queueEngineMessage(target, engineMessageText(kMessageExecutionErrorNotice), gPlatform->now(), first);
+      first->next = new (std::nothrow)
+          Parameter(StringRef(compileText.data(), static_cast<uint32_t>(compileText.size())));
+    gPlatform->queueEngineMessage(target, engineMessageText(kMessageExecutionErrorNotice), gPlatform->now(),
+                                  first);
   }
   if (gRuntimeErrors) gRuntimeErrors->clear();
   gFailedMessageObject = nullptr;

@@ -27,8 +27,8 @@
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
 #include "text/TextStyleProperties.h"
-#include "values/NumberText.h"
 #include "values/ArrayValue.h"
+#include "values/NumberText.h"
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
 #include "values/Variant.h"
@@ -97,35 +97,60 @@ constexpr uint16_t kCardPropertyTable[] = {
     kPropertyThreeD,     kPropertyBorderWidth, kPropertyColors,     kPropertyPatterns,   kPropertyInk,
     kPropertyTextAlign,  kPropertyTextFont,    kPropertyTextHeight, kPropertyTextSize,   kPropertyTextStyle,
     kPropertyCantDelete, kPropertyScript,      kPropertyMarked,     kPropertyBlendLevel, kPropertyDontSearch};
-constexpr uint16_t kGroupPropertyTable[] = {
-    kPropertyName, kPropertyAltId, kPropertyShowBorder, kPropertyColors, kPropertyPatterns,
-    kPropertyLockLocation, kPropertyEnabled, kPropertyOpaque, kPropertyRectangle, kPropertyShadow,
-    kPropertyShadowOffset, kPropertyThreeD, kPropertyVisible, kPropertyBorderWidth, kPropertyInk,
-    kPropertyTextAlign, kPropertyTextFont, kPropertyTextHeight, kPropertyTextSize, kPropertyTextStyle,
-    kPropertyScript, kPropertyToolTip, kPropertyTraversalOn, kPropertyShowFocusBorder, kPropertyBlendLevel,
-    kPropertySelectGroupedControls, kPropertyCantDelete, kPropertyTabGroupBehavior, kPropertyRadioBehavior,
-    kPropertyBackgroundBehavior, kPropertyShowName, kPropertyMargins, kPropertyLeftMargin,
-    kPropertyRightMargin, kPropertyTopMargin, kPropertyBottomMargin, kPropertyLabel, kPropertyDontSearch};
+constexpr uint16_t kGroupPropertyTable[] = {kPropertyName,          kPropertyAltId,
+                                            kPropertyShowBorder,    kPropertyColors,
+                                            kPropertyPatterns,      kPropertyLockLocation,
+                                            kPropertyEnabled,       kPropertyOpaque,
+                                            kPropertyRectangle,     kPropertyShadow,
+                                            kPropertyShadowOffset,  kPropertyThreeD,
+                                            kPropertyVisible,       kPropertyBorderWidth,
+                                            kPropertyInk,           kPropertyTextAlign,
+                                            kPropertyTextFont,      kPropertyTextHeight,
+                                            kPropertyTextSize,      kPropertyTextStyle,
+                                            kPropertyScript,        kPropertyToolTip,
+                                            kPropertyTraversalOn,   kPropertyShowFocusBorder,
+                                            kPropertyBlendLevel,    kPropertySelectGroupedControls,
+                                            kPropertyCantDelete,    kPropertyTabGroupBehavior,
+                                            kPropertyRadioBehavior, kPropertyBackgroundBehavior,
+                                            kPropertyShowName,      kPropertyMargins,
+                                            kPropertyLeftMargin,    kPropertyRightMargin,
+                                            kPropertyTopMargin,     kPropertyBottomMargin,
+                                            kPropertyLabel,         kPropertyDontSearch};
 static_assert(std::size(kCardPropertyTable) == 20 && std::size(kGroupPropertyTable) == 38);
 
 // The property table of a class; false for a class whose table is not built yet.
 bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
   switch (type) {
-    case kCardType: codes = kCardPropertyTable; count = std::size(kCardPropertyTable); return true;
-    case kGroupType: codes = kGroupPropertyTable; count = std::size(kGroupPropertyTable); return true;
-    default: codes = nullptr; count = 0; return false;
+    case kCardType:
+      codes = kCardPropertyTable;
+      count = std::size(kCardPropertyTable);
+      return true;
+    case kGroupType:
+      codes = kGroupPropertyTable;
+      count = std::size(kGroupPropertyTable);
+      return true;
+    default:
+      codes = nullptr;
+      count = 0;
+      return false;
   }
 }
 
 // Whether the class will have a property table once its own properties are built.
 bool waitsForPropertyTable(ObjectType type) {
   switch (type) {
-    case kStackType: case kAudioClipType: case kVideoClipType: case kButtonType: case kScrollbarType:
-    case kPlayerType: case kImageType: case kGraphicType: case kEpsObjectType: case kColorPaletteType:
-    case kFieldType:
-      return true;
-    default:
-      return false;
+    case kStackType:
+    case kAudioClipType:
+    case kVideoClipType:
+    case kButtonType:
+    case kScrollbarType:
+    case kPlayerType:
+    case kImageType:
+    case kGraphicType:
+    case kEpsObjectType:
+    case kColorPaletteType:
+    case kFieldType: return true;
+    default: return false;
   }
 }
 
@@ -184,7 +209,8 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       }
       return 1;
     }
-    if (effective && owner) return owner->getProperty(cardId, kFirstColorProperty + slot, value, key, effective);
+    if (effective && owner)
+      return owner->getProperty(cardId, kFirstColorProperty + slot, value, key, effective);
     value.clear();
     return 1;
   }
@@ -201,10 +227,13 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
     return 1;
   }
   switch (code) {
-    case kPropertyLineSize: case kPropertyPenWidth: case kPropertyBorderWidth: case kPropertyPenHeight:
-      value.setInteger(lineWidth);
-      return 1;
-    case kPropertyName: case kPropertyShortName: case kPropertyAbbreviatedName: {
+    case kPropertyLineSize:
+    case kPropertyPenWidth:
+    case kPropertyBorderWidth:
+    case kPropertyPenHeight: value.setInteger(lineWidth); return 1;
+    case kPropertyName:
+    case kPropertyShortName:
+    case kPropertyAbbreviatedName: {
       if (!name) return getProperty(cardId, kPropertyAbbreviatedId, value, key, effective);
       if (code == kPropertyShortName) {
         value.setCString(name);
@@ -224,10 +253,10 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       setStdText(value, text);
       return 1;
     }
-    case kPropertyId: case kPropertyShortId:
-      value.setUnsigned(id);
-      return 1;
-    case kPropertyAbbreviatedId: case kPropertyLongId: {
+    case kPropertyId:
+    case kPropertyShortId: value.setUnsigned(id); return 1;
+    case kPropertyAbbreviatedId:
+    case kPropertyLongId: {
       std::string word = typeWordOf(this);
       if (code == kPropertyLongId && getType() == kGroupType && owner && owner->getType() == kStackType)
         word = kBackgroundWord;
@@ -242,13 +271,12 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       setStdText(value, text);
       return 1;
     }
-    case kPropertyAltId:
-      value.setInteger(alternateId);
-      return 1;
+    case kPropertyAltId: value.setInteger(alternateId); return 1;
     case kPropertyNumber: {
       int layer = kAnyLayer;
       Stack* stack = getStack();
-      if (stack && stack->hasFlagBit22()) layer = owner && owner->getType() == kCardType ? kCardLayer : kBackgroundLayer;
+      if (stack && stack->hasFlagBit22())
+        layer = owner && owner->getType() == kCardType ? kCardLayer : kBackgroundLayer;
       Card* card = getCard(cardId);
       uint32_t number = 0;
       if (card) card->getControlNumber(getType(), layer, this, number, false);
@@ -261,7 +289,8 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
     case kPropertyBottomRight:
       setPointText(value, reported.x + reported.width, reported.y + reported.height);
       return 1;
-    case kPropertyColors: case kPropertyPatterns: {
+    case kPropertyColors:
+    case kPropertyPatterns: {
       const int first = code == kPropertyColors ? kFirstColorProperty : kFirstPatternProperty;
       ScriptValue lines;
       bool start = true;
@@ -281,9 +310,8 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
     case kPropertyLockLocation: value.setText(booleanText(flags & kPositionLocked)); return 1;
     case kPropertyDisabled: value.setText(booleanText(flags & kDisabled)); return 1;
     case kPropertyEnabled: value.setText(booleanText(!(flags & kDisabled))); return 1;
-    case kPropertyOpaque: case kPropertyFilled:
-      value.setText(booleanText(flags & kFillsBackground));
-      return 1;
+    case kPropertyOpaque:
+    case kPropertyFilled: value.setText(booleanText(flags & kFillsBackground)); return 1;
     case kPropertyRectangle: setRectText(value, reported); return 1;
     case kPropertyRight: value.setInteger(reported.x + reported.width); return 1;
     case kPropertyShadow: value.setText(booleanText(flags & kShowsShadow)); return 1;
@@ -296,16 +324,19 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
     case kPropertyVisible: value.setText(booleanText(flags & kVisible)); return 1;
     case kPropertyWidth: value.setInteger(reported.width); return 1;
     case kPropertySelected: value.setText(booleanText(stateFlags & kSelected)); return 1;
-    case kPropertyBrushPattern: case kPropertyCompatibilityFlagA: case kPropertyPenPattern:
-    case kPropertyCompatibilityFlagB:
-      value.clear();
-      return 1;
+    case kPropertyBrushPattern:
+    case kPropertyCompatibilityFlagA:
+    case kPropertyPenPattern:
+    case kPropertyCompatibilityFlagB: value.clear(); return 1;
     case kPropertyInk: {
       const char* word = inkName(ink);
       value.setCString(word ? word : "");
       return 1;
     }
-    case kPropertyTextAlign: case kPropertyTextFont: case kPropertyTextHeight: case kPropertyTextSize:
+    case kPropertyTextAlign:
+    case kPropertyTextFont:
+    case kPropertyTextHeight:
+    case kPropertyTextSize:
     case kPropertyTextStyle: {
       // Without an own font: the owner's value when asked for the effective one (the object's
       // own effective style at the top), else empty.
@@ -331,18 +362,24 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       value.setCString(script ? script : "");
       return 1;
     }
-    case kPropertyOwner: case kPropertyShortOwner: case kPropertyAbbreviatedOwner: case kPropertyLongOwner:
+    case kPropertyOwner:
+    case kPropertyShortOwner:
+    case kPropertyAbbreviatedOwner:
+    case kPropertyLongOwner:
       if (!owner) {
         value.clear();
         return 1;
       }
       return owner->getProperty(cardId, kPropertyName + (code - kPropertyOwner), value, key, effective);
-    case kPropertyCustomNamed: case kPropertyCustomByVariable: case kPropertyCustomKeys:
-    case kPropertyCustomProperties: case kPropertyCustomPropertySet: case kPropertyCustomPropertySets:
+    case kPropertyCustomNamed:
+    case kPropertyCustomByVariable:
+    case kPropertyCustomKeys:
+    case kPropertyCustomProperties:
+    case kPropertyCustomPropertySet:
+    case kPropertyCustomPropertySets:
       // Waiting: user property sets come with their own work.
       return fail(kErrorNotBuiltYet);
-    case kPropertyProperties:
-      return getAllProperties(value);
+    case kPropertyProperties: return getAllProperties(value);
     case kPropertyLayer: {
       if (!owner) {
         value.setInteger(0);
@@ -362,14 +399,14 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       // Waiting: shared scripts come with their own work; nothing is borrowed.
       value.clear();
       return 1;
-    default:
-      return fail(kRuntimeNoSuchGetProperty);
+    default: return fail(kRuntimeNoSuchGetProperty);
   }
 }
 
 // --- Set ---------------------------------------------------------------------------------------
 
-int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef, StringRef key, bool raw) {
+int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef, StringRef key,
+                            bool raw) {
   if (code == kPropertyProperties) return setAllProperties(cardId, value);  // an array, not a text
   const uint16_t focusWidth = getFocusBorderWidth();
   const Rect oldRect = rect;
@@ -423,7 +460,10 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
     if (!setPatternSlot(patternSlot, text)) return 0;
   } else {
     switch (code) {
-      case kPropertyLineSize: case kPropertyPenWidth: case kPropertyBorderWidth: case kPropertyPenHeight: {
+      case kPropertyLineSize:
+      case kPropertyPenWidth:
+      case kPropertyBorderWidth:
+      case kPropertyPenHeight: {
         int16_t width = 0;
         if (!readInt16(width)) return 0;
         lineWidth = static_cast<uint8_t>(width);
@@ -443,17 +483,29 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         freeMemory(oldName);
         break;
       }
-      case kPropertyShortName: case kPropertyAbbreviatedName: case kPropertyLongName: case kPropertyId:
-      case kPropertyShortId: case kPropertyAbbreviatedId: case kPropertyLongId: case kPropertyNumber:
-      case kPropertyOwner: case kPropertyShortOwner: case kPropertyAbbreviatedOwner: case kPropertyLongOwner:
-        return fail(kRuntimeNoSuchSetProperty);
+      case kPropertyShortName:
+      case kPropertyAbbreviatedName:
+      case kPropertyLongName:
+      case kPropertyId:
+      case kPropertyShortId:
+      case kPropertyAbbreviatedId:
+      case kPropertyLongId:
+      case kPropertyNumber:
+      case kPropertyOwner:
+      case kPropertyShortOwner:
+      case kPropertyAbbreviatedOwner:
+      case kPropertyLongOwner: return fail(kRuntimeNoSuchSetProperty);
       case kPropertyAltId: {
         uint16_t number = 0;
         if (!parseUInt16(text, number)) return failWithText(kRuntimeBadInteger, value);
         alternateId = number;
         return 1;
       }
-      case kPropertyBottom: case kPropertyHeight: case kPropertyLeft: case kPropertyRight: case kPropertyTop:
+      case kPropertyBottom:
+      case kPropertyHeight:
+      case kPropertyLeft:
+      case kPropertyRight:
+      case kPropertyTop:
       case kPropertyWidth: {
         int16_t number = 0;
         if (!readInt16(number)) return 0;
@@ -474,7 +526,10 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         }
         break;
       }
-      case kPropertyBottomLeft: case kPropertyBottomRight: case kPropertyTopLeft: case kPropertyTopRight:
+      case kPropertyBottomLeft:
+      case kPropertyBottomRight:
+      case kPropertyTopLeft:
+      case kPropertyTopRight:
       case kPropertyLocation: {
         int16_t x = 0, y = 0;
         if (!readPoint(x, y)) return 0;
@@ -493,11 +548,22 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         working.y = y;
         break;
       }
-      case kPropertyColors: if (!setAllColors(text)) return 0; break;
-      case kPropertyPatterns: if (!setAllPatterns(text)) return 0; break;
-      case kPropertyShowBorder: case kPropertyLockLocation: case kPropertyDisabled: case kPropertyEnabled:
-      case kPropertyOpaque: case kPropertyFilled: case kPropertyShadow: case kPropertyThreeD:
-      case kPropertyInvisible: case kPropertyVisible:
+      case kPropertyColors:
+        if (!setAllColors(text)) return 0;
+        break;
+      case kPropertyPatterns:
+        if (!setAllPatterns(text)) return 0;
+        break;
+      case kPropertyShowBorder:
+      case kPropertyLockLocation:
+      case kPropertyDisabled:
+      case kPropertyEnabled:
+      case kPropertyOpaque:
+      case kPropertyFilled:
+      case kPropertyShadow:
+      case kPropertyThreeD:
+      case kPropertyInvisible:
+      case kPropertyVisible:
       case kPropertyTraversalOn: {
         if (code == kPropertyShadow) {
           int16_t distance = 0;
@@ -513,10 +579,16 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
           case kPropertyShowBorder: mask = kDrawsBorder; break;
           case kPropertyLockLocation: mask = kPositionLocked; break;
           case kPropertyDisabled: mask = kDisabled; break;
-          case kPropertyEnabled: mask = kDisabled; invert = true; break;
+          case kPropertyEnabled:
+            mask = kDisabled;
+            invert = true;
+            break;
           case kPropertyShadow: mask = kShowsShadow; break;
           case kPropertyThreeD: mask = kBevelled; break;
-          case kPropertyInvisible: mask = kVisible; invert = true; break;
+          case kPropertyInvisible:
+            mask = kVisible;
+            invert = true;
+            break;
           case kPropertyVisible: mask = kVisible; break;
           case kPropertyTraversalOn: mask = kTakesFocus; break;
           default: mask = kFillsBackground; break;
@@ -575,15 +647,18 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         }
         break;
       }
-      case kPropertyCompatibilityFlagA: case kPropertyCompatibilityFlagB:
-        break;
+      case kPropertyCompatibilityFlagA:
+      case kPropertyCompatibilityFlagB: break;
       case kPropertyInk: {
         const int found = inkFromName(text.chars(), text.length);
         if (found < 0 || found == ink) return 1;
         ink = static_cast<uint8_t>(found);
         break;
       }
-      case kPropertyTextAlign: case kPropertyTextFont: case kPropertyTextHeight: case kPropertyTextSize:
+      case kPropertyTextAlign:
+      case kPropertyTextFont:
+      case kPropertyTextHeight:
+      case kPropertyTextSize:
       case kPropertyTextStyle: {
         if (!setTextStyle(code, value)) return 0;
         break;
@@ -595,10 +670,13 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         setFlags3(on, kEditLocked);
         break;
       }
-      case kPropertyScript:
-        return setScriptProperty(value);
-      case kPropertyCustomNamed: case kPropertyCustomByVariable: case kPropertyCustomKeys:
-      case kPropertyCustomProperties: case kPropertyCustomPropertySet: case kPropertyCustomPropertySets:
+      case kPropertyScript: return setScriptProperty(value);
+      case kPropertyCustomNamed:
+      case kPropertyCustomByVariable:
+      case kPropertyCustomKeys:
+      case kPropertyCustomProperties:
+      case kPropertyCustomPropertySet:
+      case kPropertyCustomPropertySets:
         // Waiting: user property sets come with their own work.
         return fail(kErrorNotBuiltYet);
       case kPropertyLayer: {
@@ -636,8 +714,7 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         // Waiting: borrowing a button's script comes with shared scripts; with nothing
         // borrowed, an empty value has nothing to release.
         return text.length == 0 ? 1 : fail(kErrorNotBuiltYet);
-      default:
-        return fail(kRuntimeNoSuchSetProperty);
+      default: return fail(kRuntimeNoSuchSetProperty);
     }
   }
   finishGeometryChange(oldRect, working, growBack, changed);
@@ -767,7 +844,8 @@ int BaseObject::setScriptProperty(ScriptValue& value) {
 int BaseObject::getAllProperties(ScriptValue& value) {
   const uint16_t* codes = nullptr;
   size_t count = 0;
-  if (!propertyTableOf(getType(), codes, count)) return waitsForPropertyTable(getType()) ? fail(kErrorNotBuiltYet) : 1;
+  if (!propertyTableOf(getType(), codes, count))
+    return waitsForPropertyTable(getType()) ? fail(kErrorNotBuiltYet) : 1;
   Variant* all = new (std::nothrow) Variant();
   if (!all || !all->makeArray()) {
     delete all;
@@ -783,7 +861,8 @@ int BaseObject::getAllProperties(ScriptValue& value) {
       // The name is kept as it is set: without its type word, empty for an unnamed object.
       if (codes[i] == kPropertyName) one.setCString(name ? name : "");
       else getProperty(0, codes[i], one, StringRef(), false);
-      ArrayElement* element = all->getArray()->lookup(StringRef::fromCString(word), value.caseSensitive != 0, true);
+      ArrayElement* element =
+          all->getArray()->lookup(StringRef::fromCString(word), value.caseSensitive != 0, true);
       if (element) element->value.setFromScriptValue(one);
     }
   }

@@ -165,7 +165,8 @@ int BaseObject::saveCommonRecord(FileStream* stream, bool dropIds, bool extended
   if (extraFlags & kNoFocusBorder) record |= kRecordNoFocusBorder;
 
   r = writeU16BigEndian(record, stream);
-  for (uint16_t i = 0; i < (patternCount & 0xF) && r == kStreamOk; ++i) r = writeU32BigEndian(patternIds[i], stream);
+  for (uint16_t i = 0; i < (patternCount & 0xF) && r == kStreamOk; ++i)
+    r = writeU32BigEndian(patternIds[i], stream);
   if (r == kStreamOk) r = writeI16BigEndian(rect.x, stream);
   if (r == kStreamOk) r = writeI16BigEndian(rect.y, stream);
   if (r == kStreamOk) r = writeU16BigEndian(rect.width, stream);
@@ -177,7 +178,8 @@ int BaseObject::saveCommonRecord(FileStream* stream, bool dropIds, bool extended
     r = writeSignedByte(static_cast<int8_t>(shadowDistance), stream);
   if (r == kStreamOk && (record & kRecordHintText)) r = writeLengthPrefixedString(hintText, stream, 2);
   if (r == kStreamOk && (record & kRecordAlternateId)) r = writeU16BigEndian(alternateId, stream);
-  if (r == kStreamOk && (record & kRecordInk)) r = writeByte(modern || ink < kOlderFileInkLimit ? ink : kInkCopy, stream);
+  if (r == kStreamOk && (record & kRecordInk))
+    r = writeByte(modern || ink < kOlderFileInkLimit ? ink : kInkCopy, stream);
   if (r != kStreamOk) return r;
 
   if (writeBlock) {

@@ -125,8 +125,7 @@ ControlEntry* Card::findEntry(const Control* control) {
     if (e->getCachedControl() == control) return e;
   // Entries that are not resolved yet are matched by id.
   for (ControlEntry* e = entries; e; e = following(entries, e))
-    if (!e->getCachedControl() && e->getId() == control->id && e->getControl() == control)
-      return e;
+    if (!e->getCachedControl() && e->getId() == control->id && e->getControl() == control) return e;
   return nullptr;
 }
 
@@ -324,7 +323,8 @@ int Card::relayerControl(Control* control, int layer) {
   Group* intoGroup = nullptr;
   if (gRelayerIntoGroups && reference) {
     if (reference->getType() == kGroupType) intoGroup = static_cast<Group*>(reference);
-    else if (reference->owner && reference->owner->getType() == kGroupType) intoGroup = static_cast<Group*>(reference->owner);
+    else if (reference->owner && reference->owner->getType() == kGroupType)
+      intoGroup = static_cast<Group*>(reference->owner);
   }
   if (intoGroup) {
     control->owner = intoGroup;
@@ -441,7 +441,8 @@ SendStatus Card::sendOwnMessage(int message, Parameter* parameters) {
 
 void Card::updateDefaultButtonLook(Control* newlyFocused) {
   if (!defaultButton || defaultButton == focusedDefaultButton) return;
-  if (newlyFocused && static_cast<BaseObject*>(newlyFocused) == reinterpret_cast<BaseObject*>(defaultButton)) return;
+  if (newlyFocused && static_cast<BaseObject*>(newlyFocused) == reinterpret_cast<BaseObject*>(defaultButton))
+    return;
   // Waiting: the default look of a push button is switched with buttons (on when no other
   // button acts as the default, off otherwise).
 }
@@ -543,7 +544,8 @@ int Card::setFocusTo(BaseObject* object) {
 // down to a control that is not a group; a group without one gives none.
 Control* Card::getFocusedControl() {
   Control* control = focused ? focused->getControl() : nullptr;
-  while (control && control->getType() == kGroupType) control = static_cast<Group*>(control)->getFocusedChild();
+  while (control && control->getType() == kGroupType)
+    control = static_cast<Group*>(control)->getFocusedChild();
   return control;
 }
 

@@ -6,11 +6,11 @@
 #include <random>
 #include <string>
 
-#include "objects/PropertyErrors.h"
 #include "objects/Card.h"
 #include "objects/Control.h"
 #include "objects/ControlEntry.h"
 #include "objects/MessageState.h"
+#include "objects/PropertyErrors.h"
 #include "objects/Stack.h"
 #include "script/EngineMessages.h"
 #include "script/ErrorCodes.h"
@@ -22,7 +22,6 @@
 #include "values/ScriptValue.h"
 
 namespace {
-
 
 constexpr uint8_t kCacheGroupEntering = kHandlesGroupEntering;
 constexpr uint8_t kCacheGroupEntered = kHandlesGroupEntered;
@@ -97,7 +96,8 @@ BaseObject* Card::findByNumberInLayer(int type, int layer, uint32_t counter) {
   return nullptr;
 }
 
-BaseObject* Card::findInEntries(const ControlDescriptor& descriptor, int layer, uint32_t controlId, bool byId) {
+BaseObject* Card::findInEntries(const ControlDescriptor& descriptor, int layer, uint32_t controlId,
+                                bool byId) {
   if (!entries) return nullptr;
   for (ControlEntry* e = entries; e; e = following(entries, e)) {
     if (!passesLayerFilter(e, descriptor.type, layer)) continue;
@@ -241,8 +241,8 @@ int Card::sendBackgroundLeaveMessages(Card* otherCard) {
     Control* group = e->getControl();
     if (!static_cast<Group*>(group)->sendNestedLeaveMessages()) return 0;
     if (!sendGroupCached(group, kCacheGroupLeaving, kMessageGroupLeaving)) return 0;
-    if (sendMessageWithNumber(engineMessageText(kMessageBackgroundLeftNotice), static_cast<int32_t>(group->id)) ==
-        kSendError)
+    if (sendMessageWithNumber(engineMessageText(kMessageBackgroundLeftNotice),
+                              static_cast<int32_t>(group->id)) == kSendError)
       return 0;
   }
   return 1;
@@ -306,18 +306,10 @@ int Card::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef k
       value.setUnsigned(position);
       return 1;
     }
-    case kPropertyCantDelete:
-      value.setText(booleanText(flags & kCardDeletionLocked));
-      return 1;
-    case kPropertyMarked:
-      value.setText(booleanText(flags & kCardMarked));
-      return 1;
-    case kPropertyDontSearch:
-      value.setText(booleanText(flags & kCardSearchExcluded));
-      return 1;
-    case kPropertyConstantTrue358:
-      value.setCString("true");
-      return 1;
+    case kPropertyCantDelete: value.setText(booleanText(flags & kCardDeletionLocked)); return 1;
+    case kPropertyMarked: value.setText(booleanText(flags & kCardMarked)); return 1;
+    case kPropertyDontSearch: value.setText(booleanText(flags & kCardSearchExcluded)); return 1;
+    case kPropertyConstantTrue358: value.setCString("true"); return 1;
     case kPropertyBackgroundIds:
     case kPropertyBackgroundNames:
     case kPropertyGroupIds:
@@ -342,10 +334,11 @@ int Card::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef k
           value.appendText(line.text, kAppendLineFeed, first);
           first = false;
         }
-          return ok;
+      return ok;
     }
     case kPropertyDefaultButton: {
-      BaseObject* button = reinterpret_cast<BaseObject*>(focusedDefaultButton ? focusedDefaultButton : defaultButton);
+      BaseObject* button =
+          reinterpret_cast<BaseObject*>(focusedDefaultButton ? focusedDefaultButton : defaultButton);
       value.clear();
       return button ? button->getProperty(cardId, kPropertyLongId, value, key, false) : 1;
     }
@@ -366,12 +359,15 @@ int Card::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef k
       }
       return 1;
     }
-    case kPropertyLockLocation: case kPropertyDisabled: case kPropertyEnabled: case kPropertyShadow:
-    case kPropertyInvisible: case kPropertyVisible: case kPropertyToolTip: case kPropertyTraversalOn:
-      recordError(kRuntimeNoSuchSetProperty);
-      return 0;
-    default:
-      return BaseObject::getProperty(cardId, code, value, key, effective);
+    case kPropertyLockLocation:
+    case kPropertyDisabled:
+    case kPropertyEnabled:
+    case kPropertyShadow:
+    case kPropertyInvisible:
+    case kPropertyVisible:
+    case kPropertyToolTip:
+    case kPropertyTraversalOn: recordError(kRuntimeNoSuchSetProperty); return 0;
+    default: return BaseObject::getProperty(cardId, code, value, key, effective);
   }
 }
 
@@ -402,15 +398,27 @@ int Card::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef p
     case kPropertyMarked: mask = kCardMarked; break;
     case kPropertyDontSearch: mask = kCardSearchExcluded; break;
     case kPropertyConstantTrue358: return 1;
-    case kPropertyLockLocation: case kPropertyDisabled: case kPropertyEnabled: case kPropertyShadow:
-    case kPropertyInvisible: case kPropertyVisible: case kPropertyToolTip: case kPropertyTraversalOn:
-    case kPropertyBottom: case kPropertyBottomLeft: case kPropertyBottomRight: case kPropertyHeight:
-    case kPropertyLeft: case kPropertyLocation: case kPropertyRectangle: case kPropertyRight:
-    case kPropertyTop: case kPropertyTopLeft: case kPropertyTopRight: case kPropertyWidth:
-      recordError(kRuntimeNoSuchSetProperty);
-      return 0;
-    default:
-      return BaseObject::setProperty(cardId, code, value, propertyName, key, raw);
+    case kPropertyLockLocation:
+    case kPropertyDisabled:
+    case kPropertyEnabled:
+    case kPropertyShadow:
+    case kPropertyInvisible:
+    case kPropertyVisible:
+    case kPropertyToolTip:
+    case kPropertyTraversalOn:
+    case kPropertyBottom:
+    case kPropertyBottomLeft:
+    case kPropertyBottomRight:
+    case kPropertyHeight:
+    case kPropertyLeft:
+    case kPropertyLocation:
+    case kPropertyRectangle:
+    case kPropertyRight:
+    case kPropertyTop:
+    case kPropertyTopLeft:
+    case kPropertyTopRight:
+    case kPropertyWidth: recordError(kRuntimeNoSuchSetProperty); return 0;
+    default: return BaseObject::setProperty(cardId, code, value, propertyName, key, raw);
   }
   bool on = false;
   if (!value.toBoolean(on, 0, 0, kRuntimeBadBoolean)) return 0;

@@ -121,7 +121,8 @@ void Card::drawBorder(DrawContext* context, const Rect& clip) {
   } else if (b == 3) {
     // The look-4 frame: a plain border, a light inner edge, a grey inner shadow and the dark
     // outer shadow.
-    const Rect inner{0, 0, static_cast<uint16_t>(w > 0 ? w - 1 : 0), static_cast<uint16_t>(h > 0 ? h - 1 : 0)};
+    const Rect inner{0, 0, static_cast<uint16_t>(w > 0 ? w - 1 : 0),
+                     static_cast<uint16_t>(h > 0 ? h - 1 : 0)};
     drawPlainBorder(context, inner, lineWidth);
     auto point = [](int32_t x, int32_t y) { return Point{static_cast<int16_t>(x), static_cast<int16_t>(y)}; };
     const Point light[3] = {point(1, h - 3), point(1, 1), point(w - 3, 1)};
@@ -147,7 +148,8 @@ void Card::redrawRect(const Rect& area, bool) {
 bool Card::isAreaClear(BaseObject* control, const Rect& area) {
   if (flags & kDrawsBorder) {
     const int32_t b = getFocusBorderWidth();
-    if (area.x < b || area.y < b || area.x + area.width >= rect.width - b || area.y + area.height >= rect.height - b)
+    if (area.x < b || area.y < b || area.x + area.width >= rect.width - b ||
+        area.y + area.height >= rect.height - b)
       return false;
   }
   if (!entries) return true;
@@ -181,7 +183,8 @@ void Card::collectControlStates(Card* source) {
   if (!source->entries) return;
   for (ControlEntry* e = source->entries; e; e = following(source->entries, e))
     if (Control* c = e->getControl())
-      if (auto* state = static_cast<CardData*>(c->takeCardState(source->id, true))) state->appendTo(savedStates);
+      if (auto* state = static_cast<CardData*>(c->takeCardState(source->id, true)))
+        state->appendTo(savedStates);
 }
 
 void Card::remapControls(Stack* stack) {
@@ -218,7 +221,7 @@ Card* Card::duplicate(bool attach, bool copyControls) {
         auto* clone = static_cast<Control*>(control->clone(false, 0));
         if (!clone) {
           delete copy;
-                  return nullptr;
+          return nullptr;
         }
         if (otherStack || isBackgroundGroup(control)) clone->owner = copy;
         if (attach && target) {

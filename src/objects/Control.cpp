@@ -174,16 +174,15 @@ uint16_t Control::getFocusBorderWidth() const {
 
 int Control::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) {
   switch (code) {
-    case kPropertyToolTip:
-      value.setCString(hintText ? hintText : "");
-      return 1;
+    case kPropertyToolTip: value.setCString(hintText ? hintText : ""); return 1;
     case kPropertyMargins: {
       if (leftMargin == rightMargin && leftMargin == topMargin && leftMargin == bottomMargin) {
         value.setInteger(leftMargin);
         return 1;
       }
       char text[32];
-      int n = std::snprintf(text, sizeof text, "%d,%d,%d,%d", leftMargin, topMargin, rightMargin, bottomMargin);
+      int n =
+          std::snprintf(text, sizeof text, "%d,%d,%d,%d", leftMargin, topMargin, rightMargin, bottomMargin);
       value.setText(text, static_cast<uint32_t>(n));
       return 1;
     }
@@ -191,8 +190,7 @@ int Control::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRe
     case kPropertyRightMargin: value.setInteger(rightMargin); return 1;
     case kPropertyTopMargin: value.setInteger(topMargin); return 1;
     case kPropertyBottomMargin: value.setInteger(bottomMargin); return 1;
-    default:
-      return BaseObject::getProperty(cardId, code, value, key, effective);
+    default: return BaseObject::getProperty(cardId, code, value, key, effective);
   }
 }
 
@@ -238,8 +236,7 @@ int Control::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRe
                  code == kPropertyBottomMargin ? margin : bottomMargin);
       return 1;
     }
-    default:
-      return BaseObject::setProperty(cardId, code, value, propertyName, key, raw);
+    default: return BaseObject::setProperty(cardId, code, value, propertyName, key, raw);
   }
 }
 
@@ -368,7 +365,9 @@ void Control::applyUndo(UndoRecord* record) {
       gMessagesLocked = 1;
       if (gObjectSelection) gObjectSelection->add(this);
       gMessagesLocked = locked;
-      if (gPlatform) gPlatform->queueMessage(this, engineMessageText(kMessageObjectSelectionChanged), StringRef(), StringRef());
+      if (gPlatform)
+        gPlatform->queueMessage(this, engineMessageText(kMessageObjectSelectionChanged), StringRef(),
+                                StringRef());
       record->kind = kUndoReinserted;
       break;
     }
@@ -376,9 +375,7 @@ void Control::applyUndo(UndoRecord* record) {
       deleteObject();
       record->kind = kUndoDeleted;
       break;
-    default:
-      setRectAndRedraw(rect);
-      break;
+    default: setRectAndRedraw(rect); break;
   }
 }
 

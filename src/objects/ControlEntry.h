@@ -48,6 +48,6 @@ class ControlEntry : public ListNode {
 
   uint32_t controlId = 0;
   Control* cached = nullptr;
-  uint64_t cachedAt = 0;  // gControlsVersion when `cached` was set; 0 for a pinned control
+  uint64_t cachedAt = 0;        // gControlsVersion when `cached` was set; 0 for a pinned control
   BaseObject* owner = nullptr;  // the card (or other object) through whose stack the id resolves
 };

@@ -103,7 +103,9 @@ BaseObject* Group::cloneInto(bool sendNewMessage, int position, bool keepIds) {
   return copy;
 }
 
-BaseObject* Group::clone(bool sendNewMessage, int position) { return cloneInto(sendNewMessage, position, false); }
+BaseObject* Group::clone(bool sendNewMessage, int position) {
+  return cloneInto(sendNewMessage, position, false);
+}
 
 Group::~Group() {
   freeMemory(title);
@@ -235,7 +237,8 @@ void Group::adoptChildren(Control* ring, BaseObject* newOwner) {
   setChildren(ring);
   recomputeGeometry(false);
   placeAfterCreation(kPlaceAsItIs);
-  if (newOwner && newOwner->getType() == kCardType) static_cast<Card*>(newOwner)->relayerControl(this, placeLayer);
+  if (newOwner && newOwner->getType() == kCardType)
+    static_cast<Card*>(newOwner)->relayerControl(this, placeLayer);
 }
 
 void Group::forgetChildReferences(Control* child) {
@@ -330,7 +333,8 @@ bool Group::focusLeftTheEnd() {
 }
 
 bool Group::focusPrevious(bool fromStart) {
-  if ((holdsFocus() && (flags & kGroupArrowKeys)) || !(flags & kTakesFocus) || !isShown() || !children) return false;
+  if ((holdsFocus() && (flags & kGroupArrowKeys)) || !(flags & kTakesFocus) || !isShown() || !children)
+    return false;
   Control* start = !fromStart && focusedChild ? focusedChild : children->prevAs<Control>();
   for (Control* child = start;;) {
     if (child->focusPrevious(fromStart)) {
@@ -469,8 +473,9 @@ int Group::sendNestedEnterMessages(int phase) {
   forEachChild(children, [&](Control* child) {
     if (!ok || child->getType() != kGroupType) return;
     auto* group = static_cast<Group*>(child);
-    int s = phase == 0 ? group->sendCachedMessage(kHandlesGroupEntering, engineMessageText(kMessageGroupEntering))
-                       : group->sendCachedMessage(kHandlesGroupEntered, engineMessageText(kMessageGroupEntered));
+    int s = phase == 0
+                ? group->sendCachedMessage(kHandlesGroupEntering, engineMessageText(kMessageGroupEntering))
+                : group->sendCachedMessage(kHandlesGroupEntered, engineMessageText(kMessageGroupEntered));
     if (s == kSendError || !group->sendNestedEnterMessages(phase)) ok = 0;
   });
   return ok;

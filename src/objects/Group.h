@@ -16,7 +16,7 @@ inline constexpr int kMaximumGroupNesting = 256;
 
 // Bits of a group's flags word.
 inline constexpr uint32_t kGroupExclusiveChoice = 0x4000;  // its radio buttons act as one family
-inline constexpr uint32_t kGroupArrowKeys = 0x8000;  // arrow keys move the focus among the children
+inline constexpr uint32_t kGroupArrowKeys = 0x8000;        // arrow keys move the focus among the children
 inline constexpr uint32_t kGroupDeletionLocked = 0x10000;
 inline constexpr uint32_t kGroupSearchExcluded = 0x20000;
 inline constexpr uint32_t kGroupShowLabel = 0x40000;  // the title is shown in the frame
@@ -24,7 +24,7 @@ inline constexpr uint32_t kGroupMarginsStored = 0x80000;
 inline constexpr uint32_t kGroupHasTitle = 0x200000;
 inline constexpr uint32_t kGroupHorizontalBar = 0x400000;
 inline constexpr uint32_t kGroupVerticalBar = 0x800000;
-inline constexpr uint32_t kGroupCardOnly = 0x1000000;  // clear: a background group
+inline constexpr uint32_t kGroupCardOnly = 0x1000000;     // clear: a background group
 inline constexpr uint32_t kGroupFixedBounds = 0x2000000;  // the content bounds are fixed, not the children's
 inline constexpr uint32_t kGroupSelectedAsWhole = 0x4000000;
 inline constexpr uint32_t kGroupLockPosition = 0x8000000;  // the rectangle stays when the content changes

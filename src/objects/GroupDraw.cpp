@@ -31,12 +31,13 @@ namespace {
 
 // The renderer draws the group box for a bevelled group with a border of width 2.
 bool rendererDrawsGroupBox(const Group& group) {
-  return gThemeRenderer && group.lineWidth == 2 && (group.flags & kDrawsBorder) && (group.flags & kBevelled) &&
-         gThemeRenderer->supportsPart(kThemeGroupBox);
+  return gThemeRenderer && group.lineWidth == 2 && (group.flags & kDrawsBorder) &&
+         (group.flags & kBevelled) && gThemeRenderer->supportsPart(kThemeGroupBox);
 }
 
 bool drawsTitle(const Group& group) {
-  return (group.flags & kGroupShowLabel) && ((group.title && group.titleLength) || (group.name && *group.name));
+  return (group.flags & kGroupShowLabel) &&
+         ((group.title && group.titleLength) || (group.name && *group.name));
 }
 
 StringRef titleText(const Group& group) {
@@ -54,8 +55,9 @@ void Group::draw(DrawContext* context, const Rect& clip, bool inLayer) {
   }
   Stack* stack = getStack();
   int themeVersion = 0;
-  const bool menuBar = gThemeRenderer && gThemeRenderer->isThemeActive(&themeVersion) && stack &&
-                       stack->menuGroupName && name && StringRef::fromCString(stack->menuGroupName).equalsNoCase(StringRef::fromCString(name));
+  const bool menuBar =
+      gThemeRenderer && gThemeRenderer->isThemeActive(&themeVersion) && stack && stack->menuGroupName &&
+      name && StringRef::fromCString(stack->menuGroupName).equalsNoCase(StringRef::fromCString(name));
   if (menuBar) {
     ThemeElement element;
     element.kind = kThemeMenuBar;
@@ -134,22 +136,23 @@ void Group::drawFrameAndTitle(DrawContext* context, const Rect& clip) {
   const int32_t c = w / 2;
   const int32_t top = y + a / 2, height = H - a / 2;
   const int32_t tx = x + w + kTitleIndent;
-  const int32_t gx = tx + context->measureText(font, reinterpret_cast<const char*>(text.pointer), length, false) + 4;
+  const int32_t gx =
+      tx + context->measureText(font, reinterpret_cast<const char*>(text.pointer), length, false) + 4;
   const bool bevelled = (flags & kBevelled) != 0;
   if ((flags & kDrawsBorder) && w >= 2) {
     const int32_t R = x + W - c - 1, B = top + height - c - 1;
     if (bevelled) setDrawColor(context, kBevelASlot, kColorHighlighted);
     else setDrawColor(context, kFrameSlot, kColorPlain);
     for (int32_t i = 0; i < c; ++i) {
-      const Point outline[6] = {pointAt(tx, top + i),    pointAt(x + i, top + i), pointAt(x + i, B - i),
-                                pointAt(R - i, B - i),   pointAt(R - i, top + i), pointAt(gx, top + i)};
+      const Point outline[6] = {pointAt(tx, top + i),  pointAt(x + i, top + i), pointAt(x + i, B - i),
+                                pointAt(R - i, B - i), pointAt(R - i, top + i), pointAt(gx, top + i)};
       context->strokePolyline(outline, 6, false);
     }
     if (bevelled) {
       setDrawColor(context, kBevelBSlot, kColorHighlighted);
       for (int32_t k = 0; k < c; ++k) {
-        context->drawLine(static_cast<int16_t>(tx), static_cast<int16_t>(top + c + k), static_cast<int16_t>(x + c),
-                          static_cast<int16_t>(top + c + k));
+        context->drawLine(static_cast<int16_t>(tx), static_cast<int16_t>(top + c + k),
+                          static_cast<int16_t>(x + c), static_cast<int16_t>(top + c + k));
         context->drawLine(static_cast<int16_t>(x + c + k), static_cast<int16_t>(top + w),
                           static_cast<int16_t>(x + c + k), static_cast<int16_t>(top + height - w - 1));
         context->drawLine(static_cast<int16_t>(x), static_cast<int16_t>(top + height - 1 - k),
@@ -223,7 +226,7 @@ void Group::drawThemedFrame(DrawContext* context, const Rect& clip, bool withTit
   if (withTitle && titled) {
     setDrawColor(context, kStrokeSlot, kColorPlain);
     context->drawText(static_cast<int16_t>(tx + 2), static_cast<int16_t>(rect.y + w / 2 - 2 + a),
-                      reinterpret_cast<const char*>(text.pointer), static_cast<uint16_t>(text.length), font, false,
-                      false);
+                      reinterpret_cast<const char*>(text.pointer), static_cast<uint16_t>(text.length), font,
+                      false, false);
   }
 }

@@ -63,7 +63,8 @@ Rect Group::getContentRect() {
 }
 
 void Group::computeChildBounds() {
-  contentBounds = Rect{static_cast<int16_t>(rect.x + leftMargin), static_cast<int16_t>(rect.y + topMargin), 0, 0};
+  contentBounds =
+      Rect{static_cast<int16_t>(rect.x + leftMargin), static_cast<int16_t>(rect.y + topMargin), 0, 0};
   forEachChild(children, [&](Control* child) {
     if (!(child->flags & kVisible)) return;
     contentBounds = contentBounds.width == 0 ? child->rect : unionRect(contentBounds, child->rect);
@@ -197,19 +198,22 @@ void Group::updateScrollbars(bool thumbOnly) {
   if (horizontalBar) {
     if (thumbOnly) horizontalBar->setThumbPosition(scrollX);
     else
-      horizontalBar->configure(scrollX, content.width, step,
-                               scrollX + std::max<int32_t>(content.width, rectRight(contentBounds) - content.x));
+      horizontalBar->configure(
+          scrollX, content.width, step,
+          scrollX + std::max<int32_t>(content.width, rectRight(contentBounds) - content.x));
   }
   if (verticalBar) {
     if (thumbOnly) verticalBar->setThumbPosition(scrollY);
     else
-      verticalBar->configure(scrollY, content.height, step,
-                             scrollY + std::max<int32_t>(content.height, rectBottom(contentBounds) - content.y));
+      verticalBar->configure(
+          scrollY, content.height, step,
+          scrollY + std::max<int32_t>(content.height, rectBottom(contentBounds) - content.y));
   }
 }
 
 void Group::scrollbarsChanged() {
-  if (horizontalBar) scrollHorizontallyBy(static_cast<int32_t>(horizontalBar->getThumbPosition()) - scrollX, true);
+  if (horizontalBar)
+    scrollHorizontallyBy(static_cast<int32_t>(horizontalBar->getThumbPosition()) - scrollX, true);
   if (verticalBar) scrollVerticallyBy(static_cast<int32_t>(verticalBar->getThumbPosition()) - scrollY, true);
 }
 

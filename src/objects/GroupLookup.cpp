@@ -97,14 +97,14 @@ BaseObject* Group::findChildByReference(const ControlDescriptor& descriptor) {
   if (kind == kOrdinalById) {
     int32_t wanted = 0;
     if (!parseInt32(descriptor.text, wanted)) return nullptr;
-    return firstOfChildren(children, [&](Control* child) {
-      return child->findById(type, static_cast<uint32_t>(wanted), true);
-    });
+    return firstOfChildren(
+        children, [&](Control* child) { return child->findById(type, static_cast<uint32_t>(wanted), true); });
   }
   if (kind == kOrdinalByNameOrNumber) {
     uint32_t number = 0;
     if (parseUInt32(descriptor.text, number)) return number ? byNumber(number - 1) : nullptr;
-    return firstOfChildren(children, [&](Control* child) { return child->findByName(type, descriptor.text); });
+    return firstOfChildren(children,
+                           [&](Control* child) { return child->findByName(type, descriptor.text); });
   }
   return nullptr;
 }

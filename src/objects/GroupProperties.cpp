@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "controls/Scrollbar.h"
-#include "objects/PropertyErrors.h"
 #include "objects/Card.h"
 #include "objects/Group.h"
+#include "objects/PropertyErrors.h"
 #include "objects/Stack.h"
 #include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
@@ -24,7 +24,8 @@ void setRectText(ScriptValue& value, const Rect& r) {
 
 bool marginsAreDefault(const Control& c) {
   const int16_t marker = static_cast<int16_t>(gDefaultMargin);
-  return c.leftMargin == marker && c.rightMargin == marker && c.topMargin == marker && c.bottomMargin == marker;
+  return c.leftMargin == marker && c.rightMargin == marker && c.topMargin == marker &&
+         c.bottomMargin == marker;
 }
 
 }  // namespace
@@ -157,7 +158,8 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
         ScriptValue::recordError(kRuntimeBadRect, 0, 0, value.text);
         return 0;
       }
-      Rect bounds = rectFromEdges(left, top, std::max<int32_t>(right, left + 1), std::max<int32_t>(bottom, top + 1));
+      Rect bounds =
+          rectFromEdges(left, top, std::max<int32_t>(right, left + 1), std::max<int32_t>(bottom, top + 1));
       if (!sameRect(bounds, contentBounds)) {
         contentBounds = bounds;
         updateScrollbars(false);
@@ -183,7 +185,8 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case kPropertyLabel: {
       value.ensureText();
       const StringRef text = value.text;
-      if (text.length == titleLength && (text.length == 0 || std::memcmp(text.pointer, title, text.length) == 0))
+      if (text.length == titleLength &&
+          (text.length == 0 || std::memcmp(text.pointer, title, text.length) == 0))
         return 1;
       char* copy = nullptr;
       if (text.length) {
@@ -214,8 +217,7 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       shiftChildrenToOrigin();
       return 1;
     }
-    default:
-      return Control::setProperty(cardId, code, value, propertyName, key, raw);
+    default: return Control::setProperty(cardId, code, value, propertyName, key, raw);
   }
   if (changed < 0) return 0;
   if (changed) redrawRect(old, false);
@@ -275,7 +277,6 @@ int Group::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case kPropertyHScrollbar: value.setText(booleanText(flags & kGroupHorizontalBar)); return 1;
     case kPropertyVScrollbar: value.setText(booleanText(flags & kGroupVerticalBar)); return 1;
     case kPropertyScrollbarWidth: value.setInteger(barThickness); return 1;
-    default:
-      return Control::getProperty(cardId, code, value, key, effective);
+    default: return Control::getProperty(cardId, code, value, key, effective);
   }
 }

@@ -41,9 +41,7 @@ Control* makeChildForTag(uint8_t tag, bool& known) {
     // holding one cannot be read.
     case kMagnifierTag:
     case kColorPaletteTag: return nullptr;
-    default:
-      known = false;
-      return nullptr;
+    default: known = false; return nullptr;
   }
 }
 

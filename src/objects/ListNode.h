@@ -63,9 +63,13 @@ class ListNode {
     return head = static_cast<T*>(h);
   }
   template <class T>
-  T* nextAs() const { return static_cast<T*>(next); }
+  T* nextAs() const {
+    return static_cast<T*>(next);
+  }
   template <class T>
-  T* prevAs() const { return static_cast<T*>(prev); }
+  T* prevAs() const {
+    return static_cast<T*>(prev);
+  }
 
   bool isAlone() const { return next == this; }
 

@@ -86,24 +86,24 @@ enum MessageCacheBits : uint8_t {
 // main stack (else main stacks skip it).
 inline constexpr uint32_t kApplicationHomeInPath = 0x8000;
 
-extern uint8_t gAbortScripts;                // set to stop all running handlers
-extern BaseObject* gMessageTarget;           // the object that received the message being handled
-extern uint16_t gTryDepth;                   // try blocks being executed
-extern BaseObject* gErrorReportTarget;       // receives error notices when set
-extern uint16_t gLookupFrameIndex;           // debugger frame selection; every send sets 0xFFFF
-extern NativeWindow* gDebugWindow;           // the debugged stack's window while a notice waits
-extern Card* gHookCard;                      // the card that scripts' own sends also offer messages to
-extern uint8_t gHookPending;                 // gHookCard is to see the message under way
-extern ListNode* gFrontScripts;              // ScriptObjectEntry ring
-extern ListNode* gBackScripts;               // ScriptObjectEntry ring
-extern std::vector<Stack*> gStacksInUse;     // newest last
-extern uint8_t gHandlerPassed;               // set when a handler ended with pass
-extern uint8_t gMessageWatch;                // message-watch mode
-extern uint8_t gCheckStackDepth;             // the depth check runs while set
-extern uint32_t gStackDepthLimit;            // bytes of machine stack allowed from gStackBase
-extern uint16_t gMessageRepeatInterval;      // milliseconds between idle ticks
-extern NativeWindow* gMessageWindow;         // the window a message passed up from
-extern BaseObject* gDebuggerObject;          // the stack being debugged, or null
+extern uint8_t gAbortScripts;             // set to stop all running handlers
+extern BaseObject* gMessageTarget;        // the object that received the message being handled
+extern uint16_t gTryDepth;                // try blocks being executed
+extern BaseObject* gErrorReportTarget;    // receives error notices when set
+extern uint16_t gLookupFrameIndex;        // debugger frame selection; every send sets 0xFFFF
+extern NativeWindow* gDebugWindow;        // the debugged stack's window while a notice waits
+extern Card* gHookCard;                   // the card that scripts' own sends also offer messages to
+extern uint8_t gHookPending;              // gHookCard is to see the message under way
+extern ListNode* gFrontScripts;           // ScriptObjectEntry ring
+extern ListNode* gBackScripts;            // ScriptObjectEntry ring
+extern std::vector<Stack*> gStacksInUse;  // newest last
+extern uint8_t gHandlerPassed;            // set when a handler ended with pass
+extern uint8_t gMessageWatch;             // message-watch mode
+extern uint8_t gCheckStackDepth;          // the depth check runs while set
+extern uint32_t gStackDepthLimit;         // bytes of machine stack allowed from gStackBase
+extern uint16_t gMessageRepeatInterval;   // milliseconds between idle ticks
+extern NativeWindow* gMessageWindow;      // the window a message passed up from
+extern BaseObject* gDebuggerObject;       // the stack being debugged, or null
 extern uint8_t gDebugResume;
 extern uint8_t gTraceEnabled;
 

@@ -8,4 +8,3 @@
 inline constexpr int kFirstPixelProperty = kPropertyForegroundPixel;
 inline constexpr int kFirstColorProperty = kPropertyForegroundColor;
 inline constexpr int kFirstPatternProperty = kPropertyForegroundPattern;
-

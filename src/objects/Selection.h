@@ -9,7 +9,10 @@ class Selection {
  public:
   Selection() = default;
   ~Selection() = default;
-  int clear(int notify) { (void)notify; return 0; }
+  int clear(int notify) {
+    (void)notify;
+    return 0;
+  }
   // Takes an object out of the selection.
   void remove(BaseObject* object) { (void)object; }
   // Adds an object to the selection. Waiting: nothing can be selected yet.

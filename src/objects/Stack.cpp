@@ -19,12 +19,12 @@
 #include "objects/RecentCards.h"
 #include "objects/ScriptEngine.h"
 #include "objects/StackList.h"
+#include "platform/FontService.h"
 #include "platform/Platform.h"
 #include "script/EngineMessages.h"
 #include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "shell/Allocator.h"
-#include "platform/FontService.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
 
@@ -98,8 +98,8 @@ Stack::Stack(const Stack& other) : BaseObject(other) {
     if (index < fontCount) fontTable[index].font = entry.font;
   }
   if (other.fileReferenceCount) {
-    fileReferences = static_cast<FileReference*>(
-        allocateMemory(other.fileReferenceCount * sizeof(FileReference)));
+    fileReferences =
+        static_cast<FileReference*>(allocateMemory(other.fileReferenceCount * sizeof(FileReference)));
     if (fileReferences) {
       fileReferenceCount = other.fileReferenceCount;
       for (uint16_t i = 0; i < fileReferenceCount; ++i) {
@@ -121,8 +121,9 @@ Stack::Stack(const Stack& other) : BaseObject(other) {
   if (Control* first = other.controls) {
     Control* control = first;
     do {
-      BaseObject* copy = control->getType() == kGroupType ? static_cast<Group*>(control)->cloneInto(false, 0, true)
-                                                          : control->clone(false, 0);
+      BaseObject* copy = control->getType() == kGroupType
+                             ? static_cast<Group*>(control)->cloneInto(false, 0, true)
+                             : control->clone(false, 0);
       if (copy) {
         copy->id = control->id;
         copy->owner = this;
@@ -379,8 +380,8 @@ int Stack::setSubstacks(StringRef names) {
 uint16_t Stack::findOrAddFont(const char* fontName, uint16_t size, uint16_t style) {
   for (uint16_t i = 0; i < fontCount; ++i) {
     const FontEntry& entry = fontTable[i];
-    bool sameName = (!entry.name && !fontName) ||
-                    (entry.name && fontName && std::strcmp(entry.name, fontName) == 0);
+    bool sameName =
+        (!entry.name && !fontName) || (entry.name && fontName && std::strcmp(entry.name, fontName) == 0);
     if (sameName && entry.size == size && entry.style == style) return i;
   }
   FontEntry* grown = static_cast<FontEntry*>(allocateMemory((fontCount + 1u) * sizeof(FontEntry)));
@@ -438,7 +439,8 @@ SendStatus Stack::callExternals(StringRef message, Parameter* parameters, Script
 void Stack::setIdleCallback(IdleCallback callback) {
   idleCallback = callback;
   messageCache |= kHandlesIdleTick;
-  if (gPlatform) gPlatform->scheduleMessage(this, engineMessageText(kMessageIdleTick), gMessageRepeatInterval);
+  if (gPlatform)
+    gPlatform->scheduleMessage(this, engineMessageText(kMessageIdleTick), gMessageRepeatInterval);
 }
 
 void Stack::runIdleCallback() {
@@ -458,7 +460,8 @@ void Stack::addShortcutButton(Button* button, uint8_t key) {
 void Stack::removeShortcutButton(Button* button) {
   for (uint16_t i = 0; i < shortcutCount; ++i) {
     if (shortcutButtons[i].button != button) continue;
-    moveBytes(shortcutButtons + i, shortcutButtons + i + 1, (shortcutCount - i - 1u) * sizeof(ShortcutButton));
+    moveBytes(shortcutButtons + i, shortcutButtons + i + 1,
+              (shortcutCount - i - 1u) * sizeof(ShortcutButton));
     --shortcutCount;
     return;
   }
@@ -501,7 +504,8 @@ bool Stack::installScript(char* text) {
     uint32_t line = 0;
     uint32_t column = 0;
     if (gCompileErrors) gCompileErrors->getPosition(line, column);
-    std::fprintf(stderr, kScriptCompileNotice, path, static_cast<unsigned>(line), static_cast<unsigned>(column));
+    std::fprintf(stderr, kScriptCompileNotice, path, static_cast<unsigned>(line),
+                 static_cast<unsigned>(column));
     return false;
   }
   if (gScriptEngine->hasHandlers(compiledScript)) return true;
@@ -522,6 +526,7 @@ int Stack::requestSave(StringRef path) {
   int r = currentCard
               ? currentCard->sendMessage(engineMessageText(kMessageSaveRequested), nullptr, kSendSetsTarget)
               : kSendNotHandled;
-  if ((r == kSendNotHandled || r == kSendPassed) && gApplication) gApplication->saveStackFile(getMainStack(), path);
+  if ((r == kSendNotHandled || r == kSendPassed) && gApplication)
+    gApplication->saveStackFile(getMainStack(), path);
   return 0;
 }

@@ -109,7 +109,8 @@ bool Stack::skipsScriptsForHook() const { return gHookPending && gHookCard && gH
 
 SendStatus Stack::handleMessage(int kind, StringRef messageName, Parameter* parameters, PathReach reach) {
   if (preparesResourcesFor(messageName)) prepareResources();
-  const SendStatus r = skipsScriptsForHook() ? kSendNotHandled : dispatchToScripts(kind, messageName, parameters);
+  const SendStatus r =
+      skipsScriptsForHook() ? kSendNotHandled : dispatchToScripts(kind, messageName, parameters);
   return continueMessage(kind, messageName, parameters, reach, r);
 }
 
@@ -313,7 +314,8 @@ bool Stack::keyDown(const char* text, uint32_t keysym) {
     case kKeyReturn:
     case kKeyEnter:
       if (!control && !alt) {
-        Button* button = currentCard->focusedDefaultButton ? currentCard->focusedDefaultButton : currentCard->defaultButton;
+        Button* button = currentCard->focusedDefaultButton ? currentCard->focusedDefaultButton
+                                                           : currentCard->defaultButton;
         if (button) {
           button->activate(0, 0);
           return true;
@@ -474,7 +476,8 @@ void Stack::deliverTimedMessage(StringRef messageName, Parameter* parameters) {
       int r =
           sendMessage(engineMessageText(kMessageIdleTick), parameters, kSendSetsTarget | kSendCallerHandles);
       if (r != kSendError) {
-        if (gPlatform) gPlatform->scheduleMessage(this, engineMessageText(kMessageIdleTick), gMessageRepeatInterval);
+        if (gPlatform)
+          gPlatform->scheduleMessage(this, engineMessageText(kMessageIdleTick), gMessageRepeatInterval);
       } else {
         reportFailedMessage();
       }
@@ -597,7 +600,8 @@ void Stack::uniconify() {
 void Stack::bringToFront(BaseObject* object) {
   if (!openCount) return;
   // Waiting: a field holding the text cursor gives it up here once fields exist.
-  constexpr uint32_t kNotNow = kStackClosing | kStackIconified | kStackOpening | kStackRedrawsDeferred | kStackHasFocus;
+  constexpr uint32_t kNotNow =
+      kStackClosing | kStackIconified | kStackOpening | kStackRedrawsDeferred | kStackHasFocus;
   if ((flags & kVisible) && !(stateFlags & kNotNow) && gPlatform)
     gPlatform->activateWindow(static_cast<NativeWindow*>(window));
   if (object && currentCard) currentCard->setFocusTo(object);

@@ -193,7 +193,8 @@ Card* Stack::findObject(int form, StringRef key, int type) {
   }
   Card* ring = searchedCards();
   bool markedOnly = (stateFlags & kStackCountMarkedOnly) != 0;
-  if (form == kOrdinalByNameOrNumber && key.equalsNoCase(StringRef::fromCString(kCurrentCardWord))) form = kOrdinalThis;
+  if (form == kOrdinalByNameOrNumber && key.equalsNoCase(StringRef::fromCString(kCurrentCardWord)))
+    form = kOrdinalThis;
 
   if (form == kOrdinalThis) return currentCard ? currentCard : ring;
   if (form == kOrdinalNext || form == kOrdinalPrevious) {
@@ -226,7 +227,8 @@ Card* Stack::findObject(int form, StringRef key, int type) {
     return nullptr;
   }
   uint32_t count = 0;
-  if (form == kOrdinalLast || form == kOrdinalMiddle || form == kOrdinalAny) countObjects(kCardType, 0, nullptr, count);
+  if (form == kOrdinalLast || form == kOrdinalMiddle || form == kOrdinalAny)
+    countObjects(kCardType, 0, nullptr, count);
   int64_t index = indexForForm(form, count);
   return index < 0 ? nullptr : cardAtIndex(static_cast<uint32_t>(index));
 }
@@ -236,7 +238,8 @@ Group* Stack::findBackground(int form, StringRef key, int type) {
   Control* ring = editedGroup ? savedControls : controls;
   if (!ring) return nullptr;
   auto firstGroupOfCard = [&]() -> BaseObject* {
-    return currentCard ? currentCard->findControlByOrdinal(kOrdinalFirst, kGroupType, kBackgroundCountType) : nullptr;
+    return currentCard ? currentCard->findControlByOrdinal(kOrdinalFirst, kGroupType, kBackgroundCountType)
+                       : nullptr;
   };
   if (form == kOrdinalThis) return editedGroup ? editedGroup : static_cast<Group*>(firstGroupOfCard());
   if (form == kOrdinalNext || form == kOrdinalPrevious) {
@@ -287,7 +290,8 @@ Group* Stack::findBackground(int form, StringRef key, int type) {
 }
 
 BaseObject* Stack::findByOrdinal(int form, StringRef key, int type) {
-  BaseObject* ring = type == kAudioClipType ? static_cast<BaseObject*>(audioClips) : static_cast<BaseObject*>(videoClips);
+  BaseObject* ring =
+      type == kAudioClipType ? static_cast<BaseObject*>(audioClips) : static_cast<BaseObject*>(videoClips);
   uint32_t number = 0;
   int64_t index;
   if (form == kOrdinalById) {
@@ -348,7 +352,8 @@ BaseObject* Stack::findObjectByName(int type, StringRef objectName) {
 }
 
 BaseObject* Stack::findClipById(int type, uint32_t clipId) {
-  BaseObject* ring = type == kAudioClipType ? static_cast<BaseObject*>(audioClips) : static_cast<BaseObject*>(videoClips);
+  BaseObject* ring =
+      type == kAudioClipType ? static_cast<BaseObject*>(audioClips) : static_cast<BaseObject*>(videoClips);
   if (BaseObject* clip = ring) do {
       if (clip->id == clipId) return clip;
       clip = clip->nextAs<BaseObject>();
@@ -357,7 +362,8 @@ BaseObject* Stack::findClipById(int type, uint32_t clipId) {
 }
 
 BaseObject* Stack::findClipByName(int type, StringRef clipName) {
-  BaseObject* ring = type == kAudioClipType ? static_cast<BaseObject*>(audioClips) : static_cast<BaseObject*>(videoClips);
+  BaseObject* ring =
+      type == kAudioClipType ? static_cast<BaseObject*>(audioClips) : static_cast<BaseObject*>(videoClips);
   if (BaseObject* clip = ring) do {
       if (clip->nameEquals(clipName)) return clip;
       clip = clip->nextAs<BaseObject>();
@@ -368,10 +374,12 @@ BaseObject* Stack::findClipByName(int type, StringRef clipName) {
 BaseObject* Stack::findObjectByIdInFamily(int type, uint32_t objectId) {
   bool clip = type == kAudioClipType || type == kVideoClipType;
   Stack* main = getMainStack();
-  if (BaseObject* found = clip ? main->findClipById(type, objectId) : main->findObjectById(type, objectId, false))
+  if (BaseObject* found =
+          clip ? main->findClipById(type, objectId) : main->findObjectById(type, objectId, false))
     return found;
   if (Stack* sub = main->substacks) do {
-      if (BaseObject* found = clip ? sub->findClipById(type, objectId) : sub->findObjectById(type, objectId, false))
+      if (BaseObject* found =
+              clip ? sub->findClipById(type, objectId) : sub->findObjectById(type, objectId, false))
         return found;
       sub = sub->nextAs<Stack>();
     } while (sub != main->substacks);
@@ -381,7 +389,8 @@ BaseObject* Stack::findObjectByIdInFamily(int type, uint32_t objectId) {
 BaseObject* Stack::findObjectByIdAnywhere(int type, uint32_t objectId) {
   if (objectId == 0) return nullptr;
   bool clip = type == kAudioClipType || type == kVideoClipType;
-  if (BaseObject* found = clip ? findClipById(type, objectId) : findObjectById(type, objectId, false)) return found;
+  if (BaseObject* found = clip ? findClipById(type, objectId) : findObjectById(type, objectId, false))
+    return found;
   if (BaseObject* found = findObjectByIdInFamily(type, objectId)) return found;
   return gApplication ? gApplication->findObjectInOpenStacks(type, objectId) : nullptr;
 }
@@ -389,10 +398,12 @@ BaseObject* Stack::findObjectByIdAnywhere(int type, uint32_t objectId) {
 BaseObject* Stack::findObjectByNameInFamily(int type, StringRef objectName) {
   bool clip = type == kAudioClipType || type == kVideoClipType;
   Stack* main = getMainStack();
-  if (BaseObject* found = clip ? main->findClipByName(type, objectName) : main->findObjectByName(type, objectName))
+  if (BaseObject* found =
+          clip ? main->findClipByName(type, objectName) : main->findObjectByName(type, objectName))
     return found;
   if (Stack* sub = main->substacks) do {
-      if (BaseObject* found = clip ? sub->findClipByName(type, objectName) : sub->findObjectByName(type, objectName))
+      if (BaseObject* found =
+              clip ? sub->findClipByName(type, objectName) : sub->findObjectByName(type, objectName))
         return found;
       sub = sub->nextAs<Stack>();
     } while (sub != main->substacks);

@@ -29,7 +29,8 @@ bool rendererIsKind(int kind) { return gThemeRenderer && gThemeRenderer->getKind
 // Whether the renderer draws popup frames in the native look.
 bool drawsThemedMenus() {
   int version = 0;
-  return gThemeRenderer && gThemeRenderer->isThemeActive(&version) && version > 5 && gThemeRenderer->drawsMenus();
+  return gThemeRenderer && gThemeRenderer->isThemeActive(&version) && version > 5 &&
+         gThemeRenderer->drawsMenus();
 }
 
 // Fills an arrow band in the stack's fill colour and draws its triangle in the text colour.
@@ -183,7 +184,8 @@ void Stack::drawPopupFrame(DrawContext* context, Rect& clip) {
     clip = rectFromEdges(clip.x, kArrowBandHeight, clip.x + clip.width, clip.y + clip.height);
     if (context) {
       Rect band = menuKind ? rectFromEdges(1, 1, w - 1, 15) : rectFromEdges(2, 2, w - 2, 16);
-      const Point up[3] = {{static_cast<int16_t>(w / 2), 4}, {static_cast<int16_t>(w / 2 + 5), 9},
+      const Point up[3] = {{static_cast<int16_t>(w / 2), 4},
+                           {static_cast<int16_t>(w / 2 + 5), 9},
                            {static_cast<int16_t>(w / 2 - 5), 9}};
       drawArrowBand(this, context, band, up);
     }

@@ -29,12 +29,21 @@ void setResult(const char* text) {
 
 bool isObjectTag(uint8_t tag) {
   switch (tag) {
-    case kCardTag: case kGroupTag: case kButtonTag: case kFieldTag: case kImageTag: case kScrollbarTag:
-    case kMagnifierTag: case kColorPaletteTag: case kGraphicTag: case kEpsObjectTag: case kAudioClipTag:
-    case kVideoClipTag: case kPlayerTag: case kControl25Tag:
-      return true;
-    default:
-      return false;
+    case kCardTag:
+    case kGroupTag:
+    case kButtonTag:
+    case kFieldTag:
+    case kImageTag:
+    case kScrollbarTag:
+    case kMagnifierTag:
+    case kColorPaletteTag:
+    case kGraphicTag:
+    case kEpsObjectTag:
+    case kAudioClipTag:
+    case kVideoClipTag:
+    case kPlayerTag:
+    case kControl25Tag: return true;
+    default: return false;
   }
 }
 

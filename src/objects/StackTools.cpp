@@ -32,12 +32,22 @@ CursorData* Stack::getToolCursor() {
     case kToolPencil: number = kPencilCursor; break;
     case kToolPointer: number = kPointerToolCursor; break;
     case kToolSpray: number = kSprayCursor; break;
-    case kToolButton: case kToolCurve: case kToolField: case kToolGraphic: case kToolImage:
-    case kToolNumber12: case kToolLine: case kToolOval: case kToolPolygon: case kToolRectangle:
-    case kToolRegular: case kToolRound: case kToolScrollbar: case kToolPlayer: case kToolSelect:
-    case kToolPaint26:
-      number = kCreationCursor;
-      break;
+    case kToolButton:
+    case kToolCurve:
+    case kToolField:
+    case kToolGraphic:
+    case kToolImage:
+    case kToolNumber12:
+    case kToolLine:
+    case kToolOval:
+    case kToolPolygon:
+    case kToolRectangle:
+    case kToolRegular:
+    case kToolRound:
+    case kToolScrollbar:
+    case kToolPlayer:
+    case kToolSelect:
+    case kToolPaint26: number = kCreationCursor; break;
     default:
       if (gTextCursorCount > 0) number = kTextCursor;
       else if (gDefaultBrowseCursorSet) return gDefaultBrowseCursor;

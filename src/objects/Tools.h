@@ -27,11 +27,11 @@ enum CursorNumber : int {
   kHelpCursor = 15,
 };
 
-extern uint16_t gCurrentTool;              // the chosen tool
-extern uint16_t gTextCursorCount;          // pending text-cursor requests of fields
-extern CursorData* gScriptCursor;          // the cursor a script chose, null for none
-extern uint8_t gCursorForced;              // every stack window shows cursor 14 while set
-extern CursorData* gDefaultBrowseCursor;   // shown instead of cursor 8 while its flag is set
+extern uint16_t gCurrentTool;             // the chosen tool
+extern uint16_t gTextCursorCount;         // pending text-cursor requests of fields
+extern CursorData* gScriptCursor;         // the cursor a script chose, null for none
+extern uint8_t gCursorForced;             // every stack window shows cursor 14 while set
+extern CursorData* gDefaultBrowseCursor;  // shown instead of cursor 8 while its flag is set
 extern uint8_t gDefaultBrowseCursorSet;
 
 // The window-system cursor of a standard cursor number (the layer keeps the table); null

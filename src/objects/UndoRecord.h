@@ -5,9 +5,9 @@
 #include "platform/Geometry.h"
 
 enum UndoKind : uint32_t {
-  kUndoMove = 0,      // moved by (dx, dy)
-  kUndoRect = 1,      // the rectangle before the change
-  kUndoDeleted = 2,   // deleted from the given layer
+  kUndoMove = 0,     // moved by (dx, dy)
+  kUndoRect = 1,     // the rectangle before the change
+  kUndoDeleted = 2,  // deleted from the given layer
   kUndoReinserted = 3,
 };
 

@@ -46,10 +46,8 @@ uint32_t readBitmapPixel(const Bitmap& bitmap, int x, int y) {
   if (x < 0 || y < 0 || x >= bitmap.width || y >= bitmap.height || !bitmap.data) return 0;
   const uint8_t* row = bitmap.data + static_cast<size_t>(y) * bitmap.bytesPerRow;
   switch (bitmap.bitsPerPixel) {
-    case 1:
-      return (row[x >> 3] >> (7 - (x & 7))) & 1u;
-    case 8:
-      return row[x];
+    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1u;
+    case 8: return row[x];
     case 16: {
       uint16_t value;
       std::memcpy(&value, row + 2 * x, 2);
@@ -60,8 +58,7 @@ uint32_t readBitmapPixel(const Bitmap& bitmap, int x, int y) {
       std::memcpy(&value, row + 4 * x, 4);
       return value;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -71,24 +68,17 @@ void writeBitmapPixel(Bitmap& bitmap, int x, int y, uint32_t value) {
   switch (bitmap.bitsPerPixel) {
     case 1: {
       uint8_t bit = static_cast<uint8_t>(0x80u >> (x & 7));
-      if (value & 1u)
-        row[x >> 3] |= bit;
-      else
-        row[x >> 3] &= static_cast<uint8_t>(~bit);
+      if (value & 1u) row[x >> 3] |= bit;
+      else row[x >> 3] &= static_cast<uint8_t>(~bit);
       break;
     }
-    case 8:
-      row[x] = static_cast<uint8_t>(value);
-      break;
+    case 8: row[x] = static_cast<uint8_t>(value); break;
     case 16: {
       uint16_t word = static_cast<uint16_t>(value);
       std::memcpy(row + 2 * x, &word, 2);
       break;
     }
-    case 32:
-      std::memcpy(row + 4 * x, &value, 4);
-      break;
-    default:
-      break;
+    case 32: std::memcpy(row + 4 * x, &value, 4); break;
+    default: break;
   }
 }

@@ -44,8 +44,7 @@ bool ensureChildSignalPipe() {
 
 void drainChildSignalPipe() {
   char buffer[64];
-  while (read(gChildSignalPipe[0], buffer, sizeof buffer) > 0) {
-  }
+  while (read(gChildSignalPipe[0], buffer, sizeof buffer) > 0) {}
 }
 
 }  // namespace
@@ -128,8 +127,7 @@ uint32_t EventPump::poll(int timeoutMs, int nativeDescriptor) {
     }
     ++index;
   }
-  if (nativeDescriptor >= 0 && (fds[index].revents & (POLLIN | POLLHUP | POLLERR)))
-    woke |= kWakeNativeEvent;
+  if (nativeDescriptor >= 0 && (fds[index].revents & (POLLIN | POLLHUP | POLLERR))) woke |= kWakeNativeEvent;
 
   for (size_t i = 0; i < extra; ++i) {
     short revents = fds[i].revents;

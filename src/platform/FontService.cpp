@@ -18,16 +18,14 @@ namespace {
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP;
 
 // fontconfig weights for the ten weight indices of the style word (5 regular, 7 bold).
-constexpr int kWeights[10] = {FC_WEIGHT_THIN,    FC_WEIGHT_EXTRALIGHT, FC_WEIGHT_LIGHT,
-                              FC_WEIGHT_DEMILIGHT, FC_WEIGHT_BOOK,     FC_WEIGHT_REGULAR,
-                              FC_WEIGHT_MEDIUM,  FC_WEIGHT_BOLD,       FC_WEIGHT_EXTRABOLD,
-                              FC_WEIGHT_BLACK};
+constexpr int kWeights[10] = {
+    FC_WEIGHT_THIN,    FC_WEIGHT_EXTRALIGHT, FC_WEIGHT_LIGHT, FC_WEIGHT_DEMILIGHT, FC_WEIGHT_BOOK,
+    FC_WEIGHT_REGULAR, FC_WEIGHT_MEDIUM,     FC_WEIGHT_BOLD,  FC_WEIGHT_EXTRABOLD, FC_WEIGHT_BLACK};
 // fontconfig widths for the ten width indices (5 normal, 3 condensed, 7 expanded).
-constexpr int kWidths[10] = {FC_WIDTH_ULTRACONDENSED, FC_WIDTH_ULTRACONDENSED,
-                             FC_WIDTH_EXTRACONDENSED, FC_WIDTH_CONDENSED,
-                             FC_WIDTH_SEMICONDENSED,  FC_WIDTH_NORMAL,
-                             FC_WIDTH_SEMIEXPANDED,   FC_WIDTH_EXPANDED,
-                             FC_WIDTH_EXTRAEXPANDED,  FC_WIDTH_ULTRAEXPANDED};
+constexpr int kWidths[10] = {FC_WIDTH_ULTRACONDENSED, FC_WIDTH_ULTRACONDENSED, FC_WIDTH_EXTRACONDENSED,
+                             FC_WIDTH_CONDENSED,      FC_WIDTH_SEMICONDENSED,  FC_WIDTH_NORMAL,
+                             FC_WIDTH_SEMIEXPANDED,   FC_WIDTH_EXPANDED,       FC_WIDTH_EXTRAEXPANDED,
+                             FC_WIDTH_ULTRAEXPANDED};
 
 bool gFontconfigReady = false;
 
@@ -61,8 +59,7 @@ bool matchFace(StringRef name, uint16_t pixelSize, uint16_t style, std::string& 
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
   std::string utf8 = hostTextToUtf8(name);
-  if (!utf8.empty())
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.c_str()));
+  if (!utf8.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.c_str()));
   FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
   unsigned weight = style & 0xF, width = (style >> 4) & 0xF;
   FcPatternAddInteger(pattern, FC_WEIGHT, kWeights[weight < 10 ? weight : 5]);
@@ -180,15 +177,12 @@ int16_t FontService::characterAdvance(PlatformFont* font, uint32_t codePoint) {
   FT_UInt glyph = FT_Get_Char_Index(font->face, codePoint);
   if (FT_Load_Glyph(font->face, glyph, kLoadFlags) == 0)
     advance = static_cast<int16_t>(roundPixels(font->face->glyph->advance.x));
-  if (host)
-    font->hostAdvances[hostByte] = advance;
-  else
-    font->wideAdvances[codePoint] = advance;
+  if (host) font->hostAdvances[hostByte] = advance;
+  else font->wideAdvances[codePoint] = advance;
   return advance;
 }
 
-int32_t FontService::measureText(PlatformFont* font, const uint8_t* text, uint32_t length,
-                                 bool twoByte) {
+int32_t FontService::measureText(PlatformFont* font, const uint8_t* text, uint32_t length, bool twoByte) {
   if (!font) return 0;
   int32_t width = 0;
   forEachCharacter(text, length, twoByte,
@@ -227,9 +221,8 @@ bool FontService::glyphBox(PlatformFont* font, uint32_t codePoint, Rect& box) {
   return true;
 }
 
-int32_t FontService::drawText(Bitmap& target, const Rect& clip, int x, int baseline,
-                              const uint8_t* text, uint32_t length, bool twoByte,
-                              PlatformFont* font, uint32_t color) {
+int32_t FontService::drawText(Bitmap& target, const Rect& clip, int x, int baseline, const uint8_t* text,
+                              uint32_t length, bool twoByte, PlatformFont* font, uint32_t color) {
   if (!font || target.bitsPerPixel != 32 || !target.data) return -1;
   int left = std::max(0, static_cast<int>(clip.x));
   int top = std::max(0, static_cast<int>(clip.y));

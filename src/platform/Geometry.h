@@ -49,16 +49,16 @@ inline bool rectsMeet(const Rect& a, const Rect& b) {
 
 // The common part; empty (size 0) when they do not meet.
 inline Rect intersectRect(const Rect& a, const Rect& b) {
-  return rectFromEdges(std::max<int32_t>(a.x, b.x), std::max<int32_t>(a.y, b.y), std::min(rectRight(a), rectRight(b)),
-                       std::min(rectBottom(a), rectBottom(b)));
+  return rectFromEdges(std::max<int32_t>(a.x, b.x), std::max<int32_t>(a.y, b.y),
+                       std::min(rectRight(a), rectRight(b)), std::min(rectBottom(a), rectBottom(b)));
 }
 
 // The smallest rectangle holding both; an empty one adds nothing.
 inline Rect unionRect(const Rect& a, const Rect& b) {
   if (a.isEmpty()) return b;
   if (b.isEmpty()) return a;
-  return rectFromEdges(std::min<int32_t>(a.x, b.x), std::min<int32_t>(a.y, b.y), std::max(rectRight(a), rectRight(b)),
-                       std::max(rectBottom(a), rectBottom(b)));
+  return rectFromEdges(std::min<int32_t>(a.x, b.x), std::min<int32_t>(a.y, b.y),
+                       std::max(rectRight(a), rectRight(b)), std::max(rectBottom(a), rectBottom(b)));
 }
 
 // Moved in by the amount on every side (out for a negative amount); empty when too small.

@@ -21,10 +21,8 @@ HeadlessPlatform::HeadlessPlatform() {
 HeadlessPlatform::~HeadlessPlatform() = default;
 
 void HeadlessPlatform::setVirtualKey(uint32_t key, bool down) {
-  if (down)
-    keysDown_.insert(key);
-  else
-    keysDown_.erase(key);
+  if (down) keysDown_.insert(key);
+  else keysDown_.erase(key);
 }
 
 bool HeadlessPlatform::hasFeature(int) { return false; }
@@ -77,8 +75,8 @@ bool HeadlessPlatform::findWindowByNumber(uint32_t, NativeWindow*& window) {
   window = nullptr;
   return false;
 }
-void HeadlessPlatform::copyToWindow(NativeWindow*, Pixmap, const Rect&, int16_t, int16_t,
-                                    const Rect*, uint16_t) {}
+void HeadlessPlatform::copyToWindow(NativeWindow*, Pixmap, const Rect&, int16_t, int16_t, const Rect*,
+                                    uint16_t) {}
 void HeadlessPlatform::capturePointer(NativeWindow*) {}
 void HeadlessPlatform::releasePointer() {}
 void HeadlessPlatform::setCursor(NativeWindow*, CursorHandle) {}

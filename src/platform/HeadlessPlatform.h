@@ -61,8 +61,8 @@ class HeadlessPlatform : public Platform {
   void getWindowRect(NativeWindow* window, Rect& rect) override;
   uint32_t getWindowNumber(NativeWindow* window) override;
   bool findWindowByNumber(uint32_t number, NativeWindow*& window) override;
-  void copyToWindow(NativeWindow* window, Pixmap picture, const Rect& source, int16_t dx,
-                    int16_t dy, const Rect* excluded, uint16_t excludedCount) override;
+  void copyToWindow(NativeWindow* window, Pixmap picture, const Rect& source, int16_t dx, int16_t dy,
+                    const Rect* excluded, uint16_t excludedCount) override;
   void capturePointer(NativeWindow* window) override;
   void releasePointer() override;
   void setCursor(NativeWindow* window, CursorHandle cursor) override;

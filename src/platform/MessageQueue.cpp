@@ -27,8 +27,9 @@ uint32_t MessageQueue::add(MessageReceiver* target, StringRef name, double due, 
   }
   uint32_t id = nextId_++;
   if (nextId_ == 0) nextId_ = 1;
-  Entry entry{due, nextSequence_++, id, kind, target,
-              std::vector<uint8_t>(name.pointer, name.pointer + name.length), parameters};
+  Entry entry{due,       nextSequence_++, id,
+              kind,      target,          std::vector<uint8_t>(name.pointer, name.pointer + name.length),
+              parameters};
   auto at = std::upper_bound(entries_.begin(), entries_.end(), due,
                              [](double time, const Entry& e) { return time < e.due; });
   entries_.insert(at, std::move(entry));
@@ -58,9 +59,8 @@ int MessageQueue::deliverDue(double now) {
   int delivered = 0;
   uint64_t limit = nextSequence_;
   for (;;) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-      return e.due <= now && e.sequence < limit;
-    });
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [&](const Entry& e) { return e.due <= now && e.sequence < limit; });
     // Entries are in due order, so once the first one is not due nothing further is.
     if (it == entries_.end() || it->due > now) break;
     Entry entry = std::move(*it);
@@ -76,9 +76,8 @@ int MessageQueue::deliverDue(double now) {
 }
 
 bool MessageQueue::isPending(const MessageReceiver* target, StringRef name) const {
-  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
-    return e.target == target && nameMatches(e, name);
-  });
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const Entry& e) { return e.target == target && nameMatches(e, name); });
 }
 
 void MessageQueue::clear() {

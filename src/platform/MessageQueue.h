@@ -29,8 +29,7 @@ class MessageQueue {
   // Answers the message's id (never 0). A scheduled message whose object already has one of
   // that name pending is dropped (its parameters freed) and the pending one's id is answered.
   // A null target queues nothing and answers 0.
-  uint32_t add(MessageReceiver* target, StringRef name, double due, Parameter* parameters,
-               QueuedKind kind);
+  uint32_t add(MessageReceiver* target, StringRef name, double due, Parameter* parameters, QueuedKind kind);
   // Drops the target's messages of that name (ASCII case ignored), or all of them for an empty
   // name. Answers how many went.
   int cancel(const MessageReceiver* target, StringRef name);

@@ -20,10 +20,8 @@ SoftwareDrawContext::DefaultColors layerColors(const Platform* platform) {
 // that alpha, a 5-6-5 pixel its opaque colour.
 uint32_t widen(const Bitmap& bits, uint32_t value) {
   switch (bits.bitsPerPixel) {
-    case 1:
-      return value ? 0xFFFFFFFFu : 0;
-    case 8:
-      return value * 0x01010101u;
+    case 1: return value ? 0xFFFFFFFFu : 0;
+    case 8: return value * 0x01010101u;
     default: {
       uint32_t r = (value >> 11) & 31, g = (value >> 5) & 63, b = value & 31;
       return 0xFF000000u | ((r << 3) | (r >> 2)) << 16 | ((g << 2) | (g >> 4)) << 8 | ((b << 3) | (b >> 2));
@@ -34,10 +32,8 @@ uint32_t widen(const Bitmap& bits, uint32_t value) {
 uint32_t narrow(const Bitmap& bits, uint32_t pixel) {
   uint32_t alpha = pixel >> 24;
   switch (bits.bitsPerPixel) {
-    case 1:
-      return alpha >= 128 ? 1 : 0;
-    case 8:
-      return alpha;
+    case 1: return alpha >= 128 ? 1 : 0;
+    case 8: return alpha;
     default: {
       // Colour without premultiplication, as an opaque pixel shows it.
       uint32_t r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
@@ -63,8 +59,8 @@ NativeDrawTarget::NativeDrawTarget(Pixmap target, bool owns) : pixmap(target), o
       writeBitmapPixel(*working, x, y, widen(bits, readBitmapPixel(bits, x, y)));
 }
 
-NativeDrawContext::NativeDrawContext(Platform* platform, Pixmap target, Bitmap* alphaMask,
-                                     bool ownsTarget, bool opaque)
+NativeDrawContext::NativeDrawContext(Platform* platform, Pixmap target, Bitmap* alphaMask, bool ownsTarget,
+                                     bool opaque)
     : NativeDrawTarget(target, ownsTarget),
       SoftwareDrawContext(drawn(), opaque, alphaMask, platform ? &platform->fonts() : nullptr,
                           layerColors(platform)),
@@ -85,10 +81,8 @@ void NativeDrawContext::flush() {
       writeBitmapPixel(bits, x, y, narrow(bits, readBitmapPixel(*working, x, y)));
 }
 
-int32_t NativeDrawContext::measureText(PlatformFont* font, const char* text, uint16_t length,
-                                       bool twoByte) {
-  return platform_ ? platform_->measureText(font, reinterpret_cast<const uint8_t*>(text), length,
-                                            twoByte)
+int32_t NativeDrawContext::measureText(PlatformFont* font, const char* text, uint16_t length, bool twoByte) {
+  return platform_ ? platform_->measureText(font, reinterpret_cast<const uint8_t*>(text), length, twoByte)
                    : 0;
 }
 

@@ -15,12 +15,28 @@ struct CopyArea {
   int sx, sy, dx, dy, width, height;
 };
 
-bool clipCopy(const Bitmap& source, const Bitmap& destination, int sx, int sy, int width,
-              int height, int dx, int dy, CopyArea& area) {
-  if (sx < 0) { dx -= sx; width += sx; sx = 0; }
-  if (sy < 0) { dy -= sy; height += sy; sy = 0; }
-  if (dx < 0) { sx -= dx; width += dx; dx = 0; }
-  if (dy < 0) { sy -= dy; height += dy; dy = 0; }
+bool clipCopy(const Bitmap& source, const Bitmap& destination, int sx, int sy, int width, int height, int dx,
+              int dy, CopyArea& area) {
+  if (sx < 0) {
+    dx -= sx;
+    width += sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    dy -= sy;
+    height += sy;
+    sy = 0;
+  }
+  if (dx < 0) {
+    sx -= dx;
+    width += dx;
+    dx = 0;
+  }
+  if (dy < 0) {
+    sy -= dy;
+    height += dy;
+    dy = 0;
+  }
   width = std::min({width, source.width - sx, destination.width - dx});
   height = std::min({height, source.height - sy, destination.height - dy});
   if (width <= 0 || height <= 0) return false;
@@ -115,8 +131,8 @@ uint32_t applyRasterOp(uint8_t op, uint32_t s, uint32_t d) {
   return result;
 }
 
-bool copyBitmapArea(const Bitmap& source, Bitmap& destination, bool throughMask, int sx, int sy,
-                    int width, int height, int dx, int dy, uint8_t rasterOp) {
+bool copyBitmapArea(const Bitmap& source, Bitmap& destination, bool throughMask, int sx, int sy, int width,
+                    int height, int dx, int dy, uint8_t rasterOp) {
   if (!canCombine(source, destination)) return false;
   CopyArea area;
   if (!clipCopy(source, destination, sx, sy, width, height, dx, dy, area)) return true;
@@ -125,8 +141,8 @@ bool copyBitmapArea(const Bitmap& source, Bitmap& destination, bool throughMask,
   for (int row = 0; row < area.height; ++row) {
     for (int column = 0; column < area.width; ++column) {
       bool opaque;
-      uint32_t s = sourcePixel(view.bitmap, destination.bitsPerPixel, area.sx + column,
-                               area.sy + row, opaque);
+      uint32_t s =
+          sourcePixel(view.bitmap, destination.bitsPerPixel, area.sx + column, area.sy + row, opaque);
       if (throughMask && !opaque) continue;
       int x = area.dx + column, y = area.dy + row;
       uint32_t d = readBitmapPixel(destination, x, y);
@@ -136,18 +152,16 @@ bool copyBitmapArea(const Bitmap& source, Bitmap& destination, bool throughMask,
   return true;
 }
 
-bool copyBitmapAreaKeyed(const Bitmap& source, Bitmap& destination, int sx, int sy, int width,
-                         int height, int dx, int dy, uint8_t mode, uint32_t value) {
+bool copyBitmapAreaKeyed(const Bitmap& source, Bitmap& destination, int sx, int sy, int width, int height,
+                         int dx, int dy, uint8_t mode, uint32_t value) {
   if (!canCombine(source, destination)) return false;
   CopyArea area;
   if (!clipCopy(source, destination, sx, sy, width, height, dx, dy, area)) return true;
   SourceView view(source, destination);
   bool paintBits = source.bitsPerPixel == 1 && mode == kRasterOpOr;
-  uint32_t keyMask = source.bitsPerPixel == 1 ? 0x00FFFFFFu
-                                               : allOnes(source.bitsPerPixel) & 0x00FFFFFFu;
-  uint32_t paint = finishPixel(destination, destination.bitsPerPixel == 32 && destination.depth == 32
-                                                ? value | 0xFF000000u
-                                                : value);
+  uint32_t keyMask = source.bitsPerPixel == 1 ? 0x00FFFFFFu : allOnes(source.bitsPerPixel) & 0x00FFFFFFu;
+  uint32_t paint = finishPixel(
+      destination, destination.bitsPerPixel == 32 && destination.depth == 32 ? value | 0xFF000000u : value);
   for (int row = 0; row < area.height; ++row) {
     for (int column = 0; column < area.width; ++column) {
       int x = area.dx + column, y = area.dy + row;
@@ -160,11 +174,10 @@ bool copyBitmapAreaKeyed(const Bitmap& source, Bitmap& destination, int sx, int 
       uint32_t colour = source.bitsPerPixel == 1 ? (raw ? 0x00FFFFFFu : 0) : raw;
       if ((colour & keyMask) == (value & keyMask)) continue;
       bool opaque;
-      uint32_t s = sourcePixel(view.bitmap, destination.bitsPerPixel, area.sx + column,
-                               area.sy + row, opaque);
+      uint32_t s =
+          sourcePixel(view.bitmap, destination.bitsPerPixel, area.sx + column, area.sy + row, opaque);
       uint32_t d = readBitmapPixel(destination, x, y);
-      writeBitmapPixel(destination, x, y,
-                       finishPixel(destination, applyRasterOp(mode & 15, s, d)));
+      writeBitmapPixel(destination, x, y, finishPixel(destination, applyRasterOp(mode & 15, s, d)));
     }
   }
   return true;

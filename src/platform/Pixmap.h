@@ -37,13 +37,13 @@ uint32_t applyRasterOp(uint8_t op, uint32_t source, uint32_t destination);
 // ones where its bit is set and 0 elsewhere. With throughMask, transparent source pixels
 // (alpha 0 at depth 32, a clear bit at depth 1) are skipped. Destinations of depth 24 stay
 // opaque. False (nothing copied) when the pixel sizes cannot be combined.
-bool copyBitmapArea(const Bitmap& source, Bitmap& destination, bool throughMask, int sx, int sy,
-                    int width, int height, int dx, int dy, uint8_t rasterOp);
+bool copyBitmapArea(const Bitmap& source, Bitmap& destination, bool throughMask, int sx, int sy, int width,
+                    int height, int dx, int dy, uint8_t rasterOp);
 
 // Copies like copyBitmapArea with the raster operation `mode`, but skips every source pixel
 // whose colour (its low 24 bits; a set bit of a 1-bit source counts as 0xFFFFFF) equals the key
 // `value`. kRasterOpOr with a 1-bit source instead paints the set pixels in the pixel value
 // `value` (opaque at depth 32) and leaves the others. False when the pixel sizes cannot be
 // combined.
-bool copyBitmapAreaKeyed(const Bitmap& source, Bitmap& destination, int sx, int sy, int width,
-                         int height, int dx, int dy, uint8_t mode, uint32_t value);
+bool copyBitmapAreaKeyed(const Bitmap& source, Bitmap& destination, int sx, int sy, int width, int height,
+                         int dx, int dy, uint8_t mode, uint32_t value);

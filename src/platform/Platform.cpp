@@ -93,8 +93,8 @@ void Platform::constrainToScreen(Rect& rect, bool hasTitleBar, int) {
   rect.y = static_cast<int16_t>(y);
 }
 
-void Platform::getPixelFormat(int& redShift, int& redBits, int& greenShift, int& greenBits,
-                              int& blueShift, int& blueBits) {
+void Platform::getPixelFormat(int& redShift, int& redBits, int& greenShift, int& greenBits, int& blueShift,
+                              int& blueBits) {
   redShift = 11;
   redBits = 5;
   greenShift = 5;
@@ -282,7 +282,10 @@ bool Platform::parseColor(StringRef text, Color& color, char** name) {
       // The name as written, without the blanks around it.
       const uint8_t* p = text.pointer;
       uint32_t n = text.length;
-      while (n && isAsciiSpace(*p)) { ++p; --n; }
+      while (n && isAsciiSpace(*p)) {
+        ++p;
+        --n;
+      }
       while (n && isAsciiSpace(p[n - 1])) --n;
       *name = StringRef(p, n).toCString();
     }
@@ -416,20 +419,16 @@ DrawContext* Platform::createOffscreenContext(uint16_t width, uint16_t height, i
 
 void Platform::releaseContext(DrawContext* context) { delete context; }
 
-bool Platform::copyArea(Pixmap source, Pixmap destination, bool throughMask, int16_t sx,
-                        int16_t sy, uint16_t width, uint16_t height, int16_t dx, int16_t dy,
-                        uint8_t ink) {
+bool Platform::copyArea(Pixmap source, Pixmap destination, bool throughMask, int16_t sx, int16_t sy,
+                        uint16_t width, uint16_t height, int16_t dx, int16_t dy, uint8_t ink) {
   if (!source || !destination) return false;
-  return copyBitmapArea(source->bits, destination->bits, throughMask, sx, sy, width, height, dx,
-                        dy, ink);
+  return copyBitmapArea(source->bits, destination->bits, throughMask, sx, sy, width, height, dx, dy, ink);
 }
 
-bool Platform::copyAreaKeyed(Pixmap source, Pixmap destination, int16_t sx, int16_t sy,
-                             uint16_t width, uint16_t height, int16_t dx, int16_t dy, uint8_t mode,
-                             uint32_t value) {
+bool Platform::copyAreaKeyed(Pixmap source, Pixmap destination, int16_t sx, int16_t sy, uint16_t width,
+                             uint16_t height, int16_t dx, int16_t dy, uint8_t mode, uint32_t value) {
   if (!source || !destination) return false;
-  return copyBitmapAreaKeyed(source->bits, destination->bits, sx, sy, width, height, dx, dy, mode,
-                             value);
+  return copyBitmapAreaKeyed(source->bits, destination->bits, sx, sy, width, height, dx, dy, mode, value);
 }
 
 Bitmap* Platform::createBitmap(uint8_t bitsPerPixel, uint16_t width, uint16_t height, bool clear,
@@ -457,16 +456,14 @@ Bitmap* Platform::copyBitmap(const Bitmap* bitmap, bool invert) {
   return copy;
 }
 
-bool Platform::putBitmap(Pixmap pixmap, const Bitmap* bitmap, int16_t sx, int16_t sy, int16_t dx,
-                         int16_t dy, uint16_t width, uint16_t height) {
+bool Platform::putBitmap(Pixmap pixmap, const Bitmap* bitmap, int16_t sx, int16_t sy, int16_t dx, int16_t dy,
+                         uint16_t width, uint16_t height) {
   if (!pixmap || !bitmap || bitmap->bitsPerPixel != pixmap->bits.bitsPerPixel) return false;
   return copyBitmapArea(*bitmap, pixmap->bits, false, sx, sy, width, height, dx, dy, kRasterOpCopy);
 }
 
-Bitmap* Platform::getBitmap(Pixmap pixmap, int16_t x, int16_t y, uint16_t width, uint16_t height,
-                            int) {
-  if (!pixmap || x < 0 || y < 0 || x + width > pixmap->bits.width ||
-      y + height > pixmap->bits.height)
+Bitmap* Platform::getBitmap(Pixmap pixmap, int16_t x, int16_t y, uint16_t width, uint16_t height, int) {
+  if (!pixmap || x < 0 || y < 0 || x + width > pixmap->bits.width || y + height > pixmap->bits.height)
     return nullptr;
   Bitmap* bitmap = newBitmap(pixmap->bits.bitsPerPixel, width, height);
   if (!bitmap) return nullptr;
@@ -484,8 +481,8 @@ void Platform::setPixel(Bitmap* bitmap, int x, int y, uint32_t value) {
 }
 
 bool Platform::scaleBitmap(const Bitmap* source, Bitmap* destination) {
-  if (!source || !destination || source->bitsPerPixel != destination->bitsPerPixel ||
-      source->width == 0 || source->height == 0)
+  if (!source || !destination || source->bitsPerPixel != destination->bitsPerPixel || source->width == 0 ||
+      source->height == 0)
     return false;
   int fx = destination->width / source->width, fy = destination->height / source->height;
   if (fx < 1 || fy < 1) return false;
@@ -552,8 +549,8 @@ CursorHandle Platform::getStandardCursor(int number) {
   return standardCursors_[number];
 }
 
-CursorHandle Platform::createCursor(Pixmap image, Pixmap mask, uint16_t width, uint16_t height,
-                                    int16_t hotX, int16_t hotY, const Color* colors, int colorCount) {
+CursorHandle Platform::createCursor(Pixmap image, Pixmap mask, uint16_t width, uint16_t height, int16_t hotX,
+                                    int16_t hotY, const Color* colors, int colorCount) {
   if (!image || width == 0 || height == 0) return nullptr;
   CursorHandle cursor = new (std::nothrow) CursorData();
   if (!cursor) return nullptr;
@@ -561,11 +558,11 @@ CursorHandle Platform::createCursor(Pixmap image, Pixmap mask, uint16_t width, u
   cursor->height = height;
   cursor->hotX = hotX;
   cursor->hotY = hotY;
-  cursor->image = getBitmap(image, 0, 0, std::min(width, image->bits.width),
-                            std::min(height, image->bits.height), 0);
+  cursor->image =
+      getBitmap(image, 0, 0, std::min(width, image->bits.width), std::min(height, image->bits.height), 0);
   if (mask)
-    cursor->mask = getBitmap(mask, 0, 0, std::min(width, mask->bits.width),
-                             std::min(height, mask->bits.height), 0);
+    cursor->mask =
+        getBitmap(mask, 0, 0, std::min(width, mask->bits.width), std::min(height, mask->bits.height), 0);
   for (int i = 0; i < 2 && i < colorCount && colors; ++i) cursor->colors[i] = colors[i];
   if (!cursor->image || (mask && !cursor->mask)) {
     releaseCursor(cursor);
@@ -587,8 +584,7 @@ PlatformFont* Platform::openFont(StringRef name, uint16_t pixelSize, uint16_t st
   return fonts_.openFont(name, pixelSize, style);
 }
 
-int32_t Platform::measureText(PlatformFont* font, const uint8_t* text, uint32_t length,
-                              bool twoByte) {
+int32_t Platform::measureText(PlatformFont* font, const uint8_t* text, uint32_t length, bool twoByte) {
   return fonts_.measureText(font, text, length, twoByte);
 }
 

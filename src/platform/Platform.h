@@ -34,8 +34,8 @@ using PlatformClock = double (*)();
 class NativeWindow {
  public:
   virtual ~NativeWindow() = default;
-  uint32_t number = 0;          // the window-system number scripts see
-  Rect rect;                    // on the screen, as last known
+  uint32_t number = 0;  // the window-system number scripts see
+  Rect rect;            // on the screen, as last known
   bool shown = false;
   bool iconified = false;
   BaseObject* owner = nullptr;  // the stack the window shows
@@ -43,11 +43,11 @@ class NativeWindow {
 
 // What a new window is to be.
 struct WindowRequest {
-  Rect rect;                        // screen position and content size
-  uint16_t mode = 1;                // the stack's window mode
-  uint32_t decorations = 0x01;      // decoration bits; 0x01 a title bar
-  const char* title = nullptr;      // UTF-8, or null
-  NativeWindow* parent = nullptr;   // the window it belongs to (sheets, drawers, menus)
+  Rect rect;                       // screen position and content size
+  uint16_t mode = 1;               // the stack's window mode
+  uint32_t decorations = 0x01;     // decoration bits; 0x01 a title bar
+  const char* title = nullptr;     // UTF-8, or null
+  NativeWindow* parent = nullptr;  // the window it belongs to (sheets, drawers, menus)
   BaseObject* owner = nullptr;
 };
 
@@ -59,8 +59,8 @@ struct CursorData {
   int16_t hotX = 0, hotY = 0;
   Bitmap* image = nullptr;  // owned copies of the image and mask bits
   Bitmap* mask = nullptr;
-  Color colors[2];          // foreground and background of a two-colour cursor
-  void* native = nullptr;   // what the binding made of it
+  Color colors[2];         // foreground and background of a two-colour cursor
+  void* native = nullptr;  // what the binding made of it
 };
 using CursorHandle = CursorData*;
 inline constexpr int kStandardCursorCount = 16;
@@ -154,7 +154,7 @@ class Platform {
   virtual uint16_t getScreenDepth() = 0;  // bits per pixel; 8 on a palette screen
   virtual uint16_t getScreenWidthMM() = 0;
   virtual uint16_t getScreenHeightMM() = 0;
-  uint16_t getScreenWidth();   // of the main screen
+  uint16_t getScreenWidth();  // of the main screen
   uint16_t getScreenHeight();
   // The screen that holds the rectangle's centre (the main screen when none does).
   const ScreenRecord& getScreenAt(const Rect& rect);
@@ -204,8 +204,8 @@ class Platform {
   // Copies (source.x, source.y, source.width, source.height) of an off-screen picture to
   // (dx, dy) of the window, leaving out the excluded rectangles (window coordinates; movies
   // shown in their own child windows).
-  virtual void copyToWindow(NativeWindow* window, Pixmap picture, const Rect& source, int16_t dx,
-                            int16_t dy, const Rect* excluded, uint16_t excludedCount) = 0;
+  virtual void copyToWindow(NativeWindow* window, Pixmap picture, const Rect& source, int16_t dx, int16_t dy,
+                            const Rect* excluded, uint16_t excludedCount) = 0;
   // Sends pointer events to the window until releasePointer.
   virtual void capturePointer(NativeWindow* window) = 0;
   virtual void releasePointer() = 0;
@@ -305,8 +305,7 @@ class Platform {
   // Whether the message being delivered now is the engine's own (queued by queueEngineMessage
   // or scheduled) rather than one a script posted.
   bool isDeliveringEngineMessage() const {
-    return queue_.deliveringKind() == QueuedKind::Engine ||
-           queue_.deliveringKind() == QueuedKind::Scheduled;
+    return queue_.deliveringKind() == QueuedKind::Engine || queue_.deliveringKind() == QueuedKind::Scheduled;
   }
   // Sends the message to the object after the delay. One scheduled message per object and name
   // is kept: the idle tick and the other repeats are re-posted by their delivery, and asking
@@ -391,14 +390,12 @@ class Platform {
   virtual void releaseContext(DrawContext* context);
   // Copies with a raster operation (0 clear, 3 copy, 7 or, 10 invert, ...); with throughMask,
   // transparent source pixels are skipped. False when the pixmaps' depths do not combine.
-  virtual bool copyArea(Pixmap source, Pixmap destination, bool throughMask, int16_t sx,
-                        int16_t sy, uint16_t width, uint16_t height, int16_t dx, int16_t dy,
-                        uint8_t ink);
+  virtual bool copyArea(Pixmap source, Pixmap destination, bool throughMask, int16_t sx, int16_t sy,
+                        uint16_t width, uint16_t height, int16_t dx, int16_t dy, uint8_t ink);
   // Copies skipping source pixels of the key colour; mode 7 with a 1-bit source paints its set
   // pixels in `value` (see copyBitmapAreaKeyed).
-  virtual bool copyAreaKeyed(Pixmap source, Pixmap destination, int16_t sx, int16_t sy,
-                             uint16_t width, uint16_t height, int16_t dx, int16_t dy, uint8_t mode,
-                             uint32_t value);
+  virtual bool copyAreaKeyed(Pixmap source, Pixmap destination, int16_t sx, int16_t sy, uint16_t width,
+                             uint16_t height, int16_t dx, int16_t dy, uint8_t mode, uint32_t value);
   // A new bitmap (1, 8, 16 or 32 bits per pixel), zeroed, or with clear set filled with the
   // byte `fill` (255 sets every byte to 0xFF). Null on a bad size or when memory runs out.
   Bitmap* createBitmap(uint8_t bitsPerPixel, uint16_t width, uint16_t height, bool clear = false,
@@ -408,12 +405,11 @@ class Platform {
   Bitmap* copyBitmap(const Bitmap* bitmap, bool invert);
   // Copies (sx, sy, width, height) of the bitmap into the pixmap at (dx, dy), clipped to both.
   // False when their pixel sizes differ.
-  virtual bool putBitmap(Pixmap pixmap, const Bitmap* bitmap, int16_t sx, int16_t sy, int16_t dx,
-                         int16_t dy, uint16_t width, uint16_t height);
+  virtual bool putBitmap(Pixmap pixmap, const Bitmap* bitmap, int16_t sx, int16_t sy, int16_t dx, int16_t dy,
+                         uint16_t width, uint16_t height);
   // A new bitmap of the pixmap's pixels in the rectangle (a mask reads back 1 = opaque); null
   // when the rectangle is not inside the pixmap or memory runs out.
-  virtual Bitmap* getBitmap(Pixmap pixmap, int16_t x, int16_t y, uint16_t width, uint16_t height,
-                            int flag);
+  virtual Bitmap* getBitmap(Pixmap pixmap, int16_t x, int16_t y, uint16_t width, uint16_t height, int flag);
   uint32_t getPixel(const Bitmap* bitmap, int x, int y);
   void setPixel(Bitmap* bitmap, int x, int y, uint32_t value);
   // Fills the destination, a whole number of times larger than the source in each direction,
@@ -437,8 +433,8 @@ class Platform {
   virtual void resetCursors();
   CursorHandle getStandardCursor(int number);
   // A cursor from image and mask pixmaps (copied) with a hot spot; null when they are missing.
-  virtual CursorHandle createCursor(Pixmap image, Pixmap mask, uint16_t width, uint16_t height,
-                                    int16_t hotX, int16_t hotY, const Color* colors, int colorCount);
+  virtual CursorHandle createCursor(Pixmap image, Pixmap mask, uint16_t width, uint16_t height, int16_t hotX,
+                                    int16_t hotY, const Color* colors, int colorCount);
   // Releases a cursor made by createCursor; standard cursors and null are left alone.
   virtual void releaseCursor(CursorHandle cursor);
 

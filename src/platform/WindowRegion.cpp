@@ -20,8 +20,8 @@ Rect WindowRegion::bounds() const {
     right = std::max(right, r.x + r.width);
     bottom = std::max(bottom, r.y + r.height);
   }
-  return Rect{static_cast<int16_t>(left), static_cast<int16_t>(top),
-              static_cast<uint16_t>(right - left), static_cast<uint16_t>(bottom - top)};
+  return Rect{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<uint16_t>(right - left),
+              static_cast<uint16_t>(bottom - top)};
 }
 
 namespace {
@@ -46,7 +46,10 @@ WindowRegion* makeRegionFromBitmap(const Bitmap& bitmap) {
     next.clear();
     size_t search = 0;
     for (int x = 0; x < bitmap.width;) {
-      if (!isOpaque(bitmap, x, y)) { ++x; continue; }
+      if (!isOpaque(bitmap, x, y)) {
+        ++x;
+        continue;
+      }
       int start = x;
       while (x < bitmap.width && isOpaque(bitmap, x, y)) ++x;
       bool merged = false;
@@ -61,8 +64,8 @@ WindowRegion* makeRegionFromBitmap(const Bitmap& bitmap) {
         }
       }
       if (!merged) {
-        region->rects.push_back(Rect{static_cast<int16_t>(start), static_cast<int16_t>(y),
-                                     static_cast<uint16_t>(x - start), 1});
+        region->rects.push_back(
+            Rect{static_cast<int16_t>(start), static_cast<int16_t>(y), static_cast<uint16_t>(x - start), 1});
         next.push_back(region->rects.size() - 1);
       }
     }

@@ -72,9 +72,7 @@ Rect PrintSettings::printableRect() const {
   double scale = paperScale > 0 ? paperScale : 1.0;
   double width = std::ceil(paperWidth / scale), height = std::ceil(paperHeight / scale);
   if (orientation == 2 || orientation == 3) std::swap(width, height);
-  auto clamp = [](double v) {
-    return static_cast<uint16_t>(v < 0 ? 0 : v > 65535 ? 65535 : v);
-  };
+  auto clamp = [](double v) { return static_cast<uint16_t>(v < 0 ? 0 : v > 65535 ? 65535 : v); };
   return Rect{0, 0, clamp(width), clamp(height)};
 }
 
@@ -87,8 +85,7 @@ bool PrintSettings::selectPrinterByName(StringRef name, const char*& refusal) {
 }
 
 bool PrintSettings::restorePrinterSettings(StringRef bytes, const char*& refusal) {
-  bool restored = bytes.length == 0 ? selectPrinter(nullptr)
-                                    : restoreSettings(bytes.pointer, bytes.length);
+  bool restored = bytes.length == 0 ? selectPrinter(nullptr) : restoreSettings(bytes.pointer, bytes.length);
   refusal = restored ? nullptr : kPrinterRefused;
   return restored;
 }

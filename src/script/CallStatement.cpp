@@ -4,14 +4,14 @@
 #include <new>
 
 #include "script/ErrorCodes.h"
+#include "script/ErrorList.h"
 #include "script/Handler.h"
 #include "script/HandlerCall.h"
+#include "script/Parameter.h"
 #include "script/RunState.h"
+#include "script/Scanner.h"
 #include "script/Script.h"
 #include "values/ScriptValue.h"
-#include "script/ErrorList.h"
-#include "script/Parameter.h"
-#include "script/Scanner.h"
 
 CallStatement::CallStatement(StringRef name_) : name(name_), reach(kMessageHandler, name_) {}
 
@@ -56,7 +56,8 @@ ExecStatus CallStatement::execute(ScriptValue& context) {
   if (!looked) {
     looked = 1;
     Handler* found = nullptr;
-    if (compilingScript && compilingScript->findHandler(kMessageHandler, name, found) == 1 && found->directCall)
+    if (compilingScript && compilingScript->findHandler(kMessageHandler, name, found) == 1 &&
+        found->directCall)
       boundHandler = found;
   }
   gAbortScripts = 0;
@@ -70,11 +71,8 @@ ExecStatus CallStatement::execute(ScriptValue& context) {
     case kExecContinue:
     case kExecLeaveHandler:
     case kExecPass:
-    case kExecPassWith:
-      return kExecContinue;
-    case kExecStopAll:
-      gAbortScripts = 1;
-      return kExecContinue;
+    case kExecPassWith: return kExecContinue;
+    case kExecStopAll: gAbortScripts = 1; return kExecContinue;
     default:
       ScriptValue::recordError(kRuntimeCallFailed, line, column, boundHandler ? StringRef() : name);
       return kExecError;

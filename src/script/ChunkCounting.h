@@ -12,8 +12,9 @@ inline bool isChunkBlank(uint8_t byte) { return byte == ' ' || (byte >= '\t' && 
 // The counters of the chunk types over the bytes [begin, end) under the context's delimiters.
 // countLines: 1 plus the line delimiters that are not the range's last byte (1 when empty);
 // countItems: the same with the item delimiter. countWords: the words skipWord steps over under
-// the context's line delimiter, separated by blanks (0 when nothing but blanks). countTokens: the scanner's tokens (its errors are recorded as usual).
-// countChars: end - begin. Counts are 64-bit: a text of 2^31 bytes and more counts right.
+// the context's line delimiter, separated by blanks (0 when nothing but blanks). countTokens: the scanner's
+// tokens (its errors are recorded as usual). countChars: end - begin. Counts are 64-bit: a text of 2^31 bytes
+// and more counts right.
 using ChunkCounter = int64_t (*)(const ScriptValue& context, const uint8_t* begin, const uint8_t* end);
 int64_t countLines(const ScriptValue& context, const uint8_t* begin, const uint8_t* end);
 int64_t countItems(const ScriptValue& context, const uint8_t* begin, const uint8_t* end);

@@ -42,7 +42,9 @@ bool CompiledScriptEngine::isDirectCallOnly(const Handler* handler) { return han
 
 int CompiledScriptEngine::getHandlerKind(const Handler* handler) { return handler ? handler->kind : 0; }
 
-StringRef CompiledScriptEngine::getHandlerName(const Handler* handler) { return handler ? handler->name : StringRef(); }
+StringRef CompiledScriptEngine::getHandlerName(const Handler* handler) {
+  return handler ? handler->name : StringRef();
+}
 
 SendStatus CompiledScriptEngine::runHandler(Handler* handler, ScriptValue& context, Parameter* parameters) {
   switch (handler->run(context, parameters)) {

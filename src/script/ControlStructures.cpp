@@ -43,7 +43,8 @@ bool isUsableName(Scanner& scanner, int tokenClass) {
 // The statement word (category 3) of the token just read, or null.
 const KeywordEntry* statementWord(Scanner& scanner, int tokenClass) {
   const KeywordEntry* entry = nullptr;
-  if (tokenClass == kTokenLetter && scanner.lookupKeyword(kCategoryStatement, entry) == kScanToken) return entry;
+  if (tokenClass == kTokenLetter && scanner.lookupKeyword(kCategoryStatement, entry) == kScanToken)
+    return entry;
   return nullptr;
 }
 
@@ -88,11 +89,13 @@ ScanStatus LocalDeclaration::parse(Scanner& scanner) {
     bool clash = false;
     if (constant) {
       Expression* found = nullptr;
-      clash = handler ? handler->findConstant(name, found) == 1 : script && script->findConstant(name, found) == 1;
+      clash = handler ? handler->findConstant(name, found) == 1
+                      : script && script->findConstant(name, found) == 1;
       delete found;
     } else {
       VariableNode* found = nullptr;
-      clash = handler ? handler->findVariable(name, found) == 1 : script && script->findVariable(name, found) == 1;
+      clash = handler ? handler->findVariable(name, found) == 1
+                      : script && script->findVariable(name, found) == 1;
       delete found;
     }
     if (!clash && gExplicitVariables)
@@ -106,11 +109,13 @@ ScanStatus LocalDeclaration::parse(Scanner& scanner) {
       status = scanner.nextToken(tokenClass);
       const uint32_t missing = constant ? kCompileConstantValue : kCompileLocalValue;
       if (status != kScanToken) return recordCompile(missing, scanner);
-      if (tokenClass == kTokenDigit || tokenClass == kTokenQuote || (tokenClass == kTokenLetter && !gExplicitVariables)) {
+      if (tokenClass == kTokenDigit || tokenClass == kTokenQuote ||
+          (tokenClass == kTokenLetter && !gExplicitVariables)) {
         value = scanner.token;
       } else if (tokenClass == kTokenCommentDouble && !gExplicitVariables) {
         const uint8_t* minus = scanner.token.pointer;
-        if (scanner.nextToken(tokenClass) != kScanToken || tokenClass != kTokenDigit) return recordCompile(missing, scanner);
+        if (scanner.nextToken(tokenClass) != kScanToken || tokenClass != kTokenDigit)
+          return recordCompile(missing, scanner);
         value = StringRef(minus, static_cast<uint32_t>(scanner.token.pointer + scanner.token.length - minus));
       } else {
         return recordCompile(missing, scanner);
@@ -407,7 +412,8 @@ ExecStatus ThrowStatement::execute(ScriptValue& context) {
     recordRun(kRuntimeThrowExpression, line, column);
     return kExecError;
   }
-  if (gRuntimeErrors) gRuntimeErrors->setText(context.kind == kValueArray ? gEmptyText : context.getText(), true);
+  if (gRuntimeErrors)
+    gRuntimeErrors->setText(context.kind == kValueArray ? gEmptyText : context.getText(), true);
   return kExecError;
 }
 
@@ -441,7 +447,8 @@ ScanStatus TryStatement::parse(Scanner& scanner) {
         return recordCompile(kCompileDeclarationName, scanner);
       const StringRef name = scanner.token;
       Handler* handler = scanner.handler;
-      if (!handler || (!handler->findVariable(name, catchVariable) && !handler->makeImplicitLocal(name, StringRef(), catchVariable)))
+      if (!handler || (!handler->findVariable(name, catchVariable) &&
+                       !handler->makeImplicitLocal(name, StringRef(), catchVariable)))
         return recordCompile(kCompileDeclarationName, scanner);
       tail = &catchList;
       continue;

@@ -28,7 +28,8 @@ int getDragProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       else if (gDragActions & 4) value.setCString(kDragActionWords[2]);
       else value.clear();
       return 1;
-    case kPropertyClipboardData: case kPropertyDragData:
+    case kPropertyClipboardData:
+    case kPropertyDragData:
       if (node.key) {
         ScriptValue format(value);
         if (!node.key->evaluate(format)) return fail(node, kRuntimePropertyKeyFailed);
@@ -82,7 +83,8 @@ int setDragProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       gDragActions = bits;
       return 1;
     }
-    case kPropertyClipboardData: case kPropertyDragData:
+    case kPropertyClipboardData:
+    case kPropertyDragData:
       // Waiting: the clipboard and the drag data take no data until the data-transfer code
       // exists; the store is refused.
       if (node.key) {

@@ -101,7 +101,10 @@ int getPrintSetting(uint32_t code, ScriptValue& value) {
       break;
     case kPropertyPrintRotated: value.setText(booleanText(p->orientation == 2 || p->orientation == 3)); break;
     case kPropertyPrintRowsFirst: value.setText(booleanText(p->rowsFirst)); break;
-    case kPropertyPrintScale: value.setNumber(p->cardScale); value.formatNumber(); break;
+    case kPropertyPrintScale:
+      value.setNumber(p->cardScale);
+      value.formatNumber();
+      break;
     case kPropertyPrinterName: value.setCString(p->printerName()); break;
     case kPropertyPrinterSettings: {
       uint32_t length = 0;
@@ -136,7 +139,10 @@ int getPrintSetting(uint32_t code, ScriptValue& value) {
       break;
     case kPropertyPrintPaperSize: putPoint(value, p->paperWidth, p->paperHeight); break;
     case kPropertyPrinterOrientation: value.setCString(kOrientationWords[p->orientation & 3]); break;
-    case kPropertyPrintPaperScale: value.setNumber(p->paperScale); value.formatNumber(); break;
+    case kPropertyPrintPaperScale:
+      value.setNumber(p->paperScale);
+      value.formatNumber();
+      break;
     case kPropertyPrintPaperRectangle: {
       const Rect r = p->printableRect();
       putRect(value, r.x, r.y, r.x + r.width, r.y + r.height);
@@ -175,7 +181,10 @@ bool setPrintSetting(uint32_t code, ScriptValue& value) {
       if (!parseBoolean(text, flag)) return false;
       p->setCardBorders(flag);
       return true;
-    case kPropertyPrintGutters: if (!parsePoint(text, a, b)) return false; p->setCardGaps(a, b); return true;
+    case kPropertyPrintGutters:
+      if (!parsePoint(text, a, b)) return false;
+      p->setCardGaps(a, b);
+      return true;
     case kPropertyPrintMargins:
       if (!parseRect(text, a, b, c, d)) return false;
       p->setMargins(a, b, c, d);
@@ -235,7 +244,10 @@ bool setPrintSetting(uint32_t code, ScriptValue& value) {
       if (!parseBoolean(text, flag)) return false;
       p->setOptionFlagB(flag);
       return true;
-    case kPropertyPrintCopies: if (!parseInteger(text, whole)) return false; p->setCopies(whole); return true;
+    case kPropertyPrintCopies:
+      if (!parseInteger(text, whole)) return false;
+      p->setCopies(whole);
+      return true;
     case kPropertyPrintFlag103:
       if (!parseBoolean(text, flag)) return false;
       p->setOptionFlagA(flag);

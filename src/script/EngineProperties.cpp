@@ -111,16 +111,16 @@ enum Form : uint8_t {
   kNumber16Min2,  // values below 2 become 2
   kNumber16Max100,
   kNumber16EmptyZero,  // get gives empty for 0
-  kNumber32,      // signed 32-bit
+  kNumber32,           // signed 32-bit
   kUnsigned32,
-  kText,          // an owned copy; empty stores none
-  kNoEffect,      // get empty, set nothing
-  kKeepValue,     // get leaves the value as it is, set nothing
-  kAlwaysTrue,    // get true, set nothing
+  kText,        // an owned copy; empty stores none
+  kNoEffect,    // get empty, set nothing
+  kKeepValue,   // get leaves the value as it is, set nothing
+  kAlwaysTrue,  // get true, set nothing
   kAlwaysFalse,
-  kGetOnly,       // the family's get; set is kRuntimeNeedsObject
-  kGetNoSet,      // the family's get; set has no effect
-  kSpecial,       // the family's get and set
+  kGetOnly,   // the family's get; set is kRuntimeNeedsObject
+  kGetNoSet,  // the family's get; set has no effect
+  kSpecial,   // the family's get and set
 };
 
 // The file whose get and set serve a row of the last three forms (EnginePropertyFamilies.h).
@@ -169,55 +169,115 @@ std::array<Row, kPropertyCodeCount> makeTable() {
       t[c].family = family;
     }
   };
-  rows(kRuntimeFamily, kSpecial, {kPropertyCaseSensitive, kPropertyCenturyCutoff, kPropertyHexNumbers,
-       kPropertyItemDelimiter, kPropertyColumnDelimiter, kPropertyLineDelimiter, kPropertyRowDelimiter,
-       kPropertyNumberFormat, kPropertyWholeMatches, kPropertyUseSystemDate, kPropertyUseUnicode,
-       kPropertyEditBackground, kPropertyDefaultStack, kPropertyLockErrors, kPropertyDefaultFolder,
-       kPropertyIdleRate, kPropertyIdleTicks, kPropertyRecursionLimit, kPropertyDialogData,
-       kPropertyImageNumber126, kPropertySystemNumber127, kPropertyStackFileVersion, kPropertySecureMode,
-       kPropertyHttpProxy, kPropertySocketTimeoutInterval, kPropertyRandomSeed, kPropertyConstantTrue289});
-  rows(kRuntimeFamily, kGetOnly, {kPropertyBackScriptList, kPropertyRecentCards, kPropertyRecentNames,
-       kPropertyAuxiliaryValue});
-  rows(kScreenFamily, kSpecial, {kPropertyLockScreen, kPropertyPlatformNumber35, kPropertyPlatformNumber36,
-       kPropertyPlatformNumber37, kPropertyPlatformText38, kPropertyPlatformText64, kPropertyScrollbarLook,
-       kPropertyLookAndFeel, kPropertyScreenMouseLoc, kPropertyBackdrop, kPropertyShowInvisibles,
-       kPropertyDefaultMenuBar, kPropertyGlobalColor159, kPropertyGlobalRect169, kPropertyLinkColor,
-       kPropertyLinkHiliteColor, kPropertyLinkVisitedColor, kPropertyPlatformText188, kPropertyHiliteColor,
-       kPropertyHiliteIcon});
+  rows(kRuntimeFamily, kSpecial,
+       {kPropertyCaseSensitive,
+        kPropertyCenturyCutoff,
+        kPropertyHexNumbers,
+        kPropertyItemDelimiter,
+        kPropertyColumnDelimiter,
+        kPropertyLineDelimiter,
+        kPropertyRowDelimiter,
+        kPropertyNumberFormat,
+        kPropertyWholeMatches,
+        kPropertyUseSystemDate,
+        kPropertyUseUnicode,
+        kPropertyEditBackground,
+        kPropertyDefaultStack,
+        kPropertyLockErrors,
+        kPropertyDefaultFolder,
+        kPropertyIdleRate,
+        kPropertyIdleTicks,
+        kPropertyRecursionLimit,
+        kPropertyDialogData,
+        kPropertyImageNumber126,
+        kPropertySystemNumber127,
+        kPropertyStackFileVersion,
+        kPropertySecureMode,
+        kPropertyHttpProxy,
+        kPropertySocketTimeoutInterval,
+        kPropertyRandomSeed,
+        kPropertyConstantTrue289});
+  rows(kRuntimeFamily, kGetOnly,
+       {kPropertyBackScriptList, kPropertyRecentCards, kPropertyRecentNames, kPropertyAuxiliaryValue});
+  rows(kScreenFamily, kSpecial,
+       {kPropertyLockScreen,       kPropertyPlatformNumber35, kPropertyPlatformNumber36,
+        kPropertyPlatformNumber37, kPropertyPlatformText38,   kPropertyPlatformText64,
+        kPropertyScrollbarLook,    kPropertyLookAndFeel,      kPropertyScreenMouseLoc,
+        kPropertyBackdrop,         kPropertyShowInvisibles,   kPropertyDefaultMenuBar,
+        kPropertyGlobalColor159,   kPropertyGlobalRect169,    kPropertyLinkColor,
+        kPropertyLinkHiliteColor,  kPropertyLinkVisitedColor, kPropertyPlatformText188,
+        kPropertyHiliteColor,      kPropertyHiliteIcon});
   rows(kScreenFamily, kGetOnly, {kPropertyPlatformText82, kPropertySystemText});
   rows(kScreenFamily, kGetNoSet, {kPropertyScreenDepthName, kPropertyColorScreen, kPropertyMenuBar});
-  rows(kToolFamily, kSpecial, {kPropertyCursor, kPropertyDefaultCursor, kPropertyLockCursor, kPropertyTool,
-       kPropertyPaintCompression, kPropertySelectionHandleColor, kPropertySelectionMode, kPropertyBrush,
-       kPropertyBrushColor, kPropertyBrushPattern, kPropertyEraser, kPropertyPenColor, kPropertyPenPattern,
-       kPropertyRoundRadius, kPropertySpray, kPropertyStartAngle, kPropertyArcAngle, kPropertyDashes});
+  rows(kToolFamily, kSpecial,
+       {kPropertyCursor, kPropertyDefaultCursor, kPropertyLockCursor, kPropertyTool,
+        kPropertyPaintCompression, kPropertySelectionHandleColor, kPropertySelectionMode, kPropertyBrush,
+        kPropertyBrushColor, kPropertyBrushPattern, kPropertyEraser, kPropertyPenColor, kPropertyPenPattern,
+        kPropertyRoundRadius, kPropertySpray, kPropertyStartAngle, kPropertyArcAngle, kPropertyDashes});
   rows(kToolFamily, kSpecial, {kPropertyLineSize, kPropertyPenWidth, kPropertyPenHeight},
        kRuntimeBadLineSize);
-  rows(kDragFamily, kSpecial, {kPropertyAcceptDrop, kPropertyAllowableDragActions, kPropertyClipboardData,
-       kPropertyDragAction, kPropertyDragImageOffset, kPropertyDragData});
-  rows(kSoundFamily, kSpecial, {kPropertyPlayLoudness, kPropertyAudioSetting40, kPropertyRecording,
-       kPropertyRecordRate, kPropertyRecordChannels, kPropertyRecordSampleSize, kPropertyRecordCompression,
-       kPropertyRecordFormat, kPropertyRecordInput});
-  rows(kDebugFamily, kSpecial, {kPropertyTraceStack, kPropertyBreakpoints, kPropertyDebugContext,
-       kPropertyWatchedVariables});
+  rows(kDragFamily, kSpecial,
+       {kPropertyAcceptDrop, kPropertyAllowableDragActions, kPropertyClipboardData, kPropertyDragAction,
+        kPropertyDragImageOffset, kPropertyDragData});
+  rows(kSoundFamily, kSpecial,
+       {kPropertyPlayLoudness, kPropertyAudioSetting40, kPropertyRecording, kPropertyRecordRate,
+        kPropertyRecordChannels, kPropertyRecordSampleSize, kPropertyRecordCompression, kPropertyRecordFormat,
+        kPropertyRecordInput});
+  rows(kDebugFamily, kSpecial,
+       {kPropertyTraceStack, kPropertyBreakpoints, kPropertyDebugContext, kPropertyWatchedVariables});
   rows(kDebugFamily, kGetOnly, {kPropertyExecutionContexts});
-  rows(kPrintFamily, kGetOnly, {kPropertyPrinterFeatures, kPropertyPrintRectangle,
-       kPropertyPrintPaperRectangle, kPropertyPrintNumber106});
+  rows(kPrintFamily, kGetOnly,
+       {kPropertyPrinterFeatures, kPropertyPrintRectangle, kPropertyPrintPaperRectangle,
+        kPropertyPrintNumber106});
   for (uint32_t c = kPropertyPrintText1; c <= kPropertyPrintRanges; ++c)  // the other print settings
     if (t[c].form == kNoRow) rows(kPrintFamily, kSpecial, {static_cast<PropertyCode>(c)});
-  for (PropertyCode c :
-       {kPropertyLockColorMap, kPropertyLockMenus, kPropertyLockMessages, kPropertyLockMoves,
-        kPropertyLockRecent, kPropertyTwelveTime, kPropertyWindowOpenFlag, kPropertyGlobalFlag53,
-        kPropertyDontUseQt, kPropertyGlobalFlag55, kPropertyGlobalFlag58, kPropertyGlobalFlag59,
-        kPropertyGlobalFlag60, kPropertyNavigationArrows, kPropertyTextArrows, kPropertyGlobalFlag65,
-        kPropertyGlobalFlag66, kPropertyGlobalFlag67, kPropertyMenuFlag68, kPropertyGlobalFlag69,
-        kPropertyGlobalFlag70, kPropertyGlobalFlag71, kPropertyGlobalFlag73, kPropertyGlobalFlag74,
-        kPropertyTraceFlag76, kPropertyTraceFlag78, kPropertyImageCacheFlag, kPropertyGlobalFlag132,
-        kPropertyExplicitVariables, kPropertyPreserveVariables, kPropertySystemFileSelector,
-        kPropertySystemColorSelector, kPropertySystemPrintSelector, kPropertyGlobalFlag151,
-        kPropertyKeyFlag163, kPropertyRelayerGroupedControls, kPropertySelectGroupedControls,
-        kPropertyUnderlineLinks, kPropertyTraceFlag184, kPropertyTraceFlag186, kPropertyGlobalFlag190,
-        kPropertyGlobalFlag191, kPropertyCentered, kPropertyFilled, kPropertyGrid, kPropertyMultiple,
-        kPropertyRoundEnds})
+  for (PropertyCode c : {kPropertyLockColorMap,
+                         kPropertyLockMenus,
+                         kPropertyLockMessages,
+                         kPropertyLockMoves,
+                         kPropertyLockRecent,
+                         kPropertyTwelveTime,
+                         kPropertyWindowOpenFlag,
+                         kPropertyGlobalFlag53,
+                         kPropertyDontUseQt,
+                         kPropertyGlobalFlag55,
+                         kPropertyGlobalFlag58,
+                         kPropertyGlobalFlag59,
+                         kPropertyGlobalFlag60,
+                         kPropertyNavigationArrows,
+                         kPropertyTextArrows,
+                         kPropertyGlobalFlag65,
+                         kPropertyGlobalFlag66,
+                         kPropertyGlobalFlag67,
+                         kPropertyMenuFlag68,
+                         kPropertyGlobalFlag69,
+                         kPropertyGlobalFlag70,
+                         kPropertyGlobalFlag71,
+                         kPropertyGlobalFlag73,
+                         kPropertyGlobalFlag74,
+                         kPropertyTraceFlag76,
+                         kPropertyTraceFlag78,
+                         kPropertyImageCacheFlag,
+                         kPropertyGlobalFlag132,
+                         kPropertyExplicitVariables,
+                         kPropertyPreserveVariables,
+                         kPropertySystemFileSelector,
+                         kPropertySystemColorSelector,
+                         kPropertySystemPrintSelector,
+                         kPropertyGlobalFlag151,
+                         kPropertyKeyFlag163,
+                         kPropertyRelayerGroupedControls,
+                         kPropertySelectGroupedControls,
+                         kPropertyUnderlineLinks,
+                         kPropertyTraceFlag184,
+                         kPropertyTraceFlag186,
+                         kPropertyGlobalFlag190,
+                         kPropertyGlobalFlag191,
+                         kPropertyCentered,
+                         kPropertyFilled,
+                         kPropertyGrid,
+                         kPropertyMultiple,
+                         kPropertyRoundEnds})
     flag(c);
   t[kPropertyLockMessages].flag = &gMessagesLocked;
   t[kPropertyLockRecent].flag = &gRecentCardsLocked;
@@ -227,49 +287,50 @@ std::array<Row, kPropertyCodeCount> makeTable() {
   t[kPropertyPreserveVariables].flag = &gKeepScriptLocals;
   t[kPropertyRelayerGroupedControls].flag = &gRelayerIntoGroups;
   t[kPropertySelectGroupedControls].flag = &gSelectGroupedControls;
-  struct Number { uint32_t code; Form form; uint16_t error; };
-  for (const Number& n :
-       {Number{kPropertyDragSpeed, kNumber16, kRuntimeBadDragSpeed},
-        {kPropertyGlobalNumber23, kNumber16, kRuntimeBadGlobalNumber23},
-        {kPropertyBlinkRate, kNumber16Min1, kRuntimeBadBlinkRate},
-        {kPropertySelectionInterval, kNumber16Min1, kRuntimeBadSelectionInterval},
-        {kPropertyGlobalNumber49, kNumber16, kRuntimeBadGlobalNumber49},
-        {kPropertyTypeRate, kNumber16, kRuntimeBadTypeRate},
-        {kPropertyRepeatRate, kNumber16Min1, kRuntimeBadRepeatRate},
-        {kPropertyGlobalNumber52, kNumber16, kRuntimeBadGlobalNumber52},
-        {kPropertyGlobalNumber56, kNumber16, kRuntimeBadGlobalNumber56},
-        {kPropertyDragDelta, kNumber16, kRuntimeBadDragDelta},
-        {kPropertyGlobalNumber63, kNumber16, kRuntimeBadGlobalNumber63},
-        {kPropertyTraceNumber77, kNumber16, kRuntimeBadTraceDelay},
-        {kPropertyTraceDelay, kUnsigned32, kRuntimeBadTraceDelay},
-        {kPropertyGlobalNumber116, kNumber16, kRuntimeBadGlobalNumber116},
-        {kPropertyDragImage, kUnsigned32, kRuntimeBadNumberSetting},
-        {kPropertyGlobalNumber123, kNumber16EmptyZero, kRuntimeBadNumberSetting},
-        {kPropertyJpegQuality, kNumber16Max100, kRuntimeBadNumberSetting},
-        {kPropertyGlobalNumber164, kNumber16, kRuntimeBadNumberSetting},
-        {kPropertyQtIdleRate, kNumber16Min1, kRuntimeBadIdleRate},
-        {kPropertyGridSize, kNumber16Min1, kRuntimeBadGridSize},
-        {kPropertyMultiSpace, kNumber16, kRuntimeBadMultiSpace},
-        {kPropertySlices, kNumber16Min2, kRuntimeBadSlices},
-        {kPropertyGlobalNumber283, kNumber16, kRuntimeBadGlobalNumber283},
-        {kPropertyGlobalNumber340, kNumber16, kRuntimeBadGlobalNumber340},
-        {kPropertyPolySides, kNumber16, kRuntimeBadPolySides},
-        {kPropertyGlobalNumber542, kUnsigned32, kRuntimeBadNumberSetting}})
+  struct Number {
+    uint32_t code;
+    Form form;
+    uint16_t error;
+  };
+  for (const Number& n : {Number{kPropertyDragSpeed, kNumber16, kRuntimeBadDragSpeed},
+                          {kPropertyGlobalNumber23, kNumber16, kRuntimeBadGlobalNumber23},
+                          {kPropertyBlinkRate, kNumber16Min1, kRuntimeBadBlinkRate},
+                          {kPropertySelectionInterval, kNumber16Min1, kRuntimeBadSelectionInterval},
+                          {kPropertyGlobalNumber49, kNumber16, kRuntimeBadGlobalNumber49},
+                          {kPropertyTypeRate, kNumber16, kRuntimeBadTypeRate},
+                          {kPropertyRepeatRate, kNumber16Min1, kRuntimeBadRepeatRate},
+                          {kPropertyGlobalNumber52, kNumber16, kRuntimeBadGlobalNumber52},
+                          {kPropertyGlobalNumber56, kNumber16, kRuntimeBadGlobalNumber56},
+                          {kPropertyDragDelta, kNumber16, kRuntimeBadDragDelta},
+                          {kPropertyGlobalNumber63, kNumber16, kRuntimeBadGlobalNumber63},
+                          {kPropertyTraceNumber77, kNumber16, kRuntimeBadTraceDelay},
+                          {kPropertyTraceDelay, kUnsigned32, kRuntimeBadTraceDelay},
+                          {kPropertyGlobalNumber116, kNumber16, kRuntimeBadGlobalNumber116},
+                          {kPropertyDragImage, kUnsigned32, kRuntimeBadNumberSetting},
+                          {kPropertyGlobalNumber123, kNumber16EmptyZero, kRuntimeBadNumberSetting},
+                          {kPropertyJpegQuality, kNumber16Max100, kRuntimeBadNumberSetting},
+                          {kPropertyGlobalNumber164, kNumber16, kRuntimeBadNumberSetting},
+                          {kPropertyQtIdleRate, kNumber16Min1, kRuntimeBadIdleRate},
+                          {kPropertyGridSize, kNumber16Min1, kRuntimeBadGridSize},
+                          {kPropertyMultiSpace, kNumber16, kRuntimeBadMultiSpace},
+                          {kPropertySlices, kNumber16Min2, kRuntimeBadSlices},
+                          {kPropertyGlobalNumber283, kNumber16, kRuntimeBadGlobalNumber283},
+                          {kPropertyGlobalNumber340, kNumber16, kRuntimeBadGlobalNumber340},
+                          {kPropertyPolySides, kNumber16, kRuntimeBadPolySides},
+                          {kPropertyGlobalNumber542, kUnsigned32, kRuntimeBadNumberSetting}})
     set(n.code, n.form, n.error);
   for (PropertyCode c :
        {kPropertyGlobalText75, kPropertyGlobalText81, kPropertyImportSetting, kPropertyGlobalText122,
         kPropertyStackFileType, kPropertyFileType, kPropertyGlobalText142, kPropertyGlobalText153,
         kPropertyGlobalText154, kPropertySslCertificates})
     set(c, kText);
-  for (PropertyCode c :
-       {kPropertyFileReferences, kPropertyReserved161, kPropertyCompatibilityFlagA,
-        kPropertyCompatibilityFlagB, kPropertyTextAlign, kPropertyTextFont, kPropertyTextHeight,
-        kPropertyTextSize, kPropertyTextStyle})
+  for (PropertyCode c : {kPropertyFileReferences, kPropertyReserved161, kPropertyCompatibilityFlagA,
+                         kPropertyCompatibilityFlagB, kPropertyTextAlign, kPropertyTextFont,
+                         kPropertyTextHeight, kPropertyTextSize, kPropertyTextStyle})
     set(c, kNoEffect);
   for (uint32_t c = kPropertyReserved107; c <= kPropertyReserved111; ++c) set(c, kKeepValue);
-  for (PropertyCode c :
-       {kPropertyAuxWindowOption, kPropertyConstantTrue145, kPropertyConstantTrue149,
-        kPropertyConstantTrue150})
+  for (PropertyCode c : {kPropertyAuxWindowOption, kPropertyConstantTrue145, kPropertyConstantTrue149,
+                         kPropertyConstantTrue150})
     set(c, kAlwaysTrue);
   for (PropertyCode c : {kPropertyConstantFalse131, kPropertyConstantFalse534}) set(c, kAlwaysFalse);
   return t;
@@ -353,7 +414,9 @@ int getEngineProperty(PropertyRef& node, ScriptValue& value) {
     case kKeepValue: return 1;
     case kAlwaysTrue: value.setText(gTrueText); return 1;
     case kAlwaysFalse: value.setText(gFalseText); return 1;
-    case kGetOnly: case kGetNoSet: case kSpecial: return kFamilies[row->family].get(node, code, value);
+    case kGetOnly:
+    case kGetNoSet:
+    case kSpecial: return kFamilies[row->family].get(node, code, value);
     case kNoRow: break;
   }
   return 0;
@@ -398,11 +461,14 @@ int setEngineProperty(PropertyRef& node, ScriptValue& value) {
       if (code == kPropertySslCertificates && gRestrictedMode) return fail(node, kRuntimeRestricted);
       replaceText(textSlot(code), copyOrNull(value));
       return 1;
-    case kNoEffect: case kKeepValue: case kAlwaysTrue: case kAlwaysFalse: case kGetNoSet: return 1;
+    case kNoEffect:
+    case kKeepValue:
+    case kAlwaysTrue:
+    case kAlwaysFalse:
+    case kGetNoSet: return 1;
     case kGetOnly: return fail(node, kRuntimeNeedsObject, value.getText());
     case kSpecial: return kFamilies[row->family].set(node, code, value);
     case kNoRow: break;
   }
   return 0;
 }
-

@@ -30,8 +30,8 @@ extern double gSocketTimeout;           // seconds a blocking socket operation w
 extern int32_t gRandomSeed;             // the last seed given to the random generator
 extern char* gProxyHost;                // null for no proxy
 extern uint16_t gProxyPort;
-extern uint16_t gLineWidth;             // the line, pen and outline width of the paint tools
-extern Rect gGlobalRect169;             // left, top, width and height (at least 1 x 1)
+extern uint16_t gLineWidth;  // the line, pen and outline width of the paint tools
+extern Rect gGlobalRect169;  // left, top, width and height (at least 1 x 1)
 extern uint8_t gDashPattern[256];
 extern uint16_t gDashPatternLength;
 extern uint32_t gCaptureSampleRate;
@@ -39,9 +39,9 @@ extern uint8_t gCaptureChannels;
 extern uint8_t gCaptureSampleBits;
 extern char gCaptureCodec[5];
 extern char gCaptureSource[5];
-extern uint8_t gCaptureFileFormat;      // 13, 14, 15 or 16
-extern uint8_t gPaintEncoding;          // 4, 5, 6 or 7
-extern char* gBackdropText;             // null for no backdrop
+extern uint8_t gCaptureFileFormat;  // 13, 14, 15 or 16
+extern uint8_t gPaintEncoding;      // 4, 5, 6 or 7
+extern char* gBackdropText;         // null for no backdrop
 extern Stack* gTraceStack;
 
 // The seconds a blocking socket operation waits when no time-out is set.
@@ -60,4 +60,3 @@ int getEngineProperty(PropertyRef& node, ScriptValue& value);
 // except for the few window-system settings whose refusal is no error. A failed set leaves the
 // setting as it was.
 int setEngineProperty(PropertyRef& node, ScriptValue& value);
-

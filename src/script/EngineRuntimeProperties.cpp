@@ -122,7 +122,10 @@ int getRuntimeProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       if (!gDialogDataVariable) value.clear();
       else gDialogDataVariable->value.toScriptValue(value, true);
       return 1;
-    case kPropertyImageNumber126: value.setNumber(gImageNumber126); value.formatNumber(); return 1;
+    case kPropertyImageNumber126:
+      value.setNumber(gImageNumber126);
+      value.formatNumber();
+      return 1;
     case kPropertySystemNumber127: value.setUnsigned(gEngineNumbers[kPropertySystemNumber127]); return 1;
     case kPropertyStackFileVersion: getFileFormatVersion(value); return 1;
     case kPropertySecureMode: value.setText(booleanText(gRestrictedMode)); return 1;
@@ -155,13 +158,14 @@ int getRuntimeProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       putString(value, text);
       return 1;
     }
-    case kPropertyRecentCards: case kPropertyRecentNames:
+    case kPropertyRecentCards:
+    case kPropertyRecentNames:
       if (!gRecentCards) {
         value.clear();
         return 1;
       }
       return (code == kPropertyRecentCards ? gRecentCards->listProperty201(gDefaultStack, value)
-                          : gRecentCards->listProperty195(gDefaultStack, value))
+                                           : gRecentCards->listProperty195(gDefaultStack, value))
                  ? 1
                  : fail(node, kRuntimeObjectRefusedGet);
     case kPropertyAuxiliaryValue:
@@ -215,7 +219,8 @@ int setRuntimeProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       }
       return 1;
     }
-    case kPropertyIdleRate: case kPropertyIdleTicks: {
+    case kPropertyIdleRate:
+    case kPropertyIdleTicks: {
       uint16_t n = 0;
       if (!readNumber16(node, value, kRuntimeBadIdleRate, n)) return 0;
       uint32_t ms = code == kPropertyIdleTicks ? static_cast<uint32_t>(n) * 1000 / kTicksPerSecond : n;

@@ -77,7 +77,9 @@ void getColorSetting(int code, ScriptValue& value) {
 int getScreenProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
   switch (code) {
     case kPropertyLockScreen: value.setText(booleanText(gScreenUpdateHold != 0)); return 1;
-    case kPropertyPlatformNumber35: case kPropertyPlatformNumber36: case kPropertyPlatformNumber37:
+    case kPropertyPlatformNumber35:
+    case kPropertyPlatformNumber36:
+    case kPropertyPlatformNumber37:
       value.setInteger(gPlatform ? saturateToInt32(gPlatform->getSetting(static_cast<int>(code))) : 0);
       return 1;
     case kPropertyPlatformText38: value.setCString(gPlatform ? gPlatform->getText38() : ""); return 1;
@@ -160,7 +162,9 @@ int setScreenProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       }
       return 1;
     }
-    case kPropertyPlatformNumber35: case kPropertyPlatformNumber36: case kPropertyPlatformNumber37: {
+    case kPropertyPlatformNumber35:
+    case kPropertyPlatformNumber36:
+    case kPropertyPlatformNumber37: {
       int32_t n = 0;
       if (!value.toInt32(n, line, column, kRuntimeBadPlatformNumber)) return 0;
       if (gPlatform) gPlatform->setSetting(static_cast<int>(code), n);
@@ -225,8 +229,11 @@ int setScreenProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       if (gPlatform) gPlatform->updateMenuBar(0);
       return 1;
     }
-    case kPropertyGlobalColor159: case kPropertyHiliteColor: return setColorSetting(node, code, value);
-    case kPropertyLinkColor: case kPropertyLinkHiliteColor: case kPropertyLinkVisitedColor:
+    case kPropertyGlobalColor159:
+    case kPropertyHiliteColor: return setColorSetting(node, code, value);
+    case kPropertyLinkColor:
+    case kPropertyLinkHiliteColor:
+    case kPropertyLinkVisitedColor:
       if (!setColorSetting(node, code, value)) return 0;
       redrawOpenStacks();
       return 1;

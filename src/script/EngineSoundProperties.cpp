@@ -33,7 +33,8 @@ constexpr uint32_t kRates[] = {5513, 8000, 11025, 16000, 22050, 32000, 44100, 48
 
 int getSoundProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
   switch (code) {
-    case kPropertyPlayLoudness: case kPropertyAudioSetting40:
+    case kPropertyPlayLoudness:
+    case kPropertyAudioSetting40:
       if (!gTemplateAudioClip) return fail(node, kRuntimeObjectRefusedGet);
       return gTemplateAudioClip->getProperty(0, static_cast<int>(code), value, StringRef(), false)
                  ? 1
@@ -57,7 +58,8 @@ int setSoundProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
   const StringRef text = value.getText();
   const uint32_t line = node.line, column = node.column;
   switch (code) {
-    case kPropertyPlayLoudness: case kPropertyAudioSetting40:
+    case kPropertyPlayLoudness:
+    case kPropertyAudioSetting40:
       if (!gTemplateAudioClip) return fail(node, kRuntimeObjectRefusedSet, text);
       return gTemplateAudioClip->setProperty(0, static_cast<int>(code), value, StringRef(), StringRef(),
                                              false)
@@ -90,7 +92,8 @@ int setSoundProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       gCaptureSampleBits = n <= 8 ? 8 : 16;
       return 1;
     }
-    case kPropertyRecordCompression: case kPropertyRecordInput:
+    case kPropertyRecordCompression:
+    case kPropertyRecordInput:
       if (text.length != 4) {
         ScriptValue::recordError(
             code == kPropertyRecordCompression ? kRuntimeBadRecordCompression : kRuntimeBadRecordInput, 0,

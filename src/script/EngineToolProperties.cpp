@@ -36,11 +36,32 @@ constexpr const char* kSelectionModeWords[] = {"intersect", "surround"};
 constexpr const char* kToolSuffix = " tool";
 
 // Tool names by tool number (empty for numbers that no tool has).
-constexpr const char* kToolNames[] = {"",        "browse",    "brush",   "bucket",          "button",
-                                      "curve",   "dropper",   "eraser",  "field",           "graphic",
-                                      "help",    "image",     "",        "line",            "oval",
-                                      "pencil",  "pointer",   "polygon", "rectangle",       "regular polygon",
-                                      "round rectangle", "scrollbar", "player", "", "select", "spray can"};
+constexpr const char* kToolNames[] = {"",
+                                      "browse",
+                                      "brush",
+                                      "bucket",
+                                      "button",
+                                      "curve",
+                                      "dropper",
+                                      "eraser",
+                                      "field",
+                                      "graphic",
+                                      "help",
+                                      "image",
+                                      "",
+                                      "line",
+                                      "oval",
+                                      "pencil",
+                                      "pointer",
+                                      "polygon",
+                                      "rectangle",
+                                      "regular polygon",
+                                      "round rectangle",
+                                      "scrollbar",
+                                      "player",
+                                      "",
+                                      "select",
+                                      "spray can"};
 
 // --- Cursors -----------------------------------------------------------------------------------
 
@@ -102,7 +123,10 @@ int selectToolByName(ScriptValue& value, int, uint32_t line, uint32_t column) {
 
 int getToolProperty(PropertyRef&, uint32_t code, ScriptValue& value) {
   switch (code) {
-    case kPropertyCursor: if (gCursorId >= 0) value.setInteger(gCursorId); else value.clear(); return 1;
+    case kPropertyCursor:
+      if (gCursorId >= 0) value.setInteger(gCursorId);
+      else value.clear();
+      return 1;
     case kPropertyDefaultCursor:
       if (gToolCursorId >= 0) value.setInteger(gToolCursorId);
       else value.clear();
@@ -127,18 +151,22 @@ int getToolProperty(PropertyRef&, uint32_t code, ScriptValue& value) {
     case kPropertySelectionMode:
       value.setCString(kSelectionModeWords[gSelectByIntersection ? 0 : 1]);
       return 1;
-    case kPropertyBrush: case kPropertyEraser: case kPropertySpray: {
+    case kPropertyBrush:
+    case kPropertyEraser:
+    case kPropertySpray: {
       const uint32_t id = gEngineNumbers[code];
       value.setUnsigned(id <= 135 && id >= 100 ? id - 100 : id);
       return 1;
     }
-    case kPropertyBrushPattern: case kPropertyPenPattern: {
+    case kPropertyBrushPattern:
+    case kPropertyPenPattern: {
       const uint32_t id = gEngineNumbers[code];
       value.setUnsigned(id >= 137 && id <= 299 ? id - 136 : id);
       return 1;
     }
     case kPropertyRoundRadius: value.setUnsigned(gEngineNumbers[kPropertyRoundRadius]); return 1;
-    case kPropertyStartAngle: case kPropertyArcAngle: value.setUnsigned(gEngineNumbers[code]); return 1;
+    case kPropertyStartAngle:
+    case kPropertyArcAngle: value.setUnsigned(gEngineNumbers[code]); return 1;
     case kPropertyDashes: {
       std::string text;
       for (uint16_t i = 0; i < gDashPatternLength; ++i) {
@@ -156,7 +184,8 @@ int setToolProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
   const StringRef text = value.getText();
   const uint32_t line = node.line, column = node.column;
   switch (code) {
-    case kPropertyCursor: case kPropertyDefaultCursor: {
+    case kPropertyCursor:
+    case kPropertyDefaultCursor: {
       uint32_t id = 0;
       if (!value.toUInt32(id, line, column, kRuntimeBadCursor)) return 0;
       CursorData* cursor = nullptr;
@@ -178,14 +207,17 @@ int setToolProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       return 1;
     }
     case kPropertyTool: return selectToolByName(value, 0, line, column);
-    case kPropertyLineSize: case kPropertyPenWidth: case kPropertyPenHeight: {
+    case kPropertyLineSize:
+    case kPropertyPenWidth:
+    case kPropertyPenHeight: {
       uint16_t n = 0;
       if (!readNumber16(node, value, kRuntimeBadLineSize, n)) return 0;
       gLineWidth = n;
       return 1;
     }
     case kPropertySelectionHandleColor: return setColorSetting(node, code, value);
-    case kPropertyBrushColor: case kPropertyPenColor:
+    case kPropertyBrushColor:
+    case kPropertyPenColor:
       // Waiting: the paint colours take effect on images with the paint tools.
       return setColorSetting(node, code, value);
     case kPropertyPaintCompression: {
@@ -196,13 +228,16 @@ int setToolProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
     case kPropertySelectionMode:
       gSelectByIntersection = text.equalsNoCase(StringRef::fromCString(kSelectionModeWords[0])) ? 1 : 0;
       return 1;
-    case kPropertyBrush: case kPropertyEraser: case kPropertySpray: {
+    case kPropertyBrush:
+    case kPropertyEraser:
+    case kPropertySpray: {
       uint32_t id = 0;
       if (!value.toUInt32(id, line, column, kRuntimeBadToolCursor)) return 0;
       // Waiting: cursors made from images come with the image code; no image can be found yet.
       return fail(node, kRuntimeNoToolCursorImage, text);
     }
-    case kPropertyBrushPattern: case kPropertyPenPattern: {
+    case kPropertyBrushPattern:
+    case kPropertyPenPattern: {
       uint32_t id = 0;
       if (!value.toUInt32(id, line, column,
                           code == kPropertyBrushPattern ? kRuntimeBadBrushPattern : kRuntimeBadPenPattern))
@@ -219,7 +254,8 @@ int setToolProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       gEngineNumbers[kPropertyRoundRadius] = n < 3 ? 3 : n;
       return 1;
     }
-    case kPropertyStartAngle: case kPropertyArcAngle: {
+    case kPropertyStartAngle:
+    case kPropertyArcAngle: {
       int16_t n = 0;
       if (!value.toInt16(n, line, column,
                          code == kPropertyStartAngle ? kRuntimeBadStartAngle : kRuntimeBadArcAngle))

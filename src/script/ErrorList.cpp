@@ -42,9 +42,9 @@ ErrorList& ErrorList::getText() {
 }
 
 void ErrorList::setText(StringRef newText, bool isThrown) {
-  accumulated.assign(reinterpret_cast<const char*>(newText.pointer ? newText.pointer
-                                                                   : reinterpret_cast<const uint8_t*>("")),
-                     newText.length);
+  accumulated.assign(
+      reinterpret_cast<const char*>(newText.pointer ? newText.pointer : reinterpret_cast<const uint8_t*>("")),
+      newText.length);
   thrown = isThrown ? 1 : 0;
   text = StringRef(accumulated.data(), static_cast<uint32_t>(accumulated.size()));
 }

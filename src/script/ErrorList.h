@@ -42,8 +42,8 @@ class ErrorList {
   }
   bool isEmpty() const { return accumulated.empty(); }
 
-  StringRef text;            // what readers get
-  std::string accumulated;   // one line per error, separated by line feeds
+  StringRef text;           // what readers get
+  std::string accumulated;  // one line per error, separated by line feeds
   uint32_t firstLine = 0;
   uint32_t firstColumn = 0;
   uint8_t thrown = 0;

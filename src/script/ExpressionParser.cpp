@@ -216,8 +216,7 @@ ScanStatus Scanner::parseExpressionTree(ExpressionExtent extent, CommaMode comma
       switch (tokenClass) {
         case kTokenOperator:
         case kTokenCommentDouble:
-        case kTokenOneByte:
-          break;
+        case kTokenOneByte: break;
         case kTokenComma:
           if (!listMode) {
             step = Step::Ends;
@@ -236,9 +235,7 @@ ScanStatus Scanner::parseExpressionTree(ExpressionExtent extent, CommaMode comma
               (entry->kind != kWordPrefixOperator && entry->kind != kWordBinaryOperator))
             step = Step::Ends;
           break;
-        default:
-          step = Step::Ends;
-          break;
+        default: step = Step::Ends; break;
       }
     } else if (tokenClass == kTokenDigit) {
       double number = 0;
@@ -371,9 +368,7 @@ ScanStatus Scanner::parseExpressionTree(ExpressionExtent extent, CommaMode comma
           if (!wordAsOperand(token)) return kScanError;
           break;
         }
-        default:
-          pushBack();
-          return fail(kCompileBadOperand);
+        default: pushBack(); return fail(kCompileBadOperand);
       }
     } else if (step == Step::Words) {
       // Not an expression word.
@@ -421,7 +416,8 @@ ScanStatus Scanner::parseExpressionTree(ExpressionExtent extent, CommaMode comma
           VariableNode* variable = nullptr;
           if (!paren && handler && handler->findVariable(word, variable)) node = variable;
           if (!node && bracket && !gExplicitVariables) {
-            if (!handler || !handler->makeImplicitLocal(word, gEmptyText, variable)) return fail(kCompileBadOperand);
+            if (!handler || !handler->makeImplicitLocal(word, gEmptyText, variable))
+              return fail(kCompileBadOperand);
             node = variable;
           }
           if (!node && paren) {
@@ -430,7 +426,8 @@ ScanStatus Scanner::parseExpressionTree(ExpressionExtent extent, CommaMode comma
           }
           if (!node) {
             if (gExplicitVariables) return fail(kCompileBadNameOrNumber);
-            if (!handler || !handler->makeImplicitLocal(word, word, variable)) return fail(kCompileBadOperand);
+            if (!handler || !handler->makeImplicitLocal(word, word, variable))
+              return fail(kCompileBadOperand);
             node = variable;
           }
           if (!parseNode(node, kNoArticle)) {

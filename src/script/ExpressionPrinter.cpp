@@ -31,16 +31,34 @@ const char* operatorSymbol(const Expression& node) {
     const char* symbol;
   };
   static const Entry kSymbols[] = {
-      {typeid(NotOperator), "not"},     {typeid(BitNotOperator), "bitnot"}, {typeid(PowerOperator), "^"},
-      {typeid(TimesOperator), "*"},     {typeid(DivideOperator), "/"},      {typeid(DivOperator), "div"},
-      {typeid(ModOperator), "mod"},     {typeid(PlusOperator), "+"},        {typeid(MinusOperator), "-"},
-      {typeid(ConcatOperator), "&"},    {typeid(ConcatSpaceOperator), "&&"}, {typeid(LessThanOperator), "<"},
-      {typeid(LessEqualOperator), "<="}, {typeid(GreaterEqualOperator), ">="},
-      {typeid(GreaterThanOperator), ">"}, {typeid(ContainsOperator), "contains"},
-      {typeid(NotEqualOperator), "<>"}, {typeid(EqualOperator), "="},      {typeid(BitAndOperator), "bitand"},
-      {typeid(BitXorOperator), "bitxor"}, {typeid(BitOrOperator), "bitor"}, {typeid(AndOperator), "and"},
-      {typeid(OrOperator), "or"},       {typeid(AltModOperator), "wrap"},   {typeid(BeginsWithOperator), "begins-with"},
-      {typeid(EndsWithOperator), "ends-with"}, {typeid(ExpressionListNode), ","}, {typeid(GroupOperator), "group"},
+      {typeid(NotOperator), "not"},
+      {typeid(BitNotOperator), "bitnot"},
+      {typeid(PowerOperator), "^"},
+      {typeid(TimesOperator), "*"},
+      {typeid(DivideOperator), "/"},
+      {typeid(DivOperator), "div"},
+      {typeid(ModOperator), "mod"},
+      {typeid(PlusOperator), "+"},
+      {typeid(MinusOperator), "-"},
+      {typeid(ConcatOperator), "&"},
+      {typeid(ConcatSpaceOperator), "&&"},
+      {typeid(LessThanOperator), "<"},
+      {typeid(LessEqualOperator), "<="},
+      {typeid(GreaterEqualOperator), ">="},
+      {typeid(GreaterThanOperator), ">"},
+      {typeid(ContainsOperator), "contains"},
+      {typeid(NotEqualOperator), "<>"},
+      {typeid(EqualOperator), "="},
+      {typeid(BitAndOperator), "bitand"},
+      {typeid(BitXorOperator), "bitxor"},
+      {typeid(BitOrOperator), "bitor"},
+      {typeid(AndOperator), "and"},
+      {typeid(OrOperator), "or"},
+      {typeid(AltModOperator), "wrap"},
+      {typeid(BeginsWithOperator), "begins-with"},
+      {typeid(EndsWithOperator), "ends-with"},
+      {typeid(ExpressionListNode), ","},
+      {typeid(GroupOperator), "group"},
   };
   for (const Entry& entry : kSymbols)
     if (typeid(node) == entry.type) return entry.symbol;
@@ -48,10 +66,21 @@ const char* operatorSymbol(const Expression& node) {
 }
 
 std::string isSymbol(const IsOperator& node) {
-  static const char* const kForms[] = {
-      "?", "is-among", "is-not-among", "is", "is-in", "is-not", "is-not-in", "is-within", "is-not-within",
-      "is-among-drag-keys", "is-not-among-drag-keys", "is-among-clipboard-keys", "is-not-among-clipboard-keys"};
-  static const char* const kTypes[] = {"", "", "color", "date", "integer", "boolean", "number", "point", "rect", "array"};
+  static const char* const kForms[] = {"?",
+                                       "is-among",
+                                       "is-not-among",
+                                       "is",
+                                       "is-in",
+                                       "is-not",
+                                       "is-not-in",
+                                       "is-within",
+                                       "is-not-within",
+                                       "is-among-drag-keys",
+                                       "is-not-among-drag-keys",
+                                       "is-among-clipboard-keys",
+                                       "is-not-among-clipboard-keys"};
+  static const char* const kTypes[] = {"",        "",       "color", "date", "integer",
+                                       "boolean", "number", "point", "rect", "array"};
   if (node.typeCode >= kTypeWordColor && node.typeCode <= kTypeWordArray)
     return std::string(node.form == IsOperator::kIsNot ? "is-not-a " : "is-a ") + kTypes[node.typeCode];
   std::string symbol = node.form >= 1 && node.form <= 12 ? kForms[node.form] : "is?";

@@ -143,7 +143,8 @@ Handler::~Handler() { Statement::deleteList(statements); }
 
 StringRef Handler::keepText(StringRef text) {
   if (!isRunning()) return text;
-  auto copy = std::make_unique<std::string>(text.chars() ? std::string(text.chars(), text.length) : std::string());
+  auto copy =
+      std::make_unique<std::string>(text.chars() ? std::string(text.chars(), text.length) : std::string());
   const StringRef kept(copy->data(), static_cast<uint32_t>(copy->size()));
   ownedTexts.push_back(std::move(copy));
   return kept;
@@ -468,7 +469,8 @@ ExecStatus Handler::run(ScriptValue& context, Parameter* arguments) {
       break;
     }
     if (status == kExecStopAll) result = kExecStopAll;
-    else if (status == kExecLeaveHandler || status == kExecLeaveSwitch || status == kExecReturn) result = kExecContinue;
+    else if (status == kExecLeaveHandler || status == kExecLeaveSwitch || status == kExecReturn)
+      result = kExecContinue;
     else result = status;
     break;
   }

@@ -19,7 +19,6 @@ class Script;
 class Variable;
 class VariableNode;
 
-
 // A handler owns its statements and the names of its parameters, locals, declared globals and
 // constants (views into the script text, or owned copies for names made while it runs). While
 // it runs, its cells (argument and local Variables) stand in two stacks, one frame per running

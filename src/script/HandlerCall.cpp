@@ -82,7 +82,8 @@ int HandlerCall::evaluate(ScriptValue& context) {
   if (nameLength & kUnbound) {
     nameLength &= ~kUnbound;
     Handler* found = nullptr;
-    if (compilingScript && compilingScript->findHandler(kFunctionHandler, nameText(), found) == 1 && found->directCall)
+    if (compilingScript && compilingScript->findHandler(kFunctionHandler, nameText(), found) == 1 &&
+        found->directCall)
       boundHandler = found;
   }
   gAbortScripts = 0;

@@ -44,7 +44,8 @@ ScanStatus Scanner::expectKeyword(int category, int kind, int code) {
     case kTokenOneByte:
     case kTokenLetter: {
       const KeywordEntry* entry = nullptr;
-      if (lookupKeyword(category, entry) == kScanToken && entry->kind == kind && (code == 0 || entry->code == code))
+      if (lookupKeyword(category, entry) == kScanToken && entry->kind == kind &&
+          (code == 0 || entry->code == code))
         return kScanToken;
       break;
     }
@@ -156,8 +157,8 @@ std::vector<std::string> findVocabularyProblems() {
                  kStatementWrite);
   checkReachable(problems, "function", kCategoryExpression, kWordFunction, kWordFunction, kFunctionAbs,
                  kFunctionArrayEncode);
-  checkReachable(problems, "operator", kCategoryExpression, kWordPrefixOperator, kWordOpenParen, kOperatorGroup,
-                 kOperatorEndsWith);
+  checkReachable(problems, "operator", kCategoryExpression, kWordPrefixOperator, kWordOpenParen,
+                 kOperatorGroup, kOperatorEndsWith);
   // Words the parsers demand by kind.
   struct Role {
     int category, kind, code;

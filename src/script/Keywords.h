@@ -17,30 +17,30 @@ struct KeywordEntry {
 
 // The 34 categories. Every parser asks for the words of one category.
 enum KeywordCategory : int {
-  kCategorySocketOption = 0,   // datagram, secure and noise words of open and accept
-  kCategoryEventWord = 1,      // the request command's event words
-  kCategoryDialogKind = 2,     // answer and ask kinds and options
-  kCategoryStatement = 3,      // statement words and the words of block structures
-  kCategoryDateForm = 4,       // date and time forms of convert
-  kCategoryCipherWord = 5,     // encryption clauses
-  kCategoryLoopWord = 6,       // exit and next targets
-  kCategoryImportKind = 7,     // import and export kinds and image formats
-  kCategoryExpression = 8,     // everything the expression parser and the references read
-  kCategorySearchMode = 9,     // find modes
+  kCategorySocketOption = 0,  // datagram, secure and noise words of open and accept
+  kCategoryEventWord = 1,     // the request command's event words
+  kCategoryDialogKind = 2,    // answer and ask kinds and options
+  kCategoryStatement = 3,     // statement words and the words of block structures
+  kCategoryDateForm = 4,      // date and time forms of convert
+  kCategoryCipherWord = 5,    // encryption clauses
+  kCategoryLoopWord = 6,      // exit and next targets
+  kCategoryImportKind = 7,    // import and export kinds and image formats
+  kCategoryExpression = 8,    // everything the expression parser and the references read
+  kCategorySearchMode = 9,    // find modes
   kCategoryFlipDirection = 10,
-  kCategoryGoWord = 11,        // words only the go command reads
-  kCategoryScriptLevel = 12,   // handler keywords and script-level declarations
-  kCategoryScriptList = 13,    // front and back script lists
-  kCategoryLockSetting = 14,   // what lock and unlock switch
+  kCategoryGoWord = 11,       // words only the go command reads
+  kCategoryScriptLevel = 12,  // handler keywords and script-level declarations
+  kCategoryScriptList = 13,   // front and back script lists
+  kCategoryLockSetting = 14,  // what lock and unlock switch
   kCategoryMarkWord = 15,
   kCategoryOpenMode = 16,
-  kCategoryWaitOption = 17,    // with messages, without waiting
-  kCategoryStreamKind = 18,    // file, process, socket, standard streams
+  kCategoryWaitOption = 17,  // with messages, without waiting
+  kCategoryStreamKind = 18,  // file, process, socket, standard streams
   kCategoryPlayOption = 19,
   kCategoryRecordWord = 20,
-  kCategoryPreposition = 21,   // for, each, until, while, with, step
+  kCategoryPreposition = 21,  // for, each, until, while, with, step
   kCategoryResetKind = 22,
-  kCategoryShowWord = 23,      // show, hide and print targets, layers, the message box
+  kCategoryShowWord = 23,  // show, hide and print targets, layers, the message box
   kCategorySortWord = 24,
   kCategorySecurityOption = 25,
   kCategoryActivityKind = 26,  // start and stop
@@ -82,13 +82,13 @@ enum ExpressionWordKind : int {
   kWordPrefixOrBinary = 19,
   kWordOpenParen = 20,
   kWordCloseParen = 21,
-  kWordProperty = 22,        // code = property code
-  kWordPosition = 23,        // into, before, after, at, as, by ...
+  kWordProperty = 22,  // code = property code
+  kWordPosition = 23,  // into, before, after, at, as, by ...
   kWordOf = 24,
   kWordIn = 25,
   kWordTo = 26,
   kWordFrom = 27,
-  kWordPlural = 28,          // plural object and chunk words
+  kWordPlural = 28,  // plural object and chunk words
 };
 
 // Kinds of tool words (category 29).

@@ -46,13 +46,13 @@ ScanStatus Scanner::parseNamedConstant(Expression*& node) {
   node = nullptr;
   if (token.length == 0 || !tokenBuffer) return kScanNotFound;
   // Constants declared in the handler and its script hide the built-in ones.
-  if (handler && handler->findConstant(StringRef::fromCString(tokenText()), node)) return node ? kScanToken : kScanError;
+  if (handler && handler->findConstant(StringRef::fromCString(tokenText()), node))
+    return node ? kScanToken : kScanError;
   const NamedConstant* constant = findNamedConstant(tokenText());
   if (!constant) return kScanNotFound;
   if (isZeroByteConstant(constant))
     node = new (std::nothrow) ConstantNode(StringRef(kZeroByteText, 1), gNoNumber);
-  else
-    node = new (std::nothrow) ConstantNode(StringRef::fromCString(constant->text), constant->number);
+  else node = new (std::nothrow) ConstantNode(StringRef::fromCString(constant->text), constant->number);
   // A node that could not be made is a failure, never a found constant without a node.
   return node ? kScanToken : kScanError;
 }

@@ -101,9 +101,12 @@ bool ObjectRef::refersToText() const {
   if (!hasNoChunk()) return true;
   if (kind != kReferencePosition) return false;
   switch (functionCode) {
-    case kFunctionClickField: case kFunctionFocusedObject: case kFunctionFoundField:
-    case kFunctionMouseControl: case kFunctionSelectedField: case kFunctionSelectedImage:
-      return false;  // these name an object
+    case kFunctionClickField:
+    case kFunctionFocusedObject:
+    case kFunctionFoundField:
+    case kFunctionMouseControl:
+    case kFunctionSelectedField:
+    case kFunctionSelectedImage: return false;  // these name an object
     default: return true;
   }
 }

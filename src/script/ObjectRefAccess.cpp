@@ -109,7 +109,8 @@ int ObjectRef::evaluate(ScriptValue& context) {
       return 0;
     }
     evaluateOrdinals(context, ordinals);
-    if (object->getType() == kStackType && gApplication && gApplication->isOpenStack(static_cast<Stack*>(object))) {
+    if (object->getType() == kStackType && gApplication &&
+        gApplication->isOpenStack(static_cast<Stack*>(object))) {
       context.clear();
     } else if (!object->getProperty(cardId, kPropertyOwner, context, StringRef(), false)) {
       recordRun(kRuntimeObjectProperty);
@@ -135,8 +136,8 @@ int ObjectRef::evaluate(ScriptValue& context) {
   return 1;
 }
 
-int ObjectRef::resolveFieldRange(ScriptValue& value, Field* field, uint32_t cardId, uint32_t& start, uint32_t& end,
-                                 ChunkPurpose purpose) {
+int ObjectRef::resolveFieldRange(ScriptValue& value, Field* field, uint32_t cardId, uint32_t& start,
+                                 uint32_t& end, ChunkPurpose purpose) {
   Scratch text(value);
   ChunkOrdinals ordinals;
   if (kind == kReferencePosition) {
@@ -194,7 +195,8 @@ int ObjectRef::resolveFieldRange(ScriptValue& value, Field* field, uint32_t card
   return 1;
 }
 
-int ObjectRef::resolveOrRecord(ScriptValue& context, BaseObject*& object, uint32_t& cardId, uint32_t errorCode) {
+int ObjectRef::resolveOrRecord(ScriptValue& context, BaseObject*& object, uint32_t& cardId,
+                               uint32_t errorCode) {
   if (resolve(context, object, cardId, true)) return 1;
   recordRun(errorCode);
   return 0;
@@ -411,7 +413,8 @@ int ObjectRef::deleteTarget(ScriptValue& context) {
     recordRun(kRuntimeDeleteRefused);
     return 0;
   }
-  if (object->getType() == kStackType && gStacksToRelease) gStacksToRelease->remove(static_cast<Stack*>(object));
+  if (object->getType() == kStackType && gStacksToRelease)
+    gStacksToRelease->remove(static_cast<Stack*>(object));
   object->appendTo(gDeferredDeletions);
   return 1;
 }
@@ -565,9 +568,9 @@ int ObjectRef::putValue(ScriptValue& context, int mode) {
     recordRun(kRuntimeChunkStore);
     return 0;
   }
-  const int stored =
-      variableNode ? variableNode->assign(context, target.value, kPutInto)
-                   : object->setProperty(cardId, kPropertyText, target.value, StringRef(), StringRef(), false);
+  const int stored = variableNode ? variableNode->assign(context, target.value, kPutInto)
+                                  : object->setProperty(cardId, kPropertyText, target.value, StringRef(),
+                                                        StringRef(), false);
   if (!stored) {
     recordRun(kRuntimeChunkStore);
     return 0;

@@ -95,7 +95,8 @@ int64_t passDelimiters(const uint8_t* bytes, uint32_t& position, uint32_t end, i
 // position must follow at least n delimiters since `begin` (n >= 1, and the byte before the
 // position is the delimiter that ends the chunk before it): the chunk wanted begins just after
 // the (n + 1)-th delimiter going back, or at `begin` when there are only n.
-void passDelimitersBack(const uint8_t* bytes, uint32_t& position, uint32_t begin, int64_t n, uint8_t delimiter) {
+void passDelimitersBack(const uint8_t* bytes, uint32_t& position, uint32_t begin, int64_t n,
+                        uint8_t delimiter) {
   int64_t left = n + 1;
   uint32_t e = position;
   while (e - begin >= kCountBlock) {
@@ -193,11 +194,13 @@ const uint8_t* walkToWord(const uint8_t* begin, const uint8_t* limit, int64_t in
 // False, with nothing changed, for any other location.
 bool extractNumberedChunk(ScriptValue& value, const ChunkParts& parts, const ChunkOrdinals& ordinals,
                           Variant& source) {
-  if (parts.token || parts.character || (parts.line != nullptr) + (parts.item != nullptr) + (parts.word != nullptr) != 1)
+  if (parts.token || parts.character ||
+      (parts.line != nullptr) + (parts.item != nullptr) + (parts.word != nullptr) != 1)
     return false;
   const ObjectRefClause* part = parts.line ? parts.line : parts.item ? parts.item : parts.word;
-  const ChunkOrdinals::Part& numbers =
-      ordinals.parts[parts.line ? ChunkOrdinals::kLine : parts.item ? ChunkOrdinals::kItem : ChunkOrdinals::kWord];
+  const ChunkOrdinals::Part& numbers = ordinals.parts[parts.line   ? ChunkOrdinals::kLine
+                                                      : parts.item ? ChunkOrdinals::kItem
+                                                                   : ChunkOrdinals::kWord];
   if (part->key != kOrdinalByNameOrNumber || numbers.failure || numbers.first < 1) return false;
   const uint8_t unit = cursorUnit(parts.line ? kChunkLine : parts.item ? kChunkItem : kChunkWord);
   const uint8_t delimiter = parts.item ? value.itemDelimiter : value.lineDelimiter;
@@ -364,7 +367,8 @@ int ObjectRef::locateChunk(ScriptValue& value, const ChunkOrdinals& ordinals, ui
 
   if (parts.line) {
     const int done = delimitedStep(parts.line, ordinals.parts[ChunkOrdinals::kLine], cursorUnit(kChunkLine),
-                                   value.lineDelimiter, countLines, kRuntimeLineChunk, parts.item || parts.word || parts.character);
+                                   value.lineDelimiter, countLines, kRuntimeLineChunk,
+                                   parts.item || parts.word || parts.character);
     if (!done) return 0;
     if (done == 2) {
       start = rangeStart;
@@ -373,8 +377,9 @@ int ObjectRef::locateChunk(ScriptValue& value, const ChunkOrdinals& ordinals, ui
     }
   }
   if (parts.item) {
-    const int done = delimitedStep(parts.item, ordinals.parts[ChunkOrdinals::kItem], cursorUnit(kChunkItem),
-                                   value.itemDelimiter, countItems, kRuntimeItemChunk, parts.word || parts.character);
+    const int done =
+        delimitedStep(parts.item, ordinals.parts[ChunkOrdinals::kItem], cursorUnit(kChunkItem),
+                      value.itemDelimiter, countItems, kRuntimeItemChunk, parts.word || parts.character);
     if (!done) return 0;
     if (done == 2) {
       start = rangeStart;
@@ -424,8 +429,8 @@ int ObjectRef::locateChunk(ScriptValue& value, const ChunkOrdinals& ordinals, ui
   if (parts.token) {
     int64_t index = 0, count = 0, known = -1;
     const uint8_t* b = bytes();
-    if (!computeOrdinal(parts.token, ordinals.parts[ChunkOrdinals::kToken], index, count, value, b + rangeStart,
-                        b + rangeEnd, countTokens, known)) {
+    if (!computeOrdinal(parts.token, ordinals.parts[ChunkOrdinals::kToken], index, count, value,
+                        b + rangeStart, b + rangeEnd, countTokens, known)) {
       recordRun(kRuntimeTokenChunk);
       return 0;
     }

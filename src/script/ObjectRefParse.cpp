@@ -19,16 +19,27 @@ namespace {
 // Function words that give a field's text position or an object (kReferencePosition).
 bool isPositionFunction(uint32_t code) {
   switch (code) {
-    case kFunctionClickCharChunk: case kFunctionClickChunk: case kFunctionClickField:
-    case kFunctionClickLine: case kFunctionClickText: case kFunctionFocusedObject:
-    case kFunctionFoundChunk: case kFunctionFoundField: case kFunctionFoundLine: case kFunctionFoundText:
-    case kFunctionMouseCharChunk: case kFunctionMouseChunk: case kFunctionMouseControl:
-    case kFunctionMouseLine: case kFunctionMouseText: case kFunctionSelectedChunk:
-    case kFunctionSelectedField: case kFunctionSelectedImage: case kFunctionSelectedLine:
-    case kFunctionSelectedText:
-      return true;
-    default:
-      return false;
+    case kFunctionClickCharChunk:
+    case kFunctionClickChunk:
+    case kFunctionClickField:
+    case kFunctionClickLine:
+    case kFunctionClickText:
+    case kFunctionFocusedObject:
+    case kFunctionFoundChunk:
+    case kFunctionFoundField:
+    case kFunctionFoundLine:
+    case kFunctionFoundText:
+    case kFunctionMouseCharChunk:
+    case kFunctionMouseChunk:
+    case kFunctionMouseControl:
+    case kFunctionMouseLine:
+    case kFunctionMouseText:
+    case kFunctionSelectedChunk:
+    case kFunctionSelectedField:
+    case kFunctionSelectedImage:
+    case kFunctionSelectedLine:
+    case kFunctionSelectedText: return true;
+    default: return false;
   }
 }
 
@@ -146,8 +157,9 @@ ScanStatus ObjectRef::parse(Scanner& scanner, ArticleForm articleFlag) {
           int nextClass = 0;
           if (scanner.nextToken(nextClass) == kScanToken) {
             const KeywordEntry* control = nullptr;
-            if (scanner.lookupKeyword(kCategoryExpression, control) == kScanToken && control->kind == kWordObject &&
-                control->code >= kObjectControl && control->code <= kObjectField) {
+            if (scanner.lookupKeyword(kCategoryExpression, control) == kScanToken &&
+                control->kind == kWordObject && control->code >= kObjectControl &&
+                control->code <= kObjectField) {
               clause->prefix = static_cast<uint32_t>(code);
               clause->type = code = control->code;
             } else {
@@ -170,16 +182,27 @@ ScanStatus ObjectRef::parse(Scanner& scanner, ArticleForm articleFlag) {
         ObjectRefClause** slot = nullptr;
         bool chain = false;
         switch (clause->type) {
-          case kObjectUrl: case kObjectResource30: slot = &resourceClause; break;
-          case kObjectStack33: case kObjectStack34: case kObjectStack35: case kObjectStack36:
-          case kObjectStack37: case kObjectStack38: case kObjectStack39: case kObjectStack:
+          case kObjectUrl:
+          case kObjectResource30: slot = &resourceClause; break;
+          case kObjectStack33:
+          case kObjectStack34:
+          case kObjectStack35:
+          case kObjectStack36:
+          case kObjectStack37:
+          case kObjectStack38:
+          case kObjectStack39:
+          case kObjectStack:
             slot = &stackChain;
             chain = true;
             break;
           case kObjectBackground: slot = &backgroundClause; break;
           case kObjectCard: slot = &cardClause; break;
-          case kObjectGroup: slot = &groupChain; chain = true; break;
-          case kObjectAudioClip: case kObjectVideoClip: slot = &controlClause; break;
+          case kObjectGroup:
+            slot = &groupChain;
+            chain = true;
+            break;
+          case kObjectAudioClip:
+          case kObjectVideoClip: slot = &controlClause; break;
           case kChunkLine: slot = &linePart; break;
           case kChunkItem: slot = &itemPart; break;
           case kChunkWord: slot = &wordPart; break;
@@ -238,9 +261,7 @@ ScanStatus ObjectRef::parse(Scanner& scanner, ArticleForm articleFlag) {
         if (more) return failParse(kCompileReferencePosition, scanner);
         return unreadDone();
 
-      case kWordOf:
-        more = true;
-        break;
+      case kWordOf: more = true; break;
 
       case kWordIn:
         if (!more) return unreadDone();

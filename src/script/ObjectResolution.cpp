@@ -48,10 +48,10 @@ class ClauseText {
 
 // The template object of a template kind, in the order of the template functions.
 BaseObject* templateOfKind(uint32_t kind) {
-  BaseObject* const templates[] = {gTemplateButton,    gTemplateCard,      gTemplateField,  gTemplateGroup,
-                                   gTemplateImage,     gTemplateGraphic,   gTemplateEpsObject,
-                                   gTemplateScrollbar, gTemplateAudioClip, gTemplateVideoClip,
-                                   gTemplatePlayer,    gTemplateStack};
+  BaseObject* const templates[] = {gTemplateButton,    gTemplateCard,      gTemplateField,
+                                   gTemplateGroup,     gTemplateImage,     gTemplateGraphic,
+                                   gTemplateEpsObject, gTemplateScrollbar, gTemplateAudioClip,
+                                   gTemplateVideoClip, gTemplatePlayer,    gTemplateStack};
   const uint32_t index = kind - kReferenceFirstTemplate;
   return index < std::size(templates) ? templates[index] : gTemplateType59;
 }
@@ -86,7 +86,7 @@ int ObjectRef::resolveReread(ScriptValue& context, BaseObject*& object, uint32_t
   ScriptValue text(context);
   text.clear();
   const bool evaluated = kind == kReferenceVariable ? (variableNode && variableNode->evaluate(text))
-                                                  : (source && source->evaluate(text));
+                                                    : (source && source->evaluate(text));
   if (!evaluated || text.kind == kValueArray) {
     recordRun(kRuntimeObjectExpression);
     return 0;
@@ -160,8 +160,11 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
     case kReferenceMouseStack: start = gPointerStack; break;
     case kReferencePosition:
       switch (functionCode) {
-        case kFunctionMouseCharChunk: case kFunctionMouseChunk: case kFunctionMouseControl:
-        case kFunctionMouseLine: case kFunctionMouseText: {
+        case kFunctionMouseCharChunk:
+        case kFunctionMouseChunk:
+        case kFunctionMouseControl:
+        case kFunctionMouseLine:
+        case kFunctionMouseText: {
           if (!gPointerStack) return fail(kRuntimeNoFixedObject);
           Card* shown = gPointerStack->currentCard;
           start = shown ? shown->getControlUnderPointer() : nullptr;
@@ -185,7 +188,8 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
       BaseObject* inner = nullptr;
       uint32_t innerCard = 0;
       if (!nested || !nested->resolve(context, inner, innerCard, true)) return fail(kRuntimeObjectExpression);
-      if (inner->getType() == kStackType && gApplication && gApplication->isOpenStack(static_cast<Stack*>(inner)))
+      if (inner->getType() == kStackType && gApplication &&
+          gApplication->isOpenStack(static_cast<Stack*>(inner)))
         return fail(kRuntimeNoFixedObject);
       start = inner->owner;
       break;
@@ -345,7 +349,8 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
                                        static_cast<int>(clause->prefix)};
     BaseObject* found = nullptr;
     if (card) found = card->findControl(descriptor);
-    else if (BaseObject* holder = group ? group : background) found = static_cast<Group*>(holder)->findChildByReference(descriptor);
+    else if (BaseObject* holder = group ? group : background)
+      found = static_cast<Group*>(holder)->findChildByReference(descriptor);
     if (!found) return fail(kRuntimeNoSuchGroup);
     group = found;
   }
@@ -397,15 +402,22 @@ int ObjectRef::getFunctionRange(Field* field, uint32_t& start, uint32_t& end) {
   start = end = 0;
   if (!field) return 0;
   switch (functionCode) {
-    case kFunctionClickCharChunk: case kFunctionClickChunk: case kFunctionClickLine:
-    case kFunctionClickText: case kFunctionMouseCharChunk: case kFunctionMouseChunk:
-    case kFunctionMouseLine: case kFunctionMouseText: case kFunctionFoundChunk: case kFunctionFoundLine:
-    case kFunctionFoundText: case kFunctionSelectedChunk: case kFunctionSelectedLine:
+    case kFunctionClickCharChunk:
+    case kFunctionClickChunk:
+    case kFunctionClickLine:
+    case kFunctionClickText:
+    case kFunctionMouseCharChunk:
+    case kFunctionMouseChunk:
+    case kFunctionMouseLine:
+    case kFunctionMouseText:
+    case kFunctionFoundChunk:
+    case kFunctionFoundLine:
+    case kFunctionFoundText:
+    case kFunctionSelectedChunk:
+    case kFunctionSelectedLine:
     case kFunctionSelectedText:
       // Waiting: click, pointer, found and selection ranges come with fields; none is known.
       return 1;
-    default:
-      end = field->getTotalLength();
-      return 1;
+    default: end = field->getTotalLength(); return 1;
   }
 }

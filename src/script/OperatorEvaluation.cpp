@@ -10,8 +10,8 @@
 #include "platform/Color.h"
 #include "platform/Platform.h"
 #include "script/ErrorCodes.h"
-#include "script/Keywords.h"
 #include "script/ErrorList.h"
+#include "script/Keywords.h"
 #include "script/ObjectRef.h"
 #include "script/Operators.h"
 #include "script/Scanner.h"
@@ -32,7 +32,9 @@ double altRemainder(double a, double b) {
 
 namespace {
 
-void fail(const Expression& node, uint32_t code) { ScriptValue::recordError(code, node.line, node.column, StringRef()); }
+void fail(const Expression& node, uint32_t code) {
+  ScriptValue::recordError(code, node.line, node.column, StringRef());
+}
 
 bool isTrue(ScriptValue& value) {
   if (value.kind == kValueArray) return false;
@@ -228,7 +230,8 @@ bool isAmongChunks(StringRef wanted, StringRef text, int chunkCode, const Script
       while (i < text.length && isAsciiSpace(text.pointer[i])) ++i;
       const uint32_t start = i;
       while (i < text.length && !isAsciiSpace(text.pointer[i])) ++i;
-      if (i > start && equalBytes(StringRef(text.pointer + start, i - start), wanted, caseSensitive)) return true;
+      if (i > start && equalBytes(StringRef(text.pointer + start, i - start), wanted, caseSensitive))
+        return true;
     }
     return false;
   }
@@ -448,47 +451,81 @@ int EndsWithOperator::evaluate(ScriptValue& context) { return evaluateAffix(*thi
 
 namespace {
 
-constexpr ArithmeticCodes kPlusCodes{kRuntimeAddArray, kRuntimePlusLeft, kRuntimePlusRight, 0,
-                                     kRuntimePlusOverflow, 0, 10, true};
-constexpr ArithmeticCodes kMinusCodes{kRuntimeMinusArray, kRuntimeMinusLeft, kRuntimeMinusRight,
-                                      kRuntimeMinusRightArray, kRuntimeMinusOverflow, 0, 11, false};
-constexpr ArithmeticCodes kTimesCodes{kRuntimeTimesArray, kRuntimeTimesLeft, kRuntimeTimesRight, 0,
-                                      kRuntimeTimesOverflow, 0, 6, true};
-constexpr ArithmeticCodes kDivideCodes{kRuntimeDivideArray, kRuntimeDivideLeft, kRuntimeDivideRight,
-                                       kRuntimeDivideRightArray, kRuntimeDivideOverflow, kRuntimeDivideByZero,
-                                       7, false};
-constexpr ArithmeticCodes kDivCodes{kRuntimeDivArray, kRuntimeDivLeft, kRuntimeDivRight,
-                                    kRuntimeDivRightArray, kRuntimeDivOverflow, kRuntimeDivByZero, 8, false};
-constexpr ArithmeticCodes kModCodes{kRuntimeModArray, kRuntimeModLeft, kRuntimeModRight,
-                                    kRuntimeModRightArray, kRuntimeModOverflow, kRuntimeModByZero, 9, false};
-constexpr ArithmeticCodes kAltModCodes{kRuntimeWrapArray, kRuntimeWrapLeft, kRuntimeWrapRight,
-                                       kRuntimeWrapRightArray, kRuntimeWrapOverflow, kRuntimeWrapByZero, 27,
+constexpr ArithmeticCodes kPlusCodes{
+    kRuntimeAddArray, kRuntimePlusLeft, kRuntimePlusRight, 0, kRuntimePlusOverflow, 0, 10, true};
+constexpr ArithmeticCodes kMinusCodes{kRuntimeMinusArray,
+                                      kRuntimeMinusLeft,
+                                      kRuntimeMinusRight,
+                                      kRuntimeMinusRightArray,
+                                      kRuntimeMinusOverflow,
+                                      0,
+                                      11,
+                                      false};
+constexpr ArithmeticCodes kTimesCodes{
+    kRuntimeTimesArray, kRuntimeTimesLeft, kRuntimeTimesRight, 0, kRuntimeTimesOverflow, 0, 6, true};
+constexpr ArithmeticCodes kDivideCodes{kRuntimeDivideArray,
+                                       kRuntimeDivideLeft,
+                                       kRuntimeDivideRight,
+                                       kRuntimeDivideRightArray,
+                                       kRuntimeDivideOverflow,
+                                       kRuntimeDivideByZero,
+                                       7,
+                                       false};
+constexpr ArithmeticCodes kDivCodes{kRuntimeDivArray,
+                                    kRuntimeDivLeft,
+                                    kRuntimeDivRight,
+                                    kRuntimeDivRightArray,
+                                    kRuntimeDivOverflow,
+                                    kRuntimeDivByZero,
+                                    8,
+                                    false};
+constexpr ArithmeticCodes kModCodes{kRuntimeModArray,
+                                    kRuntimeModLeft,
+                                    kRuntimeModRight,
+                                    kRuntimeModRightArray,
+                                    kRuntimeModOverflow,
+                                    kRuntimeModByZero,
+                                    9,
+                                    false};
+constexpr ArithmeticCodes kAltModCodes{kRuntimeWrapArray,
+                                       kRuntimeWrapLeft,
+                                       kRuntimeWrapRight,
+                                       kRuntimeWrapRightArray,
+                                       kRuntimeWrapOverflow,
+                                       kRuntimeWrapByZero,
+                                       27,
                                        false};
 
 }  // namespace
 
 // Each arithmetic operator: its combination, the error of its left operand, and 0 for a missing
 // one (the prefix form of minus).
-#define XK_ARITHMETIC_OPERATOR(Class, codes, function, divides)                      \
-  int Class::combine(ScriptValue& context) {                                         \
-    if (combinePlainNumbers(*this, context, function, divides)) return 1;            \
-    return combineArithmetic(*this, context, codes, function, divides);              \
-  }                                                                                  \
-  void Class::failLeft() { fail(*this, codes.left); }                                \
-  int Class::evaluateMissingLeft(ScriptValue& context) {                             \
-    context.setNumber(0);                                                            \
-    return 1;                                                                        \
-  }                                                                                  \
-  bool Class::combineNumbers(double a, double b, double& out) const {                \
-    return combineArithmeticNumbers(a, b, function, divides, out);                   \
+#define XK_ARITHMETIC_OPERATOR(Class, codes, function, divides)           \
+  int Class::combine(ScriptValue& context) {                              \
+    if (combinePlainNumbers(*this, context, function, divides)) return 1; \
+    return combineArithmetic(*this, context, codes, function, divides);   \
+  }                                                                       \
+  void Class::failLeft() { fail(*this, codes.left); }                     \
+  int Class::evaluateMissingLeft(ScriptValue& context) {                  \
+    context.setNumber(0);                                                 \
+    return 1;                                                             \
+  }                                                                       \
+  bool Class::combineNumbers(double a, double b, double& out) const {     \
+    return combineArithmeticNumbers(a, b, function, divides, out);        \
   }
 
-XK_ARITHMETIC_OPERATOR(PlusOperator, kPlusCodes, [](double a, double b) { return a + b; }, false)
-XK_ARITHMETIC_OPERATOR(MinusOperator, kMinusCodes, [](double a, double b) { return a - b; }, false)
-XK_ARITHMETIC_OPERATOR(TimesOperator, kTimesCodes, [](double a, double b) { return a * b; }, false)
-XK_ARITHMETIC_OPERATOR(DivideOperator, kDivideCodes, [](double a, double b) { return a / b; }, true)
-XK_ARITHMETIC_OPERATOR(DivOperator, kDivCodes, [](double a, double b) { return std::trunc(a / b); }, true)
-XK_ARITHMETIC_OPERATOR(ModOperator, kModCodes, [](double a, double b) { return std::fmod(a, b); }, true)
+XK_ARITHMETIC_OPERATOR(
+    PlusOperator, kPlusCodes, [](double a, double b) { return a + b; }, false)
+XK_ARITHMETIC_OPERATOR(
+    MinusOperator, kMinusCodes, [](double a, double b) { return a - b; }, false)
+XK_ARITHMETIC_OPERATOR(
+    TimesOperator, kTimesCodes, [](double a, double b) { return a * b; }, false)
+XK_ARITHMETIC_OPERATOR(
+    DivideOperator, kDivideCodes, [](double a, double b) { return a / b; }, true)
+XK_ARITHMETIC_OPERATOR(
+    DivOperator, kDivCodes, [](double a, double b) { return std::trunc(a / b); }, true)
+XK_ARITHMETIC_OPERATOR(
+    ModOperator, kModCodes, [](double a, double b) { return std::fmod(a, b); }, true)
 XK_ARITHMETIC_OPERATOR(AltModOperator, kAltModCodes, altRemainder, true)
 
 #undef XK_ARITHMETIC_OPERATOR
@@ -603,7 +640,9 @@ int IsOperator::evaluate(ScriptValue& context) {
       break;
     }
     case kIn:
-    case kNotIn: result = findText(nullptr, second.getText(), context.getText(), context.caseSensitive); break;
+    case kNotIn:
+      result = findText(nullptr, second.getText(), context.getText(), context.caseSensitive);
+      break;
     case kWithin:
     case kNotWithin: {
       int16_t x = 0, y = 0, l = 0, t = 0, r = 0, b = 0;

@@ -29,7 +29,8 @@ ScanStatus parseWithWord(Expression& node, Scanner& scanner) {
 
 ScanStatus IsOperator::parse(Scanner& scanner, ArticleForm) {
   setPosition(scanner);
-  if (scanner.expectKeyword(kCategoryExpression, kWordPrefixOperator, NotOperator::kCode) == kScanToken) form = kIsNot;
+  if (scanner.expectKeyword(kCategoryExpression, kWordPrefixOperator, NotOperator::kCode) == kScanToken)
+    form = kIsNot;
   const bool negated = isNegated(form);
   int tokenClass = 0;
   if (scanner.nextToken(tokenClass) != kScanToken) {
@@ -85,12 +86,13 @@ ScanStatus IsOperator::parse(Scanner& scanner, ArticleForm) {
   if (chunkCode == kChunkCharacter) form = negated ? kNotIn : kIn;  // among the characters: containment
   else form = negated ? kNotAmongChunks : kAmongChunks;
   (void)scanner.expectKeyword(kCategoryExpression, kWordOf, 0);  // an optional word
-  if (chunkCode != kKeysChunkCode || scanner.expectKeyword(kCategoryExpression, kWordArticle, 0) != kScanToken)
+  if (chunkCode != kKeysChunkCode ||
+      scanner.expectKeyword(kCategoryExpression, kWordArticle, 0) != kScanToken)
     return kScanToken;
   // "among the keys of the clipboardData" or "... dragData": the transfer
   // data is named by the words, so the node is complete; the format name is its one operand.
-  if (scanner.nextToken(tokenClass) == kScanToken && scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken &&
-      entry->kind == kWordProperty &&
+  if (scanner.nextToken(tokenClass) == kScanToken &&
+      scanner.lookupKeyword(kCategoryExpression, entry) == kScanToken && entry->kind == kWordProperty &&
       (entry->code == kPropertyClipboardData || entry->code == kPropertyDragData)) {
     const bool clipboard = entry->code == kPropertyClipboardData;
     if (form == kNotAmongChunks) form = clipboard ? kNotAmongClipboardKeys : kNotAmongDragKeys;

@@ -46,37 +46,37 @@ class LeftChainOperator : public Expression {
 
 // Each class evaluates its operands into the running value (the right one into a scratch copy)
 // and leaves its result there: 1 ok, 0 after a run-time error at the node (OperatorEvaluation.cpp).
-#define XK_OPERATOR_CLASS(Class, code, level)                     \
-  class Class : public Expression {                               \
-   public:                                                        \
-    static constexpr int kCode = code;                            \
-    Class() { precedence = level; }                               \
-    int evaluate(ScriptValue& context) override;                  \
+#define XK_OPERATOR_CLASS(Class, code, level)    \
+  class Class : public Expression {              \
+   public:                                       \
+    static constexpr int kCode = code;           \
+    Class() { precedence = level; }              \
+    int evaluate(ScriptValue& context) override; \
   };
-#define XK_CHAIN_OPERATOR_CLASS(Class, code, level)               \
-  class Class : public LeftChainOperator {                        \
-   public:                                                        \
-    static constexpr int kCode = code;                            \
-    Class() { precedence = level; }                               \
-                                                                  \
-   protected:                                                     \
-    int combine(ScriptValue& context) override;                   \
-    void failLeft() override;                                     \
+#define XK_CHAIN_OPERATOR_CLASS(Class, code, level) \
+  class Class : public LeftChainOperator {          \
+   public:                                          \
+    static constexpr int kCode = code;              \
+    Class() { precedence = level; }                 \
+                                                    \
+   protected:                                       \
+    int combine(ScriptValue& context) override;     \
+    void failLeft() override;                       \
   };
 // Arithmetic: a missing left operand (prefix minus) counts as 0. peekNumber: the number of a
 // run of arithmetic on plain numbers, with nothing evaluated (see Expression::peekNumber).
-#define XK_ARITHMETIC_OPERATOR_CLASS(Class, code, level)                    \
-  class Class : public LeftChainOperator {                                  \
-   public:                                                                  \
-    static constexpr int kCode = code;                                      \
-    Class() { precedence = level; }                                         \
-    PeekedNumber peekNumber() override { return peekChain(); }              \
-                                                                            \
-   protected:                                                               \
-    int combine(ScriptValue& context) override;                             \
-    void failLeft() override;                                               \
-    int evaluateMissingLeft(ScriptValue& context) override;                 \
-    bool combineNumbers(double a, double b, double& out) const override;    \
+#define XK_ARITHMETIC_OPERATOR_CLASS(Class, code, level)                 \
+  class Class : public LeftChainOperator {                               \
+   public:                                                               \
+    static constexpr int kCode = code;                                   \
+    Class() { precedence = level; }                                      \
+    PeekedNumber peekNumber() override { return peekChain(); }           \
+                                                                         \
+   protected:                                                            \
+    int combine(ScriptValue& context) override;                          \
+    void failLeft() override;                                            \
+    int evaluateMissingLeft(ScriptValue& context) override;              \
+    bool combineNumbers(double a, double b, double& out) const override; \
   };
 
 XK_OPERATOR_CLASS(NotOperator, kOperatorNot, 13)
@@ -132,8 +132,17 @@ class IsOperator : public Expression {
   static constexpr int kCode = kOperatorIs;
   // Forms; the even ones (and 5 against 3) are the negated forms.
   enum Form : int32_t {
-    kAmongChunks = 1, kNotAmongChunks = 2, kIs = 3, kIn = 4, kIsNot = 5, kNotIn = 6, kWithin = 7,
-    kNotWithin = 8, kAmongDragKeys = 9, kNotAmongDragKeys = 10, kAmongClipboardKeys = 11,
+    kAmongChunks = 1,
+    kNotAmongChunks = 2,
+    kIs = 3,
+    kIn = 4,
+    kIsNot = 5,
+    kNotIn = 6,
+    kWithin = 7,
+    kNotWithin = 8,
+    kAmongDragKeys = 9,
+    kNotAmongDragKeys = 10,
+    kAmongClipboardKeys = 11,
     kNotAmongClipboardKeys = 12,
   };
   static constexpr uint16_t kKeysChunkCode = 67;  // "among the keys of" an array

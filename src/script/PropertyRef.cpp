@@ -51,14 +51,22 @@ bool isGlobalOnly(uint32_t c) {
       (c >= kPropertyRecording && c <= kPropertyBackScriptList))
     return true;
   switch (c) {
-    case kPropertyBrush: case kPropertyCentered: case kPropertyEraser: case kPropertyGrid:
-    case kPropertyGridSize: case kPropertyMultiple: case kPropertyMultiSpace: case kPropertySlices:
-    case kPropertySpray: case kPropertyGlobalNumber283:
-    case kPropertyConstantTrue289: case kPropertyGlobalNumber340: case kPropertyConstantFalse534:
-    case kPropertyGlobalNumber542: case kPropertyAuxiliaryValue:
-      return true;
-    default:
-      return false;
+    case kPropertyBrush:
+    case kPropertyCentered:
+    case kPropertyEraser:
+    case kPropertyGrid:
+    case kPropertyGridSize:
+    case kPropertyMultiple:
+    case kPropertyMultiSpace:
+    case kPropertySlices:
+    case kPropertySpray:
+    case kPropertyGlobalNumber283:
+    case kPropertyConstantTrue289:
+    case kPropertyGlobalNumber340:
+    case kPropertyConstantFalse534:
+    case kPropertyGlobalNumber542:
+    case kPropertyAuxiliaryValue: return true;
+    default: return false;
   }
 }
 
@@ -69,19 +77,36 @@ bool isGlobalOrObject(uint32_t c) {
       (c >= kPropertyStartAngle && c <= kPropertyPolySides))
     return true;
   switch (c) {
-    case kPropertyNumberFormat: case kPropertyEditBackground: case kPropertyFileReferences:
-    case kPropertyLockScreen: case kPropertyPlayLoudness: case kPropertyAudioSetting40: case kPropertyTool:
-    case kPropertyAuxWindowOption: case kPropertyLineSize: case kPropertyPenWidth:
+    case kPropertyNumberFormat:
+    case kPropertyEditBackground:
+    case kPropertyFileReferences:
+    case kPropertyLockScreen:
+    case kPropertyPlayLoudness:
+    case kPropertyAudioSetting40:
+    case kPropertyTool:
+    case kPropertyAuxWindowOption:
+    case kPropertyLineSize:
+    case kPropertyPenWidth:
     case kPropertyGlobalColor159:
-    case kPropertyPaintCompression: case kPropertySelectGroupedControls: case kPropertyHiliteColor:
-    case kPropertyBrushColor: case kPropertyBrushPattern: case kPropertyCompatibilityFlagA:
-    case kPropertyFilled: case kPropertyPenHeight: case kPropertyPenColor: case kPropertyPenPattern:
-    case kPropertyCompatibilityFlagB: case kPropertyRoundRadius: case kPropertyRoundEnds:
-    case kPropertyRecentCards: case kPropertyRecentNames: case kPropertyMenuBar: case kPropertyHiliteIcon:
-    case kPropertyDashes:
-      return true;
-    default:
-      return false;
+    case kPropertyPaintCompression:
+    case kPropertySelectGroupedControls:
+    case kPropertyHiliteColor:
+    case kPropertyBrushColor:
+    case kPropertyBrushPattern:
+    case kPropertyCompatibilityFlagA:
+    case kPropertyFilled:
+    case kPropertyPenHeight:
+    case kPropertyPenColor:
+    case kPropertyPenPattern:
+    case kPropertyCompatibilityFlagB:
+    case kPropertyRoundRadius:
+    case kPropertyRoundEnds:
+    case kPropertyRecentCards:
+    case kPropertyRecentNames:
+    case kPropertyMenuBar:
+    case kPropertyHiliteIcon:
+    case kPropertyDashes: return true;
+    default: return false;
   }
 }
 
@@ -107,7 +132,8 @@ ScanStatus PropertyRef::parseBracketKey(Scanner& scanner, uint32_t expressionErr
 ScanStatus PropertyRef::parse(Scanner& scanner, ArticleForm articleFlag) {
   setPosition(scanner);
   compileTimeObject = scanner.contextObject;
-  if (scanner.expectKeyword(kCategoryExpression, kWordProperty, kPropertyEffective) == kScanToken) effective = 1;
+  if (scanner.expectKeyword(kCategoryExpression, kWordProperty, kPropertyEffective) == kScanToken)
+    effective = 1;
   const Scanner atWord(scanner);
   int tokenClass = 0;
   int status = scanner.nextToken(tokenClass);
@@ -207,21 +233,28 @@ ScanStatus PropertyRef::parseAdjective(Scanner& scanner, bool& done) {
       if (!nameForm) return failParse(kCompileBadArgument, scanner);
       propertyCode = kPropertyOwner + code;
       return kScanToken;
-    case kFunctionDate: case kFunctionDateFormat: case kFunctionFiles: case kFunctionFolders:
-    case kFunctionMilliseconds: case kFunctionMonthNames: case kFunctionSeconds: case kFunctionTicks:
-    case kFunctionTime: case kFunctionWeekdayNames:
+    case kFunctionDate:
+    case kFunctionDateFormat:
+    case kFunctionFiles:
+    case kFunctionFolders:
+    case kFunctionMilliseconds:
+    case kFunctionMonthNames:
+    case kFunctionSeconds:
+    case kFunctionTicks:
+    case kFunctionTime:
+    case kFunctionWeekdayNames:
       if (code == kPropertyInternet && f != kFunctionDate) return failParse(kCompileBadArgument, scanner);
       functionCode = static_cast<uint32_t>(f);
       done = true;
       return kScanToken;
-    case kFunctionScreenRect: case kFunctionScreenRects:
+    case kFunctionScreenRect:
+    case kFunctionScreenRects:
       if (code != kEnglishFormOffset + kPropertyWorking) return failParse(kCompileBadArgument, scanner);
       if (f == kFunctionScreenRects) propertyCode = kEnglishFormOffset + kPropertyLong;
       functionCode = kFunctionScreenRect;
       done = true;
       return kScanToken;
-    default:
-      return failParse(kCompileFunctionTakesNoAdjective, scanner);
+    default: return failParse(kCompileFunctionTakesNoAdjective, scanner);
   }
 }
 
@@ -318,7 +351,8 @@ ScanStatus PropertyRef::parseObjectPart(Scanner& scanner, ArticleForm articleFla
 
 int PropertyRef::evaluateFunctionForm(ScriptValue& context) {
   switch (functionCode) {
-    case kFunctionFiles: case kFunctionFolders:
+    case kFunctionFiles:
+    case kFunctionFolders:
       if (gRestrictedMode) {
         ScriptValue::recordError(kRuntimeRestricted, line, column, StringRef());
         return 0;
@@ -326,7 +360,9 @@ int PropertyRef::evaluateFunctionForm(ScriptValue& context) {
       // Waiting: the descriptions of the running system come with the system functions.
       ScriptValue::recordError(kErrorNotBuiltYet, line, column, StringRef());
       return 0;
-    case kFunctionMilliseconds: case kFunctionSeconds: case kFunctionTicks: {
+    case kFunctionMilliseconds:
+    case kFunctionSeconds:
+    case kFunctionTicks: {
       const double factor = functionCode == kFunctionSeconds        ? 1.0
                             : functionCode == kFunctionMilliseconds ? kMillisecondsPerSecond
                                                                     : kTicksPerSecond;
@@ -334,15 +370,17 @@ int PropertyRef::evaluateFunctionForm(ScriptValue& context) {
       context.setNumber(propertyCode == kPropertyLong ? now : std::floor(now));
       return 1;
     }
-    case kFunctionDate: case kFunctionDateFormat: case kFunctionMonthNames: case kFunctionScreenRect:
-    case kFunctionTime: case kFunctionWeekdayNames:
+    case kFunctionDate:
+    case kFunctionDateFormat:
+    case kFunctionMonthNames:
+    case kFunctionScreenRect:
+    case kFunctionTime:
+    case kFunctionWeekdayNames:
       // Waiting: the adjective forms of the date, time, month, weekday and screen functions come
       // with those functions.
       ScriptValue::recordError(kErrorNotBuiltYet, line, column, StringRef());
       return 0;
-    default:
-      std::fprintf(stderr, "property node: unknown function form %u\n", functionCode);
-      return 0;
+    default: std::fprintf(stderr, "property node: unknown function form %u\n", functionCode); return 0;
   }
 }
 
@@ -417,14 +455,17 @@ int PropertyRef::assign(ScriptValue& context) {
       }
       if (scratch.kind == kValueNumber) scratch.formatNumber();
       scratch.makeTextOwned();
-      done = object->setProperty(static_cast<int>(propertyCode), context, scratch.getText(), StringRef(), effective != 0);
+      done = object->setProperty(static_cast<int>(propertyCode), context, scratch.getText(), StringRef(),
+                                 effective != 0);
     } else {
       if (!evaluateKey(scratch)) return 0;
       scratch.makeTextOwned();
-      done = object->setProperty(static_cast<int>(propertyCode), context, customName, scratch.getText(), effective != 0);
+      done = object->setProperty(static_cast<int>(propertyCode), context, customName, scratch.getText(),
+                                 effective != 0);
     }
   } else {
-    done = object->setProperty(static_cast<int>(propertyCode), context, StringRef(), StringRef(), effective != 0);
+    done = object->setProperty(static_cast<int>(propertyCode), context, StringRef(), StringRef(),
+                               effective != 0);
   }
   if (done) return 1;
   ScriptValue::recordError(kRuntimeObjectRefusedSet, line, column, context.getText());

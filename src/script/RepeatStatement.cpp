@@ -128,7 +128,8 @@ ScanStatus RepeatStatement::parseVariable(Scanner& scanner, uint32_t missingErro
     return recordCompile(kCompileRepeatVariable, scanner);
   Handler* handler = scanner.handler;
   const StringRef name = scanner.token;
-  if (!handler || (!handler->findVariable(name, variable) && !handler->makeImplicitLocal(name, StringRef(), variable)))
+  if (!handler ||
+      (!handler->findVariable(name, variable) && !handler->makeImplicitLocal(name, StringRef(), variable)))
     return recordCompile(kCompileRepeatVariable, scanner);
   return kScanToken;
 }
@@ -167,8 +168,8 @@ ScanStatus RepeatStatement::parse(Scanner& scanner) {
           if (!parseVariable(scanner, kCompileRepeatNoVariable)) return kScanError;
           if (scanner.nextToken(tokenClass) != kScanToken)
             return recordCompile(kCompileRepeatAfterVariable, scanner);
-          if (scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken || entry->kind != kWordBinaryOperator ||
-              entry->code != kOperatorEqual)
+          if (scanner.lookupKeyword(kCategoryExpression, entry) != kScanToken ||
+              entry->kind != kWordBinaryOperator || entry->code != kOperatorEqual)
             return recordCompile(kCompileRepeatNoEquals, scanner);
           if (!scanner.parseExpression(kWholeExpression, kCommaEnds, start))
             return recordCompile(kCompileRepeatStartValue, scanner);
@@ -219,12 +220,13 @@ ScanStatus RepeatStatement::parseBody(Scanner& scanner, bool bareRepeat) {
       continue;
     }
     const KeywordEntry* entry = nullptr;
-    if (tokenClass == kTokenLetter && scanner.lookupKeyword(kCategoryStatement, entry) != kScanToken) entry = nullptr;
+    if (tokenClass == kTokenLetter && scanner.lookupKeyword(kCategoryStatement, entry) != kScanToken)
+      entry = nullptr;
     if (entry && entry->kind == kWordEnd) {
       const KeywordEntry* closing = nullptr;
       if (scanner.nextToken(tokenClass) != kScanToken || tokenClass != kTokenLetter ||
-          scanner.lookupKeyword(kCategoryStatement, closing) != kScanToken || closing->kind != kWordStatement ||
-          closing->code != kStatementRepeat)
+          scanner.lookupKeyword(kCategoryStatement, closing) != kScanToken ||
+          closing->kind != kWordStatement || closing->code != kStatementRepeat)
         return recordCompile(kCompileRepeatNoEnd, scanner);
       return kScanToken;
     }
@@ -363,7 +365,8 @@ ExecStatus RepeatStatement::executeIterating(ScriptValue& context) {
     if (chunkKind == kElements) {
       visits = elementsInOrder(*array);
     } else {
-      for (ArrayElement* element = array->nextElement(nullptr); element; element = array->nextElement(element))
+      for (ArrayElement* element = array->nextElement(nullptr); element;
+           element = array->nextElement(element))
         visits.push_back(element);
     }
     for (ArrayElement* element : visits) {

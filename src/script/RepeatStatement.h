@@ -14,7 +14,7 @@ class RepeatStatement : public Statement {
  public:
   // The forms: the code of the preposition after the repeat word.
   enum Form : uint32_t {
-    kCount = 2,    // a count, or (with a variable) iterating over chunks
+    kCount = 2,  // a count, or (with a variable) iterating over chunks
     kForever = 3,
     kUntil = 5,
     kWhile = 6,

@@ -27,7 +27,8 @@ char* copyText(StringRef text) {
 
 }  // namespace
 
-Scanner::Scanner(BaseObject* object, Script* script_, const char* text) : contextObject(object), script(script_) {
+Scanner::Scanner(BaseObject* object, Script* script_, const char* text)
+    : contextObject(object), script(script_) {
   startAt(text ? reinterpret_cast<const uint8_t*>(text) : kNoText);
   line = 1;
   column = 1;
@@ -104,15 +105,11 @@ ScanStatus Scanner::skipSpace() {
         ++position;
         ++column;
         continue;
-      case kTokenBadCharacter:
-        return kScanError;
-      case kTokenEndOfText:
-        return kScanTextEnd;
+      case kTokenBadCharacter: return kScanError;
+      case kTokenEndOfText: return kScanTextEnd;
       case kTokenLineEnd:
-      case kTokenSeparator:
-        return kScanLineEnd;
-      case kTokenLineComment:
-        return skipToLineEnd();
+      case kTokenSeparator: return kScanLineEnd;
+      case kTokenLineComment: return skipToLineEnd();
       case kTokenOperator:
         if (c != '/') return kScanToken;
         if (position[1] == '/') return skipToLineEnd();
@@ -148,8 +145,7 @@ ScanStatus Scanner::skipSpace() {
         ++line;
         column = 1;
         continue;
-      default:
-        return kScanToken;
+      default: return kScanToken;
     }
   }
 }
@@ -253,9 +249,7 @@ ScanStatus Scanner::nextToken(int& tokenClass) {
       while (tokenClassOf(*position) == kTokenLetter || isAsciiDigit(*position))
         storeTokenByte(used, foldCaseChar(*position++));
       break;
-    default:
-      storeTokenByte(used, *position++);
-      break;
+    default: storeTokenByte(used, *position++); break;
   }
   terminateToken(used);
   token = StringRef(tokenStart, static_cast<uint32_t>(position - tokenStart));

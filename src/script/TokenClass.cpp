@@ -19,7 +19,8 @@ constexpr std::array<uint8_t, 256> makeTokenClassTable() {
   table['\n'] = kTokenLineEnd;
   table[' '] = table['\t'] = table['\r'] = table['\v'] = table['\f'] = kTokenBlank;
   table['#'] = kTokenLineComment;
-  for (char c : {'+', '*', '/', '<', '>', '=', '^', '&', '!'}) table[static_cast<uint8_t>(c)] = kTokenOperator;
+  for (char c : {'+', '*', '/', '<', '>', '=', '^', '&', '!'})
+    table[static_cast<uint8_t>(c)] = kTokenOperator;
   table['-'] = kTokenCommentDouble;
   table['.'] = kTokenDigit;
   table['('] = kTokenOpenParen;

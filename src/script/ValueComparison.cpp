@@ -50,7 +50,8 @@ int16_t compareTexts(ScriptValue& a, ScriptValue& b, bool caseSensitive) {
 }  // namespace
 
 int16_t compareValues(ScriptValue& a, ScriptValue& b, const ScriptValue& context, bool compareArraysFlag) {
-  if (compareArraysFlag && a.kind == kValueArray && b.kind == kValueArray) return compareArrays(a, b, context);
+  if (compareArraysFlag && a.kind == kValueArray && b.kind == kValueArray)
+    return compareArrays(a, b, context);
   if (asNumber(a) && asNumber(b)) return compareNumbers(a.number, b.number);
   return compareTexts(a, b, context.caseSensitive);
 }

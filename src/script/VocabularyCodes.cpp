@@ -168,44 +168,14 @@ constexpr CodeName kTypeWordNames[] = {XK_TYPE_WORD_CODES(XK_TYPE_WORD_NAME)};
 
 // In the order of CodeList.
 constexpr std::span<const CodeName> kLists[] = {
-    kStatementNames,
-    kFunctionNames,
-    kOperatorNames,
-    kPropertyNames,
-    kConnectNames,
-    kOrdinalWordNames,
-    kObjectNames,
-    kChunkNames,
-    kGoNames,
-    kSocketOptionNames,
-    kRequestNames,
-    kDialogNames,
-    kDateFormNames,
-    kCipherNames,
-    kLoopNames,
-    kImportNames,
-    kFindNames,
-    kFlipNames,
-    kHandlerWordNames,
-    kScriptListNames,
-    kLockNames,
-    kMarkNames,
-    kOpenModeNames,
-    kWaitNames,
-    kStreamNames,
-    kPlayNames,
-    kRecordNames,
-    kPrepositionNames,
-    kResetNames,
-    kShowNames,
-    kSortNames,
-    kSecurityNames,
-    kActivityNames,
-    kClauseNames,
-    kPathNames,
-    kToolNames,
-    kUnitNames,
-    kTypeWordNames,
+    kStatementNames,   kFunctionNames, kOperatorNames,    kPropertyNames,    kConnectNames,
+    kOrdinalWordNames, kObjectNames,   kChunkNames,       kGoNames,          kSocketOptionNames,
+    kRequestNames,     kDialogNames,   kDateFormNames,    kCipherNames,      kLoopNames,
+    kImportNames,      kFindNames,     kFlipNames,        kHandlerWordNames, kScriptListNames,
+    kLockNames,        kMarkNames,     kOpenModeNames,    kWaitNames,        kStreamNames,
+    kPlayNames,        kRecordNames,   kPrepositionNames, kResetNames,       kShowNames,
+    kSortNames,        kSecurityNames, kActivityNames,    kClauseNames,      kPathNames,
+    kToolNames,        kUnitNames,     kTypeWordNames,
 };
 static_assert(std::size(kLists) == static_cast<size_t>(CodeList::kTypeWord) + 1);
 
@@ -232,12 +202,18 @@ const char* wordCodeName(int category, int kind, int code) {
     case kCategoryExpression:
       switch (kind) {
         case kWordFunction: return codeName(CodeList::kFunction, code);
-        case kWordPrefixOperator: case kWordBinaryOperator: case kWordPrefixOrBinary: case kWordOpenParen:
-          return codeName(CodeList::kOperator, code);
+        case kWordPrefixOperator:
+        case kWordBinaryOperator:
+        case kWordPrefixOrBinary:
+        case kWordOpenParen: return codeName(CodeList::kOperator, code);
         case kWordProperty: return codeName(CodeList::kProperty, code);
-        case kWordPosition: case kWordOf: case kWordIn: case kWordTo: case kWordFrom:
-          return codeName(CodeList::kConnect, code);
-        case kWordObject: case kWordPlural:
+        case kWordPosition:
+        case kWordOf:
+        case kWordIn:
+        case kWordTo:
+        case kWordFrom: return codeName(CodeList::kConnect, code);
+        case kWordObject:
+        case kWordPlural:
           if (const char* ordinal = codeName(CodeList::kOrdinalWord, code)) return ordinal;
           if (const char* object = codeName(CodeList::kObject, code)) return object;
           return codeName(CodeList::kChunk, code);

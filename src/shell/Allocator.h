@@ -7,9 +7,9 @@
 inline constexpr uint32_t kMemoryReserveSize = 65535;
 inline constexpr uint32_t kLastMemoryReserveSize = 16384;
 
-extern void* gMemoryReserve;          // 65,535 bytes; null once given up
-extern void* gLastMemoryReserve;      // 16,384 bytes; given up only after gMemoryReserve
-extern uint8_t gMemoryReserveUsed;    // set when gMemoryReserve was given up; cleared each loop turn
+extern void* gMemoryReserve;        // 65,535 bytes; null once given up
+extern void* gLastMemoryReserve;    // 16,384 bytes; given up only after gMemoryReserve
+extern uint8_t gMemoryReserveUsed;  // set when gMemoryReserve was given up; cleared each loop turn
 
 // Allocates size bytes. Size 0 gives null. When the system allocator fails, the first reserve is
 // freed, kRuntimeOutOfMemory is recorded and the request is retried once; with the first reserve

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "images/Image.h"
-#include "objects/PropertyErrors.h"
 #include "objects/Card.h"
 #include "objects/MessageState.h"
+#include "objects/PropertyErrors.h"
 #include "objects/ScriptEngine.h"
 #include "objects/Stack.h"
 #include "objects/Templates.h"
@@ -85,20 +85,28 @@ int Application::getProperty(uint32_t, int code, ScriptValue& value, StringRef, 
   switch (code) {
     case kPropertyBackgroundPixel: pixel(kFillColorIndex); break;
     case kPropertyTopPixel: pixel(kBackColorIndex); break;
-    case kPropertyForegroundPixel: case kPropertyHilitePixel: case kPropertyBorderPixel:
-    case kPropertyBottomPixel: case kPropertyShadowPixel: case kPropertyFocusPixel:
-      pixel(kForeColorIndex);
-      break;
-    case kPropertyBackgroundColor: case kPropertyHiliteColor: value.setCString(kLightColorName); break;
-    case kPropertyForegroundColor: case kPropertyBorderColor: case kPropertyTopColor:
-    case kPropertyBottomColor: case kPropertyShadowColor: case kPropertyFocusColor:
-      value.setCString(kDarkColorName);
-      break;
-    case kPropertyForegroundPattern: case kPropertyBackgroundPattern: case kPropertyHilitePattern:
-    case kPropertyBorderPattern: case kPropertyTopPattern: case kPropertyBottomPattern:
-    case kPropertyShadowPattern: case kPropertyFocusPattern:
-      value.clear();
-      break;
+    case kPropertyForegroundPixel:
+    case kPropertyHilitePixel:
+    case kPropertyBorderPixel:
+    case kPropertyBottomPixel:
+    case kPropertyShadowPixel:
+    case kPropertyFocusPixel: pixel(kForeColorIndex); break;
+    case kPropertyBackgroundColor:
+    case kPropertyHiliteColor: value.setCString(kLightColorName); break;
+    case kPropertyForegroundColor:
+    case kPropertyBorderColor:
+    case kPropertyTopColor:
+    case kPropertyBottomColor:
+    case kPropertyShadowColor:
+    case kPropertyFocusColor: value.setCString(kDarkColorName); break;
+    case kPropertyForegroundPattern:
+    case kPropertyBackgroundPattern:
+    case kPropertyHilitePattern:
+    case kPropertyBorderPattern:
+    case kPropertyTopPattern:
+    case kPropertyBottomPattern:
+    case kPropertyShadowPattern:
+    case kPropertyFocusPattern: value.clear(); break;
     case kPropertyTextAlign: value.setCString(kDefaultAlignment); break;
     case kPropertyTextFont: value.setCString(kApplicationFontName); break;
     case kPropertyTextHeight: value.setInteger(kApplicationFontSize * 4 / 3); break;
@@ -136,7 +144,8 @@ SendStatus Application::handleMessage(int kind, StringRef messageName, Parameter
     if (last || !gBackScripts) break;
     entry = next;
   }
-  if (gMessageWatch && status != kSendPassed && gMessageTarget) gMessageTarget->sendWatchNotice(kind, messageName, false);
+  if (gMessageWatch && status != kSendPassed && gMessageTarget)
+    gMessageTarget->sendWatchNotice(kind, messageName, false);
   return passed ? kSendPassed : status;
 }
 
@@ -184,7 +193,8 @@ void Application::deleteStack(Stack* stack, bool unlink) {
 void Application::addMenuStack(Stack* stack) { stack->appendTo(menuStacks); }
 
 void Application::removeMenuStack(Stack* stack) {
-  if (findInRing(menuStacks, [&](Stack* s) { return s == stack ? s : nullptr; })) stack->removeFrom(menuStacks);
+  if (findInRing(menuStacks, [&](Stack* s) { return s == stack ? s : nullptr; }))
+    stack->removeFrom(menuStacks);
 }
 
 void Application::setEventGrabber(Stack* stack) {
@@ -242,7 +252,8 @@ Stack* Application::findStackByWindow(NativeWindow* window) const {
 }
 
 BaseObject* Application::findObjectByName(int type, StringRef objectName) {
-  if (BaseObject* found = findInRing(stacks, [&](Stack* s) { return s->findObjectByNameInFamily(type, objectName); }))
+  if (BaseObject* found =
+          findInRing(stacks, [&](Stack* s) { return s->findObjectByNameInFamily(type, objectName); }))
     return found;
   if (type != kImageType) return nullptr;
 
@@ -326,8 +337,7 @@ void Application::sendStartupMessage(int check) {
     // only for a default stack that handles the instance-check message, naming itself.
     static constexpr char kSingleInstanceText[] = "xk single instance";
     StringRef text;
-    if (gStartupMode == kStartupModeSingle)
-      text = StringRef::fromCString(kSingleInstanceText);
+    if (gStartupMode == kStartupModeSingle) text = StringRef::fromCString(kSingleInstanceText);
     else if (gStartupMode == kStartupModeNone && gDefaultStack &&
              gDefaultStack->hasHandler(kMessageHandler, engineMessageText(kMessageInstanceCheckMessage)))
       text = StringRef::fromCString(gDefaultStack->name ? gDefaultStack->name : "");

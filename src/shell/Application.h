@@ -145,8 +145,8 @@ class Application : public BaseObject {
   bool openInBaseFolders(const char* fileName, char*& path, FileStream*& stream);
   // True when a folder of the environment variable's value (';' or ':' between folders) holds
   // the file; path is a new text.
-  bool findOnSearchPath(const char* fileName, const char* variable, char*& path,
-                        FileStream*& stream, uint32_t offset);
+  bool findOnSearchPath(const char* fileName, const char* variable, char*& path, FileStream*& stream,
+                        uint32_t offset);
 
   // Opens a loaded stack in its window. Waiting: stack windows come later.
   void openStackWindow(Stack* stack);
@@ -176,11 +176,11 @@ extern uint16_t gModifierKeys;      // 0x1 shift, 0x2 control, 0x4 alt
 extern uint32_t gLastModifierKeys;  // the modifiers that went with the last pointer motion
 extern BaseObject* gDragSource;     // the source a drag-start handler named
 extern BaseObject* gActiveDragSource;
-extern BaseObject* gDropTarget;     // the control under the pointer during a drag
+extern BaseObject* gDropTarget;  // the control under the pointer during a drag
 extern Field* gDropField;
 extern uint32_t gDropOffset;
-extern uint32_t gDragActions;       // the actions a drag allows
-extern uint32_t gDropAction;        // 0 none, 1 move, other values copy
+extern uint32_t gDragActions;  // the actions a drag allows
+extern uint32_t gDropAction;   // 0 none, 1 move, other values copy
 extern uint32_t gDragImageId;
 extern Point gDragImageOffset;
 

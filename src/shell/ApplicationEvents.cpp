@@ -236,10 +236,12 @@ void Application::finishDragDrop(bool afterDrag) {
   gDropOffset = 0;
   if (isField(gDropTarget)) {
     gDropField = static_cast<Field*>(gDropTarget);
-    if (gDropField->stateFlags & kFieldShowsDropCaret) gDropOffset = gDropField->findOffsetAtPoint(gMouseX, gMouseY);
+    if (gDropField->stateFlags & kFieldShowsDropCaret)
+      gDropOffset = gDropField->findOffsetAtPoint(gMouseX, gMouseY);
   }
   BaseObject* source = gActiveDragSource;
-  Field* textSource = isField(source) && (source->stateFlags & kFieldDragSelection) ? static_cast<Field*>(source) : nullptr;
+  Field* textSource =
+      isField(source) && (source->stateFlags & kFieldDragSelection) ? static_cast<Field*>(source) : nullptr;
 
   if (textSource && gDropField == textSource) {
     uint32_t start = 0, end = 0;

@@ -168,8 +168,7 @@ int Application::openStackFile(StringRef fileName, Stack*& stack) {
   FileStream* stream = FileStream::open(name, "rb");
   if (stream) {
     bool absolute = name[0] == '/' || (name[0] && name[1] == ':');
-    path = absolute ? duplicateCString(name)
-                    : duplicateCString((currentFolder() + "/" + name).c_str());
+    path = absolute ? duplicateCString(name) : duplicateCString((currentFolder() + "/" + name).c_str());
   } else if (!isFolder(name)) {
     const char* slash = std::strrchr(name, '/');
     const char* leaf = slash ? slash + 1 : name;
@@ -210,8 +209,8 @@ int Application::openStackFile(StringRef fileName, Stack*& stack) {
   return result;
 }
 
-int Application::loadStackFile(const char* path, const char* displayName, FileStream* stream,
-                               Stack*& stack, bool inProgramFile) {
+int Application::loadStackFile(const char* path, const char* displayName, FileStream* stream, Stack*& stack,
+                               bool inProgramFile) {
   stack = nullptr;
   char version[16];
   clearResult();
@@ -299,7 +298,8 @@ int Application::loadStackFile(const char* path, const char* displayName, FileSt
       }
       if (gDefaultStack) {
         if (Card* card = gDefaultStack->getCard(0)) {
-          Parameter* first = new (std::nothrow) Parameter(StringRef(clashName.c_str(), static_cast<uint32_t>(clashName.size())));
+          Parameter* first = new (std::nothrow)
+              Parameter(StringRef(clashName.c_str(), static_cast<uint32_t>(clashName.size())));
           Parameter* second = new (std::nothrow) Parameter(StringRef::fromCString(path));
           if (first) first->next = second;
           else delete second;
@@ -349,7 +349,8 @@ Stack* Application::findStack(StringRef stackName) {
   if (openStackFile(stackName, stack) == 0 && stack) return stack;
   for (const char* extension : {kStackFileExtension, kSecondStackFileExtension}) {
     std::string fileName = fileNameForStack(stackName, extension);
-    if (openStackFile(StringRef(fileName.c_str(), static_cast<uint32_t>(fileName.size())), stack) == 0 && stack)
+    if (openStackFile(StringRef(fileName.c_str(), static_cast<uint32_t>(fileName.size())), stack) == 0 &&
+        stack)
       return stack;
   }
   return nullptr;
@@ -363,7 +364,7 @@ int Application::saveStackFile(Stack* target, StringRef pathText) {
     return 2;
   }
   std::string path = pathText.length ? std::string(pathText.chars(), pathText.length)
-                                      : std::string(stack->filePath ? stack->filePath : "");
+                                     : std::string(stack->filePath ? stack->filePath : "");
   if (path.empty()) {
     setResult(kNoFileNameText);
     return 2;
@@ -429,7 +430,8 @@ int Application::openStartupStack(const char* firstStackName, const char* placem
 
   if (isStandaloneMode()) {
     uint32_t offset = 0;
-    FileStream* stream = attachedStackOffset(offset) ? FileStream::open(kOwnProgramFile, "rb", offset) : nullptr;
+    FileStream* stream =
+        attachedStackOffset(offset) ? FileStream::open(kOwnProgramFile, "rb", offset) : nullptr;
     if (!stream) {
       std::fprintf(stderr, "%s: can't open the program file to read its stack (system error %d)\n",
                    programPath(), errno);
@@ -442,7 +444,8 @@ int Application::openStartupStack(const char* firstStackName, const char* placem
     if (readStackFileHeader(stream, version, refusal) != kStreamOk ||
         readFileSettings(stream, charset) != kStreamOk) {
       if (refusal) setResult(refusal);
-      std::fprintf(stderr, "%s: the stack stored in the program file is damaged (its header)\n", programPath());
+      std::fprintf(stderr, "%s: the stack stored in the program file is damaged (its header)\n",
+                   programPath());
       delete stream;
       return 2;
     }

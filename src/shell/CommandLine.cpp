@@ -40,8 +40,8 @@ static_assert(kCommandLineOptions[10].longForm.size() == 3);
 static_assert(kCommandLineOptions[11].longForm.size() == 9);
 static_assert(kCommandLineOptions[12].longForm.size() == 9);
 
-const char* const kStartupModeNames[kStartupModeCount] = {
-    "", "single", "check", "install", "uninstall", "register", "unregister"};
+const char* const kStartupModeNames[kStartupModeCount] = {"",          "single",   "check",     "install",
+                                                          "uninstall", "register", "unregister"};
 const std::string_view kQuitKeyword = "quit";
 const std::string_view kVersionOption = "-v";
 
@@ -51,14 +51,13 @@ const char* programPath() { return gProgramPath ? gProgramPath : "xk"; }
 
 int matchOption(std::string_view word) {
   for (int i = 0; i < kCommandLineOptionCount; ++i)
-    if (word == kCommandLineOptions[i].shortForm || word == kCommandLineOptions[i].longForm)
-      return i + 1;
+    if (word == kCommandLineOptions[i].shortForm || word == kCommandLineOptions[i].longForm) return i + 1;
   return kOptionNone;
 }
 
 void missingValue(std::string_view option) {
-  std::fprintf(stderr, "%s: option %.*s needs a value\n", programPath(),
-               static_cast<int>(option.size()), option.data());
+  std::fprintf(stderr, "%s: option %.*s needs a value\n", programPath(), static_cast<int>(option.size()),
+               option.data());
 }
 
 // Reads a whole word as a signed 32-bit decimal number.
@@ -66,8 +65,7 @@ bool readInt32(const char* word, int32_t& out) {
   errno = 0;
   char* end = nullptr;
   long value = std::strtol(word, &end, 10);
-  if (end == word || *end != '\0' || errno != 0 || value < INT32_MIN || value > INT32_MAX)
-    return false;
+  if (end == word || *end != '\0' || errno != 0 || value < INT32_MIN || value > INT32_MAX) return false;
   out = static_cast<int32_t>(value);
   return true;
 }
@@ -94,9 +92,7 @@ CommandLineResult readCommandLineWords(int count, char** words, const char*& pla
         std::free(gCommandLineSetting1);
         gCommandLineSetting1 = duplicateCString(value);
         continue;
-      case kOptionRestricted:
-        enterRestrictedMode();
-        continue;
+      case kOptionRestricted: enterRestrictedMode(); continue;
       case kOptionGeometry:
         if (!takeValue(true)) return CommandLineResult::Failed;
         placement = value;
@@ -126,15 +122,13 @@ CommandLineResult readCommandLineWords(int count, char** words, const char*& pla
         if (!takeValue(false)) return CommandLineResult::Failed;
         int32_t number;
         if (!readInt32(value, number)) {
-          std::fprintf(stderr, "%s: option %s needs a number, not \"%s\"\n", programPath(), word,
-                       value);
+          std::fprintf(stderr, "%s: option %s needs a number, not \"%s\"\n", programPath(), word, value);
           return CommandLineResult::Failed;
         }
         (option == kOptionWindowId ? gCommandLineSetting12 : gKeepRunning) = number;
         continue;
       }
-      default:
-        break;
+      default: break;
     }
     bool isMode = false;
     for (int mode = kStartupModeSingle; mode < kStartupModeCount; ++mode) {
@@ -156,14 +150,12 @@ CommandLineResult readCommandLineWords(int count, char** words, const char*& pla
 }
 
 void printUsage() {
-  std::fprintf(stderr, "usage: %s [options] [mode] [stack file ...] [word ...]\noptions:\n",
-               programPath());
+  std::fprintf(stderr, "usage: %s [options] [mode] [stack file ...] [word ...]\noptions:\n", programPath());
   for (const CommandLineOption& option : kCommandLineOptions) {
     char forms[64];
     std::snprintf(forms, sizeof forms, "%.*s, %.*s%s%s", static_cast<int>(option.shortForm.size()),
-                  option.shortForm.data(), static_cast<int>(option.longForm.size()),
-                  option.longForm.data(), option.valueName ? " " : "",
-                  option.valueName ? option.valueName : "");
+                  option.shortForm.data(), static_cast<int>(option.longForm.size()), option.longForm.data(),
+                  option.valueName ? " " : "", option.valueName ? option.valueName : "");
     std::fprintf(stderr, "  %-26s %s\n", forms, option.help);
   }
   std::fprintf(stderr, "  %-26s %s\n", "-v", "print the version and the program path");

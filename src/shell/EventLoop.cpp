@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // Sends an engine message without parameters to an object, as the loop's own steps do.
 void sendNotice(BaseObject* object, EngineMessage message, bool callerHandles) {
   if (!object) return;
@@ -26,9 +25,8 @@ void sendNotice(BaseObject* object, EngineMessage message, bool callerHandles) {
 }
 
 bool nothingKeepsRunning() {
-  return gKeepRunning == 0 && gIconifiedStackCount == 0 &&
-         (!gPlatform || gPlatform->ownWindowCount == 0) && (!gOpenStacks || gOpenStacks->isEmpty()) &&
-         gSocketCount == 0;
+  return gKeepRunning == 0 && gIconifiedStackCount == 0 && (!gPlatform || gPlatform->ownWindowCount == 0) &&
+         (!gOpenStacks || gOpenStacks->isEmpty()) && gSocketCount == 0;
 }
 }  // namespace
 

@@ -20,9 +20,9 @@ class Tooltip;
 class ListNode;
 class UndoRecorder;
 
-extern const char* gVersionText;   // the version line's text
-extern char* gProgramPath;         // argument word 0 (owned copy)
-extern void* gStackBase;           // machine-stack address at start-up, for depth checks
+extern const char* gVersionText;  // the version line's text
+extern char* gProgramPath;        // argument word 0 (owned copy)
+extern void* gStackBase;          // machine-stack address at start-up, for depth checks
 
 extern uint8_t gRestrictedMode;
 extern uint8_t gNoUserInterface;

@@ -181,7 +181,9 @@ void makeGlobalTexts() {
   gStackFileTypeText = duplicateCString(kStackFileType);
   const char* slash = gProgramPath ? std::strrchr(gProgramPath, '/') : nullptr;
   const char* fileName = slash ? slash + 1 : (gProgramPath ? gProgramPath : "");
-  bool player = std::strlen(fileName) >= 3 && compareNoCase(reinterpret_cast<const uint8_t*>(fileName), reinterpret_cast<const uint8_t*>(kPlayerPrefix), 3) == 0;
+  bool player =
+      std::strlen(fileName) >= 3 && compareNoCase(reinterpret_cast<const uint8_t*>(fileName),
+                                                  reinterpret_cast<const uint8_t*>(kPlayerPrefix), 3) == 0;
   gOtherFileTypeText = duplicateCString(player ? kPlayerFileType : kEngineFileType);
   gGlobalText142 = duplicateCString(kGlobalText142);
 }
@@ -229,8 +231,7 @@ void enterRestrictedMode() {
 
 void addArgumentVariable(const char* word) {
   char name[8];
-  std::snprintf(name, sizeof name, kArgumentNameFormat,
-                static_cast<unsigned>(gStartupVariableNames.size()));
+  std::snprintf(name, sizeof name, kArgumentNameFormat, static_cast<unsigned>(gStartupVariableNames.size()));
   Variable* variable = makeStartupGlobal(name, std::strlen(name));
   recordStartupName(variable);
   if (variable) variable->value.setText(StringRef::fromCString(word));
@@ -258,13 +259,9 @@ int initializeProgram(int count, char** words, char** environment) {
 
   const char* placement = nullptr;
   switch (readCommandLineWords(count, words, placement)) {
-    case CommandLineResult::Failed:
-      gStartupNoticePrinted = true;
-      return 0;
-    case CommandLineResult::QuitNow:
-      std::exit(0);
-    case CommandLineResult::Continue:
-      break;
+    case CommandLineResult::Failed: gStartupNoticePrinted = true; return 0;
+    case CommandLineResult::QuitNow: std::exit(0);
+    case CommandLineResult::Continue: break;
   }
   addArgumentCountVariable(static_cast<uint32_t>(gStartupVariableNames.size()));
 
@@ -277,8 +274,7 @@ int initializeProgram(int count, char** words, char** environment) {
   gRuntimeErrors = new ErrorList();
   gResultVariable = makeNamedVariable(kResultVariableName, sizeof kResultVariableName - 1);
   gAuxiliaryVariable = makeNamedVariable(kAuxiliaryVariableName, sizeof kAuxiliaryVariableName - 1);
-  gDialogDataVariable =
-      makeNamedVariable(kDialogDataVariableName, sizeof kDialogDataVariableName - 1);
+  gDialogDataVariable = makeNamedVariable(kDialogDataVariableName, sizeof kDialogDataVariableName - 1);
 
   gImageCache = new (std::nothrow) ImageCache();
 
@@ -292,8 +288,7 @@ int initializeProgram(int count, char** words, char** environment) {
   gApplication = new Application();
 
   const char* firstStack =
-      (!isStandaloneMode() && gArgumentTexts && !gArgumentTexts->empty()) ? gArgumentTexts->front()
-                                                                         : nullptr;
+      (!isStandaloneMode() && gArgumentTexts && !gArgumentTexts->empty()) ? gArgumentTexts->front() : nullptr;
 
   if (gNoUserInterface) {
     gPlatform = new HeadlessPlatform();
@@ -334,8 +329,7 @@ int initializeProgram(int count, char** words, char** environment) {
   if (!isStandaloneMode() && gArgumentTexts) {
     for (size_t i = 1; i < gArgumentTexts->size(); ++i) {
       Stack* stack = nullptr;
-      if (gApplication->openStackFile(StringRef::fromCString((*gArgumentTexts)[i]), stack) == 0 &&
-          stack) {
+      if (gApplication->openStackFile(StringRef::fromCString((*gArgumentTexts)[i]), stack) == 0 && stack) {
         gApplication->openStackWindow(stack);
       }
     }
@@ -354,8 +348,7 @@ int runProgram(int argc, char** argv, char** environment) {
   std::vector<char*> words;
   char* programPath = findProgramPath(argc > 0 ? argv[0] : nullptr);
   words.push_back(programPath);
-  for (int i = 1; i < argc && static_cast<int>(words.size()) < kMaxWords; ++i)
-    words.push_back(argv[i]);
+  for (int i = 1; i < argc && static_cast<int>(words.size()) < kMaxWords; ++i) words.push_back(argv[i]);
 
   std::vector<char*> entries;
   for (char** entry = environment; entry && *entry; ++entry) entries.push_back(*entry);

@@ -13,16 +13,11 @@ enum ElementKind : uint8_t { kEmpty = 0, kText = 1, kNumber = 2, kTextAndNumber 
 
 ElementKind kindOf(const Variant& v) {
   switch (v.state) {
-    case kValueText:
-      return kText;
-    case kValueNumber:
-      return kNumber;
-    case kValueTextAndNumber:
-      return kTextAndNumber;
-    case kValueArray:
-      return kArray;
-    default:
-      return kEmpty;
+    case kValueText: return kText;
+    case kValueNumber: return kNumber;
+    case kValueTextAndNumber: return kTextAndNumber;
+    case kValueArray: return kArray;
+    default: return kEmpty;
   }
 }
 
@@ -31,20 +26,11 @@ uint64_t fullSize(const ArrayValue& array, int depth) {
   for (ArrayElement* e = array.nextElement(nullptr); e; e = array.nextElement(e)) {
     size += 4 + e->keyLength + 1;
     switch (kindOf(e->value)) {
-      case kText:
-        size += 4 + e->value.text.length;
-        break;
-      case kNumber:
-        size += 8;
-        break;
-      case kTextAndNumber:
-        size += 4 + e->value.text.length + 8;
-        break;
-      case kArray:
-        size += depth < kMaxArrayDepth ? fullSize(*e->value.array, depth + 1) : 4;
-        break;
-      case kEmpty:
-        break;
+      case kText: size += 4 + e->value.text.length; break;
+      case kNumber: size += 8; break;
+      case kTextAndNumber: size += 4 + e->value.text.length + 8; break;
+      case kArray: size += depth < kMaxArrayDepth ? fullSize(*e->value.array, depth + 1) : 4; break;
+      case kEmpty: break;
     }
   }
   return size;
@@ -120,14 +106,9 @@ int readFull(BlockReader& r, ArrayValue& array, int depth) {
       }
     }
     switch (kind) {
-      case kEmpty:
-        break;
-      case kText:
-        value.adoptBuffer(text, textLength);
-        break;
-      case kNumber:
-        value.setNumber(number);
-        break;
+      case kEmpty: break;
+      case kText: value.adoptBuffer(text, textLength); break;
+      case kNumber: value.setNumber(number); break;
       case kTextAndNumber: {
         bool ok = value.setTextAndNumber(StringRef(text, textLength), number);
         freeMemory(text);
@@ -138,8 +119,7 @@ int readFull(BlockReader& r, ArrayValue& array, int depth) {
         if (!value.makeArray()) return kStreamReadFailed;
         if ((result = readFull(r, *value.array, depth + 1)) != kStreamOk) return result;
         break;
-      default:
-        return kStreamReadFailed;
+      default: return kStreamReadFailed;
     }
   }
   return kStreamOk;
@@ -172,11 +152,11 @@ int writeArrayStream(FileStream* stream, const ArrayValue* array) {
     } else if (e->value.state == kValueEmpty) {
       text = StringRef();
     }
-    r = writeLengthPrefixedBytes(e->key().pointer ? e->key().pointer : gEmptyText.pointer,
-                                 e->keyLength, stream, false, 4);
+    r = writeLengthPrefixedBytes(e->key().pointer ? e->key().pointer : gEmptyText.pointer, e->keyLength,
+                                 stream, false, 4);
     if (r == kStreamOk)
-      r = writeLengthPrefixedBytes(text.pointer ? text.pointer : gEmptyText.pointer, text.length,
-                                   stream, false, 4);
+      r = writeLengthPrefixedBytes(text.pointer ? text.pointer : gEmptyText.pointer, text.length, stream,
+                                   false, 4);
   }
   freeMemory(numberText);
   return r;

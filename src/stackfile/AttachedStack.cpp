@@ -6,11 +6,10 @@
 
 // volatile keeps the compiler from folding reads of these bytes into constants: the tool
 // changes them in the program file after it is built.
-volatile char gAttachedStackMarker[kAttachedStackMarkerSize] = {
-    '\x01', 'x', 'k', 'S', 'T', 'A', 'K', '\x02', 'X'};
+volatile char gAttachedStackMarker[kAttachedStackMarkerSize] = {'\x01', 'x', 'k',    'S', 'T',
+                                                                'A',    'K', '\x02', 'X'};
 
-volatile char gAttachedStackTable[kAttachedTableSize] = {
-    '\x01', 'x', 'k', 'M', 'O', 'R', 'E', '\x02', '\0'};
+volatile char gAttachedStackTable[kAttachedTableSize] = {'\x01', 'x', 'k', 'M', 'O', 'R', 'E', '\x02', '\0'};
 
 bool isStandaloneMode() { return gAttachedStackMarker[kAttachedStackMarkerIdLength] != 'X'; }
 

@@ -131,14 +131,13 @@ int FileStream::write(const void* buffer, uint32_t elementSize, uint32_t count) 
 }
 
 bool FileStream::seek(int64_t distance, SeekFrom from) {
-  int64_t origin = from == kFromStart ? 0
+  int64_t origin = from == kFromStart     ? 0
                    : from == kFromCurrent ? static_cast<int64_t>(position_)
                                           : static_cast<int64_t>(size_);
   int64_t target = origin + distance;
   if (target < 0) return false;
   if (file_) {
-    if (fseeko(file_, static_cast<off_t>(target + static_cast<int64_t>(base_)), SEEK_SET) != 0)
-      return false;
+    if (fseeko(file_, static_cast<off_t>(target + static_cast<int64_t>(base_)), SEEK_SET) != 0) return false;
   } else if (!memory_ || (!writable_ && static_cast<uint64_t>(target) > size_)) {
     return false;
   }

@@ -78,6 +78,6 @@ class FileStream {
   // Kept here rather than asked of the system, so reading a field costs no system call.
   uint64_t position_ = 0;
   uint64_t size_ = 0;
-  bool failed_ = false;    // a file write failed: later writes fail too
+  bool failed_ = false;  // a file write failed: later writes fail too
   WriteCheck writeCheck_ = nullptr;
 };

@@ -58,10 +58,8 @@ constexpr auto kByteFirstInverse = invert(kByteFirst);
 constexpr auto kByteSecondInverse = invert(kByteSecond);
 
 // Substitution of bytes [from, to) of a buffer whose byte 0 stands at `origin` in the text.
-void substitute(uint8_t* b, uint32_t from, uint32_t to, uint64_t origin, const uint8_t* table,
-                uint32_t n) {
-  for (uint32_t i = from; i < to; ++i)
-    b[i] = table[(origin + i + b[i]) % n];
+void substitute(uint8_t* b, uint32_t from, uint32_t to, uint64_t origin, const uint8_t* table, uint32_t n) {
+  for (uint32_t i = from; i < to; ++i) b[i] = table[(origin + i + b[i]) % n];
 }
 
 void unsubstitute(uint8_t* b, uint32_t length, const uint8_t* inverse, uint32_t n) {
@@ -161,12 +159,10 @@ uint8_t* scrambleCString(const char* text) { return scrambleText(StringRef::from
 
 void unscrambleCString(char* text) {
   if (!text) return;
-  unscrambleText(reinterpret_cast<uint8_t*>(text), nullptr,
-                 static_cast<uint32_t>(std::strlen(text)) + 1);
+  unscrambleText(reinterpret_cast<uint8_t*>(text), nullptr, static_cast<uint32_t>(std::strlen(text)) + 1);
 }
 
-uint32_t transformBlock(uint32_t& state, const uint8_t* key, uint8_t* buffer, uint32_t count,
-                        bool final) {
+uint32_t transformBlock(uint32_t& state, const uint8_t* key, uint8_t* buffer, uint32_t count, bool final) {
   if (!key) return 0;
   if (!final && count <= kScrambleWindow) return 0;
   // After the first call that gave out bytes, the buffer starts with the window kept back.

@@ -30,8 +30,7 @@ void unscrambleCString(char* text);
 // final. A piece that is not final and holds no more than kScrambleWindow bytes is left
 // untouched (answer 0). Over any cutting of a block into pieces the bytes given out equal
 // scrambleText of the whole block.
-uint32_t transformBlock(uint32_t& state, const uint8_t* key, uint8_t* buffer, uint32_t count,
-                        bool final);
+uint32_t transformBlock(uint32_t& state, const uint8_t* key, uint8_t* buffer, uint32_t count, bool final);
 
 // The 8-letter hash of a password under a 9-character seed text: a new 9-byte buffer
 // (8 lower-case letters and a terminator), or null when memory ran out.

@@ -62,8 +62,7 @@ int readStackFileHeader(FileStream* stream, char* versionText, const char*& refu
   refusal = nullptr;
   uint8_t header[kPreambleSize + 1];
   uint32_t n = kStackFileHeaderSize;
-  if (readFromStream(header, 1, n, stream) != kStreamOk || n < kStackFileHeaderSize)
-    return kStreamReadFailed;
+  if (readFromStream(header, 1, n, stream) != kStreamOk || n < kStackFileHeaderSize) return kStreamReadFailed;
 
   // The current header: the signature and four version digits. Versions from the first one
   // with this header up to the program's own are read; a newer one is refused by number.

@@ -14,7 +14,7 @@ enum StreamResult : int {
   kStreamReadFailed = 2,  // a failed or short read, or a count the stream cannot hold
   kStreamEndOfBlock = 3,  // a block reader ran out of block bytes
   kStreamWriteFailed = 4,
-  kStreamTooLong = 5,     // a text does not fit the count width chosen for it
+  kStreamTooLong = 5,  // a text does not fit the count width chosen for it
 };
 
 // While set (to 8 bytes), strings and blocks are scrambled as they are written and restored
@@ -68,12 +68,11 @@ int readNameAndBytes(char*& name, uint8_t*& bytes, uint32_t& length, FileStream*
 
 // A count (length + 1; 0 for null data), the bytes and a zero byte. Two-byte text is stored
 // big-endian unit by unit.
-int writeLengthPrefixedBytes(const uint8_t* data, uint32_t length, FileStream* stream,
-                             bool twoByte, int width);
+int writeLengthPrefixedBytes(const uint8_t* data, uint32_t length, FileStream* stream, bool twoByte,
+                             int width);
 // Reads such a run: `data` a new buffer of `length` bytes plus a terminator, or null for
 // count 0 (length 0).
-int readLengthPrefixedBytes(uint8_t*& data, uint32_t& length, FileStream* stream, bool twoByte,
-                            int width);
+int readLengthPrefixedBytes(uint8_t*& data, uint32_t& length, FileStream* stream, bool twoByte, int width);
 
 // Reads from the position to the end of the stream into the value (kind text).
 int readRestIntoValue(FileStream* stream, ScriptValue& value);

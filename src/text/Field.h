@@ -31,7 +31,8 @@ class Field : public Control {
   int getTextRange(uint32_t cardId, uint32_t start, uint32_t end, ScriptValue& value);
   // Replaces the bytes start..end by the text, keeping the styles around them.
   int replaceRange(uint32_t cardId, uint32_t start, uint32_t end, StringRef text);
-  int getChunkProperty(uint32_t cardId, int code, ScriptValue& value, bool effective, uint32_t start, uint32_t end);
+  int getChunkProperty(uint32_t cardId, int code, ScriptValue& value, bool effective, uint32_t start,
+                       uint32_t end);
   int setChunkProperty(uint32_t cardId, int code, StringRef text, uint32_t start, uint32_t end);
   // Selects the range, taking the keyboard focus when asked; noScroll keeps the scroll.
   int selectTextRange(uint32_t start, uint32_t end, bool takeFocus, bool noScroll);

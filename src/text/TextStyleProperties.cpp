@@ -12,10 +12,10 @@ namespace {
 // Alignments by their bits 0, 0x200, 0x400 and 0x600.
 constexpr const char* kAlignmentWords[4] = {"left", "center", "right", "justify"};
 // Weight and width indices 0-9 (5 is the normal one of each), as the font service maps them.
-constexpr const char* kWeightWords[10] = {"thin",    "extralight", "light",  "semilight", "book",
-                                          "regular", "medium",     "bold",   "extrabold", "black"};
-constexpr const char* kWidthWords[10] = {"compressed",   "ultracondensed", "extracondensed", "condensed",
-                                         "semicondensed", "normal",        "semiexpanded",   "expanded",
+constexpr const char* kWeightWords[10] = {"thin",    "extralight", "light", "semilight", "book",
+                                          "regular", "medium",     "bold",  "extrabold", "black"};
+constexpr const char* kWidthWords[10] = {"compressed",    "ultracondensed", "extracondensed", "condensed",
+                                         "semicondensed", "normal",         "semiexpanded",   "expanded",
                                          "extraexpanded", "ultraexpanded"};
 constexpr char kPlainWord[] = "plain";
 constexpr char kMixedWord[] = "mixed";
@@ -117,8 +117,8 @@ void formatTextStyleWords(uint16_t style, ScriptValue& value) {
   if (first) value.setCString(kPlainWord);  // only bits without a word of their own
 }
 
-int parseTextStyleProperty(int code, ScriptValue& value, uint32_t& flags, StringRef& fontName, uint16_t& lineHeight,
-                           uint16_t& size, uint16_t& style) {
+int parseTextStyleProperty(int code, ScriptValue& value, uint32_t& flags, StringRef& fontName,
+                           uint16_t& lineHeight, uint16_t& size, uint16_t& style) {
   if (!value.ensureText()) value.setText(gEmptyText);
   const StringRef text = value.text;
   switch (code) {
@@ -128,9 +128,7 @@ int parseTextStyleProperty(int code, ScriptValue& value, uint32_t& flags, String
       flags = (flags & ~kTextAlignMask) | (static_cast<uint32_t>(index) << 9);
       return 1;
     }
-    case kPropertyTextFont:
-      fontName = text;
-      return 1;
+    case kPropertyTextFont: fontName = text; return 1;
     case kPropertyTextHeight:
       if (!parseUInt16(text, lineHeight)) return fail(kRuntimeBadLineHeight, value);
       return 1;
@@ -144,13 +142,12 @@ int parseTextStyleProperty(int code, ScriptValue& value, uint32_t& flags, String
     case kPropertyTextStyle:
       if (!parseTextStyleWords(text, style)) return fail(kRuntimeBadTextStyle, value);
       return 1;
-    default:
-      return fail(kRuntimeBadTextStyle, value);
+    default: return fail(kRuntimeBadTextStyle, value);
   }
 }
 
-int formatTextStyleProperty(int code, ScriptValue& value, uint32_t flags, const char* fontName, uint16_t lineHeight,
-                            uint16_t size, uint16_t style) {
+int formatTextStyleProperty(int code, ScriptValue& value, uint32_t flags, const char* fontName,
+                            uint16_t lineHeight, uint16_t size, uint16_t style) {
   switch (code) {
     case kPropertyTextAlign: value.setCString(kAlignmentWords[(flags & kTextAlignMask) >> 9]); break;
     case kPropertyTextFont: value.setCString(fontName ? fontName : ""); break;

@@ -240,7 +240,8 @@ void ArrayValue::listKeys(ScriptValue& value) const {
     return;
   }
   uint64_t total = elementCount - 1;
-  for (ArrayElement* element = firstElement; element; element = element->nextInOrder) total += element->keyLength;
+  for (ArrayElement* element = firstElement; element; element = element->nextInOrder)
+    total += element->keyLength;
   if (total > UINT32_MAX) {
     value.clear();
     return;
@@ -272,7 +273,8 @@ bool ArrayValue::split(StringRef text, uint8_t primary, uint8_t secondary, bool 
     StringRef key, element = chunk;
     char digits[16];
     if (secondary) {
-      auto cut = chunk.length ? static_cast<const uint8_t*>(std::memchr(p, secondary, chunk.length)) : nullptr;
+      auto cut =
+          chunk.length ? static_cast<const uint8_t*>(std::memchr(p, secondary, chunk.length)) : nullptr;
       key = cut ? StringRef(p, static_cast<uint32_t>(cut - p)) : chunk;
       element = cut ? StringRef(cut + 1, static_cast<uint32_t>(stop - cut - 1)) : StringRef();
     } else {
@@ -292,7 +294,8 @@ void ArrayValue::combine(ScriptValue& value, uint8_t primary, uint8_t secondary)
   ArrayElement** order = nullptr;
   if (elementCount) {
     uint64_t size = uint64_t{elementCount} * sizeof(ArrayElement*);
-    order = size <= UINT32_MAX ? static_cast<ArrayElement**>(allocateMemory(static_cast<uint32_t>(size))) : nullptr;
+    order = size <= UINT32_MAX ? static_cast<ArrayElement**>(allocateMemory(static_cast<uint32_t>(size)))
+                               : nullptr;
     if (!order) {
       value.clear();
       return;

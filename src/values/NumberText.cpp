@@ -52,8 +52,8 @@ uint32_t writeFinite(char* out, char* end, double number, uint32_t minInt, uint3
   }
   char* last = written.ptr;
   if (tie) {
-    --last;                    // the final 5
-    if (decimals == 0) --last; // and the point before it
+    --last;                     // the final 5
+    if (decimals == 0) --last;  // and the point before it
     char* p = last;
     bool carried = true;
     while (p > digits) {
@@ -179,8 +179,8 @@ uint32_t fixedNumberBound(uint16_t width, uint16_t decimals) {
 
 uint32_t writeFixedNumber(char* out, double number, uint16_t width, uint16_t decimals) {
   if (!std::isfinite(number)) return writeNonFinite(out, number);
-  return writeFinite(out, out + fixedNumberBound(width, decimals), number,
-                     minIntegerDigits(width, decimals), decimals);
+  return writeFinite(out, out + fixedNumberBound(width, decimals), number, minIntegerDigits(width, decimals),
+                     decimals);
 }
 
 uint32_t formatNumberText(uint8_t*& buffer, uint32_t& capacity, double number, uint16_t width,

@@ -267,7 +267,9 @@ void ScriptValue::setText(const void* bytes, uint32_t length) {
   kind = kValueText;
 }
 
-void ScriptValue::setCString(const char* cText) { setText(cText, cText ? static_cast<uint32_t>(std::strlen(cText)) : 0); }
+void ScriptValue::setCString(const char* cText) {
+  setText(cText, cText ? static_cast<uint32_t>(std::strlen(cText)) : 0);
+}
 
 void ScriptValue::setTextFromBuffer() {
   if (buffer) {
@@ -338,8 +340,8 @@ bool ScriptValue::appendText(StringRef add, int separator, bool first) {
   if (!textLengthFits(total)) return false;
   // The appended bytes may lie in the buffer; building in place must not overwrite them.
   bool addInBuffer = viewOverlaps(add, buffer, capacity);
-  bool addBeforeEnd = addInBuffer && current.pointer == buffer &&
-                      add.pointer + add.length <= buffer + current.length;
+  bool addBeforeEnd =
+      addInBuffer && current.pointer == buffer && add.pointer + add.length <= buffer + current.length;
   uint8_t* target = nullptr;
   uint8_t* oldBuffer = nullptr;
   if (buffer && capacity >= total && (!addInBuffer || addBeforeEnd)) {
@@ -572,7 +574,8 @@ void ScriptValue::setWholeNumber(Whole value) {
     kind = kValueNumber;
     return;
   }
-  auto written = std::to_chars(reinterpret_cast<char*>(buffer), reinterpret_cast<char*>(buffer) + capacity, value);
+  auto written =
+      std::to_chars(reinterpret_cast<char*>(buffer), reinterpret_cast<char*>(buffer) + capacity, value);
   text = StringRef(buffer, static_cast<uint32_t>(written.ptr - reinterpret_cast<char*>(buffer)));
 }
 
@@ -604,8 +607,8 @@ void ScriptValue::setFormattedNumber(double value, uint16_t width, uint16_t deci
 
 int ScriptValue::formatNumber() {
   if (number == gNoNumber) return 0;
-  uint32_t length = formatNumberText(buffer, capacity, number, numberFormatWidth,
-                                     numberFormatDecimals, numberFormatMinDecimals);
+  uint32_t length = formatNumberText(buffer, capacity, number, numberFormatWidth, numberFormatDecimals,
+                                     numberFormatMinDecimals);
   if (!buffer) {
     text = gEmptyText;
     return 0;
@@ -616,15 +619,13 @@ int ScriptValue::formatNumber() {
 }
 
 int ScriptValue::parseNumberFormat() {
-  return parseNumberPattern(getText(), numberFormatWidth, numberFormatDecimals,
-                            numberFormatMinDecimals)
-             ? 1
-             : 0;
+  return parseNumberPattern(getText(), numberFormatWidth, numberFormatDecimals, numberFormatMinDecimals) ? 1
+                                                                                                         : 0;
 }
 
 void ScriptValue::getNumberFormat(ScriptValue& out) const {
-  uint32_t length = formatNumberPattern(numberFormatWidth, numberFormatDecimals,
-                                        numberFormatMinDecimals, nullptr, 0);
+  uint32_t length =
+      formatNumberPattern(numberFormatWidth, numberFormatDecimals, numberFormatMinDecimals, nullptr, 0);
   uint8_t* room = out.reserve(length + 1);
   if (!room) {
     out.clear();

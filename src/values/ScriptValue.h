@@ -155,13 +155,13 @@ class ScriptValue {
   void convertEncoding(int family, int direction);
 
   // --- Numbers ---
-  void setNumber(double value) {         // number only, kind 2
+  void setNumber(double value) {  // number only, kind 2
     number = value;
     kind = kValueNumber;
     text = buffer ? StringRef(buffer, 0) : gEmptyText;
   }
-  void setInteger(int32_t value);        // decimal text and number, kind 3
-  void setUnsigned(uint32_t value);      // the same for an unsigned value
+  void setInteger(int32_t value);          // decimal text and number, kind 3
+  void setUnsigned(uint32_t value);        // the same for an unsigned value
   void setUnsignedNumber(uint32_t value);  // number only, kind 2
   // Writes the number in fixed notation with the width and places, then trims trailing zeros
   // down to minDecimals; kind 3. The buffer is sized from the width and places.

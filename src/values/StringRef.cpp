@@ -113,4 +113,3 @@ uint16_t swapBytes16IfNeeded(uint16_t* value) {
   if (gHostIsLittleEndian) *value = __builtin_bswap16(*value);
   return *value;
 }
-

@@ -23,9 +23,7 @@ struct StringRef {
   }
 
   const char* chars() const { return reinterpret_cast<const char*>(pointer); }
-  std::string_view view() const {
-    return length ? std::string_view(chars(), length) : std::string_view();
-  }
+  std::string_view view() const { return length ? std::string_view(chars(), length) : std::string_view(); }
   bool isEmpty() const { return length == 0; }
 
   // Pointer and length become 0.

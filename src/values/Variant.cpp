@@ -68,9 +68,7 @@ bool Variant::deepCopy(const Variant& source) {
       state = source.state;
       return true;
     }
-    case kValueNumber:
-      state = kValueNumber;
-      return true;
+    case kValueNumber: state = kValueNumber; return true;
     case kValueArray: {
       if (!makeArray()) return false;
       if (source.array && !array->copyFrom(*source.array)) {
@@ -79,9 +77,7 @@ bool Variant::deepCopy(const Variant& source) {
       }
       return true;
     }
-    default:
-      state = kValueEmpty;
-      return true;
+    default: state = kValueEmpty; return true;
   }
 }
 
@@ -151,8 +147,8 @@ void Variant::replaceByNumber(double value) {
 
 void Variant::swap(Variant& other) {
   void* mine = state == kValueArray ? static_cast<void*>(array) : static_cast<void*>(ownedBytes);
-  void* theirs = other.state == kValueArray ? static_cast<void*>(other.array)
-                                            : static_cast<void*>(other.ownedBytes);
+  void* theirs =
+      other.state == kValueArray ? static_cast<void*>(other.array) : static_cast<void*>(other.ownedBytes);
   std::swap(state, other.state);
   if (state == kValueArray) array = static_cast<ArrayValue*>(theirs);
   else ownedBytes = static_cast<uint8_t*>(theirs);
@@ -243,8 +239,7 @@ int Variant::applyArrayArithmetic(const ScriptValue& operand, int operatorCode) 
 
 bool Variant::appendGrowingText(StringRef added) {
   if (state != kValueText && state != kValueTextAndNumber) return false;
-  if (!ownedBytes || text.pointer != ownedBytes || viewOverlaps(added, ownedBytes, ownedSize))
-    return false;
+  if (!ownedBytes || text.pointer != ownedBytes || viewOverlaps(added, ownedBytes, ownedSize)) return false;
   uint64_t needed = static_cast<uint64_t>(text.length) + added.length;
   if (needed > UINT32_MAX) return false;
   if (needed > ownedSize) {

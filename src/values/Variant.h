@@ -179,8 +179,8 @@ class Variant {
     if (cursor) cursor->unit = 0;
   }
   bool ownsText(StringRef view) const {
-    return (state == kValueText || state == kValueTextAndNumber) && ownedBytes && text.pointer == ownedBytes &&
-           view.pointer == text.pointer && view.length == text.length;
+    return (state == kValueText || state == kValueTextAndNumber) && ownedBytes &&
+           text.pointer == ownedBytes && view.pointer == text.pointer && view.length == text.length;
   }
 
   ChunkCursor* cursor = nullptr;  // owned; kept once made, its unit 0 while forgotten

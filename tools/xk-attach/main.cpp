@@ -67,11 +67,14 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kAttachedStackMarkerIdLength; ++i) markerId[i] = gAttachedStackMarker[i];
   size_t marker = findUnique(program, markerId, sizeof markerId, 'X');
   if (marker == std::string::npos)
-    return fail(std::string(argv[1]) + " has no free attached-stack marker (not an xk program, or one with a stack attached already)");
+    return fail(
+        std::string(argv[1]) +
+        " has no free attached-stack marker (not an xk program, or one with a stack attached already)");
   char tableId[kAttachedTableIdLength];
   for (int i = 0; i < kAttachedTableIdLength; ++i) tableId[i] = gAttachedStackTable[i];
   size_t table = findUnique(program, tableId, sizeof tableId, '\0');
-  if (table == std::string::npos && argc > 4) return fail(std::string(argv[1]) + " has no table for further stacks");
+  if (table == std::string::npos && argc > 4)
+    return fail(std::string(argv[1]) + " has no table for further stacks");
   if (argc - 4 > kAttachedTableEntries)
     return fail("at most " + std::to_string(kAttachedTableEntries) + " further stacks can be attached");
 
@@ -95,8 +98,7 @@ int main(int argc, char** argv) {
     const char* equals = std::strchr(argv[i], '=');
     if (!equals || equals == argv[i]) return fail(std::string("expected NAME=STACKFILE, got ") + argv[i]);
     std::string name(argv[i], static_cast<size_t>(equals - argv[i]));
-    if (name.size() >= static_cast<size_t>(kAttachedNameSize))
-      return fail("stack name too long: " + name);
+    if (name.size() >= static_cast<size_t>(kAttachedNameSize)) return fail("stack name too long: " + name);
     std::vector<char> extra;
     if (!readFile(equals + 1, extra) || !looksLikeStackFile(extra))
       return fail(std::string(equals + 1) + " is not a stack file");

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   for (const char* name : names) {
     Stack* stack = gApplication->findStack(StringRef::fromCString(name));
     if (stack) {
-      std::printf("%s: %s (%s)\n", name, stack->name ? stack->name : "", stack->filePath ? stack->filePath : "");
+      std::printf("%s: %s (%s)\n", name, stack->name ? stack->name : "",
+                  stack->filePath ? stack->filePath : "");
     } else {
       std::printf("%s: not found\n", name);
       ++missing;

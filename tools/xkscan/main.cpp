@@ -22,18 +22,44 @@
 
 namespace {
 
-const char* const kCategoryNames[kKeywordCategoryCount] = {
-    "socket options", "request events", "dialog kinds", "statements", "date and time forms",
-    "encryption clauses", "exit and next targets", "import and export kinds", "expression words",
-    "find modes", "flip directions", "go steps", "script level", "inserted-script lists",
-    "lock settings", "mark forms", "open modes", "wait options", "stream kinds", "play options",
-    "record", "prepositions", "reset kinds", "show, hide and print targets", "sort and select",
-    "socket security", "start and stop", "clause words", "file-system forms", "tools",
-    "units and chunks", "type words", "this", "unused"};
+const char* const kCategoryNames[kKeywordCategoryCount] = {"socket options",
+                                                           "request events",
+                                                           "dialog kinds",
+                                                           "statements",
+                                                           "date and time forms",
+                                                           "encryption clauses",
+                                                           "exit and next targets",
+                                                           "import and export kinds",
+                                                           "expression words",
+                                                           "find modes",
+                                                           "flip directions",
+                                                           "go steps",
+                                                           "script level",
+                                                           "inserted-script lists",
+                                                           "lock settings",
+                                                           "mark forms",
+                                                           "open modes",
+                                                           "wait options",
+                                                           "stream kinds",
+                                                           "play options",
+                                                           "record",
+                                                           "prepositions",
+                                                           "reset kinds",
+                                                           "show, hide and print targets",
+                                                           "sort and select",
+                                                           "socket security",
+                                                           "start and stop",
+                                                           "clause words",
+                                                           "file-system forms",
+                                                           "tools",
+                                                           "units and chunks",
+                                                           "type words",
+                                                           "this",
+                                                           "unused"};
 
-const char* const kTokenClassNames[] = {"bad",    "end",    "line-end", "blank",   "comment", "operator",
-                                        "minus",  "number", "open",     "one-byte", "[",      "]",
-                                        "comma",  "separator", "word",  "continue", "string"};
+const char* const kTokenClassNames[] = {"bad",   "end",       "line-end", "blank",    "comment", "operator",
+                                        "minus", "number",    "open",     "one-byte", "[",       "]",
+                                        "comma", "separator", "word",     "continue", "string"};
 
 std::string textArgument(int argc, char** argv) {
   if (argc > 2) {
@@ -81,7 +107,8 @@ int printWords() {
   std::printf("## Named constants\n\n");
   for (uint16_t i = 0; i < namedConstantCount(); ++i) std::printf("- `%s`\n", namedConstantTable()[i].name);
   std::printf("\n## Engine messages\n\n");
-  for (int m = 0; m < kEngineMessageCount; ++m) std::printf("- `%s`\n", engineMessageName(static_cast<EngineMessage>(m)));
+  for (int m = 0; m < kEngineMessageCount; ++m)
+    std::printf("- `%s`\n", engineMessageName(static_cast<EngineMessage>(m)));
   return 0;
 }
 

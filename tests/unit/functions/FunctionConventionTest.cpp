@@ -27,7 +27,7 @@ TEST_F(FunctionConventionTest, ArgumentFormsAndTheirCompileErrors) {
       {"round(2.567, 1)", "2.6\n"},
       {"the annuity(0.1, 2) > 1", "true\n"},  // the article is ignored by two-argument forms
       {"max(1, 2, 3, 4, 5, 6, 7)", "7\n"},    // a list function takes any number
-      {"sum(1, 2,)", "3\n"},                   // a comma before ")" adds an empty argument
+      {"sum(1, 2,)", "3\n"},                  // a comma before ")" adds an empty argument
       {"the sum(1, 2)", "3\n"},
       {"sum(1 2)", "compile: 126,2,13,2\n408,2,7\n"},  // list errors sit at the word
       // Seven arguments where six is the most: 125, then the class's own error.

@@ -432,7 +432,9 @@ class FlatteningRecorder : public RecordingDrawContext {
   std::vector<Pixmap> pixmaps;
 
  protected:
-  void emitRecord(const DrawRecord* record) override { log.push_back("emit " + std::to_string(record->type)); }
+  void emitRecord(const DrawRecord* record) override {
+    log.push_back("emit " + std::to_string(record->type));
+  }
   DrawContext* beginRaster(const Rect* clip) override {
     log.push_back("raster " + std::to_string(clip->width) + "x" + std::to_string(clip->height));
     pixmaps.push_back(newPixmap(40, 40, 32));

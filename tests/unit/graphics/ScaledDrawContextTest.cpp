@@ -48,8 +48,8 @@ class ScaledDrawContextTest : public ContextTest {
   // A pixmap with every pixel repeated k times each way.
   Pixmap magnified(Pixmap source, int k) {
     if (k == 1) return source;
-    Pixmap big = canvas(static_cast<uint16_t>(source->bits.width * k), static_cast<uint16_t>(source->bits.height * k),
-                        source->bits.depth);
+    Pixmap big = canvas(static_cast<uint16_t>(source->bits.width * k),
+                        static_cast<uint16_t>(source->bits.height * k), source->bits.depth);
     for (int y = 0; y < big->bits.height; ++y)
       for (int x = 0; x < big->bits.width; ++x)
         writeBitmapPixel(big->bits, x, y, readBitmapPixel(source->bits, x / k, y / k));
@@ -60,11 +60,14 @@ class ScaledDrawContextTest : public ContextTest {
   // context it is to draw what k = factor draws directly.
   void scene(DrawContext* c, int k) {
     auto m = [k](int v) { return static_cast<int16_t>(v * k); };
-    auto r = [&](int x, int y, int w, int h) { return Rect{m(x), m(y), static_cast<uint16_t>(m(w)), static_cast<uint16_t>(m(h))}; };
+    auto r = [&](int x, int y, int w, int h) {
+      return Rect{m(x), m(y), static_cast<uint16_t>(m(w)), static_cast<uint16_t>(m(h))};
+    };
     Color red = rgb(200, 40, 40), blue = rgb(40, 40, 200), yellow = rgb(250, 220, 60);
     c->setAntialiased(true);
     c->setForeColor(&red);
-    const Point star[] = {at(m(5), m(5)), at(m(25), m(30)), at(m(45), m(5)), at(m(5), m(20)), at(m(45), m(20))};
+    const Point star[] = {at(m(5), m(5)), at(m(25), m(30)), at(m(45), m(5)), at(m(5), m(20)),
+                          at(m(45), m(20))};
     c->fillPolygon(star, 5);
     c->setLineStyle(static_cast<uint16_t>(m(2)), kLineDashed, kCapRound, kJoinRound);
     const uint8_t dashes[] = {static_cast<uint8_t>(m(5)), static_cast<uint8_t>(m(3))};
@@ -100,9 +103,10 @@ class ScaledDrawContextTest : public ContextTest {
     c->drawText(m(5), m(75), "Scaled", 6, text, true, false);
     c->setOpacity(160);
     Pixmap picture = magnified(image, k);
-    c->drawImage(nullptr, nullptr, nullptr, picture, 0, 0, static_cast<uint16_t>(m(12)), static_cast<uint16_t>(m(10)),
-                 m(60), m(62));
-    c->drawPixmap(picture, m(78), m(62), m(2), m(2), static_cast<uint16_t>(m(10)), static_cast<uint16_t>(m(8)));
+    c->drawImage(nullptr, nullptr, nullptr, picture, 0, 0, static_cast<uint16_t>(m(12)),
+                 static_cast<uint16_t>(m(10)), m(60), m(62));
+    c->drawPixmap(picture, m(78), m(62), m(2), m(2), static_cast<uint16_t>(m(10)),
+                  static_cast<uint16_t>(m(8)));
     c->setOpacity(255);
   }
 

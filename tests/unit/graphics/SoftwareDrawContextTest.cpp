@@ -64,8 +64,8 @@ TEST_F(SoftwareDrawContextTest, DashedStrokes) {
     LineStyle style;
     LineCap cap;
   } cases[] = {
-      {even, 2, 0, 4, kLineDashed, kCapButt},      {even, 2, 8, 4, kLineDashed, kCapButt},
-      {odd, 3, 0, 4, kLineDashed, kCapRound},      {even, 2, 0, 5, kLineDoubleDashed, kCapButt},
+      {even, 2, 0, 4, kLineDashed, kCapButt},        {even, 2, 8, 4, kLineDashed, kCapButt},
+      {odd, 3, 0, 4, kLineDashed, kCapRound},        {even, 2, 0, 5, kLineDoubleDashed, kCapButt},
       {odd, 3, 3, 1, kLineDoubleDashed, kCapSquare},
   };
   int y = 12;
@@ -131,7 +131,8 @@ TEST_F(SoftwareDrawContextTest, HairlinesAreOnePixelLines) {
 TEST_F(SoftwareDrawContextTest, TextInDejaVuSans) {
   Pixmap pixmap;
   DrawContext* context = whiteCanvas(220, 90, pixmap);
-  PlatformFont* plain = dejaVu(12), *bold = dejaVu(18, 0x57), *italic = dejaVu(14, kPlainTextStyle | kItalicStyle);
+  PlatformFont *plain = dejaVu(12), *bold = dejaVu(18, 0x57),
+               *italic = dejaVu(14, kPlainTextStyle | kItalicStyle);
   ASSERT_TRUE(plain && bold && italic);
   Color black = rgb(0, 0, 0), navy = rgb(20, 40, 140), yellow = rgb(250, 230, 90);
   context->setForeColor(&black);
@@ -374,7 +375,7 @@ TEST_F(SoftwareDrawContextTest, OriginMovesDrawingAndTheClipGivenAfterIt) {
   Rect clip{100, 50, 10, 20};  // in drawing coordinates: device pixels (0, 0) to (10, 20)
   context->setClip(&clip);
   EXPECT_EQ(context->getClip()->x, 100);  // answered as it was given
-  Rect rect{105, 52, 10, 2};  // lands at (5, 2) to (15, 4); the clip cuts it
+  Rect rect{105, 52, 10, 2};              // lands at (5, 2) to (15, 4); the clip cuts it
   context->fillRect(&rect);
   EXPECT_EQ(pixelAt(pixmap, 5, 2), 0xFFFF0000u);
   EXPECT_EQ(pixelAt(pixmap, 9, 3), 0xFFFF0000u);

@@ -63,7 +63,8 @@ TEST(BaseObjectTest, CopyIsANewUnselectedObjectOwnedByTheDefaultStack) {
   Variable* set = source.addPropertySet(StringRef::fromCString("colours"));
   ASSERT_NE(set, nullptr);
   ASSERT_TRUE(set->value.makeArray());
-  set->value.array->lookup(StringRef::fromCString("sky"), true, true)->value.setText(StringRef::fromCString("blue"));
+  set->value.array->lookup(StringRef::fromCString("sky"), true, true)
+      ->value.setText(StringRef::fromCString("blue"));
 
   Probe copy(source);
   EXPECT_EQ(copy.id, 0u);
@@ -79,7 +80,8 @@ TEST(BaseObjectTest, CopyIsANewUnselectedObjectOwnedByTheDefaultStack) {
   ASSERT_NE(copiedSet, nullptr);
   EXPECT_EQ(copiedSet->name.view(), "colours");
   ASSERT_NE(copiedSet->value.getArray(), set->value.getArray());
-  EXPECT_EQ(copiedSet->value.array->lookup(StringRef::fromCString("sky"), true, false)->value.text.view(), "blue");
+  EXPECT_EQ(copiedSet->value.array->lookup(StringRef::fromCString("sky"), true, false)->value.text.view(),
+            "blue");
   gDefaultStack = savedDefault;
 }
 
@@ -89,7 +91,7 @@ TEST(BaseObjectTest, PlaceRelativeToMovesByTheCodes) {
     int16_t x, y;
   };
   const Rect other{100, 200, 50, 40};
-  const Case cases[] = {{1, 6, 80, 190}, {2, 7, 100, 200}, {3, 8, 115, 215},
+  const Case cases[] = {{1, 6, 80, 190},  {2, 7, 100, 200},  {3, 8, 115, 215},
                         {4, 9, 130, 230}, {5, 10, 150, 240}, {0, 0, 3, 4}};
   for (const Case& c : cases) {
     Probe object;

@@ -77,7 +77,7 @@ TEST(CardDataTest, ButtonStateForOneCardOnlyWritesAndReadsBack) {
 
   Button button;
   std::unique_ptr<FileStream> in(FileStream::openMemory(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                                         static_cast<uint32_t>(bytes.size())));
+                                                        static_cast<uint32_t>(bytes.size())));
   uint8_t tag = 0;
   CardData readOne, readTwo;
   ASSERT_EQ(readByte(tag, in.get()), kStreamOk);
@@ -102,7 +102,7 @@ TEST(CardDataTest, FieldTextsOfEveryLengthComeBackWhole) {
     std::string bytes = written(data, kFieldStateTag, 0) + std::string("\x07", 1);
     Field field;
     std::unique_ptr<FileStream> in(FileStream::openMemory(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                                           static_cast<uint32_t>(bytes.size())));
+                                                          static_cast<uint32_t>(bytes.size())));
     uint8_t tag = 0;
     ASSERT_EQ(readByte(tag, in.get()), kStreamOk);
     EXPECT_EQ(tag, kFieldStateTag);

@@ -98,8 +98,9 @@ TEST_F(CardFileTest, FixtureWithCardsReadsAndWritesBackByteForByte) {
   std::string fixture = XK_SOURCE_DIR "/tests/fixtures/stacks/cards.xk";
   Stack* loaded = nullptr;
   ASSERT_EQ(gApplication->openStackFile(StringRef::fromCString(fixture.c_str()), loaded), 0) << result();
-  std::vector<CardSummary> expected = {
-      {1002, "first", true, ""}, {1009, "second", false, "2002 2003 "}, {1016, "third", true, "2003 2001 2002 "}};
+  std::vector<CardSummary> expected = {{1002, "first", true, ""},
+                                       {1009, "second", false, "2002 2003 "},
+                                       {1016, "third", true, "2003 2001 2002 "}};
   EXPECT_EQ(summarize(loaded), expected);
   std::string copy = folder + "/copy.xk";
   ASSERT_EQ(gApplication->saveStackFile(loaded, StringRef::fromCString(copy.c_str())), 0) << result();
@@ -128,7 +129,7 @@ TEST_F(CardFileTest, CardRecordFollowsTheFormatVersionAndStopsAtTheNextRecord) {
     const char* version = format == 2700 ? "2.7" : "2.6";
 
     std::unique_ptr<FileStream> in(FileStream::openMemory(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                                           static_cast<uint32_t>(bytes.size())));
+                                                          static_cast<uint32_t>(bytes.size())));
     uint8_t tag = 0;
     ASSERT_EQ(readByte(tag, in.get()), kStreamOk);
     ASSERT_EQ(tag, kCardTag);
@@ -143,7 +144,7 @@ TEST_F(CardFileTest, CardRecordFollowsTheFormatVersionAndStopsAtTheNextRecord) {
     EXPECT_EQ(tag, kCardTag);
 
     std::unique_ptr<FileStream> cut(FileStream::openMemory(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                                            static_cast<uint32_t>(bytes.size() - 3)));
+                                                           static_cast<uint32_t>(bytes.size() - 3)));
     ASSERT_EQ(readByte(tag, cut.get()), kStreamOk);
     Card shortCard;
     EXPECT_NE(shortCard.load(cut.get(), version), kStreamOk);

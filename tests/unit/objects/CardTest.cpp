@@ -237,7 +237,8 @@ TEST_F(CardTest, FindsControlsByOrdinalNumberNameAndId) {
   };
   for (const Case& c : cases) {
     ControlDescriptor d{c.kind, StringRef::fromCString(c.text), c.type, kAnyLayer};
-    EXPECT_EQ(card->findControl(d), c.expected) << "kind " << c.kind << " text " << c.text << " type " << c.type;
+    EXPECT_EQ(card->findControl(d), c.expected)
+        << "kind " << c.kind << " text " << c.text << " type " << c.type;
   }
   ControlDescriptor any{24, StringRef(), kFieldType, kAnyLayer};
   EXPECT_EQ(card->findControl(any), field);
@@ -294,7 +295,8 @@ TEST_F(CardTest, BackgroundGroupsTakePartInTheMessagePathFromTheTopDown) {
     on->owner = &local;
     on->appendTo(local.cards);
     std::string asked;
-    Group* groups[3] = {new AnsweringGroup(c.lower, &asked), new Group(), new AnsweringGroup(c.upper, &asked)};
+    Group* groups[3] = {new AnsweringGroup(c.lower, &asked), new Group(),
+                        new AnsweringGroup(c.upper, &asked)};
     const char* names[3] = {"l", "cardonly", "u"};
     for (int i = 0; i < 3; ++i) {
       groups[i]->setName(StringRef::fromCString(names[i]));
@@ -327,12 +329,27 @@ TEST_F(CardTest, DrawsItsFillThenControlsInLayerOrderThenTheBorder) {
     CallLogContext context;
     card->draw(&context, clip, false);
     // Each visible control draws clipped to where it meets the clip, plainly.
-    std::vector<std::string> expected = {"opacity 255", "ink 3", "beginLayer", "opacity 255", "ink 3",
-                                         "color 61166", "fill 0,0,200,100",
-                                         "opacity 255", "ink 3", "clip 10,10,20,20", "fill 10,10,20,20",
-                                         "opacity 255", "ink 3", "clip 40,10,20,20", "fill 40,10,20,20",
-                                         "opacity 255", "ink 3", "clip 0,0,200,100", "endLayer",
-                                         "opacity 255", "ink 3"};
+    std::vector<std::string> expected = {"opacity 255",
+                                         "ink 3",
+                                         "beginLayer",
+                                         "opacity 255",
+                                         "ink 3",
+                                         "color 61166",
+                                         "fill 0,0,200,100",
+                                         "opacity 255",
+                                         "ink 3",
+                                         "clip 10,10,20,20",
+                                         "fill 10,10,20,20",
+                                         "opacity 255",
+                                         "ink 3",
+                                         "clip 40,10,20,20",
+                                         "fill 40,10,20,20",
+                                         "opacity 255",
+                                         "ink 3",
+                                         "clip 0,0,200,100",
+                                         "endLayer",
+                                         "opacity 255",
+                                         "ink 3"};
     EXPECT_EQ(context.calls, expected);
   }
   // A translucent card with another ink lets the stack's colour show and composes its layer;
@@ -345,11 +362,12 @@ TEST_F(CardTest, DrawsItsFillThenControlsInLayerOrderThenTheBorder) {
   card->lineWidth = 2;
   CallLogContext context;
   card->draw(&context, Rect{0, 0, 50, 50}, true);
-  std::vector<std::string> expected = {"color 61166", "fill 0,0,50,50",
-                                       "opacity 255", "ink 3", "clip 10,10,20,20", "fill 10,10,20,20",
-                                       "opacity 255", "ink 3", "clip 40,10,10,20", "fill 40,10,20,20",
-                                       "opacity 255", "ink 3", "clip 0,0,50,50", "clip 0,0,50,50",
-                                       "color 0", "stroke 0,0,200,100", "stroke 1,1,198,98", "resetClip"};
+  std::vector<std::string> expected = {
+      "color 61166",       "fill 0,0,50,50",   "opacity 255", "ink 3",
+      "clip 10,10,20,20",  "fill 10,10,20,20", "opacity 255", "ink 3",
+      "clip 40,10,10,20",  "fill 40,10,20,20", "opacity 255", "ink 3",
+      "clip 0,0,50,50",    "clip 0,0,50,50",   "color 0",     "stroke 0,0,200,100",
+      "stroke 1,1,198,98", "resetClip"};
   EXPECT_EQ(context.calls, expected);
   CallLogContext outer;
   card->draw(&outer, clip, false);

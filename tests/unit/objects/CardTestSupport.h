@@ -36,7 +36,9 @@ class CallLogContext : public DrawContext {
   void setOpacity(uint8_t opacity) override { calls.push_back("opacity " + std::to_string(opacity)); }
   uint8_t getOpacity() override { return 255; }
   void setFont(const char*, uint16_t, uint16_t, PlatformFont*) override {}
-  void setForeColor(const Color* color) override { calls.push_back("color " + std::to_string(color ? color->red : -1)); }
+  void setForeColor(const Color* color) override {
+    calls.push_back("color " + std::to_string(color ? color->red : -1));
+  }
   void setBackColor(const Color*) override {}
   void setDashes(uint16_t, const uint8_t*, uint16_t) override {}
   void setFillStyle(FillKind, Pixmap, int16_t, int16_t) override {}

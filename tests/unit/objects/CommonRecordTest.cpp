@@ -34,7 +34,8 @@ std::unique_ptr<FileStream> saved(BaseObject& object, bool extended) {
 
 // Reads the record back into a fresh object and checks that it took every byte.
 void loadBack(const FileStream& written, BaseObject& into, const char* version) {
-  std::unique_ptr<FileStream> in(FileStream::openMemory(written.bytes(), static_cast<uint32_t>(written.size())));
+  std::unique_ptr<FileStream> in(
+      FileStream::openMemory(written.bytes(), static_cast<uint32_t>(written.size())));
   ASSERT_EQ(into.loadCommonRecord(in.get(), version), 0);
   EXPECT_TRUE(in->atEnd());
 }
@@ -43,7 +44,8 @@ void setElement(Variable* set, const char* key, const char* value) {
   if (!set->value.isArray()) {
     ASSERT_TRUE(set->value.makeArray());
   }
-  set->value.array->lookup(StringRef::fromCString(key), true, true)->value.setText(StringRef::fromCString(value));
+  set->value.array->lookup(StringRef::fromCString(key), true, true)
+      ->value.setText(StringRef::fromCString(value));
 }
 
 std::string elementOf(Variable* set, const char* key) {
@@ -162,7 +164,8 @@ TEST(CommonRecordTest, NamedPropertySetKeepsContentsAndName) {
     ASSERT_NE(back.userPropertySets->next, nullptr);
     EXPECT_EQ(back.userPropertySets->next->name.view(), "prefs");
     EXPECT_EQ(elementOf(back.userPropertySets->next, "volume"), "11");
-    ArrayElement* inner = back.userPropertySets->next->value.array->lookup(StringRef::fromCString("inner"), true, false);
+    ArrayElement* inner =
+        back.userPropertySets->next->value.array->lookup(StringRef::fromCString("inner"), true, false);
     ASSERT_NE(inner, nullptr);
     EXPECT_TRUE(inner->value.isArray());
   }
@@ -192,8 +195,8 @@ TEST(CommonRecordTest, DamagedCountsAndBlocksAreRefused) {
     SCOPED_TRACE(c.what);
     std::string bad = good;
     bad[c.at] = static_cast<char>(c.value);
-    std::unique_ptr<FileStream> in(
-        FileStream::openMemory(reinterpret_cast<const uint8_t*>(bad.data()), static_cast<uint32_t>(bad.size())));
+    std::unique_ptr<FileStream> in(FileStream::openMemory(reinterpret_cast<const uint8_t*>(bad.data()),
+                                                          static_cast<uint32_t>(bad.size())));
     Probe back;
     EXPECT_NE(back.loadCommonRecord(in.get(), "2.7"), 0);
   }

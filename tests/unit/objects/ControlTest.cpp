@@ -56,13 +56,15 @@ TEST_F(ControlTest, MarginsSetFromOneTextAndReadBackInLeftTopRightBottomOrder) {
   EXPECT_EQ(get(button, 446), "4");  // bottom
 
   // One by one: left 1, right 2, top 3, bottom 4 read as left, top, right, bottom.
-  for (auto [code, text] : {std::pair{443, "1"}, {444, "2"}, {445, "3"}, {446, "4"}}) ASSERT_EQ(set(button, code, text), 1);
+  for (auto [code, text] : {std::pair{443, "1"}, {444, "2"}, {445, "3"}, {446, "4"}})
+    ASSERT_EQ(set(button, code, text), 1);
   EXPECT_EQ(get(button, 442), "1,3,2,4");
   ASSERT_EQ(set(button, 442, "7"), 1);
   EXPECT_EQ(get(button, 442), "7");
   ScriptValue number;
   number.setNumber(5);
-  ASSERT_EQ(button->setProperty(0, 443, number, StringRef(), StringRef(), false), 1);  // numbers are formatted first
+  ASSERT_EQ(button->setProperty(0, 443, number, StringRef(), StringRef(), false),
+            1);  // numbers are formatted first
   EXPECT_EQ(button->leftMargin, 5);
 }
 
@@ -118,7 +120,7 @@ TEST_F(ControlTest, KeyboardClickAndDoublePressesSendTheButtonNumber) {
   EXPECT_TRUE(button->keyDown("\r", 0xFF8D));
   EXPECT_FALSE(button->keyDown("a", 'a'));
   stack->windowMode = 1;  // an editable window: the chosen tool is in force
-  gCurrentTool = 2;  // a paint tool: button 1 double presses are not the control's
+  gCurrentTool = 2;       // a paint tool: button 1 double presses are not the control's
   EXPECT_FALSE(button->mouseDoubleDown(1));
   EXPECT_TRUE(button->mouseDoubleDown(2));
   gCurrentTool = kToolBrowse;

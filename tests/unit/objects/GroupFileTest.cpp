@@ -21,10 +21,10 @@ using GroupFileTest = StackFileFolderTest;
 std::string describe(Stack* stack) {
   std::string text;
   auto describeGroup = [&](auto& self, Group* group, int depth) -> void {
-    text += std::string(depth * 2, ' ') + std::to_string(group->id) + " " + (group->name ? group->name : "") + " " +
-            std::to_string(group->flags) + " " + std::to_string(group->rect.x) + "," + std::to_string(group->rect.y) +
-            "," + std::to_string(group->rect.width) + "," + std::to_string(group->rect.height) + " [" +
-            std::string(group->getTitle().view()) + "]\n";
+    text += std::string(depth * 2, ' ') + std::to_string(group->id) + " " + (group->name ? group->name : "") +
+            " " + std::to_string(group->flags) + " " + std::to_string(group->rect.x) + "," +
+            std::to_string(group->rect.y) + "," + std::to_string(group->rect.width) + "," +
+            std::to_string(group->rect.height) + " [" + std::string(group->getTitle().view()) + "]\n";
     if (Control* first = group->children) {
       Control* child = first;
       do {
@@ -129,7 +129,7 @@ TEST_F(GroupStackTest, DuplicatesShareBackgroundsWithinTheStackAndCopyThemIntoAn
   Card* source = stack->cards;
   Card* inStack = source->duplicate(true, true);
   ASSERT_NE(inStack, nullptr);
-  EXPECT_EQ(inStack->entries->getId(), shared->id);  // the same group, shared
+  EXPECT_EQ(inStack->entries->getId(), shared->id);                       // the same group, shared
   EXPECT_NE(inStack->entries->nextAs<ControlEntry>()->getId(), own->id);  // the card's own group, copied
 
   Stack* other = new Stack();

@@ -36,7 +36,8 @@ class GroupLookupTest : public MessageTest {
     return control;
   }
   std::string find(int kind, const char* text, int type) {
-    BaseObject* found = outer->findChildByReference(ControlDescriptor{kind, StringRef::fromCString(text), type});
+    BaseObject* found =
+        outer->findChildByReference(ControlDescriptor{kind, StringRef::fromCString(text), type});
     return found && found->name ? found->name : "(none)";
   }
 
@@ -55,14 +56,14 @@ TEST_F(GroupLookupTest, ReferenceFindsControlsInNestedGroups) {
     const char* expected;
   };
   const Case cases[] = {
-      {27, "deep", kButtonType, "deep"},         // by name, inside the inner group
+      {27, "deep", kButtonType, "deep"},  // by name, inside the inner group
       {27, "DEEP", kAnyControlType, "deep"},
       {26, deepId.c_str(), kButtonType, "deep"},  // by id through the inner group
       {27, "2", kButtonType, "deep"},             // by number: layer order, nested groups in place
       {12, "", kButtonType, "last"},              // third button
       {20, "", kButtonType, "last"},
       {23, "", kButtonType, "deep"},
-      {20, "", kGroupType, "inner"},              // the searched group does not count itself
+      {20, "", kGroupType, "inner"},  // the searched group does not count itself
       {10, "", kGroupType, "inner"},
       {11, "", kAnyControlType, "inner"},
       {27, "0", kButtonType, "(none)"},

@@ -112,7 +112,8 @@ TEST_F(GroupNestingTest, AStackFileAtTheBoundLoadsAndCountsItsGroups) {
   uint32_t groups = 0;
   shown->getControlNumber(kGroupType, kAnyLayer, nullptr, groups, false);
   EXPECT_EQ(groups, kMaximumGroupNesting);
-  BaseObject* found = shown->findControl(ControlDescriptor{27, StringRef::fromCString("deepest"), kGroupType});
+  BaseObject* found =
+      shown->findControl(ControlDescriptor{27, StringRef::fromCString("deepest"), kGroupType});
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(static_cast<Group*>(found)->nestingLevel(), kMaximumGroupNesting);
   EXPECT_EQ(static_cast<Group*>(loaded->controls)->nestedLevels(), kMaximumGroupNesting);
@@ -235,7 +236,8 @@ TEST_F(GroupNestingTest, AtTheBoundEveryWalkFitsInASmallStack) {
     uint32_t groups = 0;
     card->getControlNumber(kGroupType, kAnyLayer, nullptr, groups, false);
     outcomes += groups == kMaximumGroupNesting;
-    outcomes += card->findControl(ControlDescriptor{27, StringRef::fromCString("deepest"), kGroupType}) == deepest;
+    outcomes +=
+        card->findControl(ControlDescriptor{27, StringRef::fromCString("deepest"), kGroupType}) == deepest;
     outcomes += stack->findObjectById(kGroupType, deepest->id, true) == deepest;
     CallLogContext context;
     top->draw(&context, card->rect, false);

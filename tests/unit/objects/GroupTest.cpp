@@ -68,8 +68,8 @@ class GroupTest : public MessageTest {
   }
   // A group read from the bytes (after their tag byte); the status of the read in `status`.
   static Group* read(const std::string& bytes, int& status, std::string* rest = nullptr) {
-    std::unique_ptr<FileStream> in(
-        FileStream::openMemory(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size())));
+    std::unique_ptr<FileStream> in(FileStream::openMemory(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                          static_cast<uint32_t>(bytes.size())));
     uint8_t tag = 0;
     readByte(tag, in.get());
     Group* group = new Group();
@@ -252,8 +252,8 @@ TEST_F(GroupTest, NestedGroupsGetEnterMessagesDepthFirstAndLeaveMessagesDeepestF
       });
   EXPECT_EQ(group->sendNestedEnterMessages(0), 1);
   EXPECT_EQ(group->sendNestedLeaveMessages(), 1);
-  EXPECT_EQ(log, (std::vector<std::string>{"Entering a", "Entering a1", "Entering b", "Leaving a1", "Leaving a",
-                                           "Leaving b"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"Entering a", "Entering a1", "Entering b", "Leaving a1",
+                                           "Leaving a", "Leaving b"}));
 }
 
 TEST_F(GroupTest, EmptyGroupIsHitByThePointerToolOnly) {

@@ -75,10 +75,18 @@ class MessagePathTest : public MessageTest {
       auto it = statuses.find(label);
       return it == statuses.end() ? 8 : it->second;
     };
-    const std::pair<BaseObject*, std::string> stages[] = {
-        {front, "front"},   {button, "button"},  {shared, "shared"},   {card, "card"},
-        {groupTop, "top group"}, {groupBottom, "bottom group"}, {sub, "sub"}, {main, "main"},
-        {inUseNew, "new library"}, {inUseOld, "old library"}, {home, "home"}, {back, "back"}};
+    const std::pair<BaseObject*, std::string> stages[] = {{front, "front"},
+                                                          {button, "button"},
+                                                          {shared, "shared"},
+                                                          {card, "card"},
+                                                          {groupTop, "top group"},
+                                                          {groupBottom, "bottom group"},
+                                                          {sub, "sub"},
+                                                          {main, "main"},
+                                                          {inUseNew, "new library"},
+                                                          {inUseOld, "old library"},
+                                                          {home, "home"},
+                                                          {back, "back"}};
     for (const auto& [object, label] : stages)
       if (status(label) != kNoHandler) engine.addLogging(object, message, label, status(label));
   }
@@ -94,8 +102,8 @@ TEST_F(MessagePathTest, PassedMessageVisitsEveryStageInOrder) {
   passEverywhere("mouseUp");
   sendTo(button, "mouseUp", 8);
   const std::vector<std::string> expected = {
-      "front", "button", "shared", "card", "top group", "bottom group", "sub", "sub externals",
-      "main", "main externals", "new library", "old library", "home", "back"};
+      "front",         "button", "shared",         "card",        "top group",   "bottom group", "sub",
+      "sub externals", "main",   "main externals", "new library", "old library", "home",         "back"};
   EXPECT_EQ(engine.log, expected);
 }
 
@@ -115,15 +123,18 @@ TEST_F(MessagePathTest, StatusesCombineAlongThePath) {
   };
   const int none = kNoHandler;
   const std::map<std::string, int> onlyButtonPasses = {
-      {"front", none},       {"shared", none}, {"card", none},        {"top group", none},
-      {"bottom group", none}, {"sub", none},    {"main", none},        {"new library", none},
+      {"front", none},        {"shared", none}, {"card", none}, {"top group", none},
+      {"bottom group", none}, {"sub", none},    {"main", none}, {"new library", none},
       {"old library", none},  {"home", none},   {"back", none}};
   std::map<std::string, int> onlyFrontPasses = onlyButtonPasses;
   onlyFrontPasses.erase("front");
   onlyFrontPasses["button"] = none;
   const Case cases[] = {
       {"the front script handles it", {{"front", 1}}, 1, "front"},
-      {"a background group handles it after another passed", {{"top group", 8}, {"bottom group", 1}}, 1, "bottom group"},
+      {"a background group handles it after another passed",
+       {{"top group", 8}, {"bottom group", 1}},
+       1,
+       "bottom group"},
       {"the main stack handles it", {{"main", 1}}, 1, "main"},
       {"a failure stops the path", {{"card", 0}}, 0, "card"},
       {"a stack in use handles it", {{"new library", 1}}, 1, "new library"},
@@ -176,8 +187,10 @@ TEST_F(MessagePathTest, RefusedSendsRunNothingAndKeepTheResult) {
   const Refusal refusals[] = {
       {"messages locked", [] { gMessagesLocked = 1; }, [] { gMessagesLocked = 0; }},
       {"scripts aborted", [] { gAbortScripts = 1; }, [] { gAbortScripts = 0; }},
-      {"object takes no messages", [&] { button->setMessagesEnabled(false); }, [&] { button->setMessagesEnabled(true); }},
-      {"disabled under the browse tool", [&] { button->flags |= kDisabled; }, [&] { button->flags &= ~uint32_t{kDisabled}; }},
+      {"object takes no messages", [&] { button->setMessagesEnabled(false); },
+       [&] { button->setMessagesEnabled(true); }},
+      {"disabled under the browse tool", [&] { button->flags |= kDisabled; },
+       [&] { button->flags &= ~uint32_t{kDisabled}; }},
   };
   for (const Refusal& refusal : refusals) {
     SCOPED_TRACE(refusal.what);

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "ScriptEngineDouble.h"
 #include "controls/Button.h"
 #include "objects/Card.h"
 #include "objects/MessageState.h"
@@ -17,7 +18,6 @@
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
 #include "values/Variable.h"
-#include "ScriptEngineDouble.h"
 
 // The windowless layer with a window rectangle to report and a count of cursor changes.
 class RecordingPlatform : public HeadlessPlatform {

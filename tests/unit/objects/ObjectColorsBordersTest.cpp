@@ -18,7 +18,9 @@ std::vector<std::string> shapes(const RecordingDrawContext& context) {
       auto* p = static_cast<const PolygonRecord*>(r);
       std::string points;
       for (uint16_t i = 0; i < p->count; ++i)
-        points.append(" ").append(std::to_string(p->points[i].x)).append(",")
+        points.append(" ")
+            .append(std::to_string(p->points[i].x))
+            .append(",")
             .append(std::to_string(p->points[i].y));
       std::snprintf(line, sizeof line, "poly %06X%s", color, points.c_str());
     } else if (r->type == kRecordLine) {
@@ -26,8 +28,8 @@ std::vector<std::string> shapes(const RecordingDrawContext& context) {
       std::snprintf(line, sizeof line, "line %06X %d,%d %d,%d", color, l->x1, l->y1, l->x2, l->y2);
     } else if (r->type == kRecordRect) {
       auto* q = static_cast<const RectRecord*>(r);
-      std::snprintf(line, sizeof line, "%s %06X %d,%d,%d,%d", r->lineStyle ? "rect" : "fill", color, q->rect.x,
-                    q->rect.y, q->rect.width, q->rect.height);
+      std::snprintf(line, sizeof line, "%s %06X %d,%d,%d,%d", r->lineStyle ? "rect" : "fill", color,
+                    q->rect.x, q->rect.y, q->rect.width, q->rect.height);
     } else {
       std::snprintf(line, sizeof line, "record %u", r->type);
     }
@@ -44,7 +46,8 @@ class ObjectBordersTest : public MessageTest {
     card = addCard(stack);
     button = addControl(stack, card);
     // Bevel A red, bevel B green, fill blue, frame magenta, shadow cyan.
-    ASSERT_TRUE(button->setAllColors(StringRef::fromCString("\n0,0,255\n\n255,0,255\n255,0,0\n0,255,0\n0,255,255")));
+    ASSERT_TRUE(
+        button->setAllColors(StringRef::fromCString("\n0,0,255\n\n255,0,255\n255,0,0\n0,255,0\n0,255,255")));
   }
   void TearDown() override {
     gLookCode = 2;  // the start-up look
@@ -88,15 +91,17 @@ TEST_F(ObjectBordersTest, TwoPixelBevelsOfTheDrawnLooks) {
       {1, 2, expected("00FF00", "000000", "000000", "FF0000")},
       {5, 3, expected("000000", "00FF00", "0000FF", "FF0000")},
   };
-  for (const Case& c : cases) EXPECT_EQ(border(c.look, c.kind, 2), c.shapes) << "look " << c.look << " kind " << c.kind;
+  for (const Case& c : cases)
+    EXPECT_EQ(border(c.look, c.kind, 2), c.shapes) << "look " << c.look << " kind " << c.kind;
   button->flags &= ~uint32_t{kFillsBackground};
   EXPECT_EQ(border(4, 1, 2)[0], std::string("poly 0000FF") + outerTopLeft) << "transparent: the fill colour";
 }
 
 TEST_F(ObjectBordersTest, SegmentBevelsOfLookTwoAndOtherWidths) {
   const Shapes raised = {
-      "line 00FF00 11,25 17,25", "line 00FF00 17,25 17,21", "line 00FF00 12,24 16,24", "line 00FF00 16,24 16,22",
-      "line FF0000 10,25 10,20", "line FF0000 10,20 17,20", "line FF0000 11,24 11,21", "line FF0000 11,21 16,21",
+      "line 00FF00 11,25 17,25", "line 00FF00 17,25 17,21", "line 00FF00 12,24 16,24",
+      "line 00FF00 16,24 16,22", "line FF0000 10,25 10,20", "line FF0000 10,20 17,20",
+      "line FF0000 11,24 11,21", "line FF0000 11,21 16,21",
   };
   EXPECT_EQ(border(2, 0, 2), raised);
   Shapes pressed = raised;
@@ -124,9 +129,9 @@ TEST_F(ObjectBordersTest, PlainBorderAndShadow) {
   button->drawShadow(&context, Rect{0, 0, 20, 10}, 4);
   button->drawShadow(&context, Rect{30, 30, 20, 10}, -3);
   const Shapes expected = {
-      "rect FF00FF 0,0,10,8", "rect FF00FF 1,1,8,6",                          // inward, once per pixel
-      "fill 00FFFF 4,6,16,4", "fill 00FFFF 16,4,4,6",                          // bottom and right
-      "fill 00FFFF 30,30,17,3", "fill 00FFFF 30,33,3,4",                       // top and left
+      "rect FF00FF 0,0,10,8",   "rect FF00FF 1,1,8,6",    // inward, once per pixel
+      "fill 00FFFF 4,6,16,4",   "fill 00FFFF 16,4,4,6",   // bottom and right
+      "fill 00FFFF 30,30,17,3", "fill 00FFFF 30,33,3,4",  // top and left
   };
   EXPECT_EQ(shapes(context), expected);
 }

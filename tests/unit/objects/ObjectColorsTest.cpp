@@ -115,7 +115,7 @@ TEST_F(ObjectColorsTest, SettingAllSlotsFromLines) {
 
   ASSERT_TRUE(button->setAllPatterns(text("1\n\n300")));
   EXPECT_EQ(button->slotMask, 0x502) << "patterns replace the colours of their slots; an empty line clears "
-                                       "only the pattern";
+                                        "only the pattern";
   EXPECT_EQ(shownPattern(button, 0), 1u);
   EXPECT_EQ(shownPattern(button, 2), 300u);
 }
@@ -154,13 +154,14 @@ TEST_F(ObjectColorsTest, DefaultsOfEachSlot) {
     const char* color;
   };
   const Case cases[] = {
-      {0, false, "000000"}, {1, false, "FFFFFF"}, {2, false, "808080"}, {3, false, "000000"},
-      {4, false, "FFFFFF"}, {5, false, "000000"}, {6, false, "000000"}, {7, false, "808080"},
-      {1, true, "808080"},  // highlighted fill is the highlight
-      {4, true, "000000"},  // the bevels swap
+      {0, false, "000000"}, {1, false, "FFFFFF"}, {2, false, "808080"},
+      {3, false, "000000"}, {4, false, "FFFFFF"}, {5, false, "000000"},
+      {6, false, "000000"}, {7, false, "808080"}, {1, true, "808080"},  // highlighted fill is the highlight
+      {4, true, "000000"},                                              // the bevels swap
   };
   for (const Case& c : cases)
-    EXPECT_EQ(drawnColor(button, c.slot, c.highlighted), c.color) << "slot " << c.slot << " " << c.highlighted;
+    EXPECT_EQ(drawnColor(button, c.slot, c.highlighted), c.color)
+        << "slot " << c.slot << " " << c.highlighted;
   EXPECT_EQ(drawnColor(card, 2), "3399FF") << "the highlight of objects that are not buttons";
   button->flags |= kDisabled;
   EXPECT_EQ(drawnColor(button, 0), "808080") << "disabled text is grey";

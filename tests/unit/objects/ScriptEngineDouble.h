@@ -87,13 +87,18 @@ class ScriptEngineDouble : public ScriptEngine {
     executed.push_back({object, std::string(text.view())});
     return true;
   }
-  BaseObject* resolveSharedScript(SharedScriptUse* use) override { return reinterpret_cast<BaseObject*>(use); }
+  BaseObject* resolveSharedScript(SharedScriptUse* use) override {
+    return reinterpret_cast<BaseObject*>(use);
+  }
   SendStatus callExternal(ExternalsLibrary* library, StringRef, Parameter*, ScriptValue*, int) override {
     auto* external = reinterpret_cast<External*>(library);
     log.push_back(external->label);
     return static_cast<SendStatus>(external->status);
   }
-  void resolveValueSource(ScriptValue& value) override { ++resolveCount; ScriptEngine::resolveValueSource(value); }
+  void resolveValueSource(ScriptValue& value) override {
+    ++resolveCount;
+    ScriptEngine::resolveValueSource(value);
+  }
 
   std::vector<std::string> log;
   std::vector<std::pair<BaseObject*, std::string>> executed;
@@ -109,7 +114,9 @@ class ScriptEngineDouble : public ScriptEngine {
     for (char& c : text) c = static_cast<char>(foldCaseChar(static_cast<uint8_t>(c)));
     return text;
   }
-  static const HandlerDouble* cast(const Handler* handler) { return reinterpret_cast<const HandlerDouble*>(handler); }
+  static const HandlerDouble* cast(const Handler* handler) {
+    return reinterpret_cast<const HandlerDouble*>(handler);
+  }
 
   ScriptEngine* previous_;
   std::list<HandlerDouble> handlers_;

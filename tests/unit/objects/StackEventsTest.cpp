@@ -104,7 +104,7 @@ TEST_F(StackEventsTest, ClosingSendsTheLeaveMessagesAndEndsAModalLoop) {
   EXPECT_EQ(stack->openCount, 0);
   EXPECT_EQ(gPointerStack, nullptr);
   EXPECT_EQ(gTextCursorCount, 0);  // the pointer was over the card
-  stack->close();  // closing a closed stack does nothing
+  stack->close();                  // closing a closed stack does nothing
   EXPECT_EQ(messages.size(), 2u);
 }
 

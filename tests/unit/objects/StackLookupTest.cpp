@@ -21,7 +21,9 @@ class StackLookupTest : public MessageTest {
       card->setName(StringRef::fromCString(cardName));
     }
   }
-  Card* find(int form, const char* key = "") { return stack->findObject(form, StringRef::fromCString(key), kCardType); }
+  Card* find(int form, const char* key = "") {
+    return stack->findObject(form, StringRef::fromCString(key), kCardType);
+  }
   std::string nameOf(BaseObject* object) { return object && object->name ? object->name : "(none)"; }
 
   Stack* stack;
@@ -47,12 +49,22 @@ TEST_F(StackLookupTest, FindsCardsByOrdinalNumberNameAndId) {
     const char* expected;
   };
   const Case cases[] = {
-      {kOrdinalThis, "", "two"},          {kOrdinalFirst, "", "one"},        {kOrdinalFirst + 2, "", "three"},
-      {kOrdinalTenth, "", "(none)"},      {kOrdinalLast, "", "five"},        {kOrdinalMiddle, "", "three"},
-      {kOrdinalNext, "", "three"},        {kOrdinalPrevious, "", "one"},     {kOrdinalByNameOrNumber, "4", "four"},
-      {kOrdinalByNameOrNumber, "0", "(none)"}, {kOrdinalByNameOrNumber, "6", "(none)"},
-      {kOrdinalByNameOrNumber, "FIVE", "five"}, {kOrdinalByNameOrNumber, "active", "two"},
-      {kOrdinalById, "1005", "four"},     {kOrdinalById, "x", "(none)"},     {25, "", "(none)"},
+      {kOrdinalThis, "", "two"},
+      {kOrdinalFirst, "", "one"},
+      {kOrdinalFirst + 2, "", "three"},
+      {kOrdinalTenth, "", "(none)"},
+      {kOrdinalLast, "", "five"},
+      {kOrdinalMiddle, "", "three"},
+      {kOrdinalNext, "", "three"},
+      {kOrdinalPrevious, "", "one"},
+      {kOrdinalByNameOrNumber, "4", "four"},
+      {kOrdinalByNameOrNumber, "0", "(none)"},
+      {kOrdinalByNameOrNumber, "6", "(none)"},
+      {kOrdinalByNameOrNumber, "FIVE", "five"},
+      {kOrdinalByNameOrNumber, "active", "two"},
+      {kOrdinalById, "1005", "four"},
+      {kOrdinalById, "x", "(none)"},
+      {25, "", "(none)"},
   };
   for (const Case& c : cases) EXPECT_EQ(nameOf(find(c.form, c.key)), c.expected) << c.form << " " << c.key;
   EXPECT_EQ(stack->findObject(kOrdinalFirst, StringRef(), kGroupType), nullptr);
@@ -142,10 +154,14 @@ TEST_F(StackLookupTest, ObjectsAndClipsByIdAndNameAcrossTheFamily) {
   EXPECT_EQ(sub->findObjectById(kButtonType, 9999, false), nullptr);
   EXPECT_EQ(stack->findObjectByIdInFamily(kAudioClipType, clip->id), clip);
   EXPECT_EQ(stack->findObjectByTypeAndKey(kAudioClipType, StringRef::fromCString("chime")), clip);
-  EXPECT_EQ(stack->findObjectByTypeAndKey(kGroupType, StringRef::fromCString(std::to_string(group->id).c_str())), group);
+  EXPECT_EQ(
+      stack->findObjectByTypeAndKey(kGroupType, StringRef::fromCString(std::to_string(group->id).c_str())),
+      group);
   EXPECT_EQ(sub->findByOrdinal(kOrdinalFirst, StringRef(), kAudioClipType), clip);
   EXPECT_EQ(sub->findByOrdinal(kOrdinalByNameOrNumber, StringRef::fromCString("2"), kAudioClipType), nullptr);
-  EXPECT_EQ(sub->findBackground(kOrdinalById, StringRef::fromCString(std::to_string(group->id).c_str()), kGroupType), group);
+  EXPECT_EQ(sub->findBackground(kOrdinalById, StringRef::fromCString(std::to_string(group->id).c_str()),
+                                kGroupType),
+            group);
   EXPECT_EQ(gApplication->findObjectInOpenStacks(kGroupType, group->id), group);
 }
 
@@ -169,8 +185,7 @@ TEST_F(StackLookupTest, UnnamedCopiesMadeInOneSecondGetTheTimeNameThenTheNumbere
   Stack unnamed;
   for (int attempt = 0; attempt < 3; ++attempt) {
     // Start at the beginning of a second, so that no earlier copy shares it.
-    for (std::time_t start = std::time(nullptr); std::time(nullptr) == start;) {
-    }
+    for (std::time_t start = std::time(nullptr); std::time(nullptr) == start;) {}
     Stack first(unnamed);
     Stack second(unnamed);
     long long seconds = 0;

@@ -20,7 +20,8 @@ class PaintPlatform : public RecordingPlatform {
                     const Rect*, uint16_t) override {
     copies.push_back(Copy{window, source, dx, dy});
     if (screen)
-      copyBitmapArea(picture->bits, screen->bits, false, source.x, source.y, source.width, source.height, dx, dy, 3);
+      copyBitmapArea(picture->bits, screen->bits, false, source.x, source.y, source.width, source.height, dx,
+                     dy, 3);
   }
   std::vector<Copy> copies;
   Pixmap screen = nullptr;  // what the first window shows
@@ -206,10 +207,10 @@ TEST_F(StackPaintTest, PopupFrameNarrowsTheClip) {
     Rect clip, narrowed;
   };
   const Case cases[] = {
-      {{0, 0, 60, 50}, {2, 16, 56, 34}},   // inside the frame, below the top band
-      {{0, 0, 60, 12}, {2, 2, 0, 0}},      // wholly in the top band
+      {{0, 0, 60, 50}, {2, 16, 56, 34}},     // inside the frame, below the top band
+      {{0, 0, 60, 12}, {2, 2, 0, 0}},        // wholly in the top band
       {{10, 60, 20, 40}, {10, 60, 20, 24}},  // stops above the bottom band
-      {{10, 86, 20, 10}, {10, 86, 0, 0}},  // wholly in the bottom band
+      {{10, 86, 20, 10}, {10, 86, 0, 0}},    // wholly in the bottom band
   };
   for (const Case& c : cases) {
     Rect clip = c.clip;

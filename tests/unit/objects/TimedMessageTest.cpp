@@ -35,7 +35,8 @@ TEST_F(TimedMessageTest, UnhandledScriptMessageRunsAsAStatementWithItsFirstArgum
 
 TEST_F(TimedMessageTest, MessagesThatAHandlerSawOrTheEnginePostedAreNeverStatements) {
   engine.addLogging(card, "passes", "card", 8);
-  engine.addHandler(button, "direct", [](BaseObject*, Parameter*) { return 1; }, kMessageHandler, true);
+  engine.addHandler(
+      button, "direct", [](BaseObject*, Parameter*) { return 1; }, kMessageHandler, true);
   gPlatform->queueTimedMessage(button, StringRef::fromCString("passes"), gPlatform->now(), nullptr);
   gPlatform->queueTimedMessage(button, StringRef::fromCString("direct"), gPlatform->now(), nullptr);
   // Outside data (say, text from a socket) posted by the engine under a script's message name.
@@ -95,7 +96,7 @@ TEST_F(TimedMessageTest, IdleTicksRepeatWhileTheHandlerSucceeds) {
   button->deliverTimedMessage(engineMessageText(kMessageIdleTick), nullptr);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(gPlatform->pendingMessageCount(), 1u);  // the next tick
-  gCurrentTool = kToolHelp;  // not under the browse tool: no idle message
+  gCurrentTool = kToolHelp;                         // not under the browse tool: no idle message
   button->deliverTimedMessage(engineMessageText(kMessageIdleTick), nullptr);
   EXPECT_EQ(runs, 1);
   button->close();

@@ -49,8 +49,8 @@ TEST(ColorTest, ParseColorForms) {
 
 TEST(ColorTest, InvalidColorTextsLeaveTheColourAlone) {
   HeadlessPlatform platform;
-  for (const char* bad : {"", "   ", "notacolour", "256,0,0", "1,2", "1,2,3,4", "-1,0,0", "#ff00",
-                          "#gg0000", "gray101", "gray050", "1,,2"}) {
+  for (const char* bad : {"", "   ", "notacolour", "256,0,0", "1,2", "1,2,3,4", "-1,0,0", "#ff00", "#gg0000",
+                          "gray101", "gray050", "1,,2"}) {
     SCOPED_TRACE(bad);
     Color color;
     color.red = 7;

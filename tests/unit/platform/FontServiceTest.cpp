@@ -31,9 +31,9 @@ TEST_F(FontServiceTest, HelloMeasuresAsTheSumOfItsCharacters) {
     sum += width;
   }
   EXPECT_EQ(platform.measureText(font, bytes("Hello"), 5, false), sum);
-  EXPECT_EQ(platform.measureText(font, bytes("He"), 2, false) +
-                platform.measureText(font, bytes("llo"), 3, false),
-            sum);
+  EXPECT_EQ(
+      platform.measureText(font, bytes("He"), 2, false) + platform.measureText(font, bytes("llo"), 3, false),
+      sum);
   // The same text as two-byte characters measures the same.
   const char16_t wide[] = u"Hello";
   EXPECT_EQ(platform.measureText(font, reinterpret_cast<const uint8_t*>(wide), 10, true), sum);
@@ -77,8 +77,8 @@ TEST_F(FontServiceTest, RenderedGlyphPixelsLieOnlyInsideItsBox) {
   ASSERT_NE(pixmap, nullptr);
   Rect clip{0, 0, 40, 40};
   const int penX = 10, baseline = 25;
-  int32_t advance = platform.fonts().drawText(pixmap->bits, clip, penX, baseline, bytes("g"), 1,
-                                              false, font, 0xFF000000u);
+  int32_t advance =
+      platform.fonts().drawText(pixmap->bits, clip, penX, baseline, bytes("g"), 1, false, font, 0xFF000000u);
   EXPECT_EQ(advance, platform.measureText(font, bytes("g"), 1, false));
   Rect box;
   ASSERT_TRUE(platform.fonts().glyphBox(font, 'g', box));

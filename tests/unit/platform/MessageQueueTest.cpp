@@ -119,9 +119,7 @@ TEST_F(MessageQueueTest, ScheduledRepeatIsKeptOncePerObjectAndName) {
 
 TEST_F(MessageQueueTest, MessagesQueuedDuringDeliveryWaitForTheNextRound) {
   MessageProbe probe(&log);
-  probe.onDelivery = [&](StringRef) {
-    platform.queueTimedMessage(&probe, text("again"), gFakeNow, nullptr);
-  };
+  probe.onDelivery = [&](StringRef) { platform.queueTimedMessage(&probe, text("again"), gFakeNow, nullptr); };
   platform.queueTimedMessage(&probe, text("again"), gFakeNow, nullptr);
   EXPECT_EQ(platform.pumpEvents(0, 1, 1), kWakeMessage);
   EXPECT_EQ(log.size(), 1u);  // the re-queued message did not starve the wait

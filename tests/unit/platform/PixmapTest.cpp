@@ -92,8 +92,8 @@ TEST_F(PixmapTest, RasterOperationsCombineSourceAndDestination) {
     uint32_t expected;
   };
   const uint32_t s = 0xFF00FF00u, d = 0xFF0F0F0Fu;
-  for (Case c : {Case{0, 0}, Case{1, s & d}, Case{3, s}, Case{6, s ^ d}, Case{7, s | d},
-                 Case{10, ~d}, Case{4, ~s & d}, Case{15, 0xFFFFFFFFu}})
+  for (Case c : {Case{0, 0}, Case{1, s & d}, Case{3, s}, Case{6, s ^ d}, Case{7, s | d}, Case{10, ~d},
+                 Case{4, ~s & d}, Case{15, 0xFFFFFFFFu}})
     EXPECT_EQ(applyRasterOp(c.op, s, d), c.expected) << int(c.op);
 }
 

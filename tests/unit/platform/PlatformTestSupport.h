@@ -17,8 +17,7 @@ inline double fakeClock() { return gFakeNow; }
 // Records every message delivered to it as "name" or "name(arg,arg)".
 class MessageProbe : public BaseObject {
  public:
-  explicit MessageProbe(std::vector<std::string>* log, const char* tag = "")
-      : log_(log), tag_(tag) {}
+  explicit MessageProbe(std::vector<std::string>* log, const char* tag = "") : log_(log), tag_(tag) {}
   void deliverTimedMessage(StringRef name, Parameter* parameters) override {
     std::string entry = tag_ + std::string(name.view());
     if (parameters) {

@@ -29,7 +29,9 @@ TEST_F(EnginePropertiesTest, EveryCodeGetsAndSetsOrRecordsAnError) {
   const uint16_t repeatInterval = gMessageRepeatInterval;
   // Codes whose refusal records no error of its own: a window-system text, the transfer data,
   // and a text that is no number format (the set command names the failure).
-  auto refusalWithoutError = [](uint32_t code) { return code == 16 || code == 38 || code == 115 || code == 120; };
+  auto refusalWithoutError = [](uint32_t code) {
+    return code == 16 || code == 38 || code == 115 || code == 120;
+  };
   int engineCodes = 0;
   for (uint32_t code = 0; code < kPropertyCodeCount; ++code) {
     if (!isEngineProperty(code)) continue;
@@ -45,8 +47,10 @@ TEST_F(EnginePropertiesTest, EveryCodeGetsAndSetsOrRecordsAnError) {
       ScriptValue value;
       value.setCString(text);
       const int set = setEngineProperty(node, value);
-      EXPECT_TRUE(set == 1 || !errors.isEmpty() || refusalWithoutError(code)) << "set " << code << " to " << text;
-      EXPECT_FALSE(set == 1 && !errors.isEmpty()) << "set " << code << " to " << text << ": " << errors.accumulated;
+      EXPECT_TRUE(set == 1 || !errors.isEmpty() || refusalWithoutError(code))
+          << "set " << code << " to " << text;
+      EXPECT_FALSE(set == 1 && !errors.isEmpty())
+          << "set " << code << " to " << text << ": " << errors.accumulated;
     }
     if (isGetOnlyEngineProperty(code)) {
       errors.clear();

@@ -70,7 +70,8 @@ TEST(ErrorCodesTest, DocListsEveryCodeAsTheHeaderDoes) {
   const auto tables = readDocumentedCodes();
   ASSERT_EQ(tables.size(), 3u) << "docs/errors.md: the Every code section has three tables";
   const std::pair<const char*, const std::vector<CodeRow>*> lists[] = {
-      {"Compile errors", &kCompileRows}, {"Run-time errors", &kRuntimeRows},
+      {"Compile errors", &kCompileRows},
+      {"Run-time errors", &kRuntimeRows},
       {"Codes of this system's own", &kEngineRows}};
   for (const auto& [heading, rows] : lists) {
     ASSERT_TRUE(tables.count(heading)) << "docs/errors.md has no table \"" << heading << "\"";

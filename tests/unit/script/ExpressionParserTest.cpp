@@ -127,7 +127,7 @@ TEST_F(ExpressionParserTest, WhereAnExpressionEnds) {
   };
   const Case cases[] = {
       {"1 + 2 into x", false, false, "(+ 1 2)", "into"},
-      {"1 + 2", true, false, "1", "+"},  // stop after one operand
+      {"1 + 2", true, false, "1", "+"},    // stop after one operand
       {"1) + 2", false, false, "1", ")"},  // a parenthesis of an enclosing construct
       {"1, 2", false, false, "1", ","},
       {", 2", false, false, "\"\"", ","},  // an empty argument
@@ -268,8 +268,8 @@ TEST_F(ExpressionParserTest, NestingPastTheBoundIsACompileError) {
     const char* opening;
     const char* closing;
   };
-  const Shape shapes[] = {{"abs(", ")"}, {"(", ")"}, {"not ", ""}, {"- ", ""}, {"1 ^ ", ""},
-                          {"1 contains ", ""}, {"the abs of ", ""}, {"max(1,", ")"}};
+  const Shape shapes[] = {{"abs(", ")"}, {"(", ")"},          {"not ", ""},        {"- ", ""},
+                          {"1 ^ ", ""},  {"1 contains ", ""}, {"the abs of ", ""}, {"max(1,", ")"}};
   for (const Shape& shape : shapes) {
     for (uint32_t n : {kMaxParseNesting - 8, kMaxParseNesting + 1, 30000u, 65536u}) {
       const std::string text = nestedText(shape.opening, shape.closing, n);

@@ -82,7 +82,8 @@ TEST(StatementFactoryTest, ConstantsOfSharedClasses) {
     uint32_t property;
     uint8_t value;
   };
-  for (FlagCase c : {FlagCase{26, 238, 1}, FlagCase{34, 238, 0}, FlagCase{48, 422, 1}, FlagCase{121, 422, 0}}) {
+  for (FlagCase c :
+       {FlagCase{26, 238, 1}, FlagCase{34, 238, 0}, FlagCase{48, 422, 1}, FlagCase{121, 422, 0}}) {
     auto node = madeStatement<SetFlagCommand>(c.code);
     ASSERT_NE(node, nullptr) << c.code;
     EXPECT_EQ(node->property, c.property) << c.code;
@@ -195,8 +196,8 @@ TEST(FunctionFactoryTest, ConstantsOfSharedClasses) {
 }
 
 TEST(OperatorFactoryTest, ClassesAndPrecedences) {
-  const int precedence[30] = {0, 1, 13, 13, 12, 13, 11, 11, 11, 11, 10, 10, 9, 9, 8,
-                              8, 8, 8, 8, 7, 7, 7, 6, 5, 4, 3, 2, 11, 8, 8};
+  const int precedence[30] = {0, 1, 13, 13, 12, 13, 11, 11, 11, 11, 10, 10, 9,  9, 8,
+                              8, 8, 8,  8,  7,  7,  7,  6,  5,  4,  3,  2,  11, 8, 8};
   for (int code = 1; code <= 29; ++code) {
     std::unique_ptr<Expression> node(makeOperator(code));
     ASSERT_NE(node, nullptr) << code;

@@ -20,60 +20,67 @@ void expectOutputs(ScriptRunTest& test, std::initializer_list<Case> cases) {
 }
 
 TEST_F(HandlerRunTest, VariablesAndPut) {
-  expectOutputs(*this, {
-      {"put x\nput 3 into x\nput x", "x\n3\n"},  // a bare word is its own text until set
-      {"put 1 into x\nput 2 after x\nput 0 before x\nput x", "012\n"},
-      {"put \"ab\" into x\nput x after x\nput x", "abab\n"},  // the value is copied before x changes
-      {"put 5 into a[\"k\"]\nput 6 into a[2]\nput a[\"K\"] & a[1+1] & a[\"none\"]", "56\n"},
-      {"put \"\"\nput \"line\" & return", ""
-                                          "line\n"},  // nothing for the empty text, no second line feed
-      {"local a = 5, b = -2, c\nput a + b & c", "3\n"},
-      {"constant k = \"c\"\nput k & k", "cc\n"},
-      {"get 2+2\nput it", "4\n"},
-      {"do \"put 4\" & return & \"put 5 into y\"\nput y", "4\n5\n"},
-      {"put \"before\" into m\ndo \"put m\"", "before\n"},  // do runs in the handler's context
-  });
+  expectOutputs(
+      *this,
+      {
+          {"put x\nput 3 into x\nput x", "x\n3\n"},  // a bare word is its own text until set
+          {"put 1 into x\nput 2 after x\nput 0 before x\nput x", "012\n"},
+          {"put \"ab\" into x\nput x after x\nput x", "abab\n"},  // the value is copied before x changes
+          {"put 5 into a[\"k\"]\nput 6 into a[2]\nput a[\"K\"] & a[1+1] & a[\"none\"]", "56\n"},
+          {"put \"\"\nput \"line\" & return",
+           ""
+           "line\n"},  // nothing for the empty text, no second line feed
+          {"local a = 5, b = -2, c\nput a + b & c", "3\n"},
+          {"constant k = \"c\"\nput k & k", "cc\n"},
+          {"get 2+2\nput it", "4\n"},
+          {"do \"put 4\" & return & \"put 5 into y\"\nput y", "4\n5\n"},
+          {"put \"before\" into m\ndo \"put m\"", "before\n"},  // do runs in the handler's context
+      });
 }
 
 TEST_F(HandlerRunTest, IfForms) {
-  expectOutputs(*this, {
-      {"if 1 < 2 then put \"yes\" else put \"no\"", "yes\n"},
-      {"if 1 > 2 then put \"yes\" else put \"no\"", "no\n"},
-      {"if 1 > 2 then put \"yes\"\nelse put \"no\"\nput \"after\"", "no\nafter\n"},
-      {"if 1 < 2\nthen put 1\nput 3", "1\n3\n"},
-      {"if 1 > 2\nthen put 1\nput 3", "3\n"},
-      {"if 1 < 2 then\n put 1\n put 2\nend if\nput 3", "1\n2\n3\n"},
-      {"if 1 > 2 then\n put 1\nelse\n put 2\n put 4\nend if\nput 3", "2\n4\n3\n"},
-      {"if 1 > 2 then\n put 1\nelse put 2\nput 3", "2\n3\n"},
-      {"if \"TRUE\" then put 1 else put 0", "1\n"},  // truth ignores case
-      {"if \"yes\" then put 1 else put 0", "0\n"},   // anything else is false, never an error
-      {"if 1 < 2 then\n if 2 < 1 then put 1\n else put 2\nend if", "2\n"},
-      // An else-if chain closed by one end line.
-      {"if 1 > 2 then\n put 1\nelse if 2 > 1 then\n put 2\nelse\n put 3\nend if\nput 4", "2\n4\n"},
-      {"if 1 > 2 then\n put 1\nelse if 2 > 3 then\n put 2\nelse\n put 3\nend if\nput 4", "3\n4\n"},
-  });
+  expectOutputs(
+      *this, {
+                 {"if 1 < 2 then put \"yes\" else put \"no\"", "yes\n"},
+                 {"if 1 > 2 then put \"yes\" else put \"no\"", "no\n"},
+                 {"if 1 > 2 then put \"yes\"\nelse put \"no\"\nput \"after\"", "no\nafter\n"},
+                 {"if 1 < 2\nthen put 1\nput 3", "1\n3\n"},
+                 {"if 1 > 2\nthen put 1\nput 3", "3\n"},
+                 {"if 1 < 2 then\n put 1\n put 2\nend if\nput 3", "1\n2\n3\n"},
+                 {"if 1 > 2 then\n put 1\nelse\n put 2\n put 4\nend if\nput 3", "2\n4\n3\n"},
+                 {"if 1 > 2 then\n put 1\nelse put 2\nput 3", "2\n3\n"},
+                 {"if \"TRUE\" then put 1 else put 0", "1\n"},  // truth ignores case
+                 {"if \"yes\" then put 1 else put 0", "0\n"},   // anything else is false, never an error
+                 {"if 1 < 2 then\n if 2 < 1 then put 1\n else put 2\nend if", "2\n"},
+                 // An else-if chain closed by one end line.
+                 {"if 1 > 2 then\n put 1\nelse if 2 > 1 then\n put 2\nelse\n put 3\nend if\nput 4", "2\n4\n"},
+                 {"if 1 > 2 then\n put 1\nelse if 2 > 3 then\n put 2\nelse\n put 3\nend if\nput 4", "3\n4\n"},
+             });
 }
 
 TEST_F(HandlerRunTest, SwitchForms) {
-  expectOutputs(*this, {
-      // Fall-through into the following cases until break.
-      {"switch 2\ncase 1\nput 1\ncase 2\nput 2\ncase 3\nput 3\nbreak\ndefault\nput 4\nend switch", "2\n3\n"},
-      {"switch 9\ncase 1\nput 1\ndefault\nput 4\nend switch", "4\n"},
-      {"switch 9\ncase 1\nput 1\nend switch\nput 0", "0\n"},  // no match, no default: nothing runs
-      {"switch\ncase 1 > 2\nput 1\nbreak\ncase 2 > 1\nput 2\nbreak\nend switch", "2\n"},
-      {"switch \"ABC\"\ncase \"abc\"\nput 1\nend switch", "1\n"},
-  });
+  expectOutputs(
+      *this, {
+                 // Fall-through into the following cases until break.
+                 {"switch 2\ncase 1\nput 1\ncase 2\nput 2\ncase 3\nput 3\nbreak\ndefault\nput 4\nend switch",
+                  "2\n3\n"},
+                 {"switch 9\ncase 1\nput 1\ndefault\nput 4\nend switch", "4\n"},
+                 {"switch 9\ncase 1\nput 1\nend switch\nput 0", "0\n"},  // no match, no default: nothing runs
+                 {"switch\ncase 1 > 2\nput 1\nbreak\ncase 2 > 1\nput 2\nbreak\nend switch", "2\n"},
+                 {"switch \"ABC\"\ncase \"abc\"\nput 1\nend switch", "1\n"},
+             });
 }
 
 TEST_F(HandlerRunTest, TryCatchFinallyAndThrow) {
   expectOutputs(*this, {
-      // The caught error lines: the operator's own code first, at its line and column.
-      {"try\nput 1/0\ncatch e\nput e\nend try", "379,3,6\n465,3,4\n"},
-      {"try\nput 1 div 0\ncatch e\nput e\nend try", "159,3,7\n465,3,4\n"},
-      {"try\nthrow \"oops\"\nput 1\ncatch e\nput e\nfinally\nput \"f\"\nend try\nput 2", "oops\nf\n2\n"},
-      {"try\nput 1\nfinally\nput \"f\"\nend try", "1\nf\n"},
-      {"try\nexit startup\nfinally\nput \"f\"\nend try\nput \"not reached\"", "f\n"},
-  });
+                           // The caught error lines: the operator's own code first, at its line and column.
+                           {"try\nput 1/0\ncatch e\nput e\nend try", "379,3,6\n465,3,4\n"},
+                           {"try\nput 1 div 0\ncatch e\nput e\nend try", "159,3,7\n465,3,4\n"},
+                           {"try\nthrow \"oops\"\nput 1\ncatch e\nput e\nfinally\nput \"f\"\nend try\nput 2",
+                            "oops\nf\n2\n"},
+                           {"try\nput 1\nfinally\nput \"f\"\nend try", "1\nf\n"},
+                           {"try\nexit startup\nfinally\nput \"f\"\nend try\nput \"not reached\"", "f\n"},
+                       });
   EXPECT_EQ(gTryDepth, 0);
 }
 

@@ -74,9 +74,10 @@ TEST_F(LargeObjectCountsTest, GroupsOfACardAreCountedAndNumberedPast65536) {
   // its layer; by name it answers the same.
   for (uint32_t n : {1u, 4464u, 65535u, 65536u, 65537u, kMany}) {
     const std::string number = std::to_string(n);
-    EXPECT_EQ(run("  put the short name of group " + number + "\n  put the number of group " + number +
-                  "\n  put the layer of group " + number + "\n  put the number of group \"g" + number + "\"\n"),
-              "g" + number + "\n" + number + "\n" + number + "\n" + number + "\n")
+    EXPECT_EQ(
+        run("  put the short name of group " + number + "\n  put the number of group " + number +
+            "\n  put the layer of group " + number + "\n  put the number of group \"g" + number + "\"\n"),
+        "g" + number + "\n" + number + "\n" + number + "\n" + number + "\n")
         << n;
   }
   EXPECT_EQ(run("  put the short name of last group\n  put the short name of middle group\n"),

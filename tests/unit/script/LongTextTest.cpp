@@ -66,13 +66,15 @@ TEST_F(LongTextTest, JoinsAndInsertionsPast2To32FailWithOutOfMemory) {
     bool (*apply)(ScriptValue&);
   };
   for (const Case& c : std::initializer_list<Case>{
-           {"appendText 2^31 + 2^31", half, [](ScriptValue& v) { return v.appendText(v.text, kAppendNoSeparator, true); }},
+           {"appendText 2^31 + 2^31", half,
+            [](ScriptValue& v) { return v.appendText(v.text, kAppendNoSeparator, true); }},
            {"appendText with a separator", longest,
             [](ScriptValue& v) { return v.appendText(StringRef(), kAppendLineFeed, false); }},
            {"replaceRange before", longest,
             [](ScriptValue& v) { return v.replaceRange(StringRef::fromCString("x"), 0, 0); }},
            {"insertFilled", longest, [](ScriptValue& v) { return v.insertFilled(0, '\n', 1); }},
-           {"insertFilled of 2^63", half, [](ScriptValue& v) { return v.insertFilled(0, '\n', uint64_t{1} << 63); }},
+           {"insertFilled of 2^63", half,
+            [](ScriptValue& v) { return v.insertFilled(0, '\n', uint64_t{1} << 63); }},
            {"appendFilled", longest, [](ScriptValue& v) { return v.appendFilled(' ', 1) != nullptr; }},
        }) {
     runtimeErrors.clear();
@@ -87,7 +89,8 @@ TEST_F(LongTextTest, JoinsAndInsertionsPast2To32FailWithOutOfMemory) {
 }
 
 TEST_F(LongTextTest, PuttingALongVariableAfterOrBeforeItselfFailsAndKeepsIt) {
-  for (const char* put : {"  put gBig after gBig\n", "  put gBig before gBig\n", "  put \"x\" after gBig\n"}) {
+  for (const char* put :
+       {"  put gBig after gBig\n", "  put gBig before gBig\n", "  put \"x\" after gBig\n"}) {
     runtimeErrors.clear();
     const uint64_t length = std::string(put).find("\"x\"") != std::string::npos ? kLongest : k2To31;
     runWithBig(length, put);
@@ -115,14 +118,16 @@ TEST_F(LongTextTest, JoinsPastTheLongestTextFailInScripts) {
            {"  put \"z\" into line 1000 of x\n", "1,0,0\n68,"},
        }) {
     runtimeErrors.clear();
-    const std::string shown = output("on startup\n  put empty into x\n  repeat 600 times\n    put \"a\" after x\n"
-                                     "  end repeat\n  put empty into y\n" +
-                                     std::string(c.statement) + "  put the number of chars of x\nend startup\n");
+    const std::string shown = output(
+        "on startup\n  put empty into x\n  repeat 600 times\n    put \"a\" after x\n"
+        "  end repeat\n  put empty into y\n" +
+        std::string(c.statement) + "  put the number of chars of x\nend startup\n");
     EXPECT_EQ(shown, "") << c.statement;
     EXPECT_EQ(errors().substr(0, std::string(c.firstErrors).size()), c.firstErrors) << c.statement;
   }
   runtimeErrors.clear();
-  EXPECT_EQ(output("on startup\n  put \"ab\" into x\n  put x & x after x\n  put the number of chars of x\nend startup\n"),
+  EXPECT_EQ(output("on startup\n  put \"ab\" into x\n  put x & x after x\n  put the number of chars of "
+                   "x\nend startup\n"),
             "6\n");
   EXPECT_EQ(errors(), "");
 }

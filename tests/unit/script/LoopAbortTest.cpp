@@ -31,7 +31,8 @@ class LoopAbortTest : public ScriptRunTest {
 };
 
 // Prints the loop variable every round; the loop stops with kRuntimeRepeatAborted at its line.
-const char* kPrintingLoop = "on startup\n  repeat with i = 1 to 100000\n    put i\n  end repeat\nend startup\n";
+const char* kPrintingLoop =
+    "on startup\n  repeat with i = 1 to 100000\n    put i\n  end repeat\nend startup\n";
 
 TEST_F(LoopAbortTest, ARecordedRequestStopsTheLoopAfterItsRound) {
   HeadlessPlatform platform;

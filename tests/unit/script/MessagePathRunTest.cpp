@@ -78,7 +78,9 @@ namespace {
 TEST_F(MessagePathRunTest, DirectCallHandlersServeOnlyTheirOwnScript) {
   // The card's private function is neither bound from the button's script nor reached by the
   // function message; the button's own private one is bound.
-  setScript(button, "on mouseUp\n  put mine()\n  put theirs()\nend mouseUp\nprivate function mine\n  return 1\nend mine\n");
+  setScript(
+      button,
+      "on mouseUp\n  put mine()\n  put theirs()\nend mouseUp\nprivate function mine\n  return 1\nend mine\n");
   setScript(card, "private function theirs\n  return 2\nend theirs\n");
   testing::internal::CaptureStderr();
   EXPECT_EQ(send("mouseUp", kSendError), "1\n");
@@ -126,9 +128,11 @@ TEST_F(MessagePathRunTest, ACardWithManyGroupsStillSendsMessagesAndFindsThem) {
   }
   setScript(groups.front(), "on hello\n  put \"bottom group\"\nend hello\n");
   setScript(groups.back(), "on hello\n  put \"top group\"\n  pass hello\nend hello\n");
-  const std::string script = "on mouseUp\n  hello\n  put the number of groups\n  put the name of group \"g19999\"\n"
-                             "  put the name of group 20000\n  put the id of group \"g5\"\n"
-                             "  put the name of group id " + std::to_string(groups[7]->id) + "\nend mouseUp\n";
+  const std::string script =
+      "on mouseUp\n  hello\n  put the number of groups\n  put the name of group \"g19999\"\n"
+      "  put the name of group 20000\n  put the id of group \"g5\"\n"
+      "  put the name of group id " +
+      std::to_string(groups[7]->id) + "\nend mouseUp\n";
   setScript(button, script.c_str());
   EXPECT_EQ(send("mouseUp"), "top group\nbottom group\n20000\ngroup \"g19999\"\ngroup \"g19999\"\n" +
                                  std::to_string(groups[5]->id) + "\ngroup \"g7\"\n");
@@ -137,7 +141,8 @@ TEST_F(MessagePathRunTest, ACardWithManyGroupsStillSendsMessagesAndFindsThem) {
   stack->unlinkObject(groups.back());
   delete groups.back();
   setScript(groups[kGroups - 2], "on hello\n  put \"new top\"\n  pass hello\nend hello\n");
-  setScript(button, "on mouseUp\n  hello\n  put the number of groups\n  put the name of group 19999\nend mouseUp\n");
+  setScript(button,
+            "on mouseUp\n  hello\n  put the number of groups\n  put the name of group 19999\nend mouseUp\n");
   EXPECT_EQ(send("mouseUp"), "new top\nbottom group\n19999\ngroup \"g19998\"\n");
   EXPECT_EQ(card->countEntries(), static_cast<uint32_t>(kGroups - 1));
   EXPECT_EQ(runtimeErrors(), "");
@@ -153,11 +158,12 @@ namespace {
 TEST_F(MessagePathRunTest, ACallReachesTheHandlerOfAScriptSetSinceTheLastCall) {
   stack->stateFlags |= 0x100000;  // scripts may be set
   setScript(card, "function f\n  return \"old\"\nend f\non greet\n  put \"old greet\"\nend greet\n");
-  setScript(button,
-            "on mouseUp\n  repeat with i = 1 to 2\n    put f()\n    greet\n"
-            "    if i = 1 then set the script of this card to \"function f\" & return & \"return 7\" & return & "
-            "\"end f\" & return & \"on greet\" & return & \"put 8\" & return & \"end greet\"\n"
-            "  end repeat\nend mouseUp\n");
+  setScript(
+      button,
+      "on mouseUp\n  repeat with i = 1 to 2\n    put f()\n    greet\n"
+      "    if i = 1 then set the script of this card to \"function f\" & return & \"return 7\" & return & "
+      "\"end f\" & return & \"on greet\" & return & \"put 8\" & return & \"end greet\"\n"
+      "  end repeat\nend mouseUp\n");
   EXPECT_EQ(send("mouseUp"), "old\nold greet\n7\n8\n");
   EXPECT_EQ(runtimeErrors(), "");
 }
@@ -181,10 +187,13 @@ TEST_F(MessagePathRunTest, RepeatedCallsThatPassGoOnAlongThePathEachTime) {
   // The first round walks the path; the later ones start at the button's own handlers, which
   // pass: the card and the stack still get the messages, and me stays the object that runs.
   setScript(button,
-            "on mouseUp\n  repeat 3 times\n    put f(1) & \",\" & g()\n    greet \"you\"\n  end repeat\nend mouseUp\n"
+            "on mouseUp\n  repeat 3 times\n    put f(1) & \",\" & g()\n    greet \"you\"\n  end repeat\nend "
+            "mouseUp\n"
             "function f n\n  put \"button f\" && n\n  pass f\nend f\n"
             "on greet who\n  put \"button greets\" && who\n  pass greet\nend greet\n");
-  setScript(card, "function f n\n  return \"card f\" && n\nend f\nfunction g\n  return the short name of me\nend g\n");
+  setScript(
+      card,
+      "function f n\n  return \"card f\" && n\nend f\nfunction g\n  return the short name of me\nend g\n");
   setScript(stack, "on greet who\n  put \"stack greets\" && who\nend greet\n");
   card->setName(StringRef::fromCString("c"));
   const std::string round = "button f 1\ncard f 1,c\nbutton greets you\nstack greets you\n";
@@ -209,8 +218,9 @@ TEST_F(MessagePathRunTest, RepeatedCallsKeepTheKindAndTheDirectCallRule) {
   setScript(button,
             "on mouseUp\n  repeat 2 times\n    same\n    put same() && mine()\n  end repeat\nend mouseUp\n"
             "private function mine\n  return \"mine\"\nend mine\n");
-  setScript(card, "on same\n  put \"command\"\nend same\nfunction same\n  return \"function\"\nend same\n"
-                  "function mine\n  return \"card\"\nend mine\n");
+  setScript(card,
+            "on same\n  put \"command\"\nend same\nfunction same\n  return \"function\"\nend same\n"
+            "function mine\n  return \"card\"\nend mine\n");
   EXPECT_EQ(send("mouseUp"), "command\nfunction mine\ncommand\nfunction mine\n");
   EXPECT_EQ(runtimeErrors(), "");
 }

@@ -119,8 +119,8 @@ TEST_F(ObjectRefParseTest, WrongPhrasesFailWithTheirCompileError) {
     const char* expected;
   };
   const Case cases[] = {
-      {"line 1 of char 2 of x", "error 37,1,11,char"},        // a line inside a character
-      {"field 1 of card 2 of field 3", "error 37,1,22,field"}, // a field outside a card
+      {"line 1 of char 2 of x", "error 37,1,11,char"},          // a line inside a character
+      {"field 1 of card 2 of field 3", "error 37,1,22,field"},  // a field outside a card
       {"button 1 of button 2", "error 37,1,13,button"},
       {"line 1 to 2 to 3 of x", "error 39,1,13,to"},
       {"line 1 of", "error 41,1,8"},

@@ -267,7 +267,9 @@ TEST_F(ObjectResolutionTest, AControlInsideAGroupInsideAGroup) {
   EXPECT_EQ(resolve("button \"deep\" of group \"inner\" of group \"outer\" of card 2"), deep);
   EXPECT_EQ(resolve("group \"inner\" of group 1 of card 2"), inner);
   EXPECT_EQ(resolve("button 1 of group 1 of group 1 of card 2"), deep);  // outermost first
-  EXPECT_EQ(resolve("button id " + std::to_string(deep->id) + " of group \"inner\" of group \"outer\" of card 2"), deep);
+  EXPECT_EQ(
+      resolve("button id " + std::to_string(deep->id) + " of group \"inner\" of group \"outer\" of card 2"),
+      deep);
   EXPECT_EQ(runtimeErrors(), "");
 }
 

@@ -22,85 +22,85 @@ void expectValues(ScriptRunTest& test, std::initializer_list<Case> cases) {
 
 TEST_F(OperatorEvaluationTest, PrecedenceAndGrouping) {
   expectValues(*this, {
-      {"1+2*3", "7"},
-      {"(1+2)*3", "9"},
-      {"2^3^2", "512"},  // power groups to the right
-      {"-2^2", "4"},     // the prefix minus binds tighter than power
-      {"2*3^2", "18"},
-      {"10-4-3", "3"},   // the other levels group to the left
-      {"8/4/2", "1"},
-      {"1+2 & 3", "33"},  // addition before joining
-      {"\"a\" & 1 = \"a1\"", "true"},  // joining before equality
-      {"\"a\" & 1 < 2", "false"},     // and before comparing: "a1" and 2 compare as texts
-      {"1 < 2 = true", "true"},   // comparing before equality
-      {"6 bitand 3 bitor 8", "10"},
-      {"6 bitxor 3 bitand 1", "7"},  // bitand before bitxor
-      {"true or false and false", "true"},  // and before or
-      {"not false and false", "false"},
-      {"3 mod 2 + 1", "2"},
-  });
+                          {"1+2*3", "7"},
+                          {"(1+2)*3", "9"},
+                          {"2^3^2", "512"},  // power groups to the right
+                          {"-2^2", "4"},     // the prefix minus binds tighter than power
+                          {"2*3^2", "18"},
+                          {"10-4-3", "3"},  // the other levels group to the left
+                          {"8/4/2", "1"},
+                          {"1+2 & 3", "33"},               // addition before joining
+                          {"\"a\" & 1 = \"a1\"", "true"},  // joining before equality
+                          {"\"a\" & 1 < 2", "false"},  // and before comparing: "a1" and 2 compare as texts
+                          {"1 < 2 = true", "true"},    // comparing before equality
+                          {"6 bitand 3 bitor 8", "10"},
+                          {"6 bitxor 3 bitand 1", "7"},         // bitand before bitxor
+                          {"true or false and false", "true"},  // and before or
+                          {"not false and false", "false"},
+                          {"3 mod 2 + 1", "2"},
+                      });
 }
 
 TEST_F(OperatorEvaluationTest, ArithmeticAndNumberText) {
   expectValues(*this, {
-      {"7 div 2", "3"},
-      {"7 div -2", "-3"},
-      {"-7 div 2", "-3"},
-      {"7 mod 2", "1"},
-      {"-7 mod 2", "-1"},  // the remainder's sign follows the left operand
-      {"7 mod -2", "1"},
-      {"1/3", "0.333333"},
-      {"2/3", "0.666667"},
-      {"0.1+0.2", "0.3"},
-      {"1.50", "1.50"},      // a literal keeps its text
-      {"1.50 + 0", "1.5"},   // a result does not
-      {"10/4", "2.5"},
-      {"\"\" + 1", "1"},     // the empty text counts as 0
-      {"- 3", "-3"},
-      {"bitnot 0", "4294967295"},
-      {"bitnot -5", "4294967295"},  // negative integers count as 0
-      {"5.5 bitand 7", "6"},        // 5.5 becomes 6
-      {"4294967295 bitor 1", "4294967295"},
-      {"12 bitxor 10", "6"},
-  });
+                          {"7 div 2", "3"},
+                          {"7 div -2", "-3"},
+                          {"-7 div 2", "-3"},
+                          {"7 mod 2", "1"},
+                          {"-7 mod 2", "-1"},  // the remainder's sign follows the left operand
+                          {"7 mod -2", "1"},
+                          {"1/3", "0.333333"},
+                          {"2/3", "0.666667"},
+                          {"0.1+0.2", "0.3"},
+                          {"1.50", "1.50"},     // a literal keeps its text
+                          {"1.50 + 0", "1.5"},  // a result does not
+                          {"10/4", "2.5"},
+                          {"\"\" + 1", "1"},  // the empty text counts as 0
+                          {"- 3", "-3"},
+                          {"bitnot 0", "4294967295"},
+                          {"bitnot -5", "4294967295"},  // negative integers count as 0
+                          {"5.5 bitand 7", "6"},        // 5.5 becomes 6
+                          {"4294967295 bitor 1", "4294967295"},
+                          {"12 bitxor 10", "6"},
+                      });
 }
 
 TEST_F(OperatorEvaluationTest, TextsComparisonsAndTests) {
   expectValues(*this, {
-      {"\"a\" & \"b\" && \"c\"", "ab c"},
-      {"(1,2)", "1,2"},
-      {"10 > 9", "true"},
-      {"\"10\" > \"9\"", "true"},  // texts that are numbers compare as numbers
-      {"\" 10\" = 10", "true"},
-      {"\"10a\" > \"9\"", "false"},  // otherwise as texts
-      {"\"b\" > \"a\"", "true"},
-      {"\"ABC\" = \"abc\"", "true"},
-      {"\"ab\" < \"abc\"", "true"},
-      {"\"\" < \"a\"", "true"},
-      {"1 = 1.00000000001", "true"},
-      {"0.00000000001 = 0.00000000002", "true"},
-      {"1000000 <> 1000001", "true"},
-      {"\"abc\" contains \"B\"", "true"},
-      {"\"abc\" contains \"\"", "true"},
-      {"\"abc\" begins with \"AB\"", "true"},
-      {"\"abc\" ends with \"bc\"", "true"},
-      {"\"bc\" ends with \"abc\"", "false"},
-      {"\"12\" is a number", "true"},
-      {"\"1e\" is a number", "false"},
-      {"\"\" is a number", "false"},
-      {"3 is an integer", "true"},
-      {"3.5 is not an integer", "true"},
-      {"\"False\" is a boolean", "true"},
-      {"\"3,4\" is a point", "true"},
-      {"\"b\" is in \"abc\"", "true"},
-      {"\"b\" is among the items of \"a,b,c\"", "true"},
-      {"\"\" is among the lines of (\"a\" & return)", "false"},
-      {"\"\" is among the lines of (\"a\" & return & return & \"b\")", "true"},
-      {"\"3,4\" is within \"0,0,10,10\"", "true"},
-      {"\"10,4\" is within \"0,0,10,10\"", "false"},
-      {"not \"\"", "true"},
-      {"not \"TRUE\"", "false"},
-  });
+                          {"\"a\" & \"b\" && \"c\"", "ab c"},
+                          {"(1,2)", "1,2"},
+                          {"10 > 9", "true"},
+                          {"\"10\" > \"9\"", "true"},  // texts that are numbers compare as numbers
+                          {"\" 10\" = 10", "true"},
+                          {"\"10a\" > \"9\"", "false"},  // otherwise as texts
+                          {"\"b\" > \"a\"", "true"},
+                          {"\"ABC\" = \"abc\"", "true"},
+                          {"\"ab\" < \"abc\"", "true"},
+                          {"\"\" < \"a\"", "true"},
+                          {"1 = 1.00000000001", "true"},
+                          {"0.00000000001 = 0.00000000002", "true"},
+                          {"1000000 <> 1000001", "true"},
+                          {"\"abc\" contains \"B\"", "true"},
+                          {"\"abc\" contains \"\"", "true"},
+                          {"\"abc\" begins with \"AB\"", "true"},
+                          {"\"abc\" ends with \"bc\"", "true"},
+                          {"\"bc\" ends with \"abc\"", "false"},
+                          {"\"12\" is a number", "true"},
+                          {"\"1e\" is a number", "false"},
+                          {"\"\" is a number", "false"},
+                          {"3 is an integer", "true"},
+                          {"3.5 is not an integer", "true"},
+                          {"\"False\" is a boolean", "true"},
+                          {"\"3,4\" is a point", "true"},
+                          {"\"b\" is in \"abc\"", "true"},
+                          {"\"b\" is among the items of \"a,b,c\"", "true"},
+                          {"\"\" is among the lines of (\"a\" & return)", "false"},
+                          {"\"\" is among the lines of (\"a\" & return & return & \"b\")", "true"},
+                          {"\"3,4\" is within \"0,0,10,10\"", "true"},
+                          {"\"10,4\" is within \"0,0,10,10\"", "false"},
+                          {"not \"\"", "true"},
+                          {"not \"TRUE\"", "false"},
+                      });
 }
 
 TEST_F(OperatorEvaluationTest, Arrays) {
@@ -108,7 +108,7 @@ TEST_F(OperatorEvaluationTest, Arrays) {
       "on startup\n"
       "  put 1 into a[\"x\"]\n  put 2 into a[\"y\"]\n"
       "  put 2 into b[\"y\"]\n  put 1 into b[\"x\"]\n"
-      "  put a = b\n"           // element-wise, whatever the order
+      "  put a = b\n"                         // element-wise, whatever the order
       "  put a + 1 into c\n  put c[\"y\"]\n"  // an array plus a number
       "  put 10 * a into c\n  put c[\"y\"]\n"
       "  put a - 1 into c\n  put c[\"x\"]\n"

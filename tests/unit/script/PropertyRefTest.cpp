@@ -49,11 +49,15 @@ TEST_F(PropertyRefTest, AdjectivesMakeFunctionForms) {
     uint32_t function;
   };
   const Case cases[] = {
-      {"long time", 3, 217},           {"short date", 1, 42},
-      {"internet date", 4, 42},        {"english date", 1006, 42},
-      {"system date", 2007, 42},       {"long system date", 2003, 42},
+      {"long time", 3, 217},
+      {"short date", 1, 42},
+      {"internet date", 4, 42},
+      {"english date", 1006, 42},
+      {"system date", 2007, 42},
+      {"long system date", 2003, 42},
       {"abbreviated english monthnames", 1002, 121},
-      {"long seconds", 3, 174},        {"working screenrect", 1008, 169},
+      {"long seconds", 3, 174},
+      {"working screenrect", 1008, 169},
       {"working screenrects", 1003, 169},
   };
   for (const Case& c : cases) {

@@ -45,11 +45,8 @@ TEST(ScannerTest, StatementWithStringOperatorNumbersAndComment) {
   int status = 0;
   std::vector<Token> tokens = tokensOf("put \"a b\"&0x1F 2E-3 -- c", &status);
   std::vector<Token> expected = {
-      {kTokenLetter, "put", "put"},
-      {kTokenQuote, "a b", ""},
-      {kTokenOperator, "&", "&"},
-      {kTokenDigit, "0x1F", ""},
-      {kTokenDigit, "2E-3", ""},
+      {kTokenLetter, "put", "put"}, {kTokenQuote, "a b", ""},  {kTokenOperator, "&", "&"},
+      {kTokenDigit, "0x1F", ""},    {kTokenDigit, "2E-3", ""},
   };
   EXPECT_EQ(tokens, expected);
   EXPECT_EQ(status, kScanTextEnd);  // the comment runs to the end
@@ -68,13 +65,27 @@ TEST(ScannerTest, TokenShapes) {
       {"\"\"x", {{kTokenQuote, "", ""}, {kTokenLetter, "x", "x"}}},
       {"$#a $b", {{kTokenLetter, "$#", "$#"}, {kTokenLetter, "a", "a"}, {kTokenLetter, "$b", "$b"}}},
       {"MiXed \xC9t\xE9", {{kTokenLetter, "MiXed", "mixed"}, {kTokenLetter, "\xC9t\xE9", "\xC9t\xE9"}}},
-      {"a<=b<>c", {{kTokenLetter, "a", "a"}, {kTokenOperator, "<=", "<="}, {kTokenLetter, "b", "b"},
-                   {kTokenOperator, "<>", "<>"}, {kTokenLetter, "c", "c"}}},
-      {"-1 - -x", {{kTokenCommentDouble, "-", "-"}, {kTokenDigit, "1", ""}, {kTokenCommentDouble, "-", "-"},
-                   {kTokenCommentDouble, "-", "-"}, {kTokenLetter, "x", "x"}}},
-      {"f(a,[b])", {{kTokenLetter, "f", "f"}, {kTokenOpenParen, "(", "("}, {kTokenLetter, "a", "a"},
-                    {kTokenComma, ",", ","}, {kTokenOpenBracket, "[", "["}, {kTokenLetter, "b", "b"},
-                    {kTokenCloseBracket, "]", "]"}, {kTokenOneByte, ")", ")"}}},
+      {"a<=b<>c",
+       {{kTokenLetter, "a", "a"},
+        {kTokenOperator, "<=", "<="},
+        {kTokenLetter, "b", "b"},
+        {kTokenOperator, "<>", "<>"},
+        {kTokenLetter, "c", "c"}}},
+      {"-1 - -x",
+       {{kTokenCommentDouble, "-", "-"},
+        {kTokenDigit, "1", ""},
+        {kTokenCommentDouble, "-", "-"},
+        {kTokenCommentDouble, "-", "-"},
+        {kTokenLetter, "x", "x"}}},
+      {"f(a,[b])",
+       {{kTokenLetter, "f", "f"},
+        {kTokenOpenParen, "(", "("},
+        {kTokenLetter, "a", "a"},
+        {kTokenComma, ",", ","},
+        {kTokenOpenBracket, "[", "["},
+        {kTokenLetter, "b", "b"},
+        {kTokenCloseBracket, "]", "]"},
+        {kTokenOneByte, ")", ")"}}},
       {"a /* x */ c // d", {{kTokenLetter, "a", "a"}, {kTokenLetter, "c", "c"}}},
       {"a/*/b", {{kTokenLetter, "a", "a"}, {kTokenLetter, "b", "b"}}},  // "/*/" is a whole comment
       {"x # rest", {{kTokenLetter, "x", "x"}}},
@@ -170,8 +181,7 @@ TEST_F(ScannerErrors, UnclosedStringIsReportedOnItsLine) {
   Scanner scanner(nullptr, nullptr, "put 1\nput \"abc\nnext");
   int tokenClass = 0;
   int status = 0;
-  while ((status = scanner.nextTokenSkippingLines(tokenClass)) == kScanToken) {
-  }
+  while ((status = scanner.nextTokenSkippingLines(tokenClass)) == kScanToken) {}
   EXPECT_EQ(status, kScanError);
   EXPECT_EQ(errorText(), "268,2,5,abc");
 }
@@ -180,8 +190,7 @@ TEST_F(ScannerErrors, UnclosedBlockCommentIsReportedAtItsOpening) {
   Scanner scanner(nullptr, nullptr, "x\n  y /* never\nclosed");
   int tokenClass = 0;
   int status = 0;
-  while ((status = scanner.nextTokenSkippingLines(tokenClass)) == kScanToken) {
-  }
+  while ((status = scanner.nextTokenSkippingLines(tokenClass)) == kScanToken) {}
   EXPECT_EQ(status, kScanError);
   EXPECT_EQ(errorText(), "267,2,5");
   EXPECT_EQ(scanner.skipSpace(), kScanError);  // still at the opening; skipSpace records nothing

@@ -8,10 +8,10 @@ namespace {
 using ScriptCompileTest = ScriptRunTest;
 
 TEST_F(ScriptCompileTest, TheFirstOfTwoHandlersWinsAndKindsCoexist) {
-  ASSERT_TRUE(compile(
-      "on greet\n  put \"first\"\nend greet\n"
-      "on GREET\n  put \"second\"\nend GREET\n"
-      "function greet\n  return 1\nend greet\n"));
+  ASSERT_TRUE(
+      compile("on greet\n  put \"first\"\nend greet\n"
+              "on GREET\n  put \"second\"\nend GREET\n"
+              "function greet\n  return 1\nend greet\n"));
   EXPECT_EQ(script.tables[0].size(), 1u);
   EXPECT_EQ(script.tables[1].size(), 1u);
   EXPECT_EQ(run("gReEt"), "first\n");  // lookups ignore case
@@ -37,7 +37,8 @@ TEST_F(ScriptCompileTest, ManyHandlersAreFoundAndTheFirstOfADuplicateWins) {
   constexpr int kHandlers = 30000;
   std::string text;
   for (int i = 0; i < kHandlers; ++i)
-    text += "on h" + std::to_string(i) + "\n  put \"first " + std::to_string(i) + "\"\nend h" + std::to_string(i) + "\n";
+    text += "on h" + std::to_string(i) + "\n  put \"first " + std::to_string(i) + "\"\nend h" +
+            std::to_string(i) + "\n";
   for (int i : {0, 777, kHandlers - 1})
     text += "on H" + std::to_string(i) + "\n  put \"second\"\nend H" + std::to_string(i) + "\n";
   ASSERT_TRUE(compile(text));
@@ -97,15 +98,16 @@ TEST_F(ScriptCompileTest, ParametersAndBracketForm) {
 namespace {
 
 TEST_F(ScriptCompileTest, ListsAndNamedAccessOfVariables) {
-  ASSERT_TRUE(compile(
-      "local s1, s2 = 3\nglobal g1\n"
-      "on a p, @q\n  global g2\n  put 1 into x\n  put 2 into y\nend a\n"));
+  ASSERT_TRUE(
+      compile("local s1, s2 = 3\nglobal g1\n"
+              "on a p, @q\n  global g2\n  put 1 into x\n  put 2 into y\nend a\n"));
   Handler* handler = script.tables[0][0];
   ScriptValue out;
   handler->listVariables(out, true);
   EXPECT_EQ(out.getText().view(), "p,q\nx,y\ns1,s2\ng2,g1");
   handler->runDepth = 1;  // as while it runs: cells for its locals
-  handler->localCells = {new Variable(StringRef::fromCString("x")), new Variable(StringRef::fromCString("y"))};
+  handler->localCells = {new Variable(StringRef::fromCString("x")),
+                         new Variable(StringRef::fromCString("y"))};
   ScriptValue value;
   value.setText(StringRef::fromCString("five"));
   EXPECT_EQ(handler->setVariableByName(StringRef::fromCString("Y"), value), 1);

@@ -42,7 +42,8 @@ class ScriptRunTest : public ::testing::Test {
   // `status`, the run-time errors stay in runtimeErrors.
   std::string run(const char* name = "startup") {
     Handler* handler = nullptr;
-    if (script.findHandler(kMessageHandler, StringRef::fromCString(name), handler) != 1) return "<no handler>";
+    if (script.findHandler(kMessageHandler, StringRef::fromCString(name), handler) != 1)
+      return "<no handler>";
     ScriptValue context(nullptr, &script, handler);
     testing::internal::CaptureStdout();
     status = handler->run(context, nullptr);

@@ -14,7 +14,9 @@ class RecordingCard : public Card {
   bool mouseUp(uint16_t button) override { return note("up " + std::to_string(button)); }
   bool mouseDoubleDown(uint16_t button) override { return note("double down " + std::to_string(button)); }
   bool mouseDoubleUp(uint16_t button) override { return note("double up " + std::to_string(button)); }
-  bool mouseMove(int16_t x, int16_t y) override { return note("move " + std::to_string(x) + "," + std::to_string(y)); }
+  bool mouseMove(int16_t x, int16_t y) override {
+    return note("move " + std::to_string(x) + "," + std::to_string(y));
+  }
   void mouseLeave() override { note("leave"); }
   bool keyDown(const char* text, uint32_t) override { return note(std::string("key ") + text); }
   bool keyUp(const char* text, uint32_t) override { return note(std::string("key up ") + text); }
@@ -64,7 +66,7 @@ TEST_F(ApplicationEventsTest, PointerAndKeyEventsReachTheCurrentCardOfTheWindows
   gApplication->onMouseLeave(&window);
   // After a release the card hears where the pointer is.
   EXPECT_EQ(cardEvents(), (std::vector<std::string>{"move 5,6", "down 1", "up 1", "move 5,6", "double down 3",
-                                                     "double up 3", "key a", "key up a", "leave"}));
+                                                    "double up 3", "key a", "key up a", "leave"}));
   EXPECT_EQ(gMouseX, 5);
   EXPECT_EQ(gMouseY, 6);
 }
@@ -177,8 +179,8 @@ TEST_F(ApplicationEventsTest, WindowStateAndMovesReachTheStack) {
   card->rect = stack->rect;
   platform->shownRect = Rect{20, 30, 500, 400};
   gApplication->onWindowMoved(&window);
-  EXPECT_EQ(messages, (std::vector<std::string>{"iconifyStack", "unIconifyStack", "resizeStack 500,400,384,384",
-                                                 "moveStack 20,30"}));
+  EXPECT_EQ(messages, (std::vector<std::string>{"iconifyStack", "unIconifyStack",
+                                                "resizeStack 500,400,384,384", "moveStack 20,30"}));
   EXPECT_EQ(card->rect.width, 500);
   EXPECT_TRUE(stack->stateFlags & kStackPlacedExplicitly);
   messages.clear();

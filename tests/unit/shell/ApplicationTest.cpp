@@ -43,8 +43,12 @@ TEST_F(ApplicationTest, FindsOpenStacksByNameWithoutCaseAndByIdAndWindow) {
   Stack* sub = addSubstack(first, "Palette");
   EXPECT_EQ(gApplication->findOpenStackByName(StringRef::fromCString("TOOLS")), first);
   EXPECT_EQ(gApplication->findOpenStackByName(StringRef::fromCString("Palette")), nullptr);
-  EXPECT_EQ(gApplication->findStackAndSubstack(StringRef::fromCString("palette"), StringRef::fromCString("Tools")), sub);
-  EXPECT_EQ(gApplication->findStackAndSubstack(StringRef::fromCString("Nothing"), StringRef::fromCString("Tools")), nullptr);
+  EXPECT_EQ(
+      gApplication->findStackAndSubstack(StringRef::fromCString("palette"), StringRef::fromCString("Tools")),
+      sub);
+  EXPECT_EQ(
+      gApplication->findStackAndSubstack(StringRef::fromCString("Nothing"), StringRef::fromCString("Tools")),
+      nullptr);
   sub->id = 4000;
   EXPECT_EQ(gApplication->findStackById(4000), sub);
   EXPECT_EQ(gApplication->findStackById(0), nullptr);

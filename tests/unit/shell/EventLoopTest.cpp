@@ -64,10 +64,10 @@ TEST_F(EventLoopTest, KeepRunningLoopsUntilQuitAndDeletesParkedObjects) {
   gMemoryReserveUsed = 1;
   runEventLoop();
   EXPECT_EQ(gQuitFlag, 1);
-  EXPECT_TRUE(gProbeDeleted);            // parked during the turn, deleted at its end
+  EXPECT_TRUE(gProbeDeleted);  // parked during the turn, deleted at its end
   EXPECT_EQ(gDeferredDeletions, nullptr);
-  EXPECT_EQ(gDefaultStack, &home);       // every turn ends with the home stack as default
-  EXPECT_EQ(gMemoryReserveUsed, 0);      // and with the reserves re-armed
+  EXPECT_EQ(gDefaultStack, &home);   // every turn ends with the home stack as default
+  EXPECT_EQ(gMemoryReserveUsed, 0);  // and with the reserves re-armed
   releaseMemoryReserves();
 }
 

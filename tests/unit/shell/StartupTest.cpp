@@ -29,8 +29,8 @@ std::map<std::string, std::string> globalsByName() {
 TEST(StartupTest, ArgumentAndEnvironmentGlobals) {
   char program[] = "xk", nw[] = "-nw", first[] = "no-such-stack.xk", empty[] = "", second[] = "two";
   char* words[] = {program, nw, first, empty, second};
-  char home[] = "HOME=/home/someone", lower[] = "lower=no", digit[] = "9X=no",
-       secure[] = "XK_SECURE=0", blank[] = "BLANK=";
+  char home[] = "HOME=/home/someone", lower[] = "lower=no", digit[] = "9X=no", secure[] = "XK_SECURE=0",
+       blank[] = "BLANK=";
   char* environment[] = {home, lower, digit, secure, blank, nullptr};
 
   gExitCode = 0;  // an execution error printed by an earlier test would set it

@@ -12,8 +12,7 @@ namespace {
 
 std::vector<uint8_t> randomBytes(std::mt19937& random, size_t length, bool printable) {
   std::vector<uint8_t> bytes(length);
-  for (uint8_t& b : bytes)
-    b = static_cast<uint8_t>(printable ? 32 + random() % 95 : random() % 256);
+  for (uint8_t& b : bytes) b = static_cast<uint8_t>(printable ? 32 + random() % 95 : random() % 256);
   return bytes;
 }
 

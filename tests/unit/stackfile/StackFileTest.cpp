@@ -13,8 +13,8 @@
 #include "../support/StackFileFolder.h"
 #include "controls/Button.h"
 #include "objects/Card.h"
-#include "script/ErrorList.h"
 #include "objects/Stack.h"
+#include "script/ErrorList.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
 #include "stackfile/StackFileHeader.h"
@@ -59,7 +59,8 @@ class StackFileTest : public StackFileFolderTest {
     stack->linkColors->underline = 0;
     Variable* set = stack->obtainDefaultPropertySet();
     EXPECT_TRUE(set->value.makeArray());
-    set->value.array->lookup(StringRef::fromCString("author"), true, true)->value.setText(StringRef::fromCString("Ann"));
+    set->value.array->lookup(StringRef::fromCString("author"), true, true)
+        ->value.setText(StringRef::fromCString("Ann"));
     Variable* named = stack->addPropertySet(StringRef::fromCString("layout"));
     EXPECT_TRUE(named->value.makeArray());
     named->value.array->lookup(StringRef::fromCString("margin"), true, true)->value.setNumber(12.5);
@@ -71,7 +72,6 @@ class StackFileTest : public StackFileFolderTest {
     stack->addSubstack(second);
     return stack;
   }
-
 };
 
 TEST_F(StackFileTest, StackSavesAndLoadsBackEqualAndSavesAgainIdentically) {
@@ -179,7 +179,6 @@ TEST_F(StackFileTest, NewerVersionIsRefusedBeforeAnyObjectIsRead) {
 }
 
 TEST_F(StackFileTest, PreambleWithConvertedLineEndsIsRefusedWithItsReason) {
-
   uint32_t saved = gFileFormatVersion;
   gFileFormatVersion = 2600;
   Stack* stack = makeStack("Old");

@@ -72,9 +72,13 @@ TEST(StreamTest, LengthPrefixedStringsRoundTripInEveryWidth) {
     bool isNull;
   };
   const Case cases[] = {
-      {1, "", false},          {1, "abc", false},   {1, std::string(254, 'x'), false},
-      {2, std::string(65534, 'y'), false},          {2, "", true},
-      {4, std::string(70000, 'z'), false},          {4, "", true},
+      {1, "", false},
+      {1, "abc", false},
+      {1, std::string(254, 'x'), false},
+      {2, std::string(65534, 'y'), false},
+      {2, "", true},
+      {4, std::string(70000, 'z'), false},
+      {4, "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "width " << c.width << " length " << c.text.size());
@@ -196,8 +200,8 @@ TEST(StreamTest, PackedHeaderTakesItsShortAndLongFormsAtTheBoundaries) {
   struct Case {
     uint32_t tag, length, size;
   };
-  const Case cases[] = {{0, 0, 4},          {255, 8388607, 4}, {255, 8388608, 8},
-                        {256, 5, 8},        {1, 0x7FFFFFFF, 8}, {0xFFFFFF00u, 77, 8}};
+  const Case cases[] = {{0, 0, 4},   {255, 8388607, 4},  {255, 8388608, 8},
+                        {256, 5, 8}, {1, 0x7FFFFFFF, 8}, {0xFFFFFF00u, 77, 8}};
   Stream out = writer();
   {
     BlockWriter w(out.get(), nullptr);

@@ -6,7 +6,8 @@
 #include "platform/Platform.h"
 
 ::testing::AssertionResult cardMatchesGolden(Stack* stack, const char* name, int tolerance) {
-  if (!gPlatform || !stack || !stack->currentCard) return ::testing::AssertionFailure() << "no card to render";
+  if (!gPlatform || !stack || !stack->currentCard)
+    return ::testing::AssertionFailure() << "no card to render";
   const Rect area = stack->currentCard->rect;
   Pixmap picture = gPlatform->createPixmap(area.width, area.height, 0, 0);
   if (!picture) return ::testing::AssertionFailure() << "no picture of " << area.width << "x" << area.height;

@@ -9,4 +9,5 @@ class Stack;
 // Paints the whole current card of the stack (Stack::paintCardInto) into a new picture at the
 // screen's depth of gPlatform and compares it with tests/golden/<name>.png within `tolerance`
 // per channel (see matchesGolden for regenerating goldens).
-::testing::AssertionResult cardMatchesGolden(Stack* stack, const char* name, int tolerance = kGoldenTolerance);
+::testing::AssertionResult cardMatchesGolden(Stack* stack, const char* name,
+                                             int tolerance = kGoldenTolerance);

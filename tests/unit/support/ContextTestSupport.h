@@ -33,10 +33,9 @@ inline ::testing::AssertionResult samePixels(Pixmap a, Pixmap b) {
         firstY = y;
       }
   if (differing == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << differing << " pixels differ, the first at (" << firstX
-                                       << ", " << firstY << "): " << std::hex
-                                       << pixelAt(a, firstX, firstY) << " and "
-                                       << pixelAt(b, firstX, firstY);
+  return ::testing::AssertionFailure()
+         << differing << " pixels differ, the first at (" << firstX << ", " << firstY << "): " << std::hex
+         << pixelAt(a, firstX, firstY) << " and " << pixelAt(b, firstX, firstY);
 }
 
 // A windowless layer as gPlatform for the length of a test, with contexts on fresh pixmaps.

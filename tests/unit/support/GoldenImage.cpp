@@ -34,8 +34,8 @@ uint32_t pixelAt(const Bitmap& bitmap, int x, int y) {
   }
   PngPixels golden;
   if (!readPngFile(path, golden))
-    return ::testing::AssertionFailure() << "no golden image " << path
-                                         << " (run with XK_UPDATE_GOLDEN=1 to make it)";
+    return ::testing::AssertionFailure()
+           << "no golden image " << path << " (run with XK_UPDATE_GOLDEN=1 to make it)";
   auto keepActual = [&] {
     std::filesystem::create_directories("golden-actual");
     std::string actual = std::string("golden-actual/") + name + ".png";
@@ -43,17 +43,17 @@ uint32_t pixelAt(const Bitmap& bitmap, int x, int y) {
     return actual;
   };
   if (golden.width != bitmap.width || golden.height != bitmap.height)
-    return ::testing::AssertionFailure() << name << ": golden is " << golden.width << "x" << golden.height
-                                         << ", rendering " << bitmap.width << "x" << bitmap.height
-                                         << " (kept in " << keepActual() << ")";
+    return ::testing::AssertionFailure()
+           << name << ": golden is " << golden.width << "x" << golden.height << ", rendering " << bitmap.width
+           << "x" << bitmap.height << " (kept in " << keepActual() << ")";
   int worst = 0, worstX = 0, worstY = 0, differing = 0;
   for (int y = 0; y < bitmap.height; ++y) {
     for (int x = 0; x < bitmap.width; ++x) {
       uint32_t a = pixelAt(bitmap, x, y), b = golden.at(x, y);
       int largest = 0;
       for (int shift = 0; shift < 32; shift += 8)
-        largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                                             static_cast<int>((b >> shift) & 0xFF)));
+        largest = std::max(
+            largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
       if (largest > tolerance) ++differing;
       if (largest > worst) {
         worst = largest;
@@ -63,7 +63,7 @@ uint32_t pixelAt(const Bitmap& bitmap, int x, int y) {
     }
   }
   if (differing == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << name << ": " << differing << " pixels differ by more than "
-                                       << tolerance << "; worst " << worst << " at (" << worstX << ", "
-                                       << worstY << ") (rendering kept in " << keepActual() << ")";
+  return ::testing::AssertionFailure()
+         << name << ": " << differing << " pixels differ by more than " << tolerance << "; worst " << worst
+         << " at (" << worstX << ", " << worstY << ") (rendering kept in " << keepActual() << ")";
 }

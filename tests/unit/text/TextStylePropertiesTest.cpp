@@ -65,7 +65,7 @@ TEST_F(TextStylePropertiesTest, AlignmentSizeHeightAndErrors) {
     const char* error;  // the first error's code, when it fails
   };
   const Case cases[] = {
-      {kPropertyTextAlign, "right", 1, ""},   {kPropertyTextAlign, "", 1, ""},
+      {kPropertyTextAlign, "right", 1, ""},     {kPropertyTextAlign, "", 1, ""},
       {kPropertyTextAlign, "middle", 0, "342"}, {kPropertyTextHeight, "16", 1, ""},
       {kPropertyTextHeight, "tall", 0, "362"},  {kPropertyTextSize, "", 1, ""},
       {kPropertyTextSize, "70000", 0, "363"},   {kPropertyTextStyle, "bold,shiny", 0, "346"},

@@ -120,13 +120,33 @@ TEST(NumberTextTest, ParsesNumbersWithoutTheLocale) {
     bool ok;
     double value;
   } cases[] = {
-      {"12", true, 12},     {" 12 ", true, 12},   {"-3.5", true, -3.5}, {"+4", true, 4},
-      {".5", true, 0.5},    {"5.", true, 5},      {"1e3", true, 1000},  {"1E-2", true, 0.01},
-      {"\t7\r\n", true, 7}, {"007", true, 7},     {"", false, 0},       {"  ", false, 0},
-      {"1 2", false, 0},    {"abc", false, 0},    {"12a", false, 0},    {"e5", false, 0},
-      {"1e", false, 0},     {"--1", false, 0},    {"inf", false, 0},    {"nan", false, 0},
-      {"0x10", false, 0},   {"1,5", false, 0},    {".", false, 0},      {"-", false, 0},
-      {"\xA0" "1", false, 0},
+      {"12", true, 12},
+      {" 12 ", true, 12},
+      {"-3.5", true, -3.5},
+      {"+4", true, 4},
+      {".5", true, 0.5},
+      {"5.", true, 5},
+      {"1e3", true, 1000},
+      {"1E-2", true, 0.01},
+      {"\t7\r\n", true, 7},
+      {"007", true, 7},
+      {"", false, 0},
+      {"  ", false, 0},
+      {"1 2", false, 0},
+      {"abc", false, 0},
+      {"12a", false, 0},
+      {"e5", false, 0},
+      {"1e", false, 0},
+      {"--1", false, 0},
+      {"inf", false, 0},
+      {"nan", false, 0},
+      {"0x10", false, 0},
+      {"1,5", false, 0},
+      {".", false, 0},
+      {"-", false, 0},
+      {"\xA0"
+       "1",
+       false, 0},
   };
   for (const Case& c : cases) {
     double value = -99;
@@ -310,8 +330,8 @@ TEST(NumberTextTest, GrowArrayKeepsEntriesAndZeroFills) {
 // the fixed form with no places (zero-padded to the width) and the correctly rounded parse.
 TEST(NumberTextTest, WholeNumbersAsTheGeneralRoadGivesThem) {
   std::mt19937_64 random(21);
-  std::vector<double> numbers = {0, -0.0, 1, -1, 9, 10, 999999999999999, -999999999999999, 1e15, 1e15 + 2,
-                                 123456789012345678.0};
+  std::vector<double> numbers = {
+      0, -0.0, 1, -1, 9, 10, 999999999999999, -999999999999999, 1e15, 1e15 + 2, 123456789012345678.0};
   for (int i = 0; i < 2000; ++i) {
     const double magnitude = static_cast<double>(random() % (uint64_t{1} << (i % 54)));
     numbers.push_back(i % 2 ? -magnitude : magnitude);

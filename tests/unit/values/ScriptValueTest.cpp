@@ -47,9 +47,8 @@ TEST_F(ScriptValueTest, NumbersGetTheirTextUnderTheFormatInForce) {
     const char* pattern;  // null: the default format
     const char* expected;
   } cases[] = {
-      {7, nullptr, "7"},     {2.5, nullptr, "2.5"},        {1.0 / 3, nullptr, "0.333333"},
-      {-0.1, nullptr, "-0.1"}, {7, "0.00", "7"},          {3.14159, "0.00", "3.14"},
-      {0.5, "00.0", "00.5"},  {1.0 / 8, "0.##", "0.13"},
+      {7, nullptr, "7"}, {2.5, nullptr, "2.5"},     {1.0 / 3, nullptr, "0.333333"}, {-0.1, nullptr, "-0.1"},
+      {7, "0.00", "7"},  {3.14159, "0.00", "3.14"}, {0.5, "00.0", "00.5"},          {1.0 / 8, "0.##", "0.13"},
   };
   for (const Case& c : cases) {
     ScriptValue value;
@@ -180,8 +179,7 @@ TEST_F(ScriptValueTest, DelimitersMustBeOneCharacter) {
     EXPECT_EQ((value.*c.set)(9, 5), 1);
     EXPECT_EQ(value.*c.field, '5');
   }
-  EXPECT_EQ(recorded(),
-            "621,9,2,ab\n621,9,3\n621,9,2,ab\n621,9,3\n621,9,2,ab\n621,9,3\n621,9,2,ab\n621,9,3");
+  EXPECT_EQ(recorded(), "621,9,2,ab\n621,9,3\n621,9,2,ab\n621,9,3\n621,9,2,ab\n621,9,3\n621,9,2,ab\n621,9,3");
 }
 
 TEST_F(ScriptValueTest, AppendTextSeparatorsAndGrowth) {
@@ -190,9 +188,8 @@ TEST_F(ScriptValueTest, AppendTextSeparatorsAndGrowth) {
     bool first;
     const char* expected;
   } cases[] = {
-      {kAppendNoSeparator, false, "ab"}, {kAppendSpace, false, "a b"},
-      {kAppendComma, false, "a,b"},      {kAppendLineFeed, false, "a\nb"},
-      {kAppendComma, true, "ab"},        {99, false, "ab"},
+      {kAppendNoSeparator, false, "ab"}, {kAppendSpace, false, "a b"}, {kAppendComma, false, "a,b"},
+      {kAppendLineFeed, false, "a\nb"},  {kAppendComma, true, "ab"},   {99, false, "ab"},
   };
   for (const Case& c : cases) {
     ScriptValue value;
@@ -279,8 +276,13 @@ TEST_F(ScriptValueTest, LineEnds) {
   struct Case {
     std::string in, out;
   } cases[] = {
-      {"a\r\nb", "a\nb"}, {"a\rb", "a\nb"},  {"a\r", "a\n"},     {"\r\r\n", "\n\n"},
-      {std::string("a\0b", 3), "a b"},      {"plain", "plain"}, {"", ""},
+      {"a\r\nb", "a\nb"},
+      {"a\rb", "a\nb"},
+      {"a\r", "a\n"},
+      {"\r\r\n", "\n\n"},
+      {std::string("a\0b", 3), "a b"},
+      {"plain", "plain"},
+      {"", ""},
   };
   for (const Case& c : cases) {
     ScriptValue value;

@@ -16,10 +16,8 @@ TEST(StringRefTest, EqualsNoCaseFoldsOnlyAsciiLetters) {
     const char* b;
     bool equal;
   } cases[] = {
-      {"Hello", "hELLO", true},
-      {"abc", "abcd", false},   // a prefix is not equal
-      {"abc", "abd", false},
-      {"", "", true},
+      {"Hello", "hELLO", true}, {"abc", "abcd", false},  // a prefix is not equal
+      {"abc", "abd", false},    {"", "", true},
       {"\xC0", "\xE0", false},  // Windows-1252 capitals are not folded
       {"[", "{", false},        // nor is punctuation 32 apart
   };
@@ -42,7 +40,7 @@ TEST(StringRefTest, CompareNoCaseOrdersByFoldedUnsignedBytes) {
   };
   EXPECT_EQ(compare("WORD", "word"), 0);
   EXPECT_LT(compare("abc", "abd"), 0);
-  EXPECT_EQ(compare("Z", "["), 'z' - '[');  // Z folds to z before the difference is taken
+  EXPECT_EQ(compare("Z", "["), 'z' - '[');      // Z folds to z before the difference is taken
   EXPECT_EQ(compare("\xE9", "a"), 0xE9 - 'a');  // high bytes compare unsigned
 
   EXPECT_EQ(compareCStringsNoCase("Stack", "sTACK"), 0);

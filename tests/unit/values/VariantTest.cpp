@@ -342,12 +342,9 @@ TEST(ArrayValueTest, SplitAndCombine) {
     const char* keys;
     const char* combined;
   } cases[] = {
-      {"a,b,c", ',', 0, "1\n2\n3", "a,b,c"},
-      {"a,b,", ',', 0, "1\n2", "a,b"},
-      {"a,,b", ',', 0, "1\n2\n3", "a,,b"},
-      {"x:1,y:2", ',', ':', "x\ny", "x:1,y:2"},
-      {"x:1,x:2,z", ',', ':', "x\nz", "x:2,z:"},
-      {"", ',', 0, "", ""},
+      {"a,b,c", ',', 0, "1\n2\n3", "a,b,c"},     {"a,b,", ',', 0, "1\n2", "a,b"},
+      {"a,,b", ',', 0, "1\n2\n3", "a,,b"},       {"x:1,y:2", ',', ':', "x\ny", "x:1,y:2"},
+      {"x:1,x:2,z", ',', ':', "x\nz", "x:2,z:"}, {"", ',', 0, "", ""},
   };
   for (const Case& c : cases) {
     Variant variant;
@@ -436,7 +433,8 @@ TEST(VariantTest, ChunkCursorsFollowTheirText) {
     cursor->count = 3;
   };
   // The chunk the cursor knows for the text now (-1 for a fresh one, -2 for none).
-  auto known = [](Variant& variant, uint8_t unit = 61, uint8_t delimiter = '\n', StringRef view = StringRef()) {
+  auto known = [](Variant& variant, uint8_t unit = 61, uint8_t delimiter = '\n',
+                  StringRef view = StringRef()) {
     ChunkCursor* cursor = variant.chunkCursorFor(view.pointer ? view : variant.text, unit, delimiter);
     return cursor ? cursor->index : -2;
   };
