@@ -288,7 +288,8 @@ BENCHMARK(BM_ProcessAppendsThenLengthAgainstTclAndLua)->Unit(benchmark::kMillise
 // xk runs at 10,000 and 100,000 chunks, going up and going down; growth_up and growth_down are
 // the 100,000-chunk time over the 10,000-chunk one, each less xk's start-up on a script that
 // only prints (10 is linear). The side-by-side figures are those of 100,000 chunks going up. Each
-// figure is the best of three runs, or of one run when it takes seconds.
+// figure is the best of thirty runs, of ten when it takes over 20 ms, of three over 0.2 s and of
+// one when it takes seconds.
 struct ChunkUnit {
   const char* word;          // the chunk's word in xk
   const char* xkDelimiter;   // the expression for its delimiter in xk
@@ -374,20 +375,32 @@ void runChunksAgainstPeers(benchmark::State& state, const ChunkUnit& unit) {
   Timing ours10000Up{"xk at 10000 going up"}, ours{"xk at 100000 going up"};
   Timing ours10000Down{"xk at 10000 going down"}, ours100000Down{"xk at 100000 going down"};
   Timing tcl{"tclsh"}, lua{"lua5.4"};
-  // Each program runs three times, but a slow one (today's xk at 100,000 chunks) only once.
-  const auto runBestOfThree = [](Timing& timing, const std::string& command, const std::string& file,
-                                 bool xk) {
-    for (int round = 0; round < 3 && (round == 0 || timing.best < 2e9); ++round)
-      timing.runOnce(command, xk ? std::vector<std::string>{"-nw", file} : std::vector<std::string>{file});
+  // Each program runs thirty times while it takes under 20 ms, ten times under 0.2 s and three
+  // times under 2 s, else once: the growth figures divide by the few milliseconds between the
+  // start-up and the 10,000-chunk runs, which a busy machine stretches. The programs take turns,
+  // so that a busy spell of the machine falls on all of them alike.
+  struct Run {
+    Timing* timing;
+    const std::string* command;
+    const std::string* file;
+    bool xk;
   };
+  const std::string tclsh = "tclsh", lua54 = "lua5.4";
+  const Run runs[] = {{&startUp, &program, &printOnly.path(), true},
+                      {&ours10000Up, &program, &smallUp.path(), true},
+                      {&ours, &program, &largeUp.path(), true},
+                      {&ours10000Down, &program, &smallDown.path(), true},
+                      {&ours100000Down, &program, &largeDown.path(), true},
+                      {&tcl, &tclsh, &tclFile.path(), false},
+                      {&lua, &lua54, &luaFile.path(), false}};
   for (auto _ : state) {
-    runBestOfThree(startUp, program, printOnly.path(), true);
-    runBestOfThree(ours10000Up, program, smallUp.path(), true);
-    runBestOfThree(ours, program, largeUp.path(), true);
-    runBestOfThree(ours10000Down, program, smallDown.path(), true);
-    runBestOfThree(ours100000Down, program, largeDown.path(), true);
-    runBestOfThree(tcl, "tclsh", tclFile.path(), false);
-    runBestOfThree(lua, "lua5.4", luaFile.path(), false);
+    for (int round = 0; round < 30; ++round) {
+      for (const Run& run : runs) {
+        if (round > 0 && run.timing->best >= (round < 3 ? 2e9 : round < 10 ? 2e8 : 2e7)) continue;
+        run.timing->runOnce(*run.command, run.xk ? std::vector<std::string>{"-nw", *run.file}
+                                                 : std::vector<std::string>{*run.file});
+      }
+    }
   }
   if (!checkTimings(state, {&ours, &tcl, &lua, &ours100000Down}) ||
       !checkTimings(state, {&ours10000Up, &ours10000Down}) || !checkTimings(state, {&startUp}))
