@@ -33,17 +33,13 @@ int64_t roundToInt64(double number) {
   return static_cast<int64_t>(rounded);
 }
 
-// Evaluates a part's expression to a number into a scratch copy of the context. A variable that
-// holds a number gives it directly: the number the scratch value would hold.
+// Evaluates a part's expression to a number into a scratch copy of the context; a number the
+// expression can give without being evaluated is taken as it is.
 bool evaluateNumber(Expression* expression, const ScriptValue& context, int64_t& out) {
   if (!expression) return false;
-  VariableNode* node = expression->getVariableNode();
-  if (node && static_cast<Expression*>(node) == expression && !node->keyPart) {
-    const Variable* variable = node->resolve();
-    if (variable && (variable->value.state == kValueNumber || variable->value.state == kValueTextAndNumber)) {
-      out = roundToInt64(variable->value.number);
-      return true;
-    }
+  if (const PeekedNumber peeked = expression->peekNumber(); peeked.known) {
+    out = roundToInt64(peeked.number);
+    return true;
   }
   ScriptValue scratch(context);
   scratch.clear();
@@ -494,8 +490,7 @@ Variant* ObjectRef::variableSource() const {
     node = source->getVariableNode();
     if (static_cast<Expression*>(node) != source) node = nullptr;  // an expression of a variable
   }
-  if (!node || node->keyPart) return nullptr;
-  Variable* variable = node->resolve();
+  Variable* variable = node ? node->plainVariable() : nullptr;
   return variable ? &variable->value : nullptr;
 }
 
