@@ -19,6 +19,35 @@
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
 
+namespace {
+
+// Whether an operand fits the numeric shape of a put: a number literal (its number) or a
+// variable without a key part.
+bool takeNumericOperand(Expression* operand, VariableNode*& variable, double& number) {
+  if (auto* node = dynamic_cast<VariableNode*>(operand)) {
+    variable = node;
+    return !node->keyPart;
+  }
+  const PeekedNumber literal = dynamic_cast<ConstantNode*>(operand) ? operand->peekNumber() : PeekedNumber();
+  number = literal.number;
+  return literal.known;
+}
+
+// An operand's number while it is a plain one: the literal's, or that of a variable holding a
+// number (alone or with its text).
+inline bool operandNumber(const VariableNode* variable, double literal, double& out) {
+  if (!variable) {
+    out = literal;
+    return true;
+  }
+  const Variable* cell = variable->plainVariable();
+  if (!cell || (cell->value.state != kValueNumber && cell->value.state != kValueTextAndNumber)) return false;
+  out = cell->value.number;
+  return true;
+}
+
+}  // namespace
+
 PutCommand::~PutCommand() {
   delete value;
   delete destination;
@@ -53,6 +82,11 @@ ScanStatus PutCommand::parse(Scanner& scanner) {
     destinationVariable = destination->variableNode;
     // Arithmetic gives a number alone, which the variable may take without a text form.
     if (value->asLeftChain() || dynamic_cast<PowerOperator*>(value)) flags |= 2;
+    LeftChainOperator* operation = value->asLeftChain();
+    if (operation && operation->left &&
+        takeNumericOperand(operation->left, numeric.left, numeric.leftNumber) &&
+        takeNumericOperand(operation->right, numeric.right, numeric.rightNumber))
+      numeric.operation = operation;
     // A literal gives its own text, a number literal its source text.
     if (auto* literal = dynamic_cast<TextLiteralNode*>(value)) {
       literalText = literal->text;
@@ -91,8 +125,17 @@ int PutCommand::appendInPlace(ScriptValue& context, StringRef added) {
 
 ExecStatus PutCommand::execute(ScriptValue& context) {
   if ((flags & 2) && mode == kPutInto) {
-    // An arithmetic result from plain numbers: its number goes into the variable directly.
-    const PeekedNumber result = value->peekNumber();
+    // An arithmetic result from plain numbers: its number goes into the variable directly. The
+    // shape of two operands found at parse time combines them without peeking.
+    PeekedNumber result;
+    if (numeric.operation) {
+      double a = 0, b = 0;
+      result.known = operandNumber(numeric.left, numeric.leftNumber, a) &&
+                     operandNumber(numeric.right, numeric.rightNumber, b) &&
+                     numeric.operation->combineNumbers(a, b, result.number);
+    } else {
+      result = value->peekNumber();
+    }
     Variable* target = result.known ? destinationVariable->plainVariable() : nullptr;
     if (target) {
       target->value.setNumber(result.number);

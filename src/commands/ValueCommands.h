@@ -7,6 +7,7 @@
 
 class Expression;
 class Handler;
+class LeftChainOperator;
 class ObjectRef;
 class PropertyRef;
 class VariableNode;
@@ -28,6 +29,16 @@ class PutCommand : public Statement {
   VariableNode* destinationVariable = nullptr;
   // The text of a literal value (flags bit 2), read once at parse time.
   StringRef literalText;
+  // The shape `put <operand> <operator> <operand> into <variable>`, each operand a number
+  // literal or a variable without a key part, found at parse time: the operator (null for any
+  // other value) and each operand's variable (null: its literal number).
+  struct NumericOperands {
+    LeftChainOperator* operation = nullptr;
+    VariableNode* left = nullptr;
+    VariableNode* right = nullptr;
+    double leftNumber = 0;
+    double rightNumber = 0;
+  } numeric;
   uint8_t mode = 7;  // 7 into, 1 after, 4 before
   // bit 0: own the value before storing; bit 1: the value is an operator whose peeked number
   // (arithmetic) is all its value, a number without a text form; bit 2: the value is a literal

@@ -26,14 +26,14 @@ class LeftChainOperator : public Expression {
   // an operand fails, every operator above it records its left-operand error, innermost first.
   int evaluate(ScriptValue& context) final;
   LeftChainOperator* asLeftChain() override { return this; }
+  // The operator's result from two plain numbers, when it is a finite number and no error:
+  // true with it; false otherwise (the base: the operator is no arithmetic). Records nothing.
+  virtual bool combineNumbers(double a, double b, double& out) const;
 
  protected:
   // peekNumber for a run of arithmetic operators: down the run in a loop and back up, each
   // operand peeked and each step combined by combineNumbers.
   PeekedNumber peekChain();
-  // The operator's result from two plain numbers, when it is a finite number and no error:
-  // true with it; false otherwise (the base: the operator is no arithmetic). Records nothing.
-  virtual bool combineNumbers(double a, double b, double& out) const;
   // With the left operand's value in the context: evaluates the right operand and leaves the
   // result in the context. 1 ok, 0 after a run-time error at the node.
   virtual int combine(ScriptValue& context) = 0;
