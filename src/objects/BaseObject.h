@@ -416,7 +416,8 @@ class BaseObject : public ListNode, public MessageReceiver {
   uint8_t extraFlags = 0;
   uint8_t blendLevel = 100;
   char* hintText = nullptr;
-  SharedScriptUse* sharedScriptUse = nullptr;  // Waiting: shared scripts come later
+  // Waiting: shared scripts come later; binding or dropping one calls noteMessagePathChanged.
+  SharedScriptUse* sharedScriptUse = nullptr;
 
  protected:
   // Writes a one-line notice naming the object for an operation its class does not do.
