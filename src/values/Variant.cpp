@@ -41,7 +41,7 @@ void Variant::release() {
   if (state == kValueArray) {
     delete array;
     array = nullptr;
-  } else {
+  } else if (ownedBytes) {  // most releases own nothing: skip the allocator call
     freeMemory(ownedBytes);
   }
   ownedBytes = nullptr;
