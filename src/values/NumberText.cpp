@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "shell/Allocator.h"
@@ -202,11 +203,22 @@ uint32_t formatNumberText(uint8_t*& buffer, uint32_t& capacity, double number, u
   char* end = out + capacity;
   if (!std::isfinite(number)) return writeNonFinite(out, number);
   if (number == std::trunc(number)) {
-    if (std::fabs(number) < 1e15) return writeWhole(out, number, minInt);
-    if (std::fabs(number) < 1e21) return writeFinite(out, end, number, minInt, 0);
-    auto written = std::to_chars(out, end, number);
-    *written.ptr = 0;
-    return static_cast<uint32_t>(written.ptr - out);
+    if (std::fabs(number) >= 1e21) {
+      auto written = std::to_chars(out, end, number);
+      *written.ptr = 0;
+      return static_cast<uint32_t>(written.ptr - out);
+    }
+    uint32_t length =
+        std::fabs(number) < 1e15 ? writeWhole(out, number, minInt) : writeFinite(out, end, number, minInt, 0);
+    // The places the format always keeps follow a whole number too ("3.00" under "0.00").
+    const uint16_t kept = std::min(minDecimals, decimals);
+    if (kept) {
+      out[length++] = '.';
+      std::memset(out + length, '0', kept);
+      length += kept;
+      out[length] = 0;
+    }
+    return length;
   }
   writeFinite(out, end, number, minInt, decimals);
   return trimDecimalZeros(out, decimals, minDecimals);

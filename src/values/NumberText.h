@@ -20,7 +20,8 @@ inline constexpr uint16_t kDefaultNumberFormatWidth = 8;
 inline constexpr uint16_t kDefaultNumberFormatDecimals = 6;
 inline constexpr uint16_t kDefaultNumberFormatMinDecimals = 0;
 
-// Number to text under a number format. Whole numbers print without decimals ("7");
+// Number to text under a number format. Whole numbers print without decimals ("7") unless the
+// format keeps places (minDecimals, at most `decimals`): then with that many zeros ("3.00");
 // others get `decimals` places, rounded half away from zero, with trailing zeros trimmed down to
 // `minDecimals`. The integer digits are zero-padded to width - decimals - 1 digits (at least one
 // digit). Whole numbers from 1e21 up print in shortest exponent form, infinities as "inf" and

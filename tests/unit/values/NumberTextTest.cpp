@@ -56,7 +56,10 @@ TEST(NumberTextTest, FormatsUnderTheNumberFormat) {
       {-0.5, 1, 0, 0, "-1"},
       // Zero padding and kept places ("00.00", "0.00", "0.##").
       {7.5, 5, 2, 2, "07.50"},
-      {7, 5, 2, 2, "07"},
+      {7, 5, 2, 2, "07.00"},  // a whole number keeps the places the format keeps
+      {-3, 4, 2, 2, "-3.00"},
+      {3, 4, 2, 1, "3.0"},
+      {1e16, 4, 2, 2, "10000000000000000.00"},
       {0.001, 4, 2, 2, "0.00"},
       {0.001, 4, 2, 0, "0"},
       {1.2, 4, 2, 1, "1.2"},

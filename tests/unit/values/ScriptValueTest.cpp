@@ -47,8 +47,9 @@ TEST_F(ScriptValueTest, NumbersGetTheirTextUnderTheFormatInForce) {
     const char* pattern;  // null: the default format
     const char* expected;
   } cases[] = {
-      {7, nullptr, "7"}, {2.5, nullptr, "2.5"},     {1.0 / 3, nullptr, "0.333333"}, {-0.1, nullptr, "-0.1"},
-      {7, "0.00", "7"},  {3.14159, "0.00", "3.14"}, {0.5, "00.0", "00.5"},          {1.0 / 8, "0.##", "0.13"},
+      {7, nullptr, "7"},       {2.5, nullptr, "2.5"},     {1.0 / 3, nullptr, "0.333333"},
+      {-0.1, nullptr, "-0.1"}, {7, "0.00", "7.00"},       {3.14159, "0.00", "3.14"},
+      {0.5, "00.0", "00.5"},   {1.0 / 8, "0.##", "0.13"}, {7, "0.##", "7"},
   };
   for (const Case& c : cases) {
     ScriptValue value;
