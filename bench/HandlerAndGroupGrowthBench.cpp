@@ -1,8 +1,9 @@
 // How the cost grows with the size of a script and of a card: compiling a script of many
 // handlers, and messages and lookups on a card holding many groups. Each case runs at sizes ten
 // times apart in the same run and reports the times and their ratios (10 is linear, 100 would
-// be quadratic). A message visits every group of the card: 700 and 7,000 groups lie in the
-// processor's caches, 70,000 do not, so the last step also shows where the caches end.
+// be quadratic). A message visits only the groups with a script; a lookup by name walks every
+// entry of the card: 700 and 7,000 groups lie in the processor's caches, 70,000 do not, so the
+// last step of the lookups also shows where the caches end.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -81,12 +82,17 @@ void BM_CompileManyHandlers(benchmark::State& state) {
 }
 BENCHMARK(BM_CompileManyHandlers)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The fewest seconds of five rounds of ten messages and lookups on a card (not open) that holds
-// that many background groups: in each round every message goes through every group down to
-// the bottom one, which handles it, and each lookup names the top group. Negative when a
-// message or a lookup failed.
-double messageTime(int groupCount) {
-  constexpr int kMessagesPerRound = 10;
+// The fewest seconds of five rounds on a card (not open) that holds that many background groups,
+// for messages and for lookups apart: a round of messages sends 1,000 messages that each pass
+// every group down to the bottom one, which handles it; a round of lookups names the top group
+// ten times. Negative when a message or a lookup failed.
+struct CardTimes {
+  double messages = -1;
+  double lookups = -1;
+};
+CardTimes cardTimes(int groupCount) {
+  constexpr int kMessagesPerRound = 1000;
+  constexpr int kLookupsPerRound = 10;
   Stack* stack = new Stack();
   stack->owner = gApplication;
   Card* card = new Card();
@@ -109,37 +115,43 @@ double messageTime(int groupCount) {
   const std::string topName = "g" + std::to_string(groupCount - 1);
   const ControlDescriptor top{27, StringRef(topName.data(), static_cast<uint32_t>(topName.size())),
                               kGroupType, kAnyLayer};
-  double fewest = -1;
-  for (int round = 0; round < 5 && fewest != -2; ++round) {
-    const auto start = std::chrono::steady_clock::now();
-    bool ok = true;
-    for (int i = 0; i < kMessagesPerRound && ok; ++i) {
+  CardTimes fewest;
+  bool ok = true;
+  auto keepFewest = [](double& slot, double elapsed) {
+    if (slot < 0 || elapsed < slot) slot = elapsed;
+  };
+  for (int round = 0; round < 5 && ok; ++round) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kMessagesPerRound && ok; ++i)
       ok = card->sendMessage(StringRef::fromCString("ping"), nullptr, kSendSetsTarget) == kSendHandled;
-      ok = ok && card->findControl(top) == groups.back();
-    }
-    const double elapsed = secondsSince(start);
-    if (!ok) fewest = -2;
-    else if (fewest < 0 || elapsed < fewest) fewest = elapsed;
+    keepFewest(fewest.messages, secondsSince(start));
+    start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kLookupsPerRound && ok; ++i) ok = card->findControl(top) == groups.back();
+    keepFewest(fewest.lookups, secondsSince(start));
   }
   delete stack;
-  return fewest == -2 ? -1 : fewest;
+  return ok ? fewest : CardTimes();
 }
 
 void BM_MessagesToACardWithManyGroups(benchmark::State& state) {
   setUpEngine();
   for (auto _ : state) {
-    const double smallest = messageTime(700);
-    const double small = messageTime(7000);
-    const double large = messageTime(70000);
-    if (smallest < 0 || small < 0 || large < 0) {
+    const CardTimes smallest = cardTimes(700);
+    const CardTimes small = cardTimes(7000);
+    const CardTimes large = cardTimes(70000);
+    if (smallest.messages < 0 || small.messages < 0 || large.messages < 0) {
       state.SkipWithError("a message or lookup failed");
       return;
     }
-    state.counters["ms_700_groups"] = smallest * 1e3;
-    state.counters["ms_7000_groups"] = small * 1e3;
-    state.counters["ms_70000_groups"] = large * 1e3;
-    state.counters["growth_700_to_7000"] = small / smallest;
-    state.counters["growth_7000_to_70000"] = large / small;
+    state.counters["messages_ms_700_groups"] = smallest.messages * 1e3;
+    state.counters["messages_ms_70000_groups"] = large.messages * 1e3;
+    state.counters["messages_growth_700_to_7000"] = small.messages / smallest.messages;
+    state.counters["messages_growth_7000_to_70000"] = large.messages / small.messages;
+    // A lookup by name walks the card's entries from the bottom: linear, and at 70,000 groups
+    // the walk no longer fits the processor's caches.
+    state.counters["lookups_ms_70000_groups"] = large.lookups * 1e3;
+    state.counters["lookups_growth_700_to_7000"] = small.lookups / smallest.lookups;
+    state.counters["lookups_growth_7000_to_70000"] = large.lookups / small.lookups;
   }
 }
 BENCHMARK(BM_MessagesToACardWithManyGroups)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -201,6 +201,9 @@ class BaseObject : public ListNode, public MessageReceiver {
   // Whether handleMessage for a message of that name would go straight to dispatchToScripts,
   // with nothing before it that acts.
   virtual bool scriptsComeFirst(StringRef name) const;
+  // Whether a stage of the message path at this object could answer anything but not handled:
+  // it has a script or a shared script.
+  virtual bool mayTakeMessages() const { return script || sharedScriptUse; }
   virtual int endTracking(bool, bool) { return 0; }
   virtual void afterEdits() {}
   virtual bool resolveSharedScript();

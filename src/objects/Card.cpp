@@ -229,6 +229,8 @@ void Card::dropEntryCaches() {
 
 void Card::purgeUnresolvedEntries() {
   if (!entries || isDetached()) return;
+  const PurgeMark now{gControlsVersion, gMessagePathGeneration, getStack()};
+  if (purged == now) return;
   ControlEntry* e = entries;
   while (e) {
     ControlEntry* next = following(entries, e);
@@ -239,6 +241,7 @@ void Card::purgeUnresolvedEntries() {
     }
     e = next;
   }
+  purged = now;
 }
 
 void Card::replaceEntryReferences(ControlEntry* oldEntry, ControlEntry* newEntry) {

@@ -3,6 +3,7 @@
 // background groups.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "objects/BaseObject.h"
 #include "objects/Group.h"
@@ -110,8 +111,8 @@ class Card : public BaseObject {
   ControlEntry* refreshEntryCaches();
   void dropEntryCaches();
   // Drops every entry whose control the stack no longer holds (nothing for a detached card).
-  // Entries keep their controls while the stack's controls do not change, so this costs one
-  // step per entry between changes.
+  // Entries keep their controls while the stack's controls, the message path and the card's
+  // stack do not change, so the walk is taken only after such a change.
   void purgeUnresolvedEntries();
   void replaceEntryReferences(ControlEntry* oldEntry, ControlEntry* newEntry);
   void forgetControlReferences(Control* control);
@@ -192,6 +193,25 @@ class Card : public BaseObject {
   // The group that relayering the control to the layer would put it into, found before the
   // control leaves its place; null when it would go onto the card.
   Group* groupTakingRelayered(Control* control, int layer);
+  // The entries of the background groups that may take messages, top first, as they stood when the
+  // message path last changed (rebuilt when gMessagePathGeneration moved on).
+  const std::vector<ControlEntry*>& backgroundTakers();
+  // The background-group walk over the entries as they stand, from the entry given downwards;
+  // answers the first status that ends the walk, else not handled (anyPassed set on a pass).
+  SendStatus walkBackgroundGroups(ControlEntry* from, int kind, StringRef messageName, Parameter* parameters,
+                                  bool& anyPassed);
+  // What stood when the entries were last purged; an empty mark makes the next purge walk.
+  struct PurgeMark {
+    uint64_t controlsVersion = 0;
+    uint64_t pathGeneration = 0;
+    const Stack* stack = nullptr;
+    bool operator==(const PurgeMark&) const = default;
+  } purged;
+  struct BackgroundTakers {
+    uint64_t generation = 0;  // 0: never built
+    bool anyGroup = false;    // whether the card holds any background group at all
+    std::vector<ControlEntry*> entries;
+  } takers;
 };
 
 // While off, relayering refuses to move controls into or out of groups.

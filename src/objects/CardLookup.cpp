@@ -90,7 +90,7 @@ BaseObject* Card::findByNumberInLayer(int type, int layer, uint32_t counter) {
   for (ControlEntry* e = entries; e; e = following(entries, e)) {
     if (!passesLayerFilter(e, type, layer)) continue;
     Control* control = e->getControl();
-    if (!control->openCount) control->owner = this;
+    if (!control->openCount && control->owner != this) control->owner = this;
     if (BaseObject* found = control->findByNumber(type, counter)) return found;
   }
   return nullptr;
@@ -102,7 +102,7 @@ BaseObject* Card::findInEntries(const ControlDescriptor& descriptor, int layer, 
   for (ControlEntry* e = entries; e; e = following(entries, e)) {
     if (!passesLayerFilter(e, descriptor.type, layer)) continue;
     Control* control = e->getControl();
-    if (!control->openCount) control->owner = this;
+    if (!control->openCount && control->owner != this) control->owner = this;
     BaseObject* found = byId ? control->findById(descriptor.type, controlId, true)
                              : control->findByName(descriptor.type, descriptor.text);
     if (found) return found;
@@ -172,29 +172,68 @@ SendStatus Card::handleMessage(int kind, StringRef messageName, Parameter* param
 
 bool Card::scriptsComeFirst(StringRef) const { return openCount != 0; }
 
+const std::vector<ControlEntry*>& Card::backgroundTakers() {
+  if (takers.generation == gMessagePathGeneration) return takers.entries;
+  takers.entries.clear();
+  takers.anyGroup = false;
+  if (entries) {
+    for (ControlEntry* e = entries->prevAs<ControlEntry>();; e = e->prevAs<ControlEntry>()) {
+      Control* control = e->getControl();
+      if (isBackgroundGroup(control)) {
+        takers.anyGroup = true;
+        if (control->mayTakeMessages()) takers.entries.push_back(e);
+      }
+      if (e == entries) break;
+    }
+  }
+  takers.generation = gMessagePathGeneration;
+  return takers.entries;
+}
+
+SendStatus Card::walkBackgroundGroups(ControlEntry* from, int kind, StringRef messageName,
+                                      Parameter* parameters, bool& anyPassed) {
+  for (ControlEntry* e = from; e && entries;) {
+    Control* control = e->getControl();
+    ControlEntry* below = e == entries ? nullptr : e->prevAs<ControlEntry>();
+    if (isBackgroundGroup(control)) {
+      const SendStatus s = control->handleMessage(kind, messageName, parameters, kStageOnly);
+      if (s == kSendPassed) anyPassed = true;
+      else if (s != kSendNotHandled) return s;
+    }
+    e = below;
+  }
+  return kSendNotHandled;
+}
+
 SendStatus Card::continueMessage(int kind, StringRef messageName, Parameter* parameters, PathReach reach,
                                  SendStatus status) {
   const bool passUp = reach != kStageOnly;
   const bool withBackgrounds = reach == kPassUpWithBackgrounds;
-  if (passUp && withBackgrounds && (status == kSendPassed || status == kSendNotHandled) && entries) {
-    bool anyGroup = false, anyPassed = false;
-    SendStatus stage = kSendNotHandled;
-    ControlEntry* top = entries->prevAs<ControlEntry>();
-    for (ControlEntry* e = top; e && entries;) {
-      Control* control = e->getControl();
-      ControlEntry* below = e == entries ? nullptr : e->prevAs<ControlEntry>();
-      if (isBackgroundGroup(control)) {
-        anyGroup = true;
-        const SendStatus s = control->handleMessage(kind, messageName, parameters, kStageOnly);
+  if (passUp && withBackgrounds && goesOn(status) && entries) {
+    // Only the background groups that may take messages can answer, so the walk visits just those, as
+    // kept since the message path last changed. When a handler changes the path, the walk goes
+    // on from the entry below over the entries as they now stand.
+    const std::vector<ControlEntry*>& path = backgroundTakers();
+    if (takers.anyGroup) {
+      const uint64_t generation = gMessagePathGeneration;
+      bool anyPassed = false;
+      SendStatus stage = kSendNotHandled;
+      for (size_t i = 0; i < path.size(); ++i) {
+        ControlEntry* e = path[i];
+        ControlEntry* below = e == entries ? nullptr : e->prevAs<ControlEntry>();
+        const SendStatus s = e->getControl()->handleMessage(kind, messageName, parameters, kStageOnly);
         if (s == kSendPassed) anyPassed = true;
         else if (s != kSendNotHandled) {
           stage = s;
           break;
         }
+        if (generation != gMessagePathGeneration) {
+          stage = walkBackgroundGroups(below, kind, messageName, parameters, anyPassed);
+          break;
+        }
       }
-      e = below;
+      status = (stage == kSendNotHandled && anyPassed) ? kSendPassed : stage;
     }
-    if (anyGroup) status = (stage == kSendNotHandled && anyPassed) ? kSendPassed : stage;
   }
   if (passUp && owner && (status == kSendPassed || status == kSendNotHandled)) {
     const SendStatus ownerStatus = owner->handleMessage(kind, messageName, parameters, kPassUp);

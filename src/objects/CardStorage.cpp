@@ -377,5 +377,6 @@ int Card::load(FileStream* stream, const char* versionText) {
     }
     entry->setOwner(this);
     entry->appendTo(entries);
+    purged = PurgeMark();  // the new entry is not resolved yet
   }
 }

@@ -5,6 +5,7 @@
 #include "controls/Scrollbar.h"
 #include "objects/Card.h"
 #include "objects/Group.h"
+#include "objects/MessageState.h"
 #include "objects/PropertyErrors.h"
 #include "objects/Stack.h"
 #include "script/ErrorCodes.h"
@@ -73,7 +74,11 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
   int changed = 0;
   switch (code) {
     case kPropertySelectGroupedControls: return setBooleanFlag(value, kGroupSelectedAsWhole, true) >= 0;
-    case kPropertyBackgroundBehavior: return setBooleanFlag(value, kGroupCardOnly, true) >= 0;
+    case kPropertyBackgroundBehavior: {
+      const bool set = setBooleanFlag(value, kGroupCardOnly, true) >= 0;
+      noteMessagePathChanged();  // the cards' walks over their background groups change
+      return set;
+    }
     case kPropertyShowBorder:
     case kPropertyBorderWidth:
     case kPropertyTextSize:

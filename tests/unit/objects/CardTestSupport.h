@@ -105,6 +105,7 @@ class AnsweringGroup : public Group {
     if (log_) *log_ += name ? name : "?";
     return static_cast<SendStatus>(answer_);
   }
+  bool mayTakeMessages() const override { return true; }
 
  private:
   int answer_;

@@ -242,3 +242,38 @@ TEST_F(MessagePathRunTest, AScriptCompiledAgainInPlaceIsLookedUpAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A card's walk over its background groups visits only those with a script, as they stood when
+// the path last changed: a group that gains a script, one a handler gives a script in the middle
+// of the walk, and one that stops behaving as a background are each heard or passed over.
+TEST_F(MessagePathRunTest, BackgroundGroupsHeardFollowTheirScriptsAndBehaviour) {
+  stack->stateFlags |= 0x100000;  // scripts may be set
+  std::vector<Group*> groups;
+  for (const char* name : {"g1", "g2", "g3"}) {  // g1 at the bottom
+    Group* group = new Group();
+    group->id = stack->newObjectId();
+    group->setName(StringRef::fromCString(name));
+    group->flags &= ~kGroupCardOnly;
+    group->owner = stack;
+    stack->registerObject(group);
+    card->addControl(group, false);
+    groups.push_back(group);
+  }
+  setScript(stack, "on hello\n  put \"stack\"\nend hello\n");
+  setScript(button, "on mouseUp\n  hello\nend mouseUp\n");
+  EXPECT_EQ(send("mouseUp"), "stack\n");
+  setScript(groups[0], "on hello\n  put \"g1\"\n  pass hello\nend hello\n");
+  EXPECT_EQ(send("mouseUp"), "g1\nstack\n");
+  setScript(groups[2],
+            "on hello\n  put \"g3\"\n  set the script of group \"g2\" to \"on hello\" & return & \"put 22\""
+            " & return & \"pass hello\" & return & \"end hello\"\n  pass hello\nend hello\n");
+  EXPECT_EQ(send("mouseUp"), "g3\n22\ng1\nstack\n");
+  setScript(button,
+            "on mouseUp\n  set the backgroundBehavior of group \"g1\" to false\n  hello\nend mouseUp\n");
+  EXPECT_EQ(send("mouseUp"), "g3\n22\nstack\n");
+  EXPECT_EQ(runtimeErrors(), "");
+}
+
+}  // namespace
