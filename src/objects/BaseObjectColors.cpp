@@ -475,13 +475,10 @@ namespace {
 
 // The font handle of a font-table entry, opened on first use.
 PlatformFont* fontOfEntry(Stack* stack, uint16_t index) {
-  if (!stack || index >= stack->fontCount || !gPlatform) return nullptr;
-  FontEntry& entry = stack->fontTable[index];
-  if (!entry.font) {
-    const char* faceName = entry.name ? entry.name : kApplicationFontName;
-    entry.font = gPlatform->openFont(StringRef::fromCString(faceName), entry.size, entry.style);
-  }
-  return static_cast<PlatformFont*>(entry.font);
+  if (!stack || index >= stack->fontCount) return nullptr;
+  const char* name = nullptr;
+  uint16_t size = 0, style = 0;
+  return stack->getFontEntry(index, name, size, style);
 }
 
 PlatformFont* defaultFont() {

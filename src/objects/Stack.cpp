@@ -408,6 +408,17 @@ void Stack::getFontSpec(uint16_t index, const char*& fontName, uint16_t& size, u
   }
 }
 
+PlatformFont* Stack::getFontEntry(uint16_t index, const char*& fontName, uint16_t& size, uint16_t& style) {
+  getFontSpec(index, fontName, size, style);
+  if (!gPlatform) return nullptr;
+  const char* faceName = fontName ? fontName : kApplicationFontName;
+  if (index >= fontCount) return gPlatform->openFont(StringRef::fromCString(faceName), size, style);
+  FontEntry& entry = fontTable[index];
+  if (!entry.font)
+    entry.font = gPlatform->openFont(StringRef::fromCString(faceName), entry.size, entry.style);
+  return static_cast<PlatformFont*>(entry.font);
+}
+
 int Stack::loadExternals() {
   if (!externalFiles || !externalFiles[0] || externals) return 1;
   if (gRestrictedMode) {

@@ -368,6 +368,9 @@ class Stack : public BaseObject {
   // Font table.
   uint16_t findOrAddFont(const char* fontName, uint16_t size, uint16_t style);
   void getFontSpec(uint16_t index, const char*& fontName, uint16_t& size, uint16_t& style) const;
+  // The entry's name, size and style (getFontSpec) and its font handle, opened on first use;
+  // an index past the table gives the default entry. The handle is null without a face.
+  PlatformFont* getFontEntry(uint16_t index, const char*& fontName, uint16_t& size, uint16_t& style);
 
   // External code libraries named in externalFiles. In restricted mode nothing is loaded and
   // kRuntimeRestricted is recorded.

@@ -6,7 +6,9 @@ class BaseObject;
 class Card;
 class Control;
 class Group;
+class Paragraph;
 class Stack;
+class TextRun;
 
 // The order of a walk (acceptVisitor): an owner is visited after its children, or before them.
 enum VisitOrder : int {
@@ -22,4 +24,6 @@ class Visitor {
   virtual bool visitStack(Stack* stack);
   virtual bool visitCard(Card* card);
   virtual bool visitGroup(Group* group);
+  virtual bool visitParagraph(Paragraph*) { return true; }
+  virtual bool visitTextRun(TextRun*) { return true; }
 };

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "values/CharacterClasses.h"
 #include "values/Charset.h"
 
 namespace {
@@ -136,9 +137,18 @@ PlatformFont* FontService::openFont(StringRef name, uint16_t pixelSize, uint16_t
         StringRef(font->name.data(), static_cast<uint32_t>(font->name.size())).equalsNoCase(name))
       return font.get();
   }
+  // A script suffix names the script; the face is found by the name before the comma.
+  StringRef faceName = name;
+  int script = -1;
+  for (uint32_t i = name.length; i-- > 0;) {
+    if (name.pointer[i] != ',') continue;
+    script = scriptCodeOfName(StringRef(name.pointer + i + 1, name.length - i - 1));
+    if (script >= 0) faceName = StringRef(name.pointer, i);
+    break;
+  }
   std::string file, family;
   int index = 0;
-  if (!matchFace(name, pixelSize, style, file, index, family)) return nullptr;
+  if (!matchFace(faceName, pixelSize, style, file, index, family)) return nullptr;
   FT_Face face = nullptr;
   if (FT_New_Face(library_, file.c_str(), index, &face) != 0) return nullptr;
   if (FT_Set_Pixel_Sizes(face, 0, pixelSize) != 0) {
@@ -150,6 +160,8 @@ PlatformFont* FontService::openFont(StringRef name, uint16_t pixelSize, uint16_t
   font->size = pixelSize;
   font->style = style;
   font->face = face;
+  font->script = static_cast<int16_t>(script > 0 ? script : 0);
+  font->twoByte = script >= 0;
   font->ascent = static_cast<int16_t>((face->size->metrics.ascender + 63) >> 6);
   font->descent = static_cast<int16_t>((-face->size->metrics.descender + 63) >> 6);
   font->familyName.assign(family.begin(), family.end());

@@ -36,8 +36,12 @@ struct PlatformFont {
   uint16_t size = 0;          // pixel size
   uint16_t style = kPlainTextStyle;
   FT_FaceRec_* face = nullptr;
-  int16_t ascent = 0;            // whole pixels above the baseline
-  int16_t descent = 0;           // whole pixels below the baseline, from the face
+  int16_t ascent = 0;   // whole pixels above the baseline
+  int16_t descent = 0;  // whole pixels below the baseline, from the face
+  // A name ending in a comma and a script name ("DejaVu Sans,Greek") is a two-byte font of
+  // that script: its text is UTF-16. Other fonts have script 0 and one-byte text.
+  int16_t script = 0;
+  bool twoByte = false;
   std::vector<char> familyName;  // the family the name resolved to (UTF-8, zero-terminated)
   int16_t hostAdvances[256];     // advance of each host character; -1 until measured
   std::unordered_map<uint32_t, int16_t> wideAdvances;

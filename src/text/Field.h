@@ -1,8 +1,23 @@
 // Text fields.
 #pragma once
+#include <vector>
+
 #include "objects/Control.h"
 
+class DrawContext;
 class ScriptValue;
+
+// How a field lays its text out, as the paragraph layer asks it. Waiting: the field control
+// sets these from its properties; until then they keep these defaults.
+struct FieldTextLayout {
+  std::vector<uint16_t> tabStops;  // ascending; empty: every 8 spaces
+  int16_t textIndent = 0;          // first-line indent
+  bool noWrap = false;             // one line per paragraph
+  bool tableMode = false;          // tabs end at the stops by their count (columnLines)
+  bool listMode = false;           // selections reach across the whole width
+  bool hiliteFollowsPointer = false;
+  bool bevelledHilite = false;
+};
 
 // Waiting: only the default object exists yet (start-up makes the template with it).
 class Field : public Control {
@@ -37,6 +52,25 @@ class Field : public Control {
   // Selects the range, taking the keyboard focus when asked; noScroll keeps the scroll.
   int selectTextRange(uint32_t start, uint32_t end, bool takeFocus, bool noScroll);
   uint32_t getTotalLength();
+
+  // --- What the paragraph layer asks ---
+  // Waiting: the field control's metrics (scrollbars, borders, the focus border) replace these
+  // answers; until then they come from the rectangle and the margins.
+  // The width of the text area.
+  int32_t getAvailableTextWidth() const { return rect.width; }
+  int32_t getHorizontalMargins() const { return int32_t{leftMargin} + rightMargin; }
+  // The first-line indent (0 without wrapping).
+  int32_t getWrapIndent() const { return textLayout.noWrap ? 0 : textLayout.textIndent; }
+  // The tab stops (none: every 8 spaces); answers whether tabs are in table mode.
+  bool getTabStops(const uint16_t*& stops, uint16_t& count) const {
+    stops = textLayout.tabStops.empty() ? nullptr : textLayout.tabStops.data();
+    count = static_cast<uint16_t>(textLayout.tabStops.size());
+    return textLayout.tableMode;
+  }
+  // The frame around a selection highlight: bevelled when the field asks for it.
+  void drawHiliteFrame(DrawContext* context, const Rect& area);
+
+  FieldTextLayout textLayout;
 };
 
 // State bits of a field during a text drag: the drop caret shows; the press landed in the

@@ -15,3 +15,7 @@ int Field::setChunkProperty(uint32_t, int, StringRef, uint32_t, uint32_t) { retu
 int Field::selectTextRange(uint32_t, uint32_t, bool, bool) { return 0; }
 
 uint32_t Field::getTotalLength() { return 0; }
+
+void Field::drawHiliteFrame(DrawContext* context, const Rect& area) {
+  if (textLayout.bevelledHilite) draw3dBorder(context, area, 2, 1);
+}

@@ -1,6 +1,7 @@
 // Windows-1252 to UTF-16 tables and the conversions built on them.
 #include "values/Charset.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -46,4 +47,16 @@ uint32_t convertFromTwoByte(const uint8_t* source, uint32_t length, uint8_t* des
     }
   }
   return count;
+}
+
+void convertText(const uint8_t* source, uint32_t length, uint8_t* destination, uint32_t capacity,
+                 uint32_t& produced) {
+  uint32_t count = std::min(length, capacity / 2);
+  produced = convertToTwoByte(source, count, destination);
+}
+
+void convertWideText(const uint8_t* source, uint32_t length, uint8_t* destination, uint32_t capacity,
+                     uint32_t& produced) {
+  uint32_t count = std::min(length / 2, capacity);
+  produced = convertFromTwoByte(source, count * 2, destination);
 }

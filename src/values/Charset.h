@@ -15,3 +15,10 @@ uint8_t unicodeToWindows1252(uint16_t character);
 uint32_t convertToTwoByte(const uint8_t* source, uint32_t length, uint8_t* destination);
 // Converts two-byte text to single-byte text (a trailing odd byte is dropped); same protocol.
 uint32_t convertFromTwoByte(const uint8_t* source, uint32_t length, uint8_t* destination);
+
+// The bounded forms: one-byte text to two-byte text and back, writing at most `capacity`
+// bytes (whole characters only) and answering in `produced` the bytes written.
+void convertText(const uint8_t* source, uint32_t length, uint8_t* destination, uint32_t capacity,
+                 uint32_t& produced);
+void convertWideText(const uint8_t* source, uint32_t length, uint8_t* destination, uint32_t capacity,
+                     uint32_t& produced);
