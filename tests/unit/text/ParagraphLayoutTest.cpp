@@ -26,7 +26,8 @@ class ParagraphLayoutTest : public texttest::TextTest {
       if (line->next != p.lines) {
         // A word fits with the space after it, which is where the line may break.
         size_t wordEnd = text.find(' ', s + n);
-        std::string withNext = text.substr(0, wordEnd == std::string::npos ? text.size() : wordEnd + 1).substr(s);
+        std::string withNext =
+            text.substr(0, wordEnd == std::string::npos ? text.size() : wordEnd + 1).substr(s);
         EXPECT_GT(this->width(withNext), limit) << withNext;
       }
       line = line->nextAs<TextLine>();
