@@ -24,6 +24,8 @@
   X(kCompileAtan2Arguments, 22, "atan2: the two arguments") \
   X(kCompileAtanArgument, 23, "atan: the argument") \
   X(kCompileAverageArguments, 24, "average: the argument list") \
+  X(kCompileBaseConvertArguments, 27, "baseConvert: the three arguments") \
+  X(kCompileCharToNumArgument, 31, "charToNum: the argument") \
   X(kCompileReferenceObjectWord, 34, "reference: an object word that cannot start a reference") \
   X(kCompileReferenceNotContainer, 35, "reference: a value where a container was wanted") \
   X(kCompileReferenceSource, 36, "reference: the operand, or the \"()\" after a fixed object's word") \
@@ -46,6 +48,7 @@
   X(kCompileDivideCommandNoBy, 82, "divide: no \"by\" after the destination") \
   X(kCompileDoScript, 83, "do: the text to run") \
   X(kCompileDoLanguage, 84, "do: the language after \"as\"") \
+  X(kCompileEncryptArgument, 96, "encrypt: the argument") \
   X(kCompileExitWord, 97, "exit: no loop word and not the handler's name") \
   X(kCompileExitToNothing, 98, "exit to: nothing follows") \
   X(kCompileExp10Argument, 99, "exp10: the argument") \
@@ -67,6 +70,7 @@
   X(kCompileNoOpenParen, 124, "no \"(\" before an argument list") \
   X(kCompileArgumentListEnd, 125, "too many arguments or no \")\"; also the tool's \"(\" not closed") \
   X(kCompileNotAComma, 126, "arguments not separated by a comma") \
+  X(kCompileFormatArguments, 140, "format: the argument list, or no arguments") \
   X(kCompileNoArguments, 141, "a function without arguments: its \"()\"") \
   X(kCompileHandlerCallArguments, 143, "the arguments of a handler call") \
   X(kCompileFunctionTakesNoAdjective, 144, "a function that takes no adjective after one") \
@@ -98,6 +102,9 @@
   X(kCompileTypeWord, 204, "\"is a\" without a type word") \
   X(kCompileNothingAfterIs, 205, "nothing after \"is\"") \
   X(kCompileIsFormWord, 206, "a word after \"is\" that makes no test") \
+  X(kCompileIsNumberArgument, 207, "isNumber: the argument") \
+  X(kCompileMacToIsoArgument, 208, "macToIso: the argument") \
+  X(kCompileLengthArgument, 213, "length: the argument") \
   X(kCompileLn1Argument, 214, "ln1: the argument") \
   X(kCompileLnArgument, 215, "ln: the argument") \
   X(kCompileLocalValue, 218, "local: no value after \"=\"") \
@@ -105,6 +112,7 @@
   X(kCompileDeclarationClash, 220, "local or constant: the name is declared already") \
   X(kCompileLog10Argument, 224, "log10: the argument") \
   X(kCompileLog2Argument, 225, "log2: the argument") \
+  X(kCompileForeignTextArgument, 227, "foreignText: the argument") \
   X(kCompileMaxArguments, 239, "max: the argument list") \
   X(kCompileMedianArguments, 243, "median: the argument list") \
   X(kCompileMinArguments, 245, "min: the argument list") \
@@ -113,6 +121,7 @@
   X(kCompileMultiplyNoBy, 254, "multiply: no \"by\" after the destination") \
   X(kCompileNextNoWord, 255, "next: nothing follows") \
   X(kCompileNextNotRepeat, 256, "next: not followed by \"repeat\"") \
+  X(kCompileNumToCharArgument, 257, "numToChar: the argument") \
   X(kCompileParameter, 265, "an argument of a command, handler or list-function call") \
   X(kCompileBadCharacter, 267, "a character that starts no token; also an unterminated block comment") \
   X(kCompileUnclosedString, 268, "a quoted string not closed on its line") \
@@ -182,7 +191,9 @@
   X(kCompileTransferKey, 442, "the key of the clipboard or drag data") \
   X(kCompileTransferBracket, 443, "the key of the clipboard or drag data not closed by \"]\"") \
   X(kCompilePassInDirectCall, 472, "pass: in a handler that is called directly") \
-  X(kCompilePrefixTestWord, 473, "\"begins\" or \"ends\" without \"with\"")
+  X(kCompilePrefixTestWord, 473, "\"begins\" or \"ends\" without \"with\"") \
+  X(kCompileNumToByteArgument, 474, "numToByte: the argument") \
+  X(kCompileByteToNumArgument, 475, "byteToNum: the argument")
 
 // Run-time errors (gRuntimeErrors): recorded by the nodes, the object model and the settings.
 #define XK_RUNTIME_ERROR_CODES(X) \
@@ -210,6 +221,11 @@
   X(kRuntimeAtanArgument, 34, "atan: the argument is no number") \
   X(kRuntimeAtanDomain, 35, "atan: no result for the argument") \
   X(kRuntimeAverage, 36, "average: its numbers") \
+  X(kRuntimeBaseConvertDestination, 39, "baseConvert: the destination base fails or is not 2 to 36") \
+  X(kRuntimeBaseConvertDigits, 40, "baseConvert: the digits") \
+  X(kRuntimeBaseConvertSource, 41, "baseConvert: the source base fails or is not 2 to 36") \
+  X(kRuntimeBaseConvertDigit, 42, "baseConvert: a character that is no digit of the source base; the source is the digits") \
+  X(kRuntimeCharToNumArgument, 59, "charToNum: the argument") \
   X(kRuntimeGroupKey, 62, "the name or number of a background or group") \
   X(kRuntimeCardKey, 63, "the name or number of a card") \
   X(kRuntimeCharacterChunk, 64, "a character chunk") \
@@ -276,6 +292,7 @@
   X(kRuntimeDoLanguage, 164, "do: the language") \
   X(kRuntimeTextNotAWord, 166, "a text run as statements starts a line with no word") \
   X(kRuntimeTextBlockWord, 167, "a text run as statements holds a word that starts no statement") \
+  X(kRuntimeEncryptArgument, 180, "encrypt: the argument") \
   X(kRuntimeEqualOperands, 181, "\"=\": an operand") \
   X(kRuntimeExp10Argument, 182, "exp10: the argument is no number") \
   X(kRuntimeExp10Domain, 183, "exp10: no result for the argument") \
@@ -288,6 +305,7 @@
   X(kRuntimeCompareLeft, 198, "a comparison: the left operand") \
   X(kRuntimeCompareRight, 199, "a comparison: the right operand") \
   X(kRuntimeRestricted, 205, "restricted mode refuses access to files, processes and the system") \
+  X(kRuntimeFormat, 218, "format: the template, a missing or unconvertible argument, or a conversion it does not know") \
   X(kRuntimeCallFailed, 219, "a handler call or command call that no handler took, or whose handler failed") \
   X(kRuntimeBadArgument, 220, "an argument of a call, or of a list function, failed or is no number") \
   X(kRuntimeListItemNotANumber, 222, "an item of a number list is no number; the source is the item") \
@@ -309,8 +327,11 @@
   X(kRuntimeIsCompare, 270, "is: the operands could not be compared") \
   X(kRuntimeWithinPoint, 271, "is within: the point; the source is its text") \
   X(kRuntimeWithinRect, 272, "is within: the rectangle; the source is its text") \
+  X(kRuntimeIsNumberArgument, 273, "isNumber: the argument") \
+  X(kRuntimeMacToIsoArgument, 274, "macToIso: the argument") \
   X(kRuntimeListFirst, 275, "a comma list: the first part") \
   X(kRuntimeListSecond, 276, "a comma list: the second part") \
+  X(kRuntimeLengthArgument, 281, "length: the argument") \
   X(kRuntimeLessEqualOperands, 282, "\"<=\": an operand") \
   X(kRuntimeLessThanOperands, 283, "\"<\": an operand") \
   X(kRuntimeLn1Argument, 284, "ln1: the argument is no number") \
@@ -321,6 +342,7 @@
   X(kRuntimeLog10Domain, 292, "log10: no result for the argument") \
   X(kRuntimeLog2Argument, 293, "log2: the argument is no number") \
   X(kRuntimeLog2Domain, 294, "log2: no result for the argument") \
+  X(kRuntimeForeignTextArgument, 296, "foreignText: the argument") \
   X(kRuntimeMax, 306, "max: its numbers") \
   X(kRuntimeMedian, 309, "median: its numbers") \
   X(kRuntimeMinusArray, 311, "\"-\": the arithmetic on an array") \
@@ -344,6 +366,7 @@
   X(kRuntimeNotEqualOperands, 338, "\"<>\": an operand") \
   X(kRuntimeNotOperand, 339, "not: the operand") \
   X(kRuntimeBitNotOperand, 340, "bitNot: the operand") \
+  X(kRuntimeNumToCharArgument, 341, "numToChar: the argument fails or is no number") \
   X(kRuntimeBadAlignment, 342, "a text alignment that is none") \
   X(kRuntimeBadColor, 343, "a colour of an object that does not parse") \
   X(kRuntimeBadColorList, 344, "an object's list of colours that does not parse") \
@@ -499,7 +522,9 @@
   X(kRuntimeGradientRamp, 661, "a gradient ramp that does not parse") \
   X(kRuntimeGradientPoint, 662, "a gradient point that is no point") \
   X(kRuntimeGradientQuality, 663, "a gradient quality that is none") \
-  X(kRuntimeGradientKey, 664, "a gradient key that is none, or an array that is no gradient")
+  X(kRuntimeGradientKey, 664, "a gradient key that is none, or an array that is no gradient") \
+  X(kRuntimeByteToNumArgument, 667, "byteToNum: the argument fails or is not one byte") \
+  X(kRuntimeNumToByteArgument, 668, "numToByte: the argument fails or is no number")
 
 // The codes of this system's own, which have no number in the fixed lists. 900 is recorded,
 // compile and run time, by the statement, function and operator nodes whose parse, execute or

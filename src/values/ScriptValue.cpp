@@ -71,6 +71,7 @@ void ScriptValue::copySettingsFrom(const ScriptValue& other) {
   caseSensitive = other.caseSensitive;
   wholeMatch = other.wholeMatch;
   useSystemDateNames = other.useSystemDateNames;
+  twoByteChars = other.twoByteChars;
   itemDelimiter = other.itemDelimiter;
   columnDelimiter = other.columnDelimiter;
   lineDelimiter = other.lineDelimiter;
@@ -97,6 +98,7 @@ void ScriptValue::assignFields(const ScriptValue& other) {
   caseSensitive = other.caseSensitive;
   wholeMatch = other.wholeMatch;
   useSystemDateNames = other.useSystemDateNames;
+  twoByteChars = other.twoByteChars;
   ownsArray = other.ownsArray;
   itemDelimiter = other.itemDelimiter;
   columnDelimiter = other.columnDelimiter;

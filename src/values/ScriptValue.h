@@ -60,8 +60,8 @@ class ScriptValue {
   // Memberwise copy of every field; pointers are shared and nothing is duplicated, so exactly
   // one of the two values may keep ownership afterwards.
   void assignFields(const ScriptValue& other);
-  // Takes the handler settings of the other value: number format, year pivot, comparison and
-  // date flags, and the four delimiters.
+  // Takes the handler settings of the other value: number format, year pivot, comparison, date and
+  // two-byte flags, and the four delimiters.
   void copySettingsFrom(const ScriptValue& other);
 
   // --- Reading ---
