@@ -1,5 +1,6 @@
-// Chunk expressions over long texts: every line of a text by its number in order, each line
-// through repeat for each, and appending with put after. Each case runs at 10,000 and at
+// Chunk expressions over long texts: every line of a text by its number in order, every line,
+// word or item by number going up and going down, each line through repeat for each, and
+// appending with put after. Each case runs at 10,000 and at
 // 100,000 lines in the same run and reports both times and how the time grows (10 is linear).
 #include <benchmark/benchmark.h>
 
@@ -46,9 +47,11 @@ double runOnce(const std::string& pattern, int lines) {
   return runtimeErrors.getText().text.length ? 0 : elapsed;
 }
 
+// Runs the script at 10,000 and at 100,000 chunks in each iteration and reports the fewest
+// nanoseconds of each size over the iterations (the runs least disturbed by the machine) and
+// their ratio.
 void runAtTwoSizes(benchmark::State& state, const std::string& pattern) {
   double small = 0, large = 0;
-  int64_t rounds = 0;
   for (auto _ : state) {
     const double a = runOnce(pattern, 10000);
     const double b = runOnce(pattern, 100000);
@@ -56,12 +59,11 @@ void runAtTwoSizes(benchmark::State& state, const std::string& pattern) {
       state.SkipWithError("the script failed");
       return;
     }
-    small += a;
-    large += b;
-    ++rounds;
+    if (small == 0 || a < small) small = a;
+    if (large == 0 || b < large) large = b;
   }
-  state.counters["ns_10000_lines"] = small / static_cast<double>(rounds);
-  state.counters["ns_100000_lines"] = large / static_cast<double>(rounds);
+  state.counters["ns_10000_chunks"] = small;
+  state.counters["ns_100000_chunks"] = large;
   state.counters["growth"] = small > 0 ? large / small : 0;
 }
 
@@ -76,6 +78,27 @@ void BM_EveryLineByNumber(benchmark::State& state) {
                            "  end repeat\nend run\n");
 }
 BENCHMARK(BM_EveryLineByNumber)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every line, word or item of a text of N, each its own number, read by its number going up or
+// going down, summed as it goes.
+void everyChunkByNumber(benchmark::State& state, const char* unit, const char* delimiter, bool down) {
+  const std::string setUp = std::string("global gText\non setUpRun\n  put empty into gText\n") +
+                            "  repeat with i = 1 to N\n    put i & " + delimiter +
+                            " after gText\n  end repeat\nend setUpRun\n";
+  runAtTwoSizes(state, setUp + "on run\n  global gText\n  put 0 into total\n  repeat with i = " +
+                           (down ? "N down to 1" : "1 to N") + "\n    add " + unit +
+                           " i of gText to total\n  end repeat\nend run\n");
+}
+void BM_EveryChunkByNumber(benchmark::State& state) {
+  static const char* const kUnits[][2] = {{"line", "return"}, {"word", "space"}, {"item", "comma"}};
+  const auto& unit = kUnits[state.range(0)];
+  state.SetLabel(std::string(unit[0]) + (state.range(1) ? " going down" : " going up"));
+  everyChunkByNumber(state, unit[0], unit[1], state.range(1) != 0);
+}
+BENCHMARK(BM_EveryChunkByNumber)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_RepeatForEachLine(benchmark::State& state) {
   runAtTwoSizes(state, std::string(kSetUp) +

@@ -285,9 +285,10 @@ BENCHMARK(BM_ProcessAppendsThenLengthAgainstTclAndLua)->Unit(benchmark::kMillise
 // Chunks by number: a text of n chunks, each its own number followed by the delimiter, built by
 // appending; then every chunk read by its number and added up. xk reads it with `get <unit> i
 // of t`, Tcl with lindex on the list split from the text, Lua by table index after splitting.
-// xk runs at 10,000 and 100,000 chunks, going up and going down; growth_up and growth_down are
-// the 100,000-chunk time over the 10,000-chunk one, each less xk's start-up on a script that
-// only prints (10 is linear). The side-by-side figures are those of 100,000 chunks going up. Each
+// The side-by-side figures are those of one pass over 100,000 chunks going up. For the growth xk
+// also runs ten passes over 10,000 and over 100,000 chunks, going up and going down, so that the
+// work stands well above the start-up: growth_up and growth_down are the 100,000-chunk time over
+// the 10,000-chunk one, each less xk's start-up on a script that only prints (10 is linear). Each
 // figure is the best of thirty runs, of ten when it takes over 20 ms, of three over 0.2 s and of
 // one when it takes seconds.
 struct ChunkUnit {
@@ -307,7 +308,7 @@ std::string fillIn(std::string script, const std::vector<std::pair<std::string, 
   return script;
 }
 
-std::string xkChunkScript(const ChunkUnit& unit, int count, bool down) {
+std::string xkChunkScript(const ChunkUnit& unit, int count, bool down, int passes) {
   const std::string n = std::to_string(count);
   return fillIn(R"(on startup
   put empty into t
@@ -315,9 +316,11 @@ std::string xkChunkScript(const ChunkUnit& unit, int count, bool down) {
     put i & @delimiter after t
   end repeat
   put 0 into total
-  repeat with i = @range
-    get @unit i of t
-    add it to total
+  repeat @passes times
+    repeat with i = @range
+      get @unit i of t
+      add it to total
+    end repeat
   end repeat
   put total
 end startup
@@ -325,6 +328,7 @@ end startup
                 {{"n", n},
                  {"delimiter", unit.xkDelimiter},
                  {"unit", unit.word},
+                 {"passes", std::to_string(passes)},
                  {"range", down ? n + " down to 1" : "1 to " + n}});
 }
 
@@ -365,15 +369,19 @@ void runChunksAgainstPeers(benchmark::State& state, const ChunkUnit& unit) {
     return;
   }
   const TemporaryFile printOnly("on startup\n  put 0\nend startup\n", ".xks");
-  const TemporaryFile smallUp(xkChunkScript(unit, 10000, false), ".xks");
-  const TemporaryFile largeUp(xkChunkScript(unit, 100000, false), ".xks");
-  const TemporaryFile smallDown(xkChunkScript(unit, 10000, true), ".xks");
-  const TemporaryFile largeDown(xkChunkScript(unit, 100000, true), ".xks");
+  constexpr int kGrowthPasses = 10;
+  const TemporaryFile onePassUp(xkChunkScript(unit, 100000, false, 1), ".xks");
+  const TemporaryFile smallUp(xkChunkScript(unit, 10000, false, kGrowthPasses), ".xks");
+  const TemporaryFile largeUp(xkChunkScript(unit, 100000, false, kGrowthPasses), ".xks");
+  const TemporaryFile smallDown(xkChunkScript(unit, 10000, true, kGrowthPasses), ".xks");
+  const TemporaryFile largeDown(xkChunkScript(unit, 100000, true, kGrowthPasses), ".xks");
   const TemporaryFile tclFile(tclChunkScript(unit, 100000), ".tcl");
   const TemporaryFile luaFile(luaChunkScript(unit, 100000), ".lua");
   Timing startUp{"xk on a script that only prints"};
-  Timing ours10000Up{"xk at 10000 going up"}, ours{"xk at 100000 going up"};
-  Timing ours10000Down{"xk at 10000 going down"}, ours100000Down{"xk at 100000 going down"};
+  Timing ours{"xk at 100000 going up"};
+  Timing ours10000Up{"xk ten passes at 10000 going up"}, ours100000Up{"xk ten passes at 100000 going up"};
+  Timing ours10000Down{"xk ten passes at 10000 going down"};
+  Timing ours100000Down{"xk ten passes at 100000 going down"};
   Timing tcl{"tclsh"}, lua{"lua5.4"};
   // Each program runs thirty times while it takes under 20 ms, ten times under 0.2 s and three
   // times under 2 s, else once: the growth figures divide by the few milliseconds between the
@@ -388,7 +396,8 @@ void runChunksAgainstPeers(benchmark::State& state, const ChunkUnit& unit) {
   const std::string tclsh = "tclsh", lua54 = "lua5.4";
   const Run runs[] = {{&startUp, &program, &printOnly.path(), true},
                       {&ours10000Up, &program, &smallUp.path(), true},
-                      {&ours, &program, &largeUp.path(), true},
+                      {&ours, &program, &onePassUp.path(), true},
+                      {&ours100000Up, &program, &largeUp.path(), true},
                       {&ours10000Down, &program, &smallDown.path(), true},
                       {&ours100000Down, &program, &largeDown.path(), true},
                       {&tcl, &tclsh, &tclFile.path(), false},
@@ -402,16 +411,17 @@ void runChunksAgainstPeers(benchmark::State& state, const ChunkUnit& unit) {
       }
     }
   }
-  if (!checkTimings(state, {&ours, &tcl, &lua, &ours100000Down}) ||
+  if (!checkTimings(state, {&ours, &tcl, &lua}) || !checkTimings(state, {&ours100000Up, &ours100000Down}) ||
       !checkTimings(state, {&ours10000Up, &ours10000Down}) || !checkTimings(state, {&startUp}))
     return;
   reportSideBySide(state, ours, tcl, lua);
   const double base = startUp.best;
-  state.counters["ours_10000_up_ns"] = ours10000Up.best;
-  state.counters["ours_10000_down_ns"] = ours10000Down.best;
-  state.counters["ours_100000_down_ns"] = ours100000Down.best;
+  state.counters["ours_10x10000_up_ns"] = ours10000Up.best;
+  state.counters["ours_10x100000_up_ns"] = ours100000Up.best;
+  state.counters["ours_10x10000_down_ns"] = ours10000Down.best;
+  state.counters["ours_10x100000_down_ns"] = ours100000Down.best;
   state.counters["startup_ns"] = base;
-  state.counters["growth_up"] = (ours.best - base) / (ours10000Up.best - base);
+  state.counters["growth_up"] = (ours100000Up.best - base) / (ours10000Up.best - base);
   state.counters["growth_down"] = (ours100000Down.best - base) / (ours10000Down.best - base);
 }
 
