@@ -441,6 +441,18 @@ class BaseObject : public ListNode, public MessageReceiver {
   // the object runs; a script of an object with an id is compiled at once, its compile errors
   // going to the result.
   int setScriptProperty(ScriptValue& value);
+  // The user property codes 332-337 (BaseObjectUserProperties.cpp). A custom property offers
+  // its get-property or set-property message first; only when no handler takes it is the stored
+  // value read or written. 0 only when that message failed (its error recorded) or memory ran
+  // out.
+  int getUserProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key);
+  int setUserProperty(uint32_t cardId, int code, ScriptValue& value, StringRef propertyName, StringRef key);
+  // Offers a custom property's message of the kind (getter or setter, the new value as its last
+  // parameter) to the front scripts and the object's message path, the object as the target.
+  // Answers the send's status; not handled while messages are locked and inside the property's
+  // own handler.
+  SendStatus offerPropertyMessage(int kind, StringRef propertyName, StringRef key, ScriptValue* newValue,
+                                  ScriptValue& context);
   // Frees colours, colour names, pattern ids and images.
   void freeColorsAndPatterns();
   // Deletes the compiled script and forgets what the message cache knew of it.

@@ -116,7 +116,23 @@ constexpr uint16_t kGroupPropertyTable[] = {kPropertyName,          kPropertyAlt
                                             kPropertyLeftMargin,    kPropertyRightMargin,
                                             kPropertyTopMargin,     kPropertyBottomMargin,
                                             kPropertyLabel,         kPropertyDontSearch};
-static_assert(std::size(kCardPropertyTable) == 20 && std::size(kGroupPropertyTable) == 38);
+// A stack's table leaves out what names its place or guards it: id, main stack, substacks, file,
+// password, current card, and the shadow that decorations already hold.
+constexpr uint16_t kStackPropertyTable[] = {
+    kPropertyName,          kPropertyAltId,           kPropertyColors,
+    kPropertyPatterns,      kPropertyRectangle,       kPropertyVisible,
+    kPropertyTextFont,      kPropertyTextHeight,      kPropertyTextSize,
+    kPropertyTextStyle,     kPropertyScript,          kPropertyBlendLevel,
+    kPropertyFullScreen,    kPropertyCantDelete,      kPropertyCantModify,
+    kPropertyMinWidth,      kPropertyMinHeight,       kPropertyMaxWidth,
+    kPropertyMaxHeight,     kPropertyIconic,          kPropertyExternals,
+    kPropertyDestroyStack,  kPropertyDestroyWindow,   kPropertyDecorations,
+    kPropertyMenuBar,       kPropertyWindowShape,     kPropertyLabel,
+    kPropertyHiliteIcon,    kPropertyStyle,           kPropertyFileReferences,
+    kPropertyLinkColor,     kPropertyLinkHiliteColor, kPropertyLinkVisitedColor,
+    kPropertyUnderlineLinks};
+static_assert(std::size(kCardPropertyTable) == 20 && std::size(kGroupPropertyTable) == 38 &&
+              std::size(kStackPropertyTable) == 34);
 
 // The property table of a class; false for a class whose table is not built yet.
 bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
@@ -129,6 +145,10 @@ bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
       codes = kGroupPropertyTable;
       count = std::size(kGroupPropertyTable);
       return true;
+    case kStackType:
+      codes = kStackPropertyTable;
+      count = std::size(kStackPropertyTable);
+      return true;
     default:
       codes = nullptr;
       count = 0;
@@ -139,7 +159,6 @@ bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
 // Whether the class will have a property table once its own properties are built.
 bool waitsForPropertyTable(ObjectType type) {
   switch (type) {
-    case kStackType:
     case kAudioClipType:
     case kVideoClipType:
     case kButtonType:
@@ -376,9 +395,7 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
     case kPropertyCustomKeys:
     case kPropertyCustomProperties:
     case kPropertyCustomPropertySet:
-    case kPropertyCustomPropertySets:
-      // Waiting: user property sets come with their own work.
-      return fail(kErrorNotBuiltYet);
+    case kPropertyCustomPropertySets: return getUserProperty(cardId, code, value, key);
     case kPropertyProperties: return getAllProperties(value);
     case kPropertyLayer: {
       if (!owner) {
@@ -405,9 +422,12 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
 
 // --- Set ---------------------------------------------------------------------------------------
 
-int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef, StringRef key,
-                            bool raw) {
+int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef propertyName,
+                            StringRef key, bool raw) {
   if (code == kPropertyProperties) return setAllProperties(cardId, value);  // an array, not a text
+  // A custom property or a set may take an array.
+  if (code >= kPropertyCustomNamed && code <= kPropertyCustomPropertySets)
+    return setUserProperty(cardId, code, value, propertyName, key);
   const uint16_t focusWidth = getFocusBorderWidth();
   const Rect oldRect = rect;
   Rect working = raw ? rect : insetRect(rect, focusWidth);
@@ -671,14 +691,6 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         break;
       }
       case kPropertyScript: return setScriptProperty(value);
-      case kPropertyCustomNamed:
-      case kPropertyCustomByVariable:
-      case kPropertyCustomKeys:
-      case kPropertyCustomProperties:
-      case kPropertyCustomPropertySet:
-      case kPropertyCustomPropertySets:
-        // Waiting: user property sets come with their own work.
-        return fail(kErrorNotBuiltYet);
       case kPropertyLayer: {
         int32_t layer = 0;
         if (text.equalsNoCase(StringRef::fromCString(kTopLayerWord))) layer = INT32_MAX;

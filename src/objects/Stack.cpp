@@ -339,39 +339,54 @@ void Stack::releaseShared() {
 int Stack::setSubstacks(StringRef names) {
   Stack* setAside = substacks;
   substacks = nullptr;
-  const char* failed = nullptr;
-  uint32_t start = 0;
+  noteMessagePathChanged();
   std::string failedName;
+  bool failed = false;
+  uint32_t start = 0;
   while (start < names.length) {
     uint32_t end = start;
     while (end < names.length && names.pointer[end] != '\n') ++end;
     StringRef line(names.pointer + start, end - start);
     start = end + 1;
     if (!line.length) continue;
-    Stack* found = nullptr;
+    Stack* kept = nullptr;
     if (Stack* first = setAside) {
       Stack* s = first;
       do {
         if (s->nameEquals(line)) {
-          found = s;
+          kept = s;
           break;
         }
         s = s->nextAs<Stack>();
       } while (s != first);
     }
-    if (found) {
-      found->removeFrom(setAside);
-      addSubstack(found);
-    } else {
-      // Waiting: a named stack found elsewhere is copied in once stacks can be looked up and
-      // copied with their cards.
-      failedName.assign(line.chars(), line.length);
-      failed = failedName.c_str();
+    std::string formerMain;
+    if (kept) {
+      kept->removeFrom(setAside);
+      formerMain = name ? name : "";
+    } else if (Stack* found = gApplication ? gApplication->findStack(line) : nullptr) {
+      Stack* main = found->getMainStack();
+      formerMain = main->name ? main->name : "";
+      kept = new (std::nothrow) Stack(*found);
     }
+    if (!kept) {
+      failedName.assign(line.chars(), line.length);
+      failed = true;
+      continue;
+    }
+    addSubstack(kept);
+    const StringRef ownName = StringRef::fromCString(name);
+    // a notice
+    (void)kept->sendMessageWithTwoTexts(
+        engineMessageText(kMessageMainStackChanged),
+        StringRef(formerMain.data(), static_cast<uint32_t>(formerMain.size())), ownName);
   }
   deleteRing(setAside);
+  if (gOpenStacks) gOpenStacks->redrawAll(1);
   if (failed) {
-    if (gRuntimeErrors) gRuntimeErrors->record(kRuntimeNoSuchSubstack, 0, 0, StringRef::fromCString(failed));
+    if (gRuntimeErrors)
+      gRuntimeErrors->record(kRuntimeNoSuchSubstack, 0, 0,
+                             StringRef(failedName.data(), static_cast<uint32_t>(failedName.size())));
     return 0;
   }
   return 1;

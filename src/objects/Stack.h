@@ -82,6 +82,8 @@ enum StackSecondFlagBits : uint32_t {
   kStackBeingDeleted = 0x1000000,
   kStackSyncHeld = 0x2000000,
   kStackTitlePending = 0x4000000,
+  kStackAuxWindowOption = 0x8000000,
+  kStackStateKeywordBit = 0x10000000,  // chooses between the two state keywords
   kStackSettling = 0x40000000,
 };
 
@@ -151,6 +153,35 @@ enum OrdinalForm : int {
 // The counting type of a stack's groups (a group counted among the stack's backgrounds).
 inline constexpr int kBackgroundCountType = 44;
 
+// The stack properties that have no word of their own: scripts reach them through the
+// properties array or not at all; the code answers them by number.
+enum StackPropertyCode : int {
+  kPropertyAlwaysTrue282 = 282,
+  kPropertyFlagBit16 = 284,
+  kPropertyAlwaysTrue285 = 285,
+  kPropertyDecorationClose = 291,
+  kPropertyDecorationTitle = 292,
+  kPropertyFlagBit24 = 293,
+  kPropertyDecorationMaximize = 294,
+  kPropertyFlagBit26 = 300,
+  kPropertyLoadedExternals = 310,
+  kPropertyFlagBit15 = 315,
+  kPropertyFlagBit20 = 319,
+  kPropertyReservedZero = 320,
+  kPropertyFlagBit22 = 322,
+  kPropertyFlagBit23 = 323,
+  kPropertyFlagBit19 = 324,
+  kPropertyFixedText327 = 327,
+  kPropertyStateKeyword = 342,
+  kPropertyFlagBit27 = 343,
+  kPropertyDecorationMetal = 345,
+  kPropertyDecorationUtility = 346,
+  kPropertyDecoration200 = 347,
+  kPropertyDecorationMinimize = 348,
+  kPropertyDecorationMaximize349 = 349,
+  kPropertyDecorationMinimize350 = 350,
+};
+
 class Stack : public BaseObject {
  public:
   Stack();
@@ -160,9 +191,12 @@ class Stack : public BaseObject {
   ~Stack() override;
 
   ObjectType getType() const override { return kStackType; }
-  // Waiting: the stack's own properties come with their own work; only the full name and full
-  // id forms are answered here, every other code goes to the base class.
+  // The stack's own properties (StackProperties.cpp, docs/stack-properties.md); every other
+  // code goes to the base class. 1 success, 0 failure with its run-time error recorded (a
+  // refused password or unlock attempt leaves the value empty, so that no error line holds it).
   int getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) override;
+  int setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef propertyName, StringRef key,
+                  bool raw) override;
   const char* getTypeName() const override { return "stack"; }
   bool acceptVisitor(int, Visitor&) override { return true; }
   // --- Window events, focus, keys and the stack's stage of the message path (StackEvents.cpp).
@@ -195,6 +229,11 @@ class Stack : public BaseObject {
   bool scriptsComeFirst(StringRef name) const override;
   // Writes the stack record and its contents (see docs/stack-file.md).
   int save(FileStream* stream, uint32_t options) override;
+  // The stack's part of the extended block: the window states scripts set (iconified, the
+  // auxiliary window option, full screen with its restore rectangle), present only when one
+  // is on. 0, or the first stream error.
+  int saveExtendedData(BlockWriter& writer, bool dropIds) override;
+  int loadExtendedData(BlockReader& reader, const char* versionText, uint32_t bytesLeft) override;
   void redrawRect(const Rect&, bool) override {}
   bool deleteObject() override;
   Stack* getStack() override { return this; }
@@ -339,6 +378,12 @@ class Stack : public BaseObject {
   void updateWindow() {}
   void updateTitle() {}
   void destroyWindow() {}
+  // Re-creates an open stack's window with its settings (style, decorations, size limits,
+  // icon, shape). Waiting: stack windows; the settings are stored and nothing is shown.
+  void rebuildWindow() {}
+  // Shows the given number of cards in turn (0: brings the display up to date). Waiting: card
+  // changes; nothing is shown.
+  void showCards(uint32_t) {}
   bool goToCard(Card* card, int, int);
   // Finds or opens a stack through the file references. Waiting: file references are opened
   // with the stack window code; none is found.
@@ -361,8 +406,11 @@ class Stack : public BaseObject {
   void releaseIfUnused();
   void realizeShared();
   void releaseShared();
-  // Stores the names as the substack list. Waiting: the messages it sends and the copies of
-  // named stacks come with message sending; names of existing substacks reorder the ring.
+  // Makes the lines of names the substack list, in their order: a substack of that name (letters
+  // without case) is kept, another stack found by that name is copied in, and the substacks not
+  // named are deleted; each member is sent the main-stack-changed message with its former main
+  // stack's name and this stack's. 1, or 0 after kRuntimeNoSuchSubstack with the last name that
+  // found no stack (the other names are still applied).
   int setSubstacks(StringRef names);
 
   // Font table.
@@ -465,6 +513,20 @@ class Stack : public BaseObject {
   // alpha-shaped window, the alpha plane. 0 when no context could be made.
   int drawCardInto(Pixmap pixmap, Rect clip, int16_t originX, int16_t originY, bool withAlpha,
                    const Rect& dirty);
+  // Setters of StackProperties.cpp: each answers as setProperty does.
+  int setDecorationBit(int code, ScriptValue& value);
+  int setDecorations(ScriptValue& value);
+  int setSizeLimit(int code, ScriptValue& value);
+  int setStackId(ScriptValue& value);
+  int setPassword(int code, ScriptValue& value);
+  int setCantModify(ScriptValue& value);
+  int setMainStack(ScriptValue& value);
+  int setTitleText(int code, ScriptValue& value);
+  int setLinkColor(int code, ScriptValue& value);
+  // Replaces the file reference table from lines of a name, a comma and a path.
+  int setFileReferences(StringRef text);
+  // The window-state bits saveExtendedData writes.
+  uint32_t savedWindowStates() const;
   int readStackFields(FileStream* stream);
   int writeStackFields(FileStream* stream);
   int loadObjects(FileStream* stream, const char* versionText);

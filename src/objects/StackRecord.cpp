@@ -10,6 +10,7 @@
 #include "objects/Stack.h"
 #include "script/ScriptGlobals.h"
 #include "shell/Allocator.h"
+#include "stackfile/BlockStream.h"
 #include "stackfile/RecordTags.h"
 #include "stackfile/Scrambler.h"
 #include "stackfile/StackFileHeader.h"
@@ -59,7 +60,61 @@ int saveRing(T* head, FileStream* stream, uint32_t options) {
   return kStreamOk;
 }
 
+// The stack's part of the extended block: window states that scripts set, written only when
+// one of them is on (so that a stack without them writes the base block byte for byte).
+constexpr uint32_t kWindowStateIconified = 0x1;
+constexpr uint32_t kWindowStateAuxOption = 0x2;
+constexpr uint32_t kWindowStateFullScreen = 0x4;
+constexpr uint32_t kWindowStateLength = 12;  // u32 states and the restore rectangle
+
 }  // namespace
+
+uint32_t Stack::savedWindowStates() const {
+  uint32_t states = 0;
+  if (stateFlags & kStackIconified) states |= kWindowStateIconified;
+  if (stateFlags & kStackAuxWindowOption) states |= kWindowStateAuxOption;
+  if (stackStateFlags & kStackFullScreen) states |= kWindowStateFullScreen;
+  return states;
+}
+
+int Stack::saveExtendedData(BlockWriter& writer, bool dropIds) {
+  const uint32_t states = savedWindowStates();
+  int r = writer.writeTagAndLength(0, states ? kWindowStateLength : 0);
+  if (r == kStreamOk && states) {
+    r = writer.writeU32(states);
+    if (r == kStreamOk) r = writer.writeU16(static_cast<uint16_t>(restoreRect.x));
+    if (r == kStreamOk) r = writer.writeU16(static_cast<uint16_t>(restoreRect.y));
+    if (r == kStreamOk) r = writer.writeU16(restoreRect.width);
+    if (r == kStreamOk) r = writer.writeU16(restoreRect.height);
+  }
+  return r == kStreamOk ? writeExtendedRecords(writer, dropIds) : r;
+}
+
+int Stack::loadExtendedData(BlockReader& reader, const char*, uint32_t bytesLeft) {
+  uint32_t tag, length, headerSize;
+  reader.markPosition();
+  int r = reader.readTagAndLength(tag, length, headerSize);
+  if (r != kStreamOk) return r;
+  if (length > reader.bytesLeft()) return kStreamReadFailed;
+  reader.markPosition();
+  if (length >= kWindowStateLength) {
+    uint32_t states = 0;
+    r = reader.readU32(states);
+    if (r == kStreamOk) r = reader.readI16(restoreRect.x);
+    if (r == kStreamOk) r = reader.readI16(restoreRect.y);
+    if (r == kStreamOk) r = reader.readU16(restoreRect.width);
+    if (r == kStreamOk) r = reader.readU16(restoreRect.height);
+    if (r != kStreamOk) return r;
+    if (states & kWindowStateIconified) stateFlags |= kStackIconified;
+    if (states & kWindowStateAuxOption) stateFlags |= kStackAuxWindowOption;
+    if (states & kWindowStateFullScreen) stackStateFlags |= kStackFullScreen;
+  }
+  // Anything a later version put after the states is skipped.
+  if ((r = reader.skipFromMark(length)) != kStreamOk) return r;
+  const uint32_t used = headerSize + length;
+  if (used >= bytesLeft) return kStreamOk;
+  return readExtendedRecords(reader, bytesLeft - used);
+}
 
 int Stack::writeStackFields(FileStream* stream) {
   int r = writeU16BigEndian(minWidth, stream);

@@ -478,9 +478,16 @@
   X(kRuntimeSinDomain, 549, "sin: no result for the argument") \
   X(kRuntimeSqrtArgument, 554, "sqrt: the argument is no number") \
   X(kRuntimeSqrtDomain, 555, "sqrt: no result for the argument") \
+  X(kRuntimeBadDecorations, 556, "decorations: a word that names no decoration; the source is the value") \
+  X(kRuntimeStackIdTooLow, 557, "id of a stack: below the ids it has given; the source is the value") \
+  X(kRuntimeWrongPassword, 558, "passKey: not the stack's password (the attempt is never recorded)") \
   X(kRuntimeNoSuchSubstack, 559, "substacks: a name that is no substack; the source is the name") \
+  X(kRuntimeCantMoveStack, 560, "mainStack: the stack cannot move under that main stack") \
   X(kRuntimeBadHiliteIcon, 561, "hiliteIcon: no number") \
+  X(kRuntimeBadWindowSize, 563, "a window size limit: no 16-bit number; the source is the value") \
   X(kRuntimeScriptLocked, 564, "the stack's scripts are protected") \
+  X(kRuntimeNoSuchMainStack, 565, "mainStack: no stack of that name; the source is the name") \
+  X(kRuntimeNotMainStack, 566, "a property of main stacks set on a substack, or a main stack that is none") \
   X(kRuntimeStdDev, 574, "stdDev: its numbers") \
   X(kRuntimeSubtractArray, 577, "subtract: the arithmetic on an array") \
   X(kRuntimeSubtractDestination, 578, "subtract: the destination is no number or no container") \
