@@ -477,13 +477,16 @@ ExecStatus TryStatement::execute(ScriptValue& context) {
     DepthGuard() { ++gTryDepth; }
     ~DepthGuard() { --gTryDepth; }
   } guard;
+  // Runs the finally part after the try or catch part answered `result`. A finally part that
+  // ends early (exit, return) clears the errors and the try ends as done, unless the try is
+  // failing: the error it passes on keeps its lists.
   auto runFinally = [&](ExecStatus result) {
     const ExecStatus status = runStatementList(finallyList, context, 0);
     if (status == kExecError) {
       recordRun(kRuntimeTry, line, column);
       return kExecError;
     }
-    if (status != kExecContinue) {
+    if (status != kExecContinue && result != kExecError) {
       if (gRuntimeErrors) gRuntimeErrors->clear();
       return kExecContinue;
     }
@@ -510,8 +513,7 @@ ExecStatus TryStatement::execute(ScriptValue& context) {
         }
       }
       recordRun(kRuntimeTry, line, column);
-      (void)runFinally(kExecError);  // the try fails whatever the finally part answers
-      return kExecError;
+      return runFinally(kExecError);  // the try fails whatever the finally part answers
     }
     if (caught == kExecError) {
       recordRun(kRuntimeTry, line, column);
