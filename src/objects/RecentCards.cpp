@@ -105,10 +105,9 @@ int RecentCards::goToHeadCard() {
   if (!stack) return 0;
   if (gDefaultStack && gDefaultStack != stack && gDefaultStack->hasFlagBit23()) gDefaultStack->close();
   stack->goToCard(card, 0, 0);
+  int shown = stack->openWindow(stack->rect, kWindowModeAsBefore, nullptr, 0, 0);
   gDefaultStack = stack;
-  // Waiting: opening or showing the stack's window (whose result this is) comes with stack
-  // windows; until then the card is not shown, and that is reported.
-  return 0;
+  return shown;
 }
 
 int RecentCards::listProperty(int code, Stack* stack, ScriptValue& value) {

@@ -167,7 +167,11 @@ Stack::~Stack() {
   freeMemory(passwordDigest);
   freeMemory(title);
   freeMemory(shownTitle);
-  // Waiting: stack windows are destroyed here once the stack has one.
+  if (NativeWindow* native = static_cast<NativeWindow*>(window); native && gPlatform) {
+    destroyWindow();
+    if (!(stateFlags & kStackWindowAdopted)) gPlatform->destroyWindow(native);
+    window = nullptr;
+  }
   // Cards go first: closing a card closes the controls its entries name.
   if (gRecentCards) gRecentCards->removeStack(this);
   if (gPushedCards) gPushedCards->removeStack(this);

@@ -64,6 +64,10 @@ enum StackFlagBits : uint32_t {
   kStackHasFileReferences = 0x80000000u,
 };
 inline constexpr uint32_t kDefaultStackFlags = 0x1000840;
+// The style (1-4) in the flags word; a style's window mode is style + 2.
+inline constexpr uint32_t kStackStyleMask = 0x7;
+// The decoration bit of a title bar.
+inline constexpr uint16_t kDecorationTitle = 0x01;
 
 // Bits of the second flags word (BaseObject::stateFlags) as the stack uses them.
 enum StackSecondFlagBits : uint32_t {
@@ -372,24 +376,73 @@ class Stack : public BaseObject {
   // Hands the painted picture of an alpha-shaped window to the window system. 1 when applied.
   int applyLayeredWindow(Pixmap picture, const Rect& clip, const Rect& dirty, int flag);
 
-  // Operations of the window and painting code that these parts call. Waiting: stack windows,
-  // titles and card changes come with the window and card work; until then they do nothing,
-  // and goToCard answers false.
-  void updateWindow() {}
-  void updateTitle() {}
-  void destroyWindow() {}
-  // Re-creates an open stack's window with its settings (style, decorations, size limits,
-  // icon, shape). Waiting: stack windows; the settings are stored and nothing is shown.
-  void rebuildWindow() {}
   // Shows the given number of cards in turn (0: brings the display up to date). Waiting: card
   // changes; nothing is shown.
   void showCards(uint32_t) {}
+  // --- The window (StackWindow.cpp) ---
+  // Opens the window in its current mode, or the style's (editable without a style).
+  void open() override;
+  // Opens or shows the window in a window mode (kWindowModeAsBefore: the current mode when open,
+  // else the style's, else editable; editable becomes locked for a stack that cannot be
+  // changed), placed against the reference rectangle as the mode says, with the parent object
+  // whose window it belongs to (or null) and the drawer's edge and alignment. Sends the open
+  // messages to the current card around the showing; a modal mode returns only once the window
+  // closed (or the program quits). Without a user interface every step runs but the window
+  // system's: the stack is open without a window. 1 opened or shown again (also when nothing
+  // was done: the stack is being deleted, closed or opened); 0 when an open message failed
+  // (the window stays as far as it was made and shown) or no window-system layer exists.
+  int openWindow(const Rect& reference, uint32_t mode, BaseObject* parent, uint32_t edge, uint32_t align);
+  // 0 closed, 12 iconified, else the window mode.
+  uint32_t getWindowMode() const;
+  // Makes the window anew after its settings changed; the stack stays open.
+  void rebuildWindow();
+  // The title the window gets (UTF-8) from the title, or the name with the card decorations
+  // of its mode; kept as shownTitle even without a window. Held while the screen is locked or
+  // redraws are deferred (the title-pending bit is set).
+  void updateTitle();
+  // The window the stack's window belongs to, remembered until no stack owns it any more.
+  void setParentWindow(NativeWindow* parentWindow);
+  NativeWindow* getParentWindow();
+  // Moves the window to the stack's rectangle.
+  void updateWindow();
+  // Releases the stack's bookkeeping of its window; the caller destroys the window.
+  void destroyWindow();
+  // Asks the layer for a window for the stack (none without a user interface).
+  void createWindow();
+  // Shows the window (a popup's for modes above 6).
+  void showWindow(bool asPopup);
+  // Makes the card the current card: the old card's leave messages, then the new one's enter
+  // and open messages, in the order the stack's close and open send them. False when the card
+  // is not one of the stack's or a message failed; true when the card is current or a handler
+  // went to another card meanwhile. A closed stack only takes the card as its current card.
+  // The two flags are the go command's (visual effects and marking); nothing here reads them.
   bool goToCard(Card* card, int, int);
-  // Finds or opens a stack through the file references. Waiting: file references are opened
-  // with the stack window code; none is found.
-  Stack* openReferencedStack(StringRef) { return nullptr; }
   // Loads what a closed stack needs to handle messages (its external libraries).
   void prepareResources();
+
+  // --- File references and paths (StackReferences.cpp) ---
+  // Replaces the file references by the lines of the text ("name,path"; lines without a comma
+  // are skipped; only the text before the first comma is the name). 0 when memory ran out (the
+  // lines read so far are kept), else 1.
+  int setFileReferences(StringRef text);
+  // One line per reference: the name, the item delimiter, the path.
+  void getFileReferences(ScriptValue& value) const;
+  // The path of the first reference of that name (case ignored): a relative path resolved
+  // next to the stack's file. A new text (freeMemory), or null for an unknown name.
+  char* resolveFileReference(StringRef referenceName) const;
+  // Takes the path as the stack's file path, its backslashes made slashes.
+  void setFilePath(char* path);
+  // A relative path joined to the folder of the stack's file (or its owner's) when the joined
+  // file exists, else the path as given. A new text (freeMemory), null when memory runs out.
+  char* resolvePath(StringRef path) const;
+  // Finds a stack by a file reference's name: the stack opened from the reference's file, or
+  // null when no reference has the name or its file does not open.
+  Stack* openReferencedStack(StringRef referenceName);
+  // The stack a stack reference names from this stack: this stack or its family, a stack found
+  // through this stack's file references, or any open or findable stack of the name; the
+  // second form by id (this stack or an open one). Null when none is found.
+  Stack* resolveStackReference(StringRef stackName);
+  Stack* resolveStackReference(uint32_t stackId);
   // Whether a message of that name makes the stack prepare its resources first.
   bool preparesResourcesFor(StringRef name) const;
   // Whether the stack's scripts sit out the message: the hook card of this stack takes it.
@@ -523,8 +576,6 @@ class Stack : public BaseObject {
   int setMainStack(ScriptValue& value);
   int setTitleText(int code, ScriptValue& value);
   int setLinkColor(int code, ScriptValue& value);
-  // Replaces the file reference table from lines of a name, a comma and a path.
-  int setFileReferences(StringRef text);
   // The window-state bits saveExtendedData writes.
   uint32_t savedWindowStates() const;
   int readStackFields(FileStream* stream);
@@ -543,6 +594,24 @@ class Stack : public BaseObject {
   Card* cardAtIndex(uint32_t index);
   // Runs when the auto-scroll edge bands decide that the content must scroll.
   void startAutoScroll(uint8_t state);
+  // The answers of runOpenSteps.
+  enum OpenStepsResult { kOpenStepsDone, kOpenStepsFailed, kOpenStepsCardChanged };
+  // The four open notices of the current card (the stack, its backgrounds, the card, its own
+  // groups), before the window shows (the pre-open forms) or after. Stops at the first failure
+  // and when a handler went to another card.
+  int runOpenSteps(Card* opened, bool beforeShowing);
+  // Places the window for its mode against the reference (drawers against the parent).
+  void placeForMode(const Rect& reference, BaseObject* parent);
+  // placeRelativeTo without counting as a placement by a script.
+  void placeAgainst(const Rect& reference, int horizontal, int vertical);
+  // Keeps a popup on the screen that holds it, marking a window taller than the room as
+  // scrolling (fullHeight keeps the card's height).
+  void fitPopupToScreen(const Rect& reference);
+  // An open stack opened again in its mode: restored, brought to the front and given the keys.
+  void showAgain();
+  // The wait of a modal window: the event pump runs until the stack closes.
+  void runModalLoop();
+  bool holdsCard(const Card* card) const;
 };
 
 // The stack that paste targets and that replaces a deleted home stack; the stack whose window

@@ -189,6 +189,7 @@ void Stack::close() {
         y >= currentCard->rect.y && y < currentCard->rect.y + currentCard->rect.height)
       gTextCursorCount = 0;
   }
+  if (gTopStack == this) gTopStack = nullptr;
   if (gActiveStack == this) gActiveStack = nullptr;
   if (gOpenStacks) gOpenStacks->remove(this);
 

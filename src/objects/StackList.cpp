@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "objects/Stack.h"
+#include "platform/Platform.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
 
@@ -13,6 +14,11 @@ void StackList::remove(Stack* stack) { std::erase(stacks_, stack); }
 
 bool StackList::contains(const Stack* stack) const {
   return std::find(stacks_.begin(), stacks_.end(), stack) != stacks_.end();
+}
+
+bool StackList::hasWindows() const {
+  return std::any_of(stacks_.begin(), stacks_.end(),
+                     [](const Stack* stack) { return stack->window != nullptr; });
 }
 
 void StackList::moveToFront(Stack* stack) {
@@ -64,7 +70,11 @@ void StackList::releaseAll() {
   }
 }
 
-int StackList::focusWindow(NativeWindow*) { return 0; }
+int StackList::focusWindow(NativeWindow* window) {
+  if (!window || !gPlatform) return 0;
+  gPlatform->activateWindow(window);
+  return 1;
+}
 
 void StackList::trackMenuButton(Button*, Stack*) {}
 

@@ -16,6 +16,8 @@ class StackList {
   void remove(Stack* stack);
   bool isEmpty() const { return stacks_.empty(); }
   bool contains(const Stack* stack) const;
+  // Whether a stack of the list has a window (stacks open without a user interface have none).
+  bool hasWindows() const;
   // The stack activated, opened or restored comes first; null (an iconified stack) does nothing.
   void moveToFront(Stack* stack);
   // Redraws every stack of the list: with flag 1 the whole window (a display-wide setting
@@ -26,7 +28,7 @@ class StackList {
   // Releases the stacks queued for release: each that is still unused (closed, not the first
   // stack, marked to be released when closed, no substack open) is deleted; the list empties.
   void releaseAll();
-  // Gives a stack window the keyboard focus. Waiting: stack windows come later; answers 0.
+  // Gives a stack window the keyboard focus (the layer activates it). 0 for no window, else 1.
   int focusWindow(NativeWindow* window);
   // A button's menu window opens (menu stack) or closes (null). Waiting: menus come with buttons.
   void trackMenuButton(Button* button, Stack* menuStack);

@@ -604,8 +604,4 @@ void Stack::stopEditingBackground() {
 
 void Stack::setCountScope(BaseObject* group) { countScope = group ? group->id : 0; }
 
-bool Stack::goToCard(Card*, int, int) { return false; }
-
 Control* gUngroupedGroups = nullptr;
-
-void Stack::prepareResources() { loadExternals(); }

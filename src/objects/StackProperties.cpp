@@ -234,16 +234,7 @@ void listRing(T* head, bool ids, ScriptValue& value, Filter keep) {
 int Stack::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) {
   switch (code) {
     case kPropertyEditBackground: setBoolean(value, isEditingBackground()); return 1;
-    case kPropertyFileReferences: {
-      value.clear();
-      for (uint16_t i = 0; i < fileReferenceCount; ++i) {
-        std::string line = fileReferences[i].name ? fileReferences[i].name : "";
-        line += ',';
-        if (fileReferences[i].path) line += fileReferences[i].path;
-        value.appendText(StringRef(line.data(), static_cast<uint32_t>(line.size())), kAppendLineFeed, i == 0);
-      }
-      return 1;
-    }
+    case kPropertyFileReferences: getFileReferences(value); return 1;
     case kPropertyLockScreen: setBoolean(value, gWindowUpdateLock > 0); return 1;
     case kPropertyAuxWindowOption: setBoolean(value, stateFlags & kStackAuxWindowOption); return 1;
     case kPropertyLinkColor:
@@ -703,33 +694,6 @@ int Stack::setLinkColor(int code, ScriptValue& value) {
     linkColors->names[entry] = colorName;
   }
   if (currentCard) redrawRect(currentCard->rect);
-  return 1;
-}
-
-int Stack::setFileReferences(StringRef text) {
-  freeFileReferences();
-  flags &= ~kStackHasFileReferences;
-  uint32_t count = 0;
-  for (uint32_t i = 0; i < text.length; ++i)
-    if (text.pointer[i] == '\n') ++count;
-  ++count;
-  if (count > 0xFFFF) count = 0xFFFF;
-  fileReferences = static_cast<FileReference*>(allocateMemory(count * sizeof(FileReference)));
-  if (!fileReferences) return 0;
-  uint32_t start = 0;
-  while (start < text.length && fileReferenceCount < count) {
-    uint32_t end = start;
-    while (end < text.length && text.pointer[end] != '\n') ++end;
-    uint32_t comma = start;
-    while (comma < end && text.pointer[comma] != ',') ++comma;
-    if (end > start) {
-      FileReference& entry = fileReferences[fileReferenceCount++];
-      entry.name = StringRef(text.pointer + start, comma - start).toCString();
-      entry.path = comma < end ? StringRef(text.pointer + comma + 1, end - comma - 1).toCString() : nullptr;
-    }
-    start = end + 1;
-  }
-  if (fileReferenceCount) flags |= kStackHasFileReferences;
   return 1;
 }
 

@@ -31,21 +31,7 @@ constexpr int kWidths[10] = {FC_WIDTH_ULTRACONDENSED, FC_WIDTH_ULTRACONDENSED, F
 bool gFontconfigReady = false;
 
 std::string hostTextToUtf8(StringRef text) {
-  std::string out;
-  for (uint32_t i = 0; i < text.length; ++i) {
-    uint32_t c = windows1252ToUnicode(text.pointer[i]);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
+  return hostToUtf8(reinterpret_cast<const uint8_t*>(text.pointer), text.length);
 }
 
 // The face file fontconfig chooses for the name and style, with its family name.

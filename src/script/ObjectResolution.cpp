@@ -63,20 +63,15 @@ bool isControlType(int type) {
          (type >= kAnyControlType && type <= kType59ControlType);
 }
 
-// The stack a stack clause names from the current stack. Waiting: the stack's own reference
-// resolution comes with the stack file references; until then a name is looked up in this
-// stack's family and the open stacks, and a number is an id of this stack or an open stack.
+// The stack a stack clause names from the current stack (Stack::resolveStackReference), or from
+// the open stacks without one.
 Stack* resolveStackReference(Stack* current, StringRef name) {
-  if (current) {
-    if (Stack* found = current->findStackByName(name)) return found;
-    if (Stack* main = current->getMainStack(); main && main != current)
-      if (Stack* found = main->findStackByName(name)) return found;
-  }
+  if (current) return current->resolveStackReference(name);
   return gApplication ? gApplication->findStack(name) : nullptr;
 }
 
 Stack* resolveStackReference(Stack* current, uint32_t stackId) {
-  if (current && current->id == stackId) return current;
+  if (current) return current->resolveStackReference(stackId);
   return gApplication ? gApplication->findStackById(stackId) : nullptr;
 }
 

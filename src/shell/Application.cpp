@@ -329,7 +329,9 @@ const char* Application::getStartupModeName(int mode) {
   return mode >= 0 && mode < kStartupModeCount ? kStartupModeNames[mode] : "";
 }
 
-void Application::openStackWindow(Stack*) {}
+void Application::openStackWindow(Stack* stack) {
+  if (stack) stack->open();
+}
 
 void Application::sendStartupMessage(int check) {
   if (check && gPlatform) {

@@ -148,7 +148,7 @@ class Application : public BaseObject {
   bool findOnSearchPath(const char* fileName, const char* variable, char*& path, FileStream*& stream,
                         uint32_t offset);
 
-  // Opens a loaded stack in its window. Waiting: stack windows come later.
+  // Opens a loaded stack in its window (the stack's open operation).
   void openStackWindow(Stack* stack);
   // Sends the start-up message to the default stack's current card, after the instance check
   // when `check` is set.

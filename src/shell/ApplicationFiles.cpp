@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "objects/Card.h"
 #include "objects/Stack.h"
@@ -328,8 +329,22 @@ Stack* Application::findStack(StringRef stackName) {
       if (Stack* found = s->findStackByName(stackName)) return found;
       s = s->nextAs<Stack>();
     } while (s != first);
-    // Waiting: stacks are also found through each open stack's file references once stack
-    // windows keep them.
+    // Then through each open stack's file references: the file a reference of that name gives
+    // is opened, and the stacks are looked through again.
+    std::vector<Stack*> open;
+    s = first;
+    do {
+      open.push_back(s);
+      s = s->nextAs<Stack>();
+    } while (s != first);
+    for (Stack* each : open) {
+      if (!isOpenStack(each) || !each->openReferencedStack(stackName)) continue;
+      s = stacks;
+      do {
+        if (Stack* found = s->findStackByName(stackName)) return found;
+        s = s->nextAs<Stack>();
+      } while (s != stacks);
+    }
   }
   StringRef entryName;
   uint32_t offset = 0;

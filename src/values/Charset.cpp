@@ -60,3 +60,22 @@ void convertWideText(const uint8_t* source, uint32_t length, uint8_t* destinatio
   uint32_t count = std::min(length / 2, capacity);
   produced = convertFromTwoByte(source, count * 2, destination);
 }
+
+std::string hostToUtf8(const uint8_t* text, size_t length) {
+  std::string out;
+  out.reserve(length);
+  for (size_t i = 0; i < length; ++i) {
+    uint16_t c = windows1252ToUnicode(text[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}

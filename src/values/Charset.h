@@ -1,6 +1,8 @@
 // Conversion between the host's single-byte character set (Windows-1252) and two-byte text.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Two-byte text is UTF-16 in host byte order; lengths are in bytes.
 
@@ -22,3 +24,6 @@ void convertText(const uint8_t* source, uint32_t length, uint8_t* destination, u
                  uint32_t& produced);
 void convertWideText(const uint8_t* source, uint32_t length, uint8_t* destination, uint32_t capacity,
                      uint32_t& produced);
+
+// Single-byte text as UTF-8 (window titles, keys and selections at the window system's edge).
+std::string hostToUtf8(const uint8_t* text, size_t length);

@@ -55,6 +55,7 @@ TEST_F(ApplicationTest, FindsOpenStacksByNameWithoutCaseAndByIdAndWindow) {
   NativeWindow window;
   sub->window = &window;
   EXPECT_EQ(gApplication->findStackByWindow(&window), sub);
+  sub->window = nullptr;  // a stack destroys its window with itself
   ScriptValue list;
   gApplication->listOpenStacks(list);
   EXPECT_EQ(list.getText().view(), "Home\nTools\ntools");

@@ -53,6 +53,18 @@ TEST_F(EventLoopTest, EndsAtOnceWhenNothingKeepsItRunning) {
   EXPECT_EQ(gQuitFlag, 1);
 }
 
+TEST_F(EventLoopTest, AStackOpenWithoutAWindowDoesNotKeepItRunning) {
+  Stack shown;
+  gOpenStacks->add(&shown);
+  runEventLoop();
+  EXPECT_EQ(gQuitFlag, 1);
+  NativeWindow window;
+  shown.window = &window;
+  EXPECT_TRUE(gOpenStacks->hasWindows());  // a stack with a window would
+  shown.window = nullptr;
+  gOpenStacks->remove(&shown);
+}
+
 TEST_F(EventLoopTest, KeepRunningLoopsUntilQuitAndDeletesParkedObjects) {
   gKeepRunning = 1;
   Stack home, other;
