@@ -308,7 +308,11 @@ void Paragraph::makeDefaultRun() {
 }
 
 void Paragraph::mergeRuns() {
-  if (!runs) return;
+  if (mergeRunsKeepingLines()) deleteLines();
+}
+
+bool Paragraph::mergeRunsKeepingLines() {
+  if (!runs) return false;
   bool joined = false;
   TextRun* run = runs;
   while (run->next != runs) {
@@ -322,6 +326,7 @@ void Paragraph::mergeRuns() {
     }
   }
   if (joined) state |= kLayoutOutOfDate;
+  return joined;
 }
 
 bool Paragraph::removeEmptyRuns() {
@@ -342,7 +347,10 @@ bool Paragraph::removeEmptyRuns() {
     }
     run = after;
   }
-  if (removed) state |= kLayoutOutOfDate;
+  if (removed) {
+    state |= kLayoutOutOfDate;
+    deleteLines();
+  }
   return removed;
 }
 

@@ -94,9 +94,10 @@ class Paragraph : public ListNode {
   // Takes over a buffer keeping the runs; the last run is made to end at the new length.
   void setTextKeepRuns(char* buffer, uint16_t newLength);
   void makeDefaultRun();
-  // Joins neighbouring runs with the same attributes (never the last to the first).
+  // Joins neighbouring runs with the same attributes (never the last to the first). Lines
+  // that may point at a run that went are deleted with it.
   void mergeRuns();
-  // Deletes empty runs unless one run is all there is; true when any went.
+  // Deletes empty runs unless one run is all there is; true when any went (the lines go then).
   bool removeEmptyRuns();
   void deleteLines();
   void deleteRuns();
@@ -217,8 +218,8 @@ class Paragraph : public ListNode {
   }
   // Clips, orders and fills the runs read from a file so that they cover the text.
   void repairRuns();
-  // Sets every run to its paragraph and a copy's runs from another's.
-  void swapTwoByteRuns();
+  // mergeRuns for a new layout, which compares the old lines' runs without reading them.
+  bool mergeRunsKeepingLines();
   bool growTo(uint32_t newCapacity);
   int32_t lineWidthOf(const TextLine* line) const;
   uint16_t wordDeletionStart();

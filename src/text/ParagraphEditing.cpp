@@ -258,6 +258,7 @@ bool Paragraph::deleteRange(uint16_t from, uint16_t to) {
     if (inside && !runs->isAlone()) {
       if (run == runs) runs = after;
       delete run;
+      deleteLines();
     } else {
       uint16_t s = mapPast(run->start, from, to), e = mapPast(run->end(), from, to);
       run->setRange(text, s, static_cast<uint16_t>(e - s));
@@ -323,13 +324,13 @@ int Paragraph::deleteChars(int kind, Paragraph*& removed) {
     case 4: to = wordDeletionEnd(); break;
     default: return 0;
   }
-  bool layoutCurrent = !(state & kLayoutOutOfDate);
+  // The line is marked before the deletion, while its runs are still there.
+  if (!(state & kLayoutOutOfDate) && lines) {
+    if (TextLine* line = lineAt(from)) line->markRedraw();
+  }
   removed = extractRange(from, to);
   deleteRange(from, to);
   cursor = from;
-  if (layoutCurrent && lines) {
-    if (TextLine* line = lineAt(from)) line->markRedraw();
-  }
   return 0;
 }
 

@@ -34,7 +34,7 @@ int32_t Paragraph::alignmentOffset(const TextLine* line, uint16_t alignment) con
 void Paragraph::layoutWrapped(PlatformFont* defaultFont) {
   ensureRuns();
   if (!runs) return;
-  mergeRuns();
+  mergeRunsKeepingLines();
   int32_t width =
       field ? std::max(field->getAvailableTextWidth() - field->getHorizontalMargins(), 1) : INT32_MAX;
   int32_t firstWidth = field ? std::max(width - field->getWrapIndent(), 1) : INT32_MAX;
@@ -75,7 +75,7 @@ void Paragraph::layoutWrapped(PlatformFont* defaultFont) {
 void Paragraph::layoutSingleLine(PlatformFont* defaultFont) {
   ensureRuns();
   if (!runs) return;
-  mergeRuns();
+  mergeRunsKeepingLines();
   if (!lines) {
     lines = new (std::nothrow) TextLine(this);
     if (!lines) return;

@@ -213,4 +213,21 @@ TEST_F(ParagraphLayoutTest, MarkedLinesMakeTheRedrawArea) {
   EXPECT_EQ(area.width, p->lines->getWidth());
 }
 
+// Merging runs (on saving, closing, restyling) deletes runs that the lines end at; the lines go
+// with them, so nothing reads a deleted run afterwards.
+TEST_F(ParagraphLayoutTest, MergedRunsTakeTheirLinesAlong) {
+  Paragraph* p = make(kProse);
+  p->layoutWrapped(font);
+  ASSERT_NE(p->lines, p->lines->next);
+  texttest::savedBytes(*p);
+  EXPECT_EQ(p->lines, nullptr);
+  EXPECT_EQ(texttest::runsOf(*p), "0+" + std::to_string(std::string(kProse).size()));
+  Rect caret = p->getCaretRect(3, kAlignLeft, 0, font);
+  EXPECT_EQ(caret.x, width("The"));
+  // Deleting a range that holds whole runs drops the lines too.
+  p->layoutWrapped(font);
+  p->deleteRange(10, 150);
+  EXPECT_EQ(p->lines, nullptr);
+}
+
 }  // namespace
