@@ -174,8 +174,16 @@ class Paragraph : public ListNode {
   void swapAnchor();
   void selectWhole(bool on);
   bool isSelectionContinuing() const { return (state & (kSelectionFromPrevious | kSelectionToNext)) != 0; }
+  // The first character of the word holding the position, and its last character.
   uint16_t wordStart(TextRun* run, uint16_t position);
   uint16_t wordEnd(TextRun* run, uint16_t position);
+  // Turns a pointer position (relative to the paragraph) into its selection: a click, a drag
+  // extending the selection, by words or the whole paragraph. direction is the answer of the
+  // previous call of the same step (0 first). Answers -1 when the pointer is above (the field
+  // goes on with the previous paragraph), 1 below (the next), 0 handled here.
+  int trackPointer(int32_t x, int32_t y, uint16_t alignment, uint16_t fixedLineHeight, bool extend,
+                   bool wordMode, bool paragraphMode, int direction, bool atFirst, bool atLast, bool clear,
+                   PlatformFont* defaultFont);
 
   // --- Editing (ParagraphEditing.cpp) ---
   // Inserts at the cursor, splitting at line feeds unless kept; true when new paragraphs were
@@ -222,6 +230,9 @@ class Paragraph : public ListNode {
   bool mergeRunsKeepingLines();
   bool growTo(uint32_t newCapacity);
   int32_t lineWidthOf(const TextLine* line) const;
+  // The position after the word's last character, or on it when it is white space.
+  uint16_t pastWordEnd(uint16_t position);
+  bool isSpaceAtPosition(uint16_t position);
   uint16_t wordDeletionStart();
   uint16_t wordDeletionEnd();
 };

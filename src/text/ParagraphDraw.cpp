@@ -4,6 +4,7 @@
 
 #include "graphics/DrawContext.h"
 #include "platform/ThemeRenderer.h"
+#include "shell/Application.h"
 #include "text/Field.h"
 #include "text/Paragraph.h"
 #include "text/TextLine.h"
@@ -207,4 +208,172 @@ void Paragraph::draw(DrawContext* context, int32_t x, int32_t y, uint16_t alignm
     top += height;
     line = line->nextAs<TextLine>();
   } while (line != lines);
+}
+
+// --- Pointer tracking -------------------------------------------------------------------------
+
+bool Paragraph::isSpaceAtPosition(uint16_t position) {
+  return position < length && runAt(position, false)->isSpaceAt(text + position);
+}
+
+uint16_t Paragraph::pastWordEnd(uint16_t position) {
+  if (position >= length) return length;
+  uint16_t end = wordEnd(runAt(position, false), position);
+  if (!isSpaceAtPosition(end)) runAt(end, false)->nextPosition(end);
+  return std::min(end, length);
+}
+
+int Paragraph::trackPointer(int32_t x, int32_t y, uint16_t alignment, uint16_t fixedLineHeight, bool extend,
+                            bool wordMode, bool paragraphMode, int direction, bool atFirst, bool atLast,
+                            bool clear, PlatformFont* defaultFont) {
+  getLength();
+  if (!runs) return 0;
+  if (!lines) layoutWrapped(defaultFont);
+  const uint16_t both = kSelectionFromPrevious | kSelectionToNext;
+  auto markSelection = [&]() {
+    if ((state & both) == both) {
+      if (lines) lines->markRedraw();
+    } else {
+      markRangeForRedraw(selectionStart == kNoPosition ? 0 : selectionStart,
+                         selectionEnd == kNoPosition ? length : selectionEnd);
+    }
+  };
+  auto deselect = [&]() {
+    markSelection();
+    state &= ~both;
+    selectionStart = selectionEnd = anchor = kNoPosition;
+  };
+  bool shift = (gModifierKeys & 1) != 0;
+  // Above the paragraph.
+  if (y < 0) {
+    if (!extend) {
+      if (clear) deselect();
+      if (!atFirst) return -1;
+      cursor = 0;
+      return 0;
+    }
+    if (state & kSelectionFromPrevious) {
+      if (atFirst) return 0;
+      deselect();
+      return -1;
+    }
+    if (anchor == kNoPosition) {
+      state |= kSelectionToNext;
+      anchor = length;
+    } else if (anchor != length) {
+      state &= ~kSelectionToNext;
+      if (paragraphMode) anchor = length;
+      else if (wordMode && cursor >= anchor && !isSpaceAtPosition(anchor)) anchor = pastWordEnd(anchor);
+    }
+    state |= kSelectionFromPrevious;
+    selectionStart = cursor = 0;
+    selectionEnd = anchor;
+    markSelection();
+    return -1;
+  }
+  // Below it.
+  if (y >= getHeight(fixedLineHeight)) {
+    if (extend) {
+      if (state & kSelectionToNext) {
+        if (atLast) return 0;
+        deselect();
+        return 1;
+      }
+      if (anchor == kNoPosition) {
+        state |= kSelectionFromPrevious;
+        anchor = 0;
+      } else if (anchor != 0) {
+        state &= ~kSelectionFromPrevious;
+        if (paragraphMode) anchor = 0;
+        else if (wordMode && cursor < anchor) anchor = wordStart(runAt(anchor, false), anchor);
+      }
+      state |= kSelectionToNext;
+      selectionStart = anchor;
+      selectionEnd = cursor = length;
+      markSelection();
+      return 1;
+    }
+    if (!clear) return atLast ? 0 : 1;
+    deselect();
+    if (!atLast) return 1;
+    cursor = selectionStart = selectionEnd = anchor = length;
+    return 0;
+  }
+  // On one of its lines.
+  int32_t lineY = y;
+  TextLine* line = nullptr;
+  lineAtHeight(fixedLineHeight, lineY, line);
+  if (!line) line = lines->prevAs<TextLine>();
+  cursor = line->positionAtX(x - alignmentOffset(line, alignment), false, defaultFont);
+  if (extend && anchor == kNoPosition && direction != 0) {
+    if (direction < 0) {
+      state |= kSelectionToNext;
+      selectionStart = cursor;
+      selectionEnd = anchor = length;
+    } else {
+      state |= kSelectionFromPrevious;
+      selectionStart = anchor = 0;
+      selectionEnd = cursor;
+    }
+    markSelection();
+    return 0;
+  }
+  if (extend && anchor != kNoPosition) {
+    markSelection();
+    if (paragraphMode) {
+      selectionStart = cursor = 0;
+      selectionEnd = length;
+      if (cursor < anchor) anchor = length;
+    } else if (cursor < anchor) {
+      if (wordMode) {
+        anchor = pastWordEnd(anchor);
+        cursor = wordStart(runAt(cursor, false), cursor);
+      }
+      if (direction > 0 || atFirst) state &= ~kSelectionFromPrevious;
+      uint16_t end = anchor;
+      if (shift && selectionEnd != kNoPosition && selectionEnd > anchor) end = selectionEnd;
+      selectionStart = cursor;
+      selectionEnd = end;
+      if (end != length || direction < 0) state &= ~kSelectionToNext;
+    } else {
+      uint16_t oldEnd = selectionEnd;
+      if (wordMode) {
+        cursor = pastWordEnd(cursor);
+        uint16_t from = anchor;
+        if (from != selectionStart && from > 0)
+          runAt(static_cast<uint16_t>(from - 1), false)->previousPosition(from);
+        anchor = wordStart(runAt(from, false), from);
+      }
+      if (direction < 0 || atLast) state &= ~kSelectionToNext;
+      uint16_t start = selectionStart;
+      if (anchor < selectionStart || !shift || selectionStart == kNoPosition) {
+        start = anchor;
+        if (wordMode && (state & kSelectionToNext) && oldEnd != kNoPosition) anchor = oldEnd;
+      }
+      selectionStart = std::min(start, cursor);
+      selectionEnd = cursor;
+      if (selectionStart != 0 || direction > 0) state &= ~kSelectionFromPrevious;
+    }
+    markSelection();
+    return 0;
+  }
+  // A new click.
+  markSelection();
+  state &= ~both;
+  selectionStart = selectionEnd = anchor = cursor;
+  if (paragraphMode) {
+    selectionStart = anchor = 0;
+    selectionEnd = length;
+  } else if (wordMode) {
+    uint16_t p = cursor;
+    if (p > 0 && (p >= length || isSpaceAtPosition(p)))
+      runAt(static_cast<uint16_t>(p - 1), false)->previousPosition(p);
+    uint16_t start = wordStart(runAt(p, false), p);
+    if (isSpaceAtPosition(start) && start < p) runAt(start, false)->nextPosition(start);
+    uint16_t end = pastWordEnd(p);
+    selectionStart = anchor = std::min(start, end);
+    selectionEnd = end;
+  }
+  markSelection();
+  return 0;
 }
