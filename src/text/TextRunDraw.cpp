@@ -82,8 +82,9 @@ void TextRun::drawSegment(DrawContext* context, int32_t x, int32_t xInLine, int3
     offset += pieceWidth + tab;
     pieceStart = p + step;
   }
-  drawPiece(count, INT32_MIN);
+  // The text after the last tab is drawn within the clip in force before.
   if (tableMode) context->setClip(hadClip ? &saved : nullptr);
+  drawPiece(count, INT32_MIN);
 }
 
 void TextRun::draw(DrawContext* context, int32_t x, int32_t xInLine, int32_t y, uint16_t selectionStart,
