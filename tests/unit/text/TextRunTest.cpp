@@ -183,3 +183,55 @@ TEST_F(TextRunTest, FontsWithAScriptSuffixAreTwoByte) {
 }
 
 }  // namespace
+
+namespace {
+
+class ParagraphTextTest : public texttest::TextTest {};
+
+TEST_F(ParagraphTextTest, TextConvertedAndWithLineBreaks) {
+  const uint16_t omega = 0x3A9;
+  std::string text = "ab";
+  text.append(reinterpret_cast<const char*>(&omega), 2);
+  Paragraph* p = make(text);
+  p->firstRun()->splitAt(2)->flags |= kRunTwoByte;
+  uint8_t out[16] = {};
+  // To two-byte text the one-byte run is converted; to one-byte text the two-byte run is.
+  ASSERT_EQ(p->copyTextConverted(out, true), 6u);
+  const uint16_t* units = reinterpret_cast<const uint16_t*>(out);
+  EXPECT_EQ(units[0], 'a');
+  EXPECT_EQ(units[1], 'b');
+  EXPECT_EQ(units[2], omega);
+  ASSERT_EQ(p->copyTextConverted(out, false), 3u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 3), "ab?");  // no host form for omega
+
+  field.rect.width = 30;
+  Paragraph* wrapped = make("one two three four");
+  wrapped->layoutWrapped(font);
+  uint16_t length = 0;
+  char* broken = wrapped->getTextWithLineBreaks(length);
+  ASSERT_NE(broken, nullptr);
+  std::string withBreaks(broken, length);
+  freeMemory(broken);
+  EXPECT_EQ(withBreaks.size(), 18u);
+  EXPECT_EQ(withBreaks.back(), 'r');
+  EXPECT_NE(withBreaks.find('\n'), std::string::npos);
+  EXPECT_EQ(withBreaks.find(' '), std::string::npos);  // each line ended at its space
+}
+
+TEST_F(ParagraphTextTest, FontsMoveToAnotherStacksTable) {
+  Paragraph* p = make("styled");
+  p->setStyleInRange(0, 6, kRunPropertyFontSize, nullptr, 30, 0, nullptr, nullptr, 0, false);
+  Stack other;
+  other.findOrAddFont("Other", 9, kPlainTextStyle);
+  field.owner = &other;
+  p->remapFonts(&stack);
+  const char* name = nullptr;
+  uint16_t size = 0, style = 0;
+  other.getFontSpec(p->firstRun()->attributes->fontIndex, name, size, style);
+  EXPECT_STREQ(name, "DejaVu Sans");
+  EXPECT_EQ(size, 30);
+  EXPECT_EQ(p->firstRun()->attributes->fontIndex, 1);
+  field.owner = &stack;
+}
+
+}  // namespace
