@@ -129,6 +129,23 @@ TEST(CardDataTest, FieldTextsOfEveryLengthComeBackWhole) {
   }
 }
 
+// A field text whose paragraph carries style runs is read with them and written back the same.
+TEST(CardDataTest, StyledParagraphsReadAndWriteBack) {
+  // Card 3: "ab", a run shifted by 2 over "a" and a plain run over "b", then the next tag.
+  const uint8_t bytes[] = {0, 0, 0, 3, kParagraphTag, 0, 3, 'a', 'b', 0, kTextRunTag, 0, 1, 0, 0, 0, 2,
+                           0, 0, 0, 1, kTextRunTag,   0, 0, 0,   0,   0, 1,           0, 1, 7};
+  Field field;
+  std::unique_ptr<FileStream> in(FileStream::openMemory(bytes, sizeof bytes));
+  CardData read;
+  ASSERT_EQ(read.load(in.get(), &field, "2.7"), kStreamOk);
+  EXPECT_EQ(in->remaining(), 1u);
+  Paragraph* p = read.getParagraphs();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(std::string(p->getText(), p->getLength()), "ab");
+  EXPECT_EQ(written(read, kFieldStateTag, 0),
+            std::string("\x0B", 1) + std::string(reinterpret_cast<const char*>(bytes), sizeof bytes - 1));
+}
+
 TEST(CardDataTest, CutShortRecordsFail) {
   const uint8_t bytes[] = {0, 0, 0, 2, kParagraphTag, 0, 9, 'a'};
   Field field;
