@@ -1,10 +1,35 @@
-// The current date and time and the names of months: members and destructors.
+// The current date and time and the names of months: the date library's answers.
 #include "functions/DateFunctions.h"
 
-XK_EVALUATE_NOT_BUILT(DateFunction)
+#include <cmath>
 
-XK_EVALUATE_NOT_BUILT(DateFormatFunction)
+#include "values/DateConversion.h"
+#include "values/LocalTime.h"
+#include "values/ScriptValue.h"
 
-XK_EVALUATE_NOT_BUILT(FineTimeFunction)
+namespace {
 
-XK_EVALUATE_NOT_BUILT(MonthNamesFunction)
+// Milliseconds in one second: the unit of the fine time.
+constexpr double kFineTimeFactor = 1000.0;
+
+}  // namespace
+
+int DateFunction::evaluate(ScriptValue& value) {
+  formatCurrentDate(0, value);
+  return 1;
+}
+
+int DateFormatFunction::evaluate(ScriptValue& value) {
+  getDateTimeFormat(0, value);
+  return 1;
+}
+
+int FineTimeFunction::evaluate(ScriptValue& value) {
+  value.setNumber(std::floor(currentTime() * kFineTimeFactor));
+  return 1;
+}
+
+int MonthNamesFunction::evaluate(ScriptValue& value) {
+  listMonthNames(0, value);
+  return 1;
+}

@@ -1,5 +1,8 @@
-// The function nodes of RuntimeFunctions.h: members and destructors.
+// The function nodes of RuntimeFunctions.h: members and destructors; the current time and the
+// weekday names.
 #include "functions/RuntimeFunctions.h"
+
+#include "values/DateConversion.h"
 
 XK_EVALUATE_NOT_BUILT(CipherNamesFunction)
 
@@ -25,13 +28,19 @@ XK_EVALUATE_NOT_BUILT(SystemErrorFunction)
 
 XK_EVALUATE_NOT_BUILT(ScaledClockFunction)
 
-XK_EVALUATE_NOT_BUILT(CurrentTimeFunction)
+int CurrentTimeFunction::evaluate(ScriptValue& value) {
+  formatCurrentTime(0, value);
+  return 1;
+}
 
 XK_EVALUATE_NOT_BUILT(VersionFunction)
 
 XK_EVALUATE_NOT_BUILT(ShortStatusFunction)
 
-XK_EVALUATE_NOT_BUILT(WeekdayNamesFunction)
+int WeekdayNamesFunction::evaluate(ScriptValue& value) {
+  listWeekdayNames(0, value);
+  return 1;
+}
 
 XK_FUNCTION_NOT_BUILT(InsertedScriptsFunction)
 

@@ -17,6 +17,7 @@
 #include "shell/Allocator.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
+#include "values/DateConversion.h"
 #include "values/ScriptValue.h"
 #include "values/StringRef.h"
 
@@ -281,6 +282,7 @@ std::array<Row, kPropertyCodeCount> makeTable() {
     flag(c);
   t[kPropertyLockMessages].flag = &gMessagesLocked;
   t[kPropertyLockRecent].flag = &gRecentCardsLocked;
+  t[kPropertyTwelveTime].flag = &gTimeFormatChoice;
   t[kPropertyGlobalFlag65].flag = &gGlobalFlag65;
   t[kPropertyGlobalFlag66].flag = &gGlobalFlag66;
   t[kPropertyExplicitVariables].flag = &gExplicitVariables;

@@ -19,6 +19,7 @@
 #include "script/VocabularyCodes.h"
 #include "shell/ShellGlobals.h"
 #include "values/ArrayValue.h"
+#include "values/DateConversion.h"
 #include "values/ScriptValue.h"
 #include "values/Variant.h"
 
@@ -581,10 +582,14 @@ int IsOperator::evaluate(ScriptValue& context) {
           result = gPlatform && gPlatform->parseColor(text, color, nullptr);
           break;
         }
-        case kTypeWordDate:
-          // Waiting: dates are recognised once the date conversions are built.
-          fail(*this, kErrorNotBuiltYet);
-          return 0;
+        case kTypeWordDate: {
+          // A date or time of any form the conversions detect.
+          ScriptValue scratch;
+          scratch.copySettingsFrom(context);
+          scratch.setText(text);
+          result = convertDateTime(scratch, 0, 0, kDateFormSeconds, 0);
+          break;
+        }
         case kTypeWordInteger:
           result = context.tryNumber() && context.number == std::floor(context.number);
           break;

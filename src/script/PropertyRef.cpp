@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 
 #include "objects/BaseObject.h"
 #include "script/EngineProperties.h"
@@ -16,6 +15,8 @@
 #include "script/Statement.h"
 #include "script/VariableNode.h"
 #include "shell/ShellGlobals.h"
+#include "values/DateConversion.h"
+#include "values/LocalTime.h"
 #include "values/ScriptValue.h"
 
 namespace {
@@ -108,13 +109,6 @@ bool isGlobalOrObject(uint32_t c) {
     case kPropertyDashes: return true;
     default: return false;
   }
-}
-
-// The current time in seconds, with a fraction.
-double currentTime() {
-  struct timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 }  // namespace
@@ -370,14 +364,13 @@ int PropertyRef::evaluateFunctionForm(ScriptValue& context) {
       context.setNumber(propertyCode == kPropertyLong ? now : std::floor(now));
       return 1;
     }
-    case kFunctionDate:
-    case kFunctionDateFormat:
-    case kFunctionMonthNames:
+    case kFunctionDate: formatCurrentDate(static_cast<int>(propertyCode), context); return 1;
+    case kFunctionDateFormat: getDateTimeFormat(static_cast<int>(propertyCode), context); return 1;
+    case kFunctionTime: formatCurrentTime(static_cast<int>(propertyCode), context); return 1;
+    case kFunctionMonthNames: listMonthNames(static_cast<int>(propertyCode), context); return 1;
+    case kFunctionWeekdayNames: listWeekdayNames(static_cast<int>(propertyCode), context); return 1;
     case kFunctionScreenRect:
-    case kFunctionTime:
-    case kFunctionWeekdayNames:
-      // Waiting: the adjective forms of the date, time, month, weekday and screen functions come
-      // with those functions.
+      // Waiting: the adjective forms of the screen functions come with those functions.
       ScriptValue::recordError(kErrorNotBuiltYet, line, column, StringRef());
       return 0;
     default: std::fprintf(stderr, "property node: unknown function form %u\n", functionCode); return 0;
