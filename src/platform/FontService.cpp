@@ -30,10 +30,6 @@ constexpr int kWidths[10] = {FC_WIDTH_ULTRACONDENSED, FC_WIDTH_ULTRACONDENSED, F
 
 bool gFontconfigReady = false;
 
-std::string hostTextToUtf8(StringRef text) {
-  return hostToUtf8(reinterpret_cast<const uint8_t*>(text.pointer), text.length);
-}
-
 // The face file fontconfig chooses for the name and style, with its family name.
 bool matchFace(StringRef name, uint16_t pixelSize, uint16_t style, std::string& file, int& index,
                std::string& family) {
@@ -45,7 +41,7 @@ bool matchFace(StringRef name, uint16_t pixelSize, uint16_t style, std::string& 
   if (!gFontconfigReady) return false;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
-  std::string utf8 = hostTextToUtf8(name);
+  std::string utf8 = hostToUtf8(name.pointer, name.length);
   if (!utf8.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.c_str()));
   FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
   unsigned weight = style & 0xF, width = (style >> 4) & 0xF;

@@ -58,6 +58,7 @@ void HeadlessPlatform::hideWindow(NativeWindow*) {}
 void HeadlessPlatform::moveWindow(NativeWindow*, int16_t, int16_t) {}
 void HeadlessPlatform::resizeWindow(NativeWindow*, uint16_t, uint16_t) {}
 void HeadlessPlatform::shapeWindow(NativeWindow*, const WindowRegion*) {}
+void HeadlessPlatform::setWindowOpacity(NativeWindow*, double) {}
 void HeadlessPlatform::raiseWindow(NativeWindow*) {}
 void HeadlessPlatform::activateWindow(NativeWindow*) {}
 void HeadlessPlatform::iconifyWindow(NativeWindow*) {}
@@ -115,6 +116,11 @@ void HeadlessPlatform::endComposition(NativeWindow*) {}
 bool HeadlessPlatform::takeComposedText(ScriptValue&) { return false; }
 void HeadlessPlatform::clearSelectionOwner(int) {}
 int HeadlessPlatform::startDrag(uintptr_t, uint32_t, Pixmap, const Point*) { return 0; }
+bool HeadlessPlatform::setSelection(SelectionKind, const TransferItems&) { return false; }
+bool HeadlessPlatform::getSelection(SelectionKind, TransferFormat, std::string& bytes) {
+  bytes.clear();
+  return false;
+}
 
 void HeadlessPlatform::updateMenuBar(int) {}
 void HeadlessPlatform::showBackdrop(int) {}

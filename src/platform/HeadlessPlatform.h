@@ -6,9 +6,10 @@
 
 // Answers as a system without windows would: no window is ever made (every window operation
 // accepts null and does nothing), every feature query and the instance check say no, no dialog
-// or drag runs, and the screen is a fixed virtual one of 1024 x 768 pixels at 24 bits. Pointer
-// and key state are virtual: setMousePosition moves the virtual pointer, and tests set the held
-// keys and buttons. The no-user-interface mode and the tests run on it.
+// or drag runs, no selection is kept (setting and reading one fails), and the screen is a fixed
+// virtual one of 1024 x 768 pixels at 24 bits. Pointer and key state are virtual:
+// setMousePosition moves the virtual pointer, and tests set the held keys and buttons. The
+// no-user-interface mode and the tests run on it.
 class HeadlessPlatform : public Platform {
  public:
   HeadlessPlatform();
@@ -50,6 +51,7 @@ class HeadlessPlatform : public Platform {
   void moveWindow(NativeWindow* window, int16_t x, int16_t y) override;
   void resizeWindow(NativeWindow* window, uint16_t width, uint16_t height) override;
   void shapeWindow(NativeWindow* window, const WindowRegion* region) override;
+  void setWindowOpacity(NativeWindow* window, double opacity) override;
   void raiseWindow(NativeWindow* window) override;
   void activateWindow(NativeWindow* window) override;
   void iconifyWindow(NativeWindow* window) override;
@@ -82,6 +84,8 @@ class HeadlessPlatform : public Platform {
   bool takeComposedText(ScriptValue& value) override;
   void clearSelectionOwner(int flag) override;
   int startDrag(uintptr_t data, uint32_t allowedActions, Pixmap image, const Point* offset) override;
+  bool setSelection(SelectionKind which, const TransferItems& data) override;
+  bool getSelection(SelectionKind which, TransferFormat format, std::string& bytes) override;
 
   void updateMenuBar(int flag) override;
   void showBackdrop(int flag) override;

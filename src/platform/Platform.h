@@ -12,6 +12,8 @@
 #include "platform/Geometry.h"
 #include "platform/MessageQueue.h"
 #include "platform/Pixmap.h"
+#include "platform/TransferItems.h"
+#include "platform/WindowEvents.h"
 #include "platform/WindowRegion.h"
 #include "values/StringRef.h"
 
@@ -185,6 +187,8 @@ class Platform {
   virtual void resizeWindow(NativeWindow* window, uint16_t width, uint16_t height) = 0;
   // Shapes the window to the region (a copy is taken); null makes it rectangular again.
   virtual void shapeWindow(NativeWindow* window, const WindowRegion* region) = 0;
+  // The window's opacity, 0 (clear) to 1 (opaque); a window manager that composites shows it.
+  virtual void setWindowOpacity(NativeWindow* window, double opacity) = 0;
   virtual void raiseWindow(NativeWindow* window) = 0;
   virtual void activateWindow(NativeWindow* window) = 0;
   virtual void iconifyWindow(NativeWindow* window) = 0;
@@ -238,9 +242,25 @@ class Platform {
   virtual bool takeComposedText(ScriptValue& value) = 0;
   // The field no longer holds a text selection.
   virtual void clearSelectionOwner(int flag) = 0;
-  // Starts dragging the data (a handle of the drag data) and answers the action it ended with:
-  // 0 none, 1 move, other values copy.
+  // Starts dragging the data (a handle of the drag data: a `const TransferItems*`) and answers
+  // the action it ended with: 0 none, 1 move, other values copy.
   virtual int startDrag(uintptr_t data, uint32_t allowedActions, Pixmap image, const Point* offset) = 0;
+
+  // ---- Selections (native) ----
+
+  // Offers the data (a copy is taken) as the selection's owner until another program takes it.
+  // False when the layer has no selections or the window system refuses.
+  virtual bool setSelection(SelectionKind which, const TransferItems& data) = 0;
+  // Reads the selection in the format into `bytes`. False (bytes empty) when there is no owner,
+  // the owner cannot give the format, its answer is larger than kMaxTransferBytes or malformed,
+  // or it does not answer in time.
+  virtual bool getSelection(SelectionKind which, TransferFormat format, std::string& bytes) = 0;
+
+  // ---- Window events (shared) ----
+
+  // The receiver of the window events the binding reads (null: they are dropped).
+  void setWindowEvents(WindowEvents* events) { events_ = events; }
+  WindowEvents* windowEvents() const { return events_; }
 
   // ---- Menus and the backdrop (native) ----
 
@@ -472,6 +492,7 @@ class Platform {
   virtual int nativeEventDescriptor() { return -1; }
   // Reads and dispatches the window-system events that are waiting; true when any were.
   virtual bool dispatchNativeEvents() { return false; }
+  WindowEvents* events_ = nullptr;
   // Set by a binding when the user asks to stop (isAbortRequested answers and clears it).
   uint8_t abortRequested_ = 0;
   uint8_t abortChecks_ = 0;  // counts abortCheckDue's tests

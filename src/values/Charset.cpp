@@ -79,3 +79,29 @@ std::string hostToUtf8(const uint8_t* text, size_t length) {
   }
   return out;
 }
+
+std::string utf8ToHost(const uint8_t* text, size_t length) {
+  std::string out;
+  out.reserve(length);
+  for (size_t i = 0; i < length;) {
+    uint8_t b = text[i];
+    int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+    uint32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1Fu) : extra == 2 ? (b & 0x0Fu) : (b & 0x07u);
+    bool good = extra >= 0 && i + extra < length;
+    for (int k = 1; good && k <= extra; ++k) {
+      if ((text[i + k] & 0xC0) != 0x80) good = false;
+      else c = (c << 6) | (text[i + k] & 0x3Fu);
+    }
+    // Overlong forms and surrogates are malformed too.
+    static constexpr uint32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+    if (good && (c < kLeast[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)) good = false;
+    if (!good) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    out += static_cast<char>(c > 0xFFFF ? '?' : unicodeToWindows1252(static_cast<uint16_t>(c)));
+    i += extra + 1;
+  }
+  return out;
+}

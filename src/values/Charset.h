@@ -27,3 +27,6 @@ void convertWideText(const uint8_t* source, uint32_t length, uint8_t* destinatio
 
 // Single-byte text as UTF-8 (window titles, keys and selections at the window system's edge).
 std::string hostToUtf8(const uint8_t* text, size_t length);
+// UTF-8 as single-byte text: a character the set lacks becomes '?', and so does each byte of a
+// malformed sequence.
+std::string utf8ToHost(const uint8_t* text, size_t length);
