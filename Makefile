@@ -16,8 +16,9 @@ release: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
+# The example stack opens in a window when a display is there, headless otherwise.
 run: release
-	build/release/xk -nw examples/hello.xks
+	@if [ -n "$$DISPLAY" ]; then build/release/xk examples/hello.xk; else build/release/xk -nw examples/hello.xk; fi
 
 test: dev
 	ctest --preset dev -j $(JOBS)

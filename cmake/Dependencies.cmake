@@ -11,3 +11,8 @@ list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::FREETYPE PkgConfig::FONTCONFIG)
 # PNG: encoding and decoding of images (the tests' golden images use it too).
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::LIBPNG)
+
+# The window system: Xlib, its extensions for shapes and shared-memory pictures (Xext) and the
+# monitors of XRandR.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xext xrandr)
+list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::X11)

@@ -57,3 +57,23 @@ add_test(NAME attach/standalone
 # The code style: every C++ source as .clang-format writes it.
 add_test(NAME format/check
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/CheckFormat.cmake)
+
+# Window-system tests: the X11 binding under a fresh Xvfb server each (tests/x11/run-under-xvfb.sh
+# starts it on a free display and skips with exit code 77 when Xvfb is missing).
+file(GLOB XK_X11_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/x11/*.cpp)
+if(XK_X11_TEST_SOURCES)
+  add_executable(xk_x11_tests ${XK_X11_TEST_SOURCES})
+  target_link_libraries(xk_x11_tests PRIVATE xkengine GTest::gtest GTest::gtest_main)
+  foreach(group Window Selection DragDrop Options)
+    add_test(NAME x11/${group}
+      COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/run-under-xvfb.sh $<TARGET_FILE:xk_x11_tests>
+              --gtest_filter=X11${group}Test.*)
+    set_tests_properties(x11/${group} PROPERTIES SKIP_RETURN_CODE 77 LABELS xvfb)
+  endforeach()
+endif()
+# Start-up without a display and without -nw fails with its notice and exit code 255.
+add_test(NAME x11/no-display
+  COMMAND ${CMAKE_COMMAND} -DXK=$<TARGET_FILE:xk> "-DLAUNCHER=env -u DISPLAY"
+          -DTEST_FILE=${CMAKE_SOURCE_DIR}/tests/x11/cli/no-display.args
+          -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/RunScriptTest.cmake
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)

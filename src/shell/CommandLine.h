@@ -43,9 +43,9 @@ inline constexpr CommandLineOption kCommandLineOptions[kCommandLineOptionCount] 
     {"-m", "-noxshm", nullptr, "do not use shared-memory pictures"},
     {"-l", "-lockmessages", nullptr, "switch on the engine flag read by globalFlag66"},
     {"-p", "-privcmaps", nullptr, "use a private colour map"},
-    {"-i", "-iconised", nullptr, "start with stack windows iconified"},
+    {"-i", "-iconised", nullptr, "open the first stack window iconified"},
     {"-n", "-nw", nullptr, "no user interface: run headless, output to the standard streams"},
-    {"-w", "-windowid", "id", "embed the first stack in the window with this id"},
+    {"-w", "-windowid", "id", "show the first stack in the existing window with this id"},
     {"-k", "-keepopen", "n", "a non-zero n keeps running with no stack window open"},
 };
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "controls/Button.h"
@@ -34,12 +35,14 @@
 #include "objects/UndoRecorder.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/ThemeRenderer.h"
+#include "platform/X11Binding.h"
 #include "print/PrintSettings.h"
 #include "script/CompiledScriptEngine.h"
 #include "script/ErrorList.h"
 #include "script/ScriptGlobals.h"
 #include "shell/Allocator.h"
 #include "shell/Application.h"
+#include "shell/ApplicationWindowEvents.h"
 #include "shell/CommandLine.h"
 #include "shell/EventLoop.h"
 #include "shell/ShellGlobals.h"
@@ -293,10 +296,22 @@ int initializeProgram(int count, char** words, char** environment) {
   if (gNoUserInterface) {
     gPlatform = new HeadlessPlatform();
   } else {
-    // Waiting: the X11 binding comes with the window-system issue; until then the program runs
-    // windowless, as with -nw.
-    gPlatform = new HeadlessPlatform();
-    if (!gPlatform->isReady()) return 0;
+    X11Options options;
+    options.displayName = gCommandLineSetting1;
+    options.synchronous = gCommandLineSetting5 == 0;
+    options.depth = gCommandLineSetting4;
+    options.sharedMemory = gCommandLineSetting7 != 0;
+    options.privateColorMap = gCommandLineSetting9 != 0;
+    options.iconified = gCommandLineSetting10 != 0;
+    options.adoptWindow = static_cast<unsigned long>(static_cast<uint32_t>(gCommandLineSetting12));
+    std::string failure;
+    gPlatform = newX11Platform(options, failure);
+    if (!gPlatform) {
+      std::fprintf(stderr, "%s: %s (-nw runs without a user interface)\n", gProgramPath ? gProgramPath : "xk",
+                   failure.c_str());
+      gStartupNoticePrinted = true;
+      return 0;
+    }
     for (int i = 0; i < 3; ++i) {
       gPlatform->defaultColors[i].red = kDefaultColors[i].red;
       gPlatform->defaultColors[i].green = kDefaultColors[i].green;
@@ -305,6 +320,7 @@ int initializeProgram(int count, char** words, char** environment) {
     }
   }
 
+  gPlatform->setWindowEvents(&gApplicationWindowEvents);
   gPlatformFeature1 = gPlatform->hasFeature(kFeatureFileDialogs) ? 1 : 0;
   gPlatformFeature2 = gPlatform->hasFeature(kFeatureChoiceDialogs) ? 1 : 0;
   gPlatformFeature3 = gPlatform->hasFeature(kFeaturePrintDialogs) ? 1 : 0;

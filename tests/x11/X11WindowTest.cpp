@@ -1,0 +1,270 @@
+// Windows of the X11 binding under Xvfb: titles, pictures, geometry, close requests, input,
+// shapes, opacity, screens and the backdrop, checked with the X utilities and a second client.
+#include <cstring>
+
+#include "X11TestSupport.h"
+#include "graphics/DrawContext.h"
+#include "values/Charset.h"
+
+#include <X11/extensions/shape.h>
+
+namespace x11test {
+namespace {
+
+// A window dump by xwd: the pixel at (x, y) as 0xRRGGBB.
+struct WindowDump {
+  std::string file;
+  uint32_t field(int index) const {
+    const auto* p = reinterpret_cast<const uint8_t*>(file.data()) + 4 * index;
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+  }
+  bool valid() const { return file.size() >= 100 && field(1) == 7 && field(11) == 32; }
+  uint32_t width() const { return field(4); }
+  uint32_t height() const { return field(5); }
+  uint32_t pixel(uint32_t x, uint32_t y) const {
+    size_t start = field(0) + size_t{field(19)} * 12;
+    const auto* p = reinterpret_cast<const uint8_t*>(file.data()) + start + size_t{y} * field(12) + 4 * x;
+    uint32_t v = field(7) == 0 ? (uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0])
+                               : (uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]);
+    return v & 0xFFFFFF;
+  }
+};
+
+WindowDump dumpWindow(NativeWindow* window) {
+  return WindowDump{X11Test::run("xwd -silent -id " + std::to_string(window->number))};
+}
+
+Color rgb(uint16_t r, uint16_t g, uint16_t b) {
+  Color c;
+  c.red = r;
+  c.green = g;
+  c.blue = b;
+  return c;
+}
+
+class X11WindowTest : public X11Test {
+ protected:
+  // A picture drawn by the software context as a card is: fills, an antialiased arc and text.
+  Pixmap drawPicture(uint16_t width, uint16_t height, uint16_t shade) {
+    Pixmap picture = platform->createPixmap(width, height, 24, 0);
+    DrawContext* context = platform->createPixmapContext(picture, 0, 0);
+    Color back = rgb(0xFFFF, shade, 0xF0F0), fore = rgb(0x1010, 0x2020, 0xC0C0);
+    context->setForeColor(&back);
+    Rect all{0, 0, width, height};
+    context->fillRect(&all);
+    context->setAntialiased(true);
+    context->setForeColor(&fore);
+    Rect oval{10, 10, 90, 60};
+    context->fillArc(&oval, 0, 360);
+    PlatformFont* font = platform->openFont(StringRef::fromCString("DejaVu Sans"), 14, 0);
+    context->drawText(20, 110, "Caf\xE9 xk", 7, font, false, false);
+    platform->releaseContext(context);
+    return picture;
+  }
+  // Counts the pixels of the window that differ from the picture.
+  int countDifferences(const WindowDump& dump, Pixmap picture) {
+    int differ = 0;
+    for (uint32_t y = 0; y < picture->bits.height; ++y)
+      for (uint32_t x = 0; x < picture->bits.width; ++x)
+        if (dump.pixel(x, y) != (readBitmapPixel(picture->bits, x, y) & 0xFFFFFF)) ++differ;
+    return differ;
+  }
+};
+
+TEST_F(X11WindowTest, TitleReadsBackAsUtf8) {
+  std::string title = hostToUtf8(reinterpret_cast<const uint8_t*>("Caf\xE9 \x80 1"), 8);
+  NativeWindow* window = openWindow({40, 40, 120, 80}, title.c_str());
+  std::string id = std::to_string(window->number);
+  std::string shown = run("LC_ALL=C.UTF-8 xprop -id " + id + " _NET_WM_NAME WM_NAME");
+  EXPECT_NE(shown.find("_NET_WM_NAME(UTF8_STRING) = \"Caf\xC3\xA9 \xE2\x82\xAC 1\""), std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("WM_NAME("), std::string::npos) << shown;
+  platform->setWindowTitle(window, "second");
+  shown = run("LC_ALL=C.UTF-8 xprop -id " + id + " _NET_WM_NAME");
+  EXPECT_NE(shown.find("\"second\""), std::string::npos) << shown;
+  platform->destroyWindow(window);
+}
+
+TEST_F(X11WindowTest, WindowShowsThePictureExactlyWithAndWithoutSharedMemory) {
+  for (bool shared : {true, false}) {
+    SCOPED_TRACE(shared ? "shared memory" : "plain copies");
+    X11Options options;
+    options.sharedMemory = shared;
+    delete platform;
+    platform = makePlatform(options);
+    platform->setWindowEvents(&events);
+    ASSERT_EQ(platform->usesSharedMemory(), shared);
+    Pixmap picture = drawPicture(160, 130, 0xE0E0);
+    NativeWindow* window = openWindow({30, 30, 160, 130});
+    platform->copyToWindow(window, picture, Rect{0, 0, 160, 130}, 0, 0, nullptr, 0);
+    WindowDump dump = dumpWindow(window);
+    ASSERT_TRUE(dump.valid());
+    ASSERT_EQ(dump.width(), 160u);
+    EXPECT_EQ(countDifferences(dump, picture), 0);
+
+    // A second picture copied around an excluded rectangle leaves the first one there.
+    Pixmap second = drawPicture(160, 130, 0x2020);
+    Rect excluded{40, 20, 30, 25};
+    platform->copyToWindow(window, second, Rect{0, 0, 160, 130}, 0, 0, &excluded, 1);
+    dump = dumpWindow(window);
+    int keptFirst = 0, showsSecond = 0;
+    for (uint32_t y = 0; y < 130; ++y)
+      for (uint32_t x = 0; x < 160; ++x) {
+        bool inside = rectContains(excluded, x, y);
+        uint32_t want = readBitmapPixel((inside ? picture : second)->bits, x, y) & 0xFFFFFF;
+        (inside ? keptFirst : showsSecond) += dump.pixel(x, y) == want;
+      }
+    EXPECT_EQ(keptFirst, 30 * 25);
+    EXPECT_EQ(showsSecond, 160 * 130 - 30 * 25);
+    platform->destroyPixmap(picture);
+    platform->destroyPixmap(second);
+    platform->destroyWindow(window);
+  }
+}
+
+TEST_F(X11WindowTest, MoveAndResizeFromOutsideUpdateTheRectangle) {
+  NativeWindow* window = openWindow({10, 10, 100, 80});
+  std::string id = std::to_string(window->number);
+  events.calls.clear();
+  run("xdotool windowmove " + id + " 200 150 windowsize " + id + " 300 220");
+  EXPECT_TRUE(pumpUntil([&] { return window->rect.x == 200 && window->rect.height == 220; }));
+  EXPECT_TRUE(events.saw("moved " + id));
+  EXPECT_EQ(window->rect.y, 150);
+  EXPECT_EQ(window->rect.width, 300);
+  Rect asked;
+  platform->getWindowRect(window, asked);
+  EXPECT_TRUE(sameRect(asked, Rect{200, 150, 300, 220}));
+  platform->destroyWindow(window);
+}
+
+TEST_F(X11WindowTest, CloseRequestReachesTheEntryPointAndKeepsTheWindow) {
+  NativeWindow* window = openWindow({10, 10, 100, 80});
+  // A window manager's close: WM_DELETE_WINDOW from another client.
+  Display* other = XOpenDisplay(displayName.c_str());
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window->number;
+  event.xclient.message_type = XInternAtom(other, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(other, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(other, window->number, False, NoEventMask, &event);
+  XFlush(other);
+  EXPECT_TRUE(pumpUntil([&] { return events.saw("close " + std::to_string(window->number)); }));
+  XWindowAttributes attributes;
+  EXPECT_TRUE(XGetWindowAttributes(other, window->number, &attributes));  // the layer destroyed nothing
+  EXPECT_EQ(attributes.map_state, IsViewable);
+  XCloseDisplay(other);
+  platform->destroyWindow(window);
+}
+
+TEST_F(X11WindowTest, ClicksAndKeysReachTheEntryPoints) {
+  NativeWindow* window = openWindow({50, 60, 200, 150});
+  std::string id = std::to_string(window->number);
+  run("xdotool mousemove --sync 80 100");
+  pumpUntil([&] { return events.saw("move"); });
+  events.calls.clear();
+  // A click, a double click (two quick clicks), shift with a letter, and a key without text.
+  run("xdotool click 1; sleep 0.6; xdotool click --repeat 2 --delay 60 3; sleep 0.6;"
+      " xdotool keydown shift key a keyup shift; xdotool key Left");
+  EXPECT_TRUE(pumpUntil([&] { return events.inputCalls().size() >= 12; }));
+  std::vector<std::string> expected = {"down 1 m0",           "up 1 m256",           "down 3 m0",
+                                       "up 3 m1024",          "doubledown 3 m0",     "doubleup 3 m1024",
+                                       "keydown '' 65505 m0", "keydown 'A' 65 m1",   "keyup 65",
+                                       "keyup 65505",         "keydown '' 65361 m0", "keyup 65361"};
+  EXPECT_EQ(events.inputCalls(), expected);
+  platform->destroyWindow(window);
+}
+
+TEST_F(X11WindowTest, PressesAreReportedAtThePointerAndDragsAreDetected) {
+  NativeWindow* window = openWindow({50, 60, 200, 150});
+  std::string id = std::to_string(window->number);
+  run("xdotool mousemove --sync 70 70");
+  pumpUntil([&] { return events.saw("move " + id + " 20,10"); });
+  events.calls.clear();
+  // A small move is no drag; passing the distance starts one, once.
+  run("xdotool mousedown 1 mousemove --sync 72 71");
+  EXPECT_TRUE(pumpUntil([&] { return events.saw("move " + id + " 22,11"); }));
+  run("xdotool mousemove --sync 90 90 mousemove --sync 95 95 mouseup 1");
+  EXPECT_TRUE(pumpUntil([&] { return events.saw("up"); }));
+  std::vector<std::string> order;
+  for (const std::string& call : events.calls)
+    if (call.rfind("expose", 0) != 0 && call.rfind("move", 0) != 0)
+      order.push_back(call.substr(0, call.find(' ')));
+  std::vector<std::string> expected = {"down", "dragstart", "up"};
+  EXPECT_EQ(order, expected);
+  platform->destroyWindow(window);
+}
+
+TEST_F(X11WindowTest, ShapedWindowReportsItsShapeRectangles) {
+  ASSERT_TRUE(platform->hasFeature(kFeatureShapedWindows));
+  NativeWindow* window = openWindow({10, 10, 100, 100});
+  WindowRegion region;
+  region.rects = {Rect{0, 0, 100, 20}, Rect{30, 20, 40, 80}};
+  platform->shapeWindow(window, &region);
+  Display* other = XOpenDisplay(displayName.c_str());
+  int count = 0, ordering = 0;
+  XRectangle* rects = XShapeGetRectangles(other, window->number, ShapeBounding, &count, &ordering);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(rects[0].width, 100);
+  EXPECT_EQ(rects[1].x, 30);
+  EXPECT_EQ(rects[1].height, 80);
+  XFree(rects);
+  platform->shapeWindow(window, nullptr);
+  XSync(platform->display(), False);
+  rects = XShapeGetRectangles(other, window->number, ShapeBounding, &count, &ordering);
+  EXPECT_EQ(count, 1);  // rectangular again
+  if (rects) XFree(rects);
+  XCloseDisplay(other);
+  platform->destroyWindow(window);
+}
+
+TEST_F(X11WindowTest, OpacityIsTheWindowManagersProperty) {
+  NativeWindow* window = openWindow({10, 10, 50, 50});
+  std::string id = std::to_string(window->number);
+  platform->setWindowOpacity(window, 0.5);
+  platform->flush();
+  EXPECT_NE(run("xprop -id " + id + " _NET_WM_WINDOW_OPACITY").find("= 2147483647"), std::string::npos);
+  platform->setWindowOpacity(window, 1.0);
+  platform->flush();
+  EXPECT_NE(run("xprop -id " + id + " _NET_WM_WINDOW_OPACITY").find("not found"), std::string::npos);
+  platform->destroyWindow(window);
+}
+
+TEST_F(X11WindowTest, ScreenAndBackdrop) {
+  ASSERT_EQ(platform->getScreens().size(), 1u);
+  EXPECT_TRUE(sameRect(platform->getScreens().front().rect, Rect{0, 0, 1280, 1024}));
+  EXPECT_EQ(platform->getScreenDepth(), 24);
+  // The backdrop covers the screen in its colour, below the program's windows.
+  NativeWindow* window = openWindow({100, 100, 60, 60});
+  Pixmap picture = drawPicture(60, 60, 0);
+  platform->copyToWindow(window, picture, Rect{0, 0, 60, 60}, 0, 0, nullptr, 0);
+  platform->setBackdrop(rgb(0x3333, 0x6666, 0x9999), nullptr, StringRef());
+  platform->showBackdrop(1);
+  XSync(platform->display(), False);
+  Color seen;
+  ASSERT_TRUE(platform->pickPixelColor(nullptr, 5, 5, &seen));
+  EXPECT_EQ(seen.red >> 8, 0x33);
+  EXPECT_EQ(seen.blue >> 8, 0x99);
+  ASSERT_TRUE(platform->pickPixelColor(nullptr, 102, 102, &seen));
+  EXPECT_EQ(seen.blue >> 8, 0xF0);  // the window stays above it
+  platform->hideBackdrop(1);
+  platform->destroyPixmap(picture);
+  platform->destroyWindow(window);
+}
+
+TEST_F(X11WindowTest, OwnedWindowsKeepTheProgramRunningAndAreFoundByNumber) {
+  OwnerObject owner;
+  NativeWindow* window = openWindow({10, 10, 50, 50}, "owned", &owner);
+  EXPECT_EQ(platform->ownWindowCount, 1);
+  NativeWindow* found = nullptr;
+  EXPECT_TRUE(platform->findWindowByNumber(platform->getWindowNumber(window), found));
+  EXPECT_EQ(found, window);
+  platform->destroyWindow(window);
+  EXPECT_EQ(window, nullptr);
+  EXPECT_EQ(platform->ownWindowCount, 0);
+  EXPECT_FALSE(platform->findWindowByNumber(12345, found));
+}
+
+}  // namespace
+}  // namespace x11test
