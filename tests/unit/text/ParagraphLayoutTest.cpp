@@ -231,3 +231,33 @@ TEST_F(ParagraphLayoutTest, MergedRunsTakeTheirLinesAlong) {
 }
 
 }  // namespace
+
+namespace {
+
+class ParagraphExtentTest : public texttest::TextTest {};
+
+// The extent of a range over wrapped lines: from the x of its start to the widest x it
+// reaches, trailing spaces left out; the range comes back moved on to the next paragraph.
+TEST_F(ParagraphExtentTest, RangesOverLinesAndLineBottoms) {
+  field.rect.width = 30;
+  Paragraph* p = make("one two three four");
+  p->layoutWrapped(font);
+  ASSERT_EQ(linesOf(*p), "0+4 4+4 8+6 14+4");
+  int32_t from = 1, to = 14, left = 1000, right = -1;
+  p->rangeExtent(from, to, left, right, font, kAlignLeft);
+  EXPECT_EQ(left, 0);                // the later lines start at the left edge
+  EXPECT_EQ(right, width("three"));  // the widest line reached, without its space
+  EXPECT_EQ(from, 1 - 19);
+  EXPECT_EQ(to, 14 - 19);
+  // A range inside one line.
+  from = 5, to = 6, left = 1000, right = -1;
+  p->rangeExtent(from, to, left, right, font, kAlignLeft);
+  EXPECT_EQ(left, width("t"));
+  EXPECT_EQ(right, width("tw"));
+  int32_t h = p->lines->getHeight();
+  EXPECT_EQ(p->bottomOfLineAt(0, 0), 1 + h);
+  EXPECT_EQ(p->bottomOfLineAt(9, 0), 1 + 3 * h);
+  EXPECT_EQ(p->bottomOfLineAt(9, 20), 1 + 60);
+}
+
+}  // namespace
