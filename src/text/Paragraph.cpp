@@ -177,6 +177,11 @@ int Paragraph::load(FileStream* stream, const char* versionText) {
 // characters. Runs emptied by the repair go; one run at least stays.
 void Paragraph::repairRuns() {
   if (!runs) return;
+  // Runs always have a buffer to point into, an empty text too.
+  if (!text && (text = static_cast<char*>(allocateMemory(1)))) {
+    text[0] = 0;
+    capacity = 1;
+  }
   TextRun* kept = nullptr;
   uint16_t covered = 0;
   auto coverGap = [&](uint16_t upTo) {

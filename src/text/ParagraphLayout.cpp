@@ -294,6 +294,8 @@ int32_t Paragraph::hitTest(int32_t x, int32_t y, uint16_t alignment, uint16_t fi
     outEnd = line->endPosition();
     return 0;
   }
+  // Rounding to the nearest boundary may land after the last character: the point is over it.
+  if (p >= length && length) runAt(static_cast<uint16_t>(length - 1), false)->previousPosition(p);
   TextRun* run = runAt(p, false);
   if (!wordMode) {
     outStart = p;

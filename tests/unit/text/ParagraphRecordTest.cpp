@@ -1,6 +1,8 @@
 // The paragraph and run records: their bytes, reading them back, old forms and damaged runs.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "TextTestSupport.h"
 
 namespace {
@@ -158,6 +160,49 @@ TEST_F(ParagraphRecordTest, DamagedRunsAreRepairedToCoverTheText) {
     EXPECT_EQ(textOf(*p).size(), 8u) << c.what;
     // Laid out and drawn over, nothing reads outside the text.
     p->open();
+    p->layoutWrapped(font);
+    p->close();
+  }
+}
+
+// Random run records over random texts (a fixed seed): every paragraph read covers its text
+// with its runs, in order, and lays out, hit-tests, draws its text and edits within it.
+TEST_F(ParagraphRecordTest, RandomRunRecordsAlwaysCoverTheText) {
+  std::mt19937 rng(36);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int round = 0; round < 400; ++round) {
+    int length = pick(0, 12);
+    std::string bytes = bytesOf({0x00, length ? length + 1 : 0});
+    for (int i = 0; i < length; ++i) bytes += static_cast<char>(pick(0, 3) == 0 ? ' ' : pick(1, 255));
+    if (length) bytes += '\0';
+    int runs = pick(0, 4);
+    for (int i = 0; i < runs; ++i) {
+      int start = pick(0, 16), count = pick(0, 16);
+      int flags = pick(0, 1) ? 0x20 : 0x00;
+      bytes += bytesOf({0x0D, flags, 0, 0, 0, start >> 8, start & 0xFF, count >> 8, count & 0xFF});
+    }
+    Paragraph* p = read(bytes);
+    uint16_t expected = 0;
+    TextRun* first = p->firstRun();
+    TextRun* run = first;
+    do {
+      EXPECT_EQ(run->start, expected) << round;
+      if (run->flags & kRunTwoByte) {
+        EXPECT_EQ(run->length % 2, 0) << round;
+      }
+      expected = static_cast<uint16_t>(run->start + run->length);
+      run = run->nextAs<TextRun>();
+    } while (run != first);
+    EXPECT_EQ(expected, p->length) << round;
+    p->open();
+    p->layoutWrapped(font);
+    uint16_t s = 0, e = 0;
+    p->hitTest(pick(0, 100), 5, kAlignLeft, 0, s, e, true, false, font);
+    EXPECT_LE(e, p->length);
+    p->cursor = static_cast<uint16_t>(pick(0, p->length));
+    Paragraph* removed = nullptr;
+    if (p->deleteChars(pick(1, 4), removed) == 0) delete removed;
+    p->insertText("xy z", 4, false);
     p->layoutWrapped(font);
     p->close();
   }
