@@ -4,7 +4,11 @@
 
 #include "functions/FunctionBases.h"
 
-// baseConvert: digits rewritten from one base into another.
+// baseConvert: digits rewritten from one base into another, bases 2 to 36. Errors: the
+// destination base (kRuntimeBaseConvertDestination), then the source base
+// (kRuntimeBaseConvertSource), both before the digits; the digits argument
+// (kRuntimeBaseConvertDigits); a character that is no digit (kRuntimeBaseConvertDigit, with the
+// digits as source).
 class BaseConvertFunction : public Expression {
  public:
   ~BaseConvertFunction() override;
