@@ -85,8 +85,9 @@ int64_t readDigits(const std::string& t, size_t& i) {
 // One conversion in progress: the specification handed to the C library and the arguments.
 class Conversion {
  public:
-  Conversion(const Expression& node, Parameter*& next, ScriptValue& value)
-      : node(node), next(next), value(value) {}
+  // The buffer is the evaluation's one conversion buffer, kept across its conversions.
+  Conversion(const Expression& node, Parameter*& next, ScriptValue& value, std::vector<char>& buffer)
+      : node(node), next(next), value(value), buffer(buffer) {}
 
   // Reads a conversion at t[i] (just after the '%') and appends its output; false after
   // recording kRuntimeFormat (and, for an integer that is none, kRuntimeNotANumber first).
@@ -114,7 +115,7 @@ class Conversion {
   bool leftAlign = false;
   int64_t width = 0;
   int64_t precision = -1;  // none
-  std::vector<char> buffer;
+  std::vector<char>& buffer;
 };
 
 bool Conversion::evaluateNext() {
@@ -261,6 +262,7 @@ int FormatFunction::evaluate(ScriptValue& value) {
   const std::string t(reinterpret_cast<const char*>(text.pointer), text.length);
   Parameter* next = parameters->next;
   std::string out;
+  std::vector<char> buffer;
   size_t i = 0;
   while (i < t.size()) {
     const char c = t[i];
@@ -271,7 +273,7 @@ int FormatFunction::evaluate(ScriptValue& value) {
       i += 2;
     } else if (c == '%') {
       ++i;
-      Conversion conversion(*this, next, value);
+      Conversion conversion(*this, next, value, buffer);
       if (!conversion.run(t, i, out)) return 0;
     } else {
       const size_t end = t.find_first_of("%\\", i);
