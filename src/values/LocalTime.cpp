@@ -47,23 +47,12 @@ bool universalSeconds(const DateRecord& r, time_t& out) {
   return out != static_cast<time_t>(-1) || (r.year == 1969 && r.month == 12 && r.day == 31 && r.hour == 23);
 }
 
-// A text of the locale in the host character set: UTF-8 is decoded and mapped to Windows-1252
-// (characters it lacks become '?'); other sets are taken as they are.
+// A text of the locale in the host character set: UTF-8 is converted (characters the set lacks
+// become '?'); other sets are taken as they are.
 std::string hostText(const char* text, bool utf8) {
-  std::string out;
-  if (!text) return out;
+  if (!text) return std::string();
   if (!utf8) return text;
-  const auto* p = reinterpret_cast<const uint8_t*>(text);
-  while (*p) {
-    uint32_t c = *p++;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra) c &= 0x3F >> extra;
-    for (; extra && (*p & 0xC0) == 0x80; --extra) c = (c << 6) | (*p++ & 0x3F);
-    out.push_back(static_cast<char>(c < 0x80     ? c
-                                    : c > 0xFFFF ? '?'
-                                                 : unicodeToWindows1252(static_cast<uint16_t>(c))));
-  }
-  return out;
+  return utf8ToHost(reinterpret_cast<const uint8_t*>(text), std::strlen(text));
 }
 
 // A strftime format of the locale as a template of ours: the conversions both know are kept,
