@@ -64,13 +64,19 @@ file(GLOB XK_X11_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/x11/*.
 if(XK_X11_TEST_SOURCES)
   add_executable(xk_x11_tests ${XK_X11_TEST_SOURCES})
   target_link_libraries(xk_x11_tests PRIVATE xkengine GTest::gtest GTest::gtest_main)
-  foreach(group Window Selection DragDrop Options)
+  foreach(group Window StackWindow Selection DragDrop Options)
     add_test(NAME x11/${group}
       COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/run-under-xvfb.sh $<TARGET_FILE:xk_x11_tests>
               --gtest_filter=X11${group}Test.*)
     set_tests_properties(x11/${group} PROPERTIES SKIP_RETURN_CODE 77 LABELS xvfb)
   endforeach()
 endif()
+# The program itself: the example stack's window and the window-system options.
+add_test(NAME x11/program
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/run-under-xvfb.sh ${CMAKE_SOURCE_DIR}/tests/x11/program-windows.sh
+          $<TARGET_FILE:xk> ${CMAKE_SOURCE_DIR})
+set_tests_properties(x11/program PROPERTIES SKIP_RETURN_CODE 77 LABELS xvfb)
+
 # Start-up without a display and without -nw fails with its notice and exit code 255.
 add_test(NAME x11/no-display
   COMMAND ${CMAKE_COMMAND} -DXK=$<TARGET_FILE:xk> "-DLAUNCHER=env -u DISPLAY"

@@ -224,9 +224,9 @@ void Stack::clearWindowShape() {
 
 int Stack::setWindowOpacity(uint8_t opacity) {
   requestedOpacity = opacity;
-  // Waiting: the window-system layer has no call for a window's opacity yet; the value waits in
-  // requestedOpacity and nothing is applied.
-  return 0;
+  if (!gPlatform || !window) return 0;
+  gPlatform->setWindowOpacity(static_cast<NativeWindow*>(window), opacity / 255.0);
+  return 1;
 }
 
 int Stack::applyLayeredWindow(Pixmap, const Rect&, const Rect&, int) {

@@ -352,7 +352,11 @@ NativeWindow* X11Platform::createWindow(const WindowRequest& request) {
         !gLastRequestError) {
       window->xid = static_cast<Window>(adoptWindow_);
       window->adopted = true;
+      // Only one client may take a window's presses: when its maker does, the rest still comes.
+      gLastRequestError = 0;
       XSelectInput(display_, window->xid, eventMask);
+      XSync(display_, False);
+      if (gLastRequestError) XSelectInput(display_, window->xid, eventMask & ~ButtonPressMask);
       window->rect.width = static_cast<uint16_t>(attributes.width);
       window->rect.height = static_cast<uint16_t>(attributes.height);
     }

@@ -1,0 +1,146 @@
+// Stacks in real windows under Xvfb: the title, the card as the window shows it, moves and resizes
+// from outside, close requests and opacity, through the Application's entry points.
+#include <string>
+
+#include "../unit/objects/MessageWorld.h"
+#include "X11TestSupport.h"
+#include "shell/ApplicationWindowEvents.h"
+
+namespace x11test {
+namespace {
+
+// The world of message tests, on the X11 binding instead of the windowless one.
+class X11StackWindowTest : public MessageTest {
+ protected:
+  void SetUp() override {
+    const char* name = std::getenv("XK_TEST_DISPLAY");
+    if (!name) GTEST_SKIP() << "no test display: run through tests/x11/run-under-xvfb.sh";
+    MessageTest::SetUp();
+    delete gPlatform;
+    MessageTest::platform = nullptr;
+    X11Options options;
+    options.displayName = name;
+    x11 = new X11Platform(options);
+    ASSERT_TRUE(x11->isReady());
+    x11->setWindowEvents(&gApplicationWindowEvents);
+    gPlatform = x11;
+    stack = addMainStack("Caf\xE9");
+    stack->rect = Rect{100, 80, 200, 150};
+    card = addCard(stack);
+    card->setSize(200, 150);
+    card->flags |= kDrawsBorder;
+    ASSERT_TRUE(card->setColorSlot(1, StringRef::fromCString("200,220,240")));
+    ASSERT_TRUE(card->setColorSlot(3, StringRef::fromCString("0,0,128")));
+  }
+  void TearDown() override {
+    if (!x11) return;
+    if (stack->window) stack->close();
+    MessageTest::TearDown();
+  }
+
+  NativeWindow* openStack() {
+    EXPECT_EQ(stack->openWindow(stack->rect, 16, nullptr, 0, 0), 1);
+    NativeWindow* window = static_cast<NativeWindow*>(stack->window);
+    EXPECT_NE(window, nullptr);
+    pump(0.3);
+    return window;
+  }
+  void pump(double seconds) { (void)x11->pumpEvents(seconds, 1, 0); }
+  bool pumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 250 && !done(); ++i) (void)x11->pumpEvents(0.02, 1, 1);
+    return done();
+  }
+
+  X11Platform* x11 = nullptr;
+  Stack* stack = nullptr;
+  Card* card = nullptr;
+};
+
+TEST_F(X11StackWindowTest, WindowHasTheTitleAndShowsTheCardAsItIsPaintedHeadless) {
+  NativeWindow* window = openStack();
+  ASSERT_NE(window, nullptr);
+  std::string id = std::to_string(window->number);
+  std::string title = X11Test::run("LC_ALL=C.UTF-8 xprop -id " + id + " _NET_WM_NAME");
+  EXPECT_NE(title.find("\"Caf\xC3\xA9 *\""), std::string::npos) << title;
+
+  // The card painted into a picture by the shared software context, pixel for pixel.
+  Pixmap picture = x11->createPixmap(200, 150, 24, 0);
+  ASSERT_EQ(stack->paintCardInto(picture, Rect{0, 0, 200, 150}), 1);
+  std::string dump = X11Test::run("xwd -silent -id " + id);
+  ASSERT_GE(dump.size(), 100u);
+  auto field = [&](int i) {
+    const auto* p = reinterpret_cast<const uint8_t*>(dump.data()) + 4 * i;
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+  };
+  ASSERT_EQ(field(4), 200u);
+  ASSERT_EQ(field(5), 150u);
+  size_t start = field(0) + size_t{field(19)} * 12;
+  int differ = 0;
+  for (uint32_t y = 0; y < 150; ++y)
+    for (uint32_t x = 0; x < 200; ++x) {
+      const auto* p = reinterpret_cast<const uint8_t*>(dump.data()) + start + size_t{y} * field(12) + 4 * x;
+      uint32_t shown = field(7) == 0 ? (uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0])
+                                     : (uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]);
+      if (shown != (readBitmapPixel(picture->bits, x, y) & 0xFFFFFF)) ++differ;
+    }
+  EXPECT_EQ(differ, 0);
+  x11->destroyPixmap(picture);
+}
+
+TEST_F(X11StackWindowTest, MoveAndResizeFromOutsideUpdateTheStacksRectangle) {
+  NativeWindow* window = openStack();
+  ASSERT_NE(window, nullptr);
+  std::string id = std::to_string(window->number);
+  X11Test::run("xdotool windowmove " + id + " 300 260 windowsize " + id + " 260 190");
+  EXPECT_TRUE(pumpUntil([&] { return stack->rect.x == 300 && stack->rect.height == 190; }));
+  EXPECT_EQ(stack->rect.y, 260);
+  EXPECT_EQ(stack->rect.width, 260);
+}
+
+TEST_F(X11StackWindowTest, CloseRequestReachesTheCardAndAHandledOneKeepsTheWindow) {
+  int requests = 0;
+  engine.addHandler(card, std::string(engineMessageText(kMessageCloseRequested).view()).c_str(),
+                    [&](BaseObject*, Parameter*) {
+                      ++requests;
+                      return requests == 1 ? kSendHandled : kSendPassed;  // keeps it once, then lets go
+                    });
+  NativeWindow* window = openStack();
+  ASSERT_NE(window, nullptr);
+  Window xid = window->number;
+  Display* other = XOpenDisplay(std::getenv("XK_TEST_DISPLAY"));
+  auto askToClose = [&] {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xid;
+    event.xclient.message_type = XInternAtom(other, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(other, "WM_DELETE_WINDOW", False));
+    XSendEvent(other, xid, False, NoEventMask, &event);
+    XFlush(other);
+  };
+  askToClose();
+  EXPECT_TRUE(pumpUntil([&] { return requests == 1; }));
+  EXPECT_NE(stack->window, nullptr);
+  XWindowAttributes attributes;
+  EXPECT_TRUE(XGetWindowAttributes(other, xid, &attributes));
+  EXPECT_EQ(attributes.map_state, IsViewable);
+  askToClose();
+  EXPECT_TRUE(pumpUntil([&] { return requests == 2; }));
+  pump(0.1);
+  XSync(other, False);
+  XGetWindowAttributes(other, xid, &attributes);
+  EXPECT_NE(attributes.map_state, IsViewable);  // closed
+  XCloseDisplay(other);
+}
+
+TEST_F(X11StackWindowTest, OpacityReachesTheWindowManagersProperty) {
+  NativeWindow* window = openStack();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(stack->setWindowOpacity(51), 1);
+  x11->flush();
+  std::string shown = X11Test::run("xprop -id " + std::to_string(window->number) + " _NET_WM_WINDOW_OPACITY");
+  EXPECT_NE(shown.find("= 858993459"), std::string::npos) << shown;  // 20% of 0xFFFFFFFF
+}
+
+}  // namespace
+}  // namespace x11test
