@@ -57,6 +57,7 @@ enum StackFlagBits : uint32_t {
   kStackCustomDecorations = 0x200000,
   kStackFlagBit22 = 0x400000,
   kStackFlagBit23 = 0x800000,
+  kStackFlagBit24 = 0x1000000,  // cleared on menu stacks
   kStackFlagBit27 = 0x8000000,
   kStackHasTitle = 0x2000000,
   kStackDestroyWindowOnClose = 0x10000000,
@@ -403,6 +404,11 @@ class Stack : public BaseObject {
   // The window the stack's window belongs to, remembered until no stack owns it any more.
   void setParentWindow(NativeWindow* parentWindow);
   NativeWindow* getParentWindow();
+  // Shows or hides an open stack's window as its visible flag says.
+  void applyVisibility();
+  // Iconifies or restores an open stack's window; the layer reports the change (a stack
+  // without a window takes it at once).
+  void setIconified(bool iconic);
   // Moves the window to the stack's rectangle.
   void updateWindow();
   // Releases the stack's bookkeeping of its window; the caller destroys the window.
@@ -419,6 +425,18 @@ class Stack : public BaseObject {
   bool goToCard(Card* card, int, int);
   // Loads what a closed stack needs to handle messages (its external libraries).
   void prepareResources();
+
+  // --- Menu stacks (StackMenus.cpp) ---
+  // Makes this a menu stack of the given size whose one card shows the ring of controls (the
+  // menu's items, taken over): no messages, a card copied from the template card, every item
+  // given the next id.
+  void buildMenuStack(Control* ring, uint16_t width, uint16_t height);
+  // menuItemOffset: the vertical centre of the item's button (the button named by the item's
+  // number, which is the item-th button of the card), else the fallback.
+  void setMenuItemOffset(uint32_t item, uint16_t fallback);
+  // The item whose accelerator is the key with the held modifiers: its text (a new copy) and
+  // whether it is disabled. False when no item has it.
+  bool findMenuItemByShortcut(uint16_t key, char*& text, bool& disabled);
 
   // --- File references and paths (StackReferences.cpp) ---
   // Replaces the file references by the lines of the text ("name,path"; lines without a comma

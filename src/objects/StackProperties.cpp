@@ -76,7 +76,6 @@ constexpr uint16_t kDefaultCustomDecorations = 0x1F;
 constexpr uint32_t kStackFlagBit15 = 0x8000;
 constexpr uint32_t kStackFlagBit16 = 0x10000;
 constexpr uint32_t kStackFlagBit20 = 0x100000;
-constexpr uint32_t kStackFlagBit24 = 0x1000000;
 constexpr uint32_t kStackFlagBit26 = 0x4000000;
 
 int fail(uint32_t code) {

@@ -397,6 +397,30 @@ void Stack::createWindow() {
   window = native;
 }
 
+void Stack::applyVisibility() {
+  if (!openCount || (stateFlags & kStackClosing) || !gPlatform) return;
+  NativeWindow* native = static_cast<NativeWindow*>(window);
+  if (flags & kVisible) {
+    showWindow(windowMode >= kFirstPopupWindowMode);
+    if (currentCard) redrawRect(currentCard->rect);
+  } else if (native) {
+    gPlatform->hideWindow(native);
+  }
+  if (native) gPlatform->windowShown(native);
+  updateTitle();
+}
+
+void Stack::setIconified(bool iconic) {
+  if (!openCount || !gPlatform) return;
+  if (NativeWindow* native = static_cast<NativeWindow*>(window)) {
+    if (iconic) gPlatform->iconifyWindow(native);
+    else gPlatform->restoreWindow(native);
+    return;
+  }
+  if (iconic) iconify();
+  else uniconify();
+}
+
 void Stack::updateWindow() {
   stateFlags &= ~uint32_t{kStackUpdatePending};
   NativeWindow* native = static_cast<NativeWindow*>(window);

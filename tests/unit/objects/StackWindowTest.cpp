@@ -309,4 +309,35 @@ TEST_F(StackWindowTest, ARelativePathJoinsTheStacksFolderWhenTheFileIsThere) {
   rmdir(folder);
 }
 
+TEST_F(StackWindowTest, AMenuStackShowsItsItemsAndOpensWithTheChosenOneOverTheButton) {
+  Stack* menu = addMainStack("Menu");
+  Control* ring = nullptr;
+  for (int16_t top = 0; top < 60; top = static_cast<int16_t>(top + 20)) {
+    Button* item = new Button();
+    item->rect = Rect{0, top, 100, 20};
+    item->appendTo(ring);
+  }
+  menu->buildMenuStack(ring, 100, 60);
+  EXPECT_TRUE(menu->stateFlags & kNoMessages);
+  EXPECT_TRUE(menu->currentCard->stateFlags & kNoMessages);
+  ASSERT_NE(menu->currentCard, nullptr);
+  EXPECT_EQ(menu->currentCard->next, menu->currentCard);  // the one card
+  uint32_t count = 0;
+  menu->currentCard->getControlNumber(kButtonType, kAnyLayer, nullptr, count, false);
+  EXPECT_EQ(count, 3u);
+  EXPECT_EQ(menu->rect.width, 100);
+  EXPECT_EQ(menu->maxHeight, 60);
+  EXPECT_NE(ring->id, ring->nextAs<Control>()->id);
+
+  menu->setMenuItemOffset(9, 7);
+  EXPECT_EQ(menu->menuItemOffset, 7);  // no such item
+  menu->setMenuItemOffset(2, 7);
+  EXPECT_EQ(menu->menuItemOffset, 30);
+  const Rect button{300, 400, 120, 24};
+  ASSERT_EQ(menu->openWindow(button, kWindowModeOptionMenu, nullptr, 0, 0), 1);
+  EXPECT_EQ(menu->rect.y + 30, button.y + button.height / 2);
+  EXPECT_EQ(menu->rect.x, 310);
+  menu->close();
+}
+
 }  // namespace
