@@ -32,6 +32,9 @@ inline constexpr uint16_t kMaxInsertedLength = 65501;
 // above this stores the paragraph's length with its terminating zero.
 inline constexpr const char* kParagraphTerminatorVersion = "2.7";
 
+// The width of the caret in pixels (the field's environment may change it).
+extern uint16_t gCaretWidth;
+
 // Alignment codes of the field.
 inline constexpr uint16_t kAlignLeft = 0;
 inline constexpr uint16_t kAlignCentre = 512;

@@ -7,7 +7,6 @@
 #include "text/TextLine.h"
 #include "text/TextRun.h"
 
-extern uint16_t gCaretWidth;
 uint16_t gCaretWidth = 1;
 
 namespace {
