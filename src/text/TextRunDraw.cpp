@@ -33,6 +33,21 @@ bool hasTabIn(const char* bytes, uint32_t count, bool twoByte) {
   return false;
 }
 
+// Selected text takes the field's fill colour, except under look 4, where it does so only when
+// the highlight follows the pointer or the text and highlight colours are the same.
+bool selectedInFillColour(Field* owner, DrawContext* context) {
+  bool look4 = gLookCode == 4 || (gThemeRenderer && gThemeRenderer->getKind() == 4);
+  if (!look4 || owner->textLayout.hiliteFollowsPointer) return true;
+  Color text, highlight;
+  PatternImageHandle pattern = nullptr;
+  int16_t px = 0, py = 0;
+  bool textIsColour =
+      owner->findInheritedColor(kStrokeSlot, false, false, text, pattern, px, py, context, owner);
+  bool highlightIsColour =
+      owner->findInheritedColor(kHighlightSlot, false, false, highlight, pattern, px, py, context, owner);
+  return textIsColour && highlightIsColour && text.pixel == highlight.pixel;
+}
+
 }  // namespace
 
 // Text up to each tab is drawn, then x moves on to the tab's stop; in table mode each piece is
@@ -138,10 +153,8 @@ void TextRun::draw(DrawContext* context, int32_t x, int32_t xInLine, int32_t y, 
   auto piece = [&](uint16_t from, uint16_t count, int32_t px, bool selected) {
     if (!count) return int32_t{0};
     int32_t w = measure(nullptr, xInLine + (px - x), from, count, runFont);
-    if (selected && !(flags & kRunTextColor) && owner) {
-      bool useFill = gLookCode != 4 || owner->textLayout.hiliteFollowsPointer;
-      if (useFill) owner->setDrawColor(context, kFillSlot, kColorPlain);
-    }
+    if (selected && !(flags & kRunTextColor) && owner && selectedInFillColour(owner, context))
+      owner->setDrawColor(context, kFillSlot, kColorPlain);
     drawSegment(context, px, xInLine + (px - x), y, text, count, from, runFont, opaque);
     decorate(px, w);
     if (selected) setTextColour();

@@ -7,6 +7,7 @@
 #include "../support/GoldenImage.h"
 #include "TextTestSupport.h"
 #include "graphics/RecordingDrawContext.h"
+#include "shell/ShellGlobals.h"
 
 namespace {
 
@@ -143,6 +144,32 @@ TEST_F(ParagraphDrawGoldenTest, ARecordedParagraphReplaysPixelIdentical) {
   drawAt(&recording, styled, 4, 40, 50);
   recording.replay(target);
   EXPECT_TRUE(samePixels(direct, replayed));
+}
+
+// Selected text is drawn in the field's fill colour (white on the blue highlight), except under
+// look 4, where it keeps its text colour unless the highlight follows the pointer.
+TEST_F(ParagraphDrawGoldenTest, SelectedTextColourByLook) {
+  auto darkPixels = [&]() {
+    Pixmap pixmap;
+    DrawContext* context = whiteCanvas(60, 24, pixmap);
+    Paragraph* p = make("MMM");
+    p->setSelection(0, 3, false, false);
+    drawAt(context, p, 2);
+    int dark = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 60; ++x) {
+        uint32_t pixel = contexttest::pixelAt(pixmap, x, y);
+        if (((pixel >> 16) & 0xFF) < 40 && ((pixel >> 8) & 0xFF) < 40 && (pixel & 0xFF) < 40) ++dark;
+      }
+    return dark;
+  };
+  uint16_t savedLook = gLookCode;
+  EXPECT_EQ(darkPixels(), 0);
+  gLookCode = 4;
+  EXPECT_GT(darkPixels(), 10);
+  field.textLayout.hiliteFollowsPointer = true;
+  EXPECT_EQ(darkPixels(), 0);
+  gLookCode = savedLook;
 }
 
 }  // namespace
