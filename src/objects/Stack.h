@@ -377,6 +377,9 @@ class Stack : public BaseObject {
   // Hands the painted picture of an alpha-shaped window to the window system. 1 when applied.
   int applyLayeredWindow(Pixmap picture, const Rect& clip, const Rect& dirty, int flag);
 
+  // Hands the keep-on-top flag (kStackFlagBit27) to an open stack's window. Waiting: the
+  // window system's keep-on-top; nothing changes.
+  void applyKeepOnTop() {}
   // Shows the given number of cards in turn (0: brings the display up to date). Waiting: card
   // changes; nothing is shown.
   void showCards(uint32_t) {}

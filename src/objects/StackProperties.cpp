@@ -78,6 +78,29 @@ constexpr uint32_t kStackFlagBit16 = 0x10000;
 constexpr uint32_t kStackFlagBit20 = 0x100000;
 constexpr uint32_t kStackFlagBit26 = 0x4000000;
 
+// Flags that store their bit, and what an open stack does when one changes.
+enum class OnChange : uint8_t { kNothing, kRebuildWindow, kUpdateWindow, kKeepOnTop };
+struct FlagRow {
+  int code;
+  uint32_t mask;
+  bool secondWord;
+  OnChange onChange;
+};
+constexpr FlagRow kFlagRows[] = {
+    {kPropertyAuxWindowOption, kStackAuxWindowOption, true, OnChange::kUpdateWindow},
+    {kPropertyFlagBit16, kStackFlagBit16, false, OnChange::kNothing},
+    {kPropertyCantDelete, kStackDeletionLocked, false, OnChange::kNothing},
+    {kPropertyFlagBit24, kStackFlagBit24, false, OnChange::kRebuildWindow},
+    {kPropertyFlagBit26, kStackFlagBit26, false, OnChange::kRebuildWindow},
+    {kPropertyDestroyStack, kStackReleaseWhenClosed, false, OnChange::kNothing},
+    {kPropertyDestroyWindow, kStackDestroyWindowOnClose, false, OnChange::kNothing},
+    {kPropertyFlagBit15, kStackFlagBit15, false, OnChange::kNothing},
+    {kPropertyFlagBit20, kStackFlagBit20, false, OnChange::kNothing},
+    {kPropertyFlagBit22, kStackFlagBit22, false, OnChange::kNothing},
+    {kPropertyFlagBit19, kStackFlagBit19, false, OnChange::kNothing},
+    {kPropertyFlagBit27, kStackFlagBit27, false, OnChange::kKeepOnTop},
+};
+
 int fail(uint32_t code) {
   if (gRuntimeErrors) gRuntimeErrors->recordRunError(code, 0, 0);
   return 0;
@@ -698,32 +721,20 @@ int Stack::setLinkColor(int code, ScriptValue& value) {
 
 int Stack::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef propertyName, StringRef key,
                        bool raw) {
-  // Flags that only store their bit; those marked rebuild an open stack's window.
-  struct FlagRow {
-    int code;
-    uint32_t mask;
-    bool secondWord;
-    bool rebuilds;
-  };
-  static constexpr FlagRow kFlagRows[] = {
-      {kPropertyAuxWindowOption, kStackAuxWindowOption, true, true},
-      {kPropertyFlagBit16, kStackFlagBit16, false, false},
-      {kPropertyCantDelete, kStackDeletionLocked, false, false},
-      {kPropertyFlagBit24, kStackFlagBit24, false, true},
-      {kPropertyFlagBit26, kStackFlagBit26, false, true},
-      {kPropertyDestroyStack, kStackReleaseWhenClosed, false, false},
-      {kPropertyDestroyWindow, kStackDestroyWindowOnClose, false, false},
-      {kPropertyFlagBit15, kStackFlagBit15, false, false},
-      {kPropertyFlagBit20, kStackFlagBit20, false, false},
-      {kPropertyFlagBit22, kStackFlagBit22, false, false},
-      {kPropertyFlagBit19, kStackFlagBit19, false, false},
-      {kPropertyFlagBit27, kStackFlagBit27, false, true},
-  };
   for (const FlagRow& row : kFlagRows) {
     if (row.code != code) continue;
     const int stored = storeFlag(row.secondWord ? stateFlags : flags, row.mask, value);
     if (stored == 0) return 0;
-    if (stored > 0 && row.rebuilds && openCount) rebuildWindow();
+    if (stored < 0 || !openCount) return 1;
+    switch (row.onChange) {
+      case OnChange::kNothing: break;
+      case OnChange::kRebuildWindow: rebuildWindow(); break;
+      case OnChange::kUpdateWindow:
+        updateWindow();
+        updateMenuBar();
+        break;
+      case OnChange::kKeepOnTop: applyKeepOnTop(); break;
+    }
     return 1;
   }
 

@@ -229,6 +229,30 @@ TEST_F(StackPropertiesTest, EveryCodeReadsAndSetsAsItsRowSays) {
   }
 }
 
+// A substack reads its place in its main stack, the main stack's full id as its owner, and the
+// main stack's file as its effective file; a main stack has no owner and number 0.
+TEST_F(StackPropertiesTest, SubstackReadsItsPlaceAndItsMainStack) {
+  Stack* main = newMainStack("Home");
+  main->filePath = StringRef::fromCString("/tmp/home.xk").toCString();
+  Stack* first = new Stack();
+  first->setName(StringRef::fromCString("First"));
+  main->addSubstack(first);
+  Stack* second = new Stack();
+  second->setName(StringRef::fromCString("Second"));
+  main->addSubstack(second);
+  EXPECT_EQ(get(second, kPropertyNumber), "2");
+  EXPECT_EQ(get(main, kPropertyNumber), "0");
+  EXPECT_EQ(get(second, kPropertyOwner), "stack \"/tmp/home.xk\"");
+  EXPECT_EQ(get(main, kPropertyOwner), "");
+  EXPECT_EQ(get(second, kPropertyMainStack), "Home");
+  EXPECT_EQ(get(main, kPropertySubStacks), "First\nSecond");
+  EXPECT_EQ(get(second, kPropertyFileName), "");
+  ScriptValue value;
+  ASSERT_EQ(second->getProperty(0, kPropertyFileName, value, StringRef(), true), 1);
+  EXPECT_EQ(value.getText().view(), "/tmp/home.xk");
+  EXPECT_EQ(get(second, kPropertyLongName), "stack \"Second\" of stack \"/tmp/home.xk\"");
+}
+
 // The two title forms keep one UTF-8 title: the caption in the single-byte set, the title in
 // two-byte text.
 TEST_F(StackPropertiesTest, TitleAndCaptionKeepOneUtf8Title) {
