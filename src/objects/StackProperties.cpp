@@ -897,7 +897,8 @@ int Stack::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     }
     case kPropertyCurrentCard: {
       Card* card = findObject(kOrdinalByNameOrNumber, textOf(value), kCardType);
-      // Waiting: going to the card comes with card changes (goToCard).
+      // A card change whose messages fail still answers success, as the go to a missing card
+      // does.
       if (card) (void)goToCard(card, 0, 0);
       return 1;
     }

@@ -206,6 +206,8 @@ TEST_F(StackPropertiesTest, EveryCodeReadsAndSetsAsItsRowSays) {
       {kPropertyScreen, nullptr, "", "1"},
       {kPropertyCurrentCard, nullptr, "", "first"},
       {kPropertyCurrentCard, "no such card", "", "first"},
+      {kPropertyCurrentCard, "second", "", "second"},
+      {kPropertyCurrentCard, "1", "", "first"},
       {kPropertyLabel, "Caf\xe9", "", "Caf\xe9"},
       {kPropertyTitle, "", "", ""},
       {kPropertyHiliteIcon, "2002", "", "2002"},
