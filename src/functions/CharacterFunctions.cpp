@@ -11,6 +11,7 @@
 #include "stackfile/StreamIO.h"
 #include "values/NumberText.h"
 #include "values/ScriptValue.h"
+#include "values/TextCodecs.h"
 
 namespace {
 
@@ -107,11 +108,28 @@ int BaseConvertFunction::evaluate(ScriptValue& value) {
 
 TextToBytesFunction::~TextToBytesFunction() { delete argument; }
 
-XK_FUNCTION_NOT_BUILT(TextToBytesFunction)
+ScanStatus TextToBytesFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileBase64DecodeArgument);
+}
+
+// A text that is no base64 fails like an argument that does not evaluate, with the text.
+int TextToBytesFunction::evaluate(ScriptValue& value) {
+  if (!argument->evaluate(value)) return recordFunctionError(*this, kRuntimeBase64DecodeArgument);
+  if (decodeTextToBytes(value)) return 1;
+  ScriptValue::recordError(kRuntimeBase64DecodeArgument, line, column, value.getText());
+  return 0;
+}
 
 BytesToTextFunction::~BytesToTextFunction() { delete argument; }
 
-XK_FUNCTION_NOT_BUILT(BytesToTextFunction)
+ScanStatus BytesToTextFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileBase64EncodeArgument);
+}
+
+int BytesToTextFunction::evaluate(ScriptValue& value) {
+  if (!argument->evaluate(value)) return recordFunctionError(*this, kRuntimeBase64EncodeArgument);
+  return encodeBytesAsText(value) ? 1 : 0;
+}
 
 ByteToNumberFunction::~ByteToNumberFunction() { delete argument; }
 

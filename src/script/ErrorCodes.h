@@ -24,6 +24,8 @@
   X(kCompileAtan2Arguments, 22, "atan2: the two arguments") \
   X(kCompileAtanArgument, 23, "atan: the argument") \
   X(kCompileAverageArguments, 24, "average: the argument list") \
+  X(kCompileBase64DecodeArgument, 25, "base64Decode: the argument") \
+  X(kCompileBase64EncodeArgument, 26, "base64Encode: the argument") \
   X(kCompileBaseConvertArguments, 27, "baseConvert: the three arguments") \
   X(kCompileCharToNumArgument, 31, "charToNum: the argument") \
   X(kCompileReferenceObjectWord, 34, "reference: an object word that cannot start a reference") \
@@ -183,11 +185,16 @@
   X(kCompileExistsNoIs, 417, "\"there\" without \"is\"") \
   X(kCompileExistsReference, 418, "there is: the object") \
   X(kCompileThrowExpression, 419, "throw: the value") \
+  X(kCompileToLowerArgument, 420, "toLower: the argument") \
+  X(kCompileToUpperArgument, 422, "toUpper: the argument") \
   X(kCompileTruncArgument, 424, "trunc: the argument") \
   X(kCompileTryStatement, 425, "try: a statement, or a misplaced word") \
   X(kCompileTryBody, 426, "try: the body does not scan") \
   X(kCompileTryNotAWord, 427, "try: a token that is no word where a statement was wanted") \
   X(kCompileTryEnd, 428, "try: text after the word, or \"end\" not followed by \"try\"") \
+  X(kCompileTwoByteArguments, 432, "uniDecode and uniEncode: the arguments") \
+  X(kCompileUrlDecodeArgument, 437, "urlDecode: the argument") \
+  X(kCompileUrlEncodeArgument, 438, "urlEncode: the argument") \
   X(kCompileTransferKey, 442, "the key of the clipboard or drag data") \
   X(kCompileTransferBracket, 443, "the key of the clipboard or drag data not closed by \"]\"") \
   X(kCompilePassInDirectCall, 472, "pass: in a handler that is called directly") \
@@ -221,6 +228,8 @@
   X(kRuntimeAtanArgument, 34, "atan: the argument is no number") \
   X(kRuntimeAtanDomain, 35, "atan: no result for the argument") \
   X(kRuntimeAverage, 36, "average: its numbers") \
+  X(kRuntimeBase64DecodeArgument, 37, "base64Decode: the argument failed or is no base64 text") \
+  X(kRuntimeBase64EncodeArgument, 38, "base64Encode: the argument") \
   X(kRuntimeBaseConvertDestination, 39, "baseConvert: the destination base fails or is not 2 to 36") \
   X(kRuntimeBaseConvertDigits, 40, "baseConvert: the digits") \
   X(kRuntimeBaseConvertSource, 41, "baseConvert: the source base fails or is not 2 to 36") \
@@ -506,8 +515,16 @@
   X(kRuntimeTimesLeft, 594, "\"*\": the left operand is no number") \
   X(kRuntimeTimesRight, 595, "\"*\": the right operand is no number") \
   X(kRuntimeTimesOverflow, 596, "\"*\": the product overflows") \
+  X(kRuntimeToLowerArgument, 597, "toLower: the argument") \
+  X(kRuntimeToUpperArgument, 599, "toUpper: the argument") \
   X(kRuntimeTruncArgument, 602, "trunc: the argument is no number") \
   X(kRuntimeTry, 603, "try: the catch or finally part failed, or the error was passed on") \
+  X(kRuntimeFromTwoByteCharset, 608, "uniDecode: the character set failed or is not one the conversion knows") \
+  X(kRuntimeFromTwoByteText, 609, "uniDecode: the text") \
+  X(kRuntimeToTwoByteCharset, 610, "uniEncode: the character set failed or is not one the conversion knows") \
+  X(kRuntimeToTwoByteText, 611, "uniEncode: the text") \
+  X(kRuntimeUrlDecodeArgument, 614, "urlDecode: the argument") \
+  X(kRuntimeUrlEncodeArgument, 615, "urlEncode: the argument") \
   X(kRuntimeBadDelimiter, 621, "a delimiter that is not one character") \
   X(kRuntimeNotANumber, 622, "a value that must be a number is none; the source is the value") \
   X(kRuntimeBitXorLeft, 630, "bitXor: the left operand") \

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "values/StringRef.h"
+
 namespace {
 // U+0080..U+009F of Windows-1252; bytes without a character keep their own code.
 constexpr uint16_t kHighControls[32] = {
@@ -104,4 +106,18 @@ std::string utf8ToHost(const uint8_t* text, size_t length) {
     i += extra + 1;
   }
   return out;
+}
+
+uint8_t lowerCase1252(uint8_t byte) {
+  if (isAsciiUpper(byte) || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7)) return byte + 0x20;
+  if (byte == 0x8A || byte == 0x8C || byte == 0x8E) return byte + 0x10;
+  if (byte == 0x9F) return 0xFF;
+  return byte;
+}
+
+uint8_t upperCase1252(uint8_t byte) {
+  if (isAsciiLower(byte) || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7)) return byte - 0x20;
+  if (byte == 0x9A || byte == 0x9C || byte == 0x9E) return byte - 0x10;
+  if (byte == 0xFF) return 0x9F;
+  return byte;
 }

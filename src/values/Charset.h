@@ -30,3 +30,10 @@ std::string hostToUtf8(const uint8_t* text, size_t length);
 // UTF-8 as single-byte text: a character the set lacks becomes '?', and so does each byte of a
 // malformed sequence.
 std::string utf8ToHost(const uint8_t* text, size_t length);
+
+// Letter case of Windows-1252 text, whatever the C library's locale: A-Z, the accented capitals
+// 0xC0-0xDE (but 0xD7, the multiplication sign) and the four capitals of 0x80-0x9F (Š, Œ, Ž, Ÿ)
+// against their small letters. Letters with one case only (ß, ƒ, µ) and every other byte are
+// unchanged.
+uint8_t lowerCase1252(uint8_t byte);
+uint8_t upperCase1252(uint8_t byte);

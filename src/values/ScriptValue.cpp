@@ -535,26 +535,32 @@ void ScriptValue::mapCase(uint8_t (*map)(uint8_t)) {
   text = buffer ? StringRef(buffer, current.length) : gEmptyText;
 }
 
-void ScriptValue::toLowerCase() { mapCase(foldCaseChar); }
+void ScriptValue::toLowerCase() { mapCase(lowerCase1252); }
 
-void ScriptValue::toUpperCase() { mapCase(upperCaseChar); }
+void ScriptValue::toUpperCase() { mapCase(upperCase1252); }
 
-void ScriptValue::convertEncoding(int /*family*/, int direction) {
+bool ScriptValue::convertEncoding(int /*family*/, int direction) {
   if (kind == kValueNumber) formatNumber();
-  if (kind == kValueArray) return;
+  if (kind == kValueArray) return false;
   StringRef current = currentText();
-  if (direction && current.length > UINT32_MAX / 2 - 256) return;
+  if (direction && !textLengthFits(uint64_t{current.length} * 2 + 256)) return false;
   uint32_t size = direction ? convertToTwoByte(current.pointer, current.length, nullptr)
                             : convertFromTwoByte(current.pointer, current.length, nullptr);
+  kind = kValueText;
+  if (size == 0) {
+    text = buffer ? StringRef(buffer, 0) : gEmptyText;
+    return true;
+  }
   uint32_t room = grownCapacity(size);
   uint8_t* fresh = room ? static_cast<uint8_t*>(allocateMemory(room)) : nullptr;
-  if (!fresh) return;
+  if (!fresh) return false;
   if (direction) convertToTwoByte(current.pointer, current.length, fresh);
   else convertFromTwoByte(current.pointer, current.length, fresh);
   freeMemory(buffer);
   buffer = fresh;
   capacity = room;
   text = StringRef(buffer, size);
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------

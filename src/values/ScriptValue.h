@@ -146,13 +146,15 @@ class ScriptValue {
   // Every LF written as CR LF into a buffer of exactly the needed size; kind 1. A text without
   // LF is left as it is.
   void expandLineEnds();
-  // The text copied with A-Z folded to a-z (or a-z raised to A-Z) into `buffer`; kind 1.
+  // The text copied into `buffer` with every Windows-1252 capital made small (or every small
+  // letter made capital; lowerCase1252, upperCase1252); kind 1.
   void toLowerCase();
   void toUpperCase();
   // Converts the text between single-byte (Windows-1252) and two-byte (UTF-16, host order)
   // characters; direction non-zero converts to two-byte. Both families use the program's own
-  // tables. The kind is unchanged.
-  void convertEncoding(int family, int direction);
+  // tables. The kind becomes text. False, with the value unchanged, for an array, a result too
+  // long for a text (kRuntimeOutOfMemory) or when memory ran out.
+  bool convertEncoding(int family, int direction);
 
   // --- Numbers ---
   void setNumber(double value) {  // number only, kind 2
