@@ -16,3 +16,7 @@ list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::LIBPNG)
 # monitors of XRandR.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xext xrandr)
 list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::X11)
+
+# zlib: the deflate and inflate streams of the compress and decompress functions.
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::ZLIB)

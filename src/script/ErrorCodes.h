@@ -27,6 +27,8 @@
   X(kCompileBase64DecodeArgument, 25, "base64Decode: the argument") \
   X(kCompileBase64EncodeArgument, 26, "base64Encode: the argument") \
   X(kCompileBaseConvertArguments, 27, "baseConvert: the three arguments") \
+  X(kCompileBinaryDecodeArguments, 28, "binaryDecode: no arguments, or the argument list") \
+  X(kCompileBinaryEncodeArguments, 29, "binaryEncode: no arguments, or the argument list") \
   X(kCompileCharToNumArgument, 31, "charToNum: the argument") \
   X(kCompileReferenceObjectWord, 34, "reference: an object word that cannot start a reference") \
   X(kCompileReferenceNotContainer, 35, "reference: a value where a container was wanted") \
@@ -38,10 +40,12 @@
   X(kCompileReferenceRangeEnd, 42, "reference: the end of a chunk range") \
   X(kCompileReferenceKey, 43, "reference: the name, number or id after an object or chunk word") \
   X(kCompileReferenceVariable, 44, "reference: the variable of a container") \
+  X(kCompileCompressArgument, 54, "compress: the argument") \
   X(kCompileCompoundArguments, 55, "compound: the two arguments") \
   X(kCompileConstantValue, 56, "constant: no value after \"=\"") \
   X(kCompileConstantNoEquals, 57, "constant: no \"=\" after the name") \
   X(kCompileCosArgument, 64, "cos: the argument") \
+  X(kCompileDecompressArgument, 74, "decompress: the argument") \
   X(kCompileDeletePath, 77, "delete: the file, folder or URL") \
   X(kCompileDeleteVariable, 78, "delete: the variable or its key") \
   X(kCompileFlagTarget, 79, "a flag command (hide, disable, ...): the object") \
@@ -234,6 +238,13 @@
   X(kRuntimeBaseConvertDigits, 40, "baseConvert: the digits") \
   X(kRuntimeBaseConvertSource, 41, "baseConvert: the source base fails or is not 2 to 36") \
   X(kRuntimeBaseConvertDigit, 42, "baseConvert: a character that is no digit of the source base; the source is the digits") \
+  X(kRuntimeBinaryDecodeNoVariable, 45, "binaryDecode: an item finds no variable, or one that names no storage") \
+  X(kRuntimeBinaryDecodeLetter, 46, "binaryDecode: a letter the format does not know") \
+  X(kRuntimeBinaryDecodeVariable, 47, "binaryDecode: the data, a further variable of a repeated number, or a variable left over that names no storage") \
+  X(kRuntimeBinaryDecodeFormat, 48, "binaryDecode: the format") \
+  X(kRuntimeBinaryEncodeValue, 49, "binaryEncode: a letter the format does not know, or a value its letter cannot pack") \
+  X(kRuntimeBinaryEncodeArgument, 50, "binaryEncode: an argument is missing or failed") \
+  X(kRuntimeBinaryEncodeFormat, 51, "binaryEncode: the format") \
   X(kRuntimeCharToNumArgument, 59, "charToNum: the argument") \
   X(kRuntimeGroupKey, 62, "the name or number of a background or group") \
   X(kRuntimeCardKey, 63, "the name or number of a card") \
@@ -271,6 +282,8 @@
   X(kRuntimePutNoText, 97, "put: the destination object holds no text") \
   X(kRuntimeCompoundPeriods, 112, "compound: the periods are no number") \
   X(kRuntimeCompoundRate, 113, "compound: the rate is no number") \
+  X(kRuntimeCompressArgument, 114, "compress: the argument") \
+  X(kRuntimeCompressFailed, 115, "compress: the deflate stream could not be made") \
   X(kRuntimeConcatSpaceLeft, 116, "\"&&\": the left operand") \
   X(kRuntimeConcatSpaceRight, 117, "\"&&\": the right operand") \
   X(kRuntimeConcatLeft, 118, "\"&\": the left operand") \
@@ -279,6 +292,9 @@
   X(kRuntimeContainsRight, 121, "contains: the right operand") \
   X(kRuntimeCosArgument, 129, "cos: the argument is no number") \
   X(kRuntimeCosDomain, 130, "cos: no result for the argument") \
+  X(kRuntimeDecompressArgument, 140, "decompress: the argument") \
+  X(kRuntimeNotCompressed, 141, "decompress: not a gzip member, or too short for its header, optional fields and trailer") \
+  X(kRuntimeDecompressFailed, 142, "decompress: a corrupt or cut-off deflate stream, or data whose length or CRC-32 differs from the trailer's") \
   X(kRuntimeDeleteObject, 144, "delete: an object could not be deleted") \
   X(kRuntimeFlagObject, 145, "a flag set on an object, or on a chunk of what is no button") \
   X(kRuntimeDivideCommandArray, 147, "divide: the arithmetic on an array") \
