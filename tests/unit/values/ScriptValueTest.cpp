@@ -354,20 +354,20 @@ TEST_F(ScriptValueTest, OwningTexts) {
 TEST_F(ScriptValueTest, CaseAndEncoding) {
   ScriptValue value;
   value.setCString("AbC[\xC9]z");
-  value.toLowerCase();
-  EXPECT_EQ(str(value.text), "abc[\xC9]z");
+  value.toLowerCase();  // Windows-1252 capitals too, not only A-Z
+  EXPECT_EQ(str(value.text), "abc[\xE9]z");
   value.toUpperCase();
   EXPECT_EQ(str(value.text), "ABC[\xC9]Z");
 
   value.setCString("A\x80\xE9");
-  value.convertEncoding(0, 1);
+  EXPECT_TRUE(value.convertEncoding(0, 1));
   ASSERT_EQ(value.text.length, 6u);
   uint16_t units[3];
   std::memcpy(units, value.text.pointer, 6);
   EXPECT_EQ(units[0], 0x41);
   EXPECT_EQ(units[1], 0x20AC);
   EXPECT_EQ(units[2], 0xE9);
-  value.convertEncoding(1, 0);
+  EXPECT_TRUE(value.convertEncoding(1, 0));
   EXPECT_EQ(str(value.text), "A\x80\xE9");
 }
 
