@@ -47,21 +47,6 @@ constexpr char kTemplatePrefix[] = "the template";  // twelve characters
 constexpr char kTopLayerWord[] = "top";
 constexpr char kBottomLayerWord[] = "bottom";
 
-int fail(uint32_t code) {
-  if (gRuntimeErrors) gRuntimeErrors->recordRunError(code, 0, 0);
-  return 0;
-}
-
-int failWithText(uint32_t code, ScriptValue& value) {
-  ScriptValue::recordError(code, 0, 0, value.getText());
-  return 0;
-}
-
-StringRef valueText(ScriptValue& value) {
-  if (!value.ensureText()) value.setText(gEmptyText);
-  return value.text;
-}
-
 void setPointText(ScriptValue& value, int32_t x, int32_t y) {
   char text[32];
   const int n = std::snprintf(text, sizeof text, "%d,%d", x, y);
@@ -182,6 +167,21 @@ const char* propertyWordOf(uint16_t code) {
 }
 
 }  // namespace
+
+int failProperty(uint32_t code) {
+  if (gRuntimeErrors) gRuntimeErrors->recordRunError(code, 0, 0);
+  return 0;
+}
+
+int failPropertyWithText(uint32_t code, ScriptValue& value) {
+  ScriptValue::recordError(code, 0, 0, value.getText());
+  return 0;
+}
+
+StringRef propertyText(ScriptValue& value) {
+  if (!value.ensureText()) value.setText(gEmptyText);
+  return value.text;
+}
 
 // The class word of the name forms: a control on a stack that names cards and backgrounds
 // apart is preceded by the card or background word.
@@ -320,7 +320,7 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         lines.appendText(one.text, kAppendLineFeed, start);
         start = false;
       }
-      value.setText(valueText(lines));
+      value.setText(propertyText(lines));
       return 1;
     }
     case kPropertyHeight: value.setInteger(reported.height); return 1;
@@ -377,7 +377,7 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       return 1;
     case kPropertyScript: {
       Stack* stack = getStack();
-      if (stack && !stack->hasFlags2Bit20()) return fail(kRuntimeScriptLocked);
+      if (stack && !stack->hasFlags2Bit20()) return failProperty(kRuntimeScriptLocked);
       value.setCString(script ? script : "");
       return 1;
     }
@@ -403,7 +403,7 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         return 1;
       }
       Card* card = getCard(cardId);
-      if (!card) return fail(kRuntimeNoSuchCard);
+      if (!card) return failProperty(kRuntimeNoSuchCard);
       uint32_t number = 0;
       card->getControlNumber(kAnyControlType, kAnyLayer, this, number, false);
       value.setUnsigned(number);
@@ -416,7 +416,7 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       // Waiting: shared scripts come with their own work; nothing is borrowed.
       value.clear();
       return 1;
-    default: return fail(kRuntimeNoSuchGetProperty);
+    default: return failProperty(kRuntimeNoSuchGetProperty);
   }
 }
 
@@ -433,20 +433,20 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
   Rect working = raw ? rect : insetRect(rect, focusWidth);
   bool changed = true;
   bool growBack = !raw;
-  const StringRef text = valueText(value);
+  const StringRef text = propertyText(value);
 
   auto readInt16 = [&](int16_t& out) {
-    if (!parseInt16(text, out)) return failWithText(kRuntimeBadInteger, value);
+    if (!parseInt16(text, out)) return failPropertyWithText(kRuntimeBadInteger, value);
     return 1;
   };
   auto readPoint = [&](int16_t& x, int16_t& y) {
-    if (!parsePoint(text, x, y)) return failWithText(kRuntimeBadPoint, value);
+    if (!parsePoint(text, x, y)) return failPropertyWithText(kRuntimeBadPoint, value);
     return 1;
   };
   // A flag set: unchanged flags end the set at once without a redraw.
   auto setFlag = [&](uint32_t mask, bool invert) {
     bool on = false;
-    if (!parseBoolean(text, on)) return failWithText(kRuntimeBadBoolean, value);
+    if (!parseBoolean(text, on)) return failPropertyWithText(kRuntimeBadBoolean, value);
     if (invert) on = !on;
     if (((flags & mask) != 0) == on) return -1;
     setFlags(on, mask);
@@ -455,7 +455,7 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
 
   if (int slot = slotOf(code, kFirstPixelProperty); slot >= 0) {
     int32_t pixel = 0;
-    if (!parseInt32(text, pixel)) return failWithText(kRuntimeBadPixel, value);
+    if (!parseInt32(text, pixel)) return failPropertyWithText(kRuntimeBadPixel, value);
     uint16_t index = 0;
     if (!findColorSlot(slot, index)) {
       index = insertColorSlot(slot);
@@ -514,10 +514,10 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       case kPropertyOwner:
       case kPropertyShortOwner:
       case kPropertyAbbreviatedOwner:
-      case kPropertyLongOwner: return fail(kRuntimeNoSuchSetProperty);
+      case kPropertyLongOwner: return failProperty(kRuntimeNoSuchSetProperty);
       case kPropertyAltId: {
         uint16_t number = 0;
-        if (!parseUInt16(text, number)) return failWithText(kRuntimeBadInteger, value);
+        if (!parseUInt16(text, number)) return failPropertyWithText(kRuntimeBadInteger, value);
         alternateId = number;
         return 1;
       }
@@ -534,7 +534,7 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         else if (code == kPropertyRight) working.x = static_cast<int16_t>(number - working.width);
         else if (code == kPropertyTop) working.y = number;
         else {
-          if (number < 0) return failWithText(kRuntimeBadInteger, value);
+          if (number < 0) return failPropertyWithText(kRuntimeBadInteger, value);
           const bool locked = (flags & kPositionLocked) != 0;
           if (code == kPropertyWidth) {
             if (!locked) working.x = static_cast<int16_t>(working.x + ((working.width - number) >> 1));
@@ -641,7 +641,7 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       }
       case kPropertyRectangle: {
         int16_t left = 0, top = 0, right = 0, bottom = 0;
-        if (!parseRect(text, left, top, right, bottom)) return failWithText(kRuntimeBadRect, value);
+        if (!parseRect(text, left, top, right, bottom)) return failPropertyWithText(kRuntimeBadRect, value);
         Rect bounds{left, top, static_cast<uint16_t>(std::max(1, right - left)),
                     static_cast<uint16_t>(std::max(1, bottom - top))};
         if (sameRect(bounds, working)) return 1;
@@ -656,7 +656,7 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       }
       case kPropertySelected: {
         bool on = false;
-        if (!parseBoolean(text, on)) return failWithText(kRuntimeBadBoolean, value);
+        if (!parseBoolean(text, on)) return failPropertyWithText(kRuntimeBadBoolean, value);
         if (((stateFlags & kSelected) != 0) == on) return 1;
         if (on) {
           select();
@@ -685,7 +685,7 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       }
       case kPropertyCantSelect: {
         bool on = false;
-        if (!parseBoolean(text, on)) return failWithText(kRuntimeBadBoolean, value);
+        if (!parseBoolean(text, on)) return failPropertyWithText(kRuntimeBadBoolean, value);
         if (((extraFlags & kEditLocked) != 0) == on) return 1;
         setFlags3(on, kEditLocked);
         break;
@@ -695,16 +695,16 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         int32_t layer = 0;
         if (text.equalsNoCase(StringRef::fromCString(kTopLayerWord))) layer = INT32_MAX;
         else if (text.equalsNoCase(StringRef::fromCString(kBottomLayerWord))) layer = 1;
-        else if (!parseInt32(text, layer)) return failWithText(kRuntimeBadLayer, value);
+        else if (!parseInt32(text, layer)) return failPropertyWithText(kRuntimeBadLayer, value);
         Card* card = owner ? getCard(cardId) : nullptr;
         if (!card || getType() <= kAnyControlType - 1 ||
             !card->relayerControl(static_cast<Control*>(this), layer))
-          return fail(kRuntimeCantRelayer);
+          return failProperty(kRuntimeCantRelayer);
         return 1;
       }
       case kPropertyShowFocusBorder: {
         bool on = false;
-        if (!parseBoolean(text, on)) return failWithText(kRuntimeBadBoolean, value);
+        if (!parseBoolean(text, on)) return failPropertyWithText(kRuntimeBadBoolean, value);
         if (((extraFlags & kNoFocusBorder) == 0) == on) return 1;
         // The area inside the border stays where it is.
         working = insetRect(rect, focusWidth);
@@ -716,7 +716,7 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       }
       case kPropertyBlendLevel: {
         uint16_t percent = 0;
-        if (!parseUInt16(text, percent)) return failWithText(kRuntimeBadInteger, value);
+        if (!parseUInt16(text, percent)) return failPropertyWithText(kRuntimeBadInteger, value);
         const uint8_t level = static_cast<uint8_t>(100 - std::min<uint16_t>(percent, 100));
         if (level == blendLevel) return 1;
         blendLevel = level;
@@ -725,8 +725,8 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
       case kPropertyBorrowedScript:
         // Waiting: borrowing a button's script comes with shared scripts; with nothing
         // borrowed, an empty value has nothing to release.
-        return text.length == 0 ? 1 : fail(kErrorNotBuiltYet);
-      default: return fail(kRuntimeNoSuchSetProperty);
+        return text.length == 0 ? 1 : failProperty(kErrorNotBuiltYet);
+      default: return failProperty(kRuntimeNoSuchSetProperty);
     }
   }
   finishGeometryChange(oldRect, working, growBack, changed);
@@ -765,7 +765,7 @@ int BaseObject::setTextStyle(int code, ScriptValue& value) {
   PlatformFont* font = nullptr;
   uint16_t height = getEffectiveTextStyle(fontName, size, style, font);
   std::string chosenName = fontName ? fontName : "";
-  const StringRef text = valueText(value);
+  const StringRef text = propertyText(value);
   BaseObject* parent = owner ? owner : static_cast<BaseObject*>(gDefaultStack);
   auto ownerStyle = [&](std::string& outName, uint16_t& outSize, uint16_t& outStyle) {
     const char* n = nullptr;
@@ -823,9 +823,9 @@ int BaseObject::setTextStyle(int code, ScriptValue& value) {
 
 int BaseObject::setScriptProperty(ScriptValue& value) {
   Stack* stack = getStack();
-  if (stack && !stack->hasFlags2Bit20()) return fail(kRuntimeScriptLocked);
-  if (runningCount > 0) return fail(kRuntimeScriptRunning);
-  const StringRef text = valueText(value);
+  if (stack && !stack->hasFlags2Bit20()) return failProperty(kRuntimeScriptLocked);
+  if (runningCount > 0) return failProperty(kRuntimeScriptRunning);
+  const StringRef text = propertyText(value);
   if (text.length == 0) {
     dropCompiledScript();
     flags &= ~uint32_t{kHasScript};
@@ -857,7 +857,7 @@ int BaseObject::getAllProperties(ScriptValue& value) {
   const uint16_t* codes = nullptr;
   size_t count = 0;
   if (!propertyTableOf(getType(), codes, count))
-    return waitsForPropertyTable(getType()) ? fail(kErrorNotBuiltYet) : 1;
+    return waitsForPropertyTable(getType()) ? failProperty(kErrorNotBuiltYet) : 1;
   Variant* all = new (std::nothrow) Variant();
   if (!all || !all->makeArray()) {
     delete all;

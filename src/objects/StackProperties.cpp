@@ -101,21 +101,6 @@ constexpr FlagRow kFlagRows[] = {
     {kPropertyFlagBit27, kStackFlagBit27, false, OnChange::kKeepOnTop},
 };
 
-int fail(uint32_t code) {
-  if (gRuntimeErrors) gRuntimeErrors->recordRunError(code, 0, 0);
-  return 0;
-}
-
-int failWithText(uint32_t code, ScriptValue& value) {
-  ScriptValue::recordError(code, 0, 0, value.getText());
-  return 0;
-}
-
-StringRef textOf(ScriptValue& value) {
-  if (!value.ensureText()) value.setText(gEmptyText);
-  return value.text;
-}
-
 void setStdText(ScriptValue& value, const std::string& text) {
   value.setText(text.data(), static_cast<uint32_t>(text.size()));
 }
@@ -227,7 +212,8 @@ void setColorText(ScriptValue& value, const Color& color, const char* colorName)
 // 352 with the value.
 int storeFlag(uint32_t& word, uint32_t mask, ScriptValue& value) {
   bool changed = false;
-  if (!parseBooleanFlag(textOf(value), word, mask, changed)) return failWithText(kRuntimeBadBoolean, value);
+  if (!parseBooleanFlag(propertyText(value), word, mask, changed))
+    return failPropertyWithText(kRuntimeBadBoolean, value);
   return changed ? 1 : -1;
 }
 
@@ -318,7 +304,7 @@ int Stack::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case kPropertyLockLocation:
     case kPropertyOpaque:
     case kPropertyThreeD:
-    case kPropertyBorderWidth: return fail(kRuntimeNoSuchSetProperty);
+    case kPropertyBorderWidth: return failProperty(kRuntimeNoSuchSetProperty);
     case kPropertyShadow:
       setBoolean(value, !((flags & kStackCustomDecorations) && (decorations & kDecorationNoShadow)));
       return 1;
@@ -488,7 +474,7 @@ int Stack::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
 
 int Stack::setDecorationBit(int code, ScriptValue& value) {
   bool on = false;
-  if (!parseBoolean(textOf(value), on)) return failWithText(kRuntimeBadBoolean, value);
+  if (!parseBoolean(propertyText(value), on)) return failPropertyWithText(kRuntimeBadBoolean, value);
   uint16_t bit = 0;
   switch (code) {
     case kPropertyShadow:
@@ -513,7 +499,7 @@ int Stack::setDecorationBit(int code, ScriptValue& value) {
 }
 
 int Stack::setDecorations(ScriptValue& value) {
-  const StringRef text = textOf(value);
+  const StringRef text = propertyText(value);
   const uint32_t oldFlags = flags;
   const uint16_t oldDecorations = decorations;
   uint16_t number = 0;
@@ -533,7 +519,7 @@ int Stack::setDecorations(ScriptValue& value) {
       uint16_t found = 0;
       for (const DecorationWord& d : kDecorationWords)
         if (word.length && word.equalsNoCase(StringRef::fromCString(d.word))) found = d.sets;
-      if (!found) return failWithText(kRuntimeBadDecorations, value);
+      if (!found) return failPropertyWithText(kRuntimeBadDecorations, value);
       bits |= found;
       start = end + 1;
       while (start < text.length && text.pointer[start] == ' ') ++start;
@@ -551,7 +537,7 @@ int Stack::setDecorations(ScriptValue& value) {
 
 int Stack::setSizeLimit(int code, ScriptValue& value) {
   uint16_t number = 0;
-  if (!parseUInt16(textOf(value), number)) return failWithText(kRuntimeBadWindowSize, value);
+  if (!parseUInt16(propertyText(value), number)) return failPropertyWithText(kRuntimeBadWindowSize, value);
   switch (code) {
     case kPropertyMinWidth:
       minWidth = number;
@@ -576,7 +562,8 @@ int Stack::setSizeLimit(int code, ScriptValue& value) {
 
 int Stack::setStackId(ScriptValue& value) {
   uint32_t number = 0;
-  if (!parseUInt32(textOf(value), number) || number < id) return failWithText(kRuntimeStackIdTooLow, value);
+  if (!parseUInt32(propertyText(value), number) || number < id)
+    return failPropertyWithText(kRuntimeStackIdTooLow, value);
   if (number == id) return 1;
   const uint32_t oldId = id;
   id = number;
@@ -587,12 +574,12 @@ int Stack::setStackId(ScriptValue& value) {
 }
 
 int Stack::setPassword(int code, ScriptValue& value) {
-  const StringRef text = textOf(value);
+  const StringRef text = propertyText(value);
   // Neither attempt nor new password may reach an error line or the result: the value is
   // emptied before any failure is answered.
   auto refuse = [&](uint32_t error) {
     value.clear();
-    return fail(error);
+    return failProperty(error);
   };
   if (code == kPropertyPassword) {
     if (passwordDigest && !(stateFlags & kStackUnlocked)) return refuse(kRuntimeScriptLocked);
@@ -630,7 +617,7 @@ int Stack::setCantModify(ScriptValue& value) {
   // A protected stack stays as it is until its password is given, open or closed.
   if (!(stateFlags & kStackUnlocked)) {
     flags = before;
-    return fail(kRuntimeScriptLocked);
+    return failProperty(kRuntimeScriptLocked);
   }
   if (!openCount) return 1;
   if (windowMode == kWindowModeEditable || windowMode == kWindowModeLocked)
@@ -646,14 +633,14 @@ int Stack::setCantModify(ScriptValue& value) {
 }
 
 int Stack::setMainStack(ScriptValue& value) {
-  const StringRef text = textOf(value);
+  const StringRef text = propertyText(value);
   Stack* target = gApplication ? gApplication->findStack(text) : nullptr;
-  if (!target) return failWithText(kRuntimeNoSuchMainStack, value);
-  if (target != this && !target->isMainStack()) return fail(kRuntimeNotMainStack);
+  if (!target) return failPropertyWithText(kRuntimeNoSuchMainStack, value);
+  if (target != this && !target->isMainStack()) return failProperty(kRuntimeNotMainStack);
   Stack* first = gApplication->getStacks();
   Stack* oldMain = getMainStack();
   if (!owner || this == first || (isMainStack() && substacks && target != this))
-    return fail(kRuntimeCantMoveStack);
+    return failProperty(kRuntimeCantMoveStack);
   if (target == oldMain) return 1;
   const std::string oldName = oldMain->name ? oldMain->name : "";
   noteMessagePathChanged();
@@ -674,7 +661,7 @@ int Stack::setMainStack(ScriptValue& value) {
 }
 
 int Stack::setTitleText(int code, ScriptValue& value) {
-  const StringRef text = textOf(value);
+  const StringRef text = propertyText(value);
   freeMemory(title);
   title = nullptr;
   flags &= ~uint32_t{kStackHasTitle};
@@ -688,7 +675,7 @@ int Stack::setTitleText(int code, ScriptValue& value) {
 }
 
 int Stack::setLinkColor(int code, ScriptValue& value) {
-  const StringRef text = textOf(value);
+  const StringRef text = propertyText(value);
   if (text.length == 0) {
     if (linkColors && gPlatform)
       for (Color& color : linkColors->colors) gPlatform->freeColor(color);
@@ -703,14 +690,14 @@ int Stack::setLinkColor(int code, ScriptValue& value) {
   }
   if (code == kPropertyUnderlineLinks) {
     bool on = false;
-    if (!parseBoolean(text, on)) return failWithText(kRuntimeBadBooleanSetting, value);
+    if (!parseBoolean(text, on)) return failPropertyWithText(kRuntimeBadBooleanSetting, value);
     linkColors->underline = on ? 1 : 0;
   } else {
     const int entry = code - kPropertyLinkColor;
     Color color;
     char* colorName = nullptr;
     if (!gPlatform || !gPlatform->parseColor(text, color, &colorName))
-      return failWithText(kRuntimeBadColor, value);
+      return failPropertyWithText(kRuntimeBadColor, value);
     linkColors->colors[entry] = color;
     freeMemory(linkColors->names[entry]);
     linkColors->names[entry] = colorName;
@@ -741,7 +728,7 @@ int Stack::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
   switch (code) {
     case kPropertyEditBackground: {
       bool on = false;
-      if (!parseBoolean(textOf(value), on) || !openCount) return 0;
+      if (!parseBoolean(propertyText(value), on) || !openCount) return 0;
       if (on) {
         BaseObject* group =
             currentCard ? currentCard->findControlByOrdinal(kOrdinalFirst, kGroupType, kAnyLayer) : nullptr;
@@ -753,10 +740,10 @@ int Stack::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       updateTitle();
       return 1;
     }
-    case kPropertyFileReferences: return setFileReferences(textOf(value));
+    case kPropertyFileReferences: return setFileReferences(propertyText(value));
     case kPropertyLockScreen: {
       bool on = false;
-      if (!parseBoolean(textOf(value), on)) return failWithText(kRuntimeBadBoolean, value);
+      if (!parseBoolean(propertyText(value), on)) return failPropertyWithText(kRuntimeBadBoolean, value);
       if (on) {
         ++gWindowUpdateLock;
       } else if (gWindowUpdateLock > 0 && --gWindowUpdateLock == 0) {
@@ -771,7 +758,7 @@ int Stack::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case kPropertyUnderlineLinks: return setLinkColor(code, value);
     case kPropertyName: {
       // No comma in a stack name, and never an empty one.
-      std::string text(textOf(value).view());
+      std::string text(propertyText(value).view());
       if (text.empty()) text = kDefaultStackName;
       for (char& c : text)
         if (c == ',') c = '_';
@@ -800,7 +787,7 @@ int Stack::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case kPropertySize:
     case kPropertyFixedText327:
     case kPropertyStateKeyword:
-    case kPropertyOwner: return fail(kRuntimeNoSuchSetProperty);
+    case kPropertyOwner: return failProperty(kRuntimeNoSuchSetProperty);
     case kPropertyShadow:
     case kPropertyDecorationClose:
     case kPropertyDecorationMaximize:
@@ -826,13 +813,13 @@ int Stack::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       return 1;
     }
     case kPropertyFileName: {
-      if (!isMainStack()) return fail(kRuntimeNotMainStack);
-      return replaceOwnedText(filePath, textOf(value)) ? 1 : 0;
+      if (!isMainStack()) return failProperty(kRuntimeNotMainStack);
+      return replaceOwnedText(filePath, propertyText(value)) ? 1 : 0;
     }
     case kPropertyAlwaysTrue282:
       // Only its keyword is taken, and changes nothing.
-      if (!textOf(value).equalsNoCase(StringRef::fromCString(kAlwaysTrueKeyword)))
-        return failWithText(kRuntimeBadBoolean, value);
+      if (!propertyText(value).equalsNoCase(StringRef::fromCString(kAlwaysTrueKeyword)))
+        return failPropertyWithText(kRuntimeBadBoolean, value);
       return 1;
     case kPropertyAlwaysTrue285: return 1;
     case kPropertyCantModify: return setCantModify(value);
@@ -861,14 +848,14 @@ int Stack::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case kPropertyLongId: return BaseObject::setProperty(cardId, code, value, propertyName, key, raw);
     case kPropertyMainStack: return setMainStack(value);
     case kPropertySubStacks:
-      if (!isMainStack()) return fail(kRuntimeNotMainStack);
-      return setSubstacks(textOf(value));
-    case kPropertyExternals: return replaceOwnedText(externalFiles, textOf(value)) ? 1 : 0;
+      if (!isMainStack()) return failProperty(kRuntimeNotMainStack);
+      return setSubstacks(propertyText(value));
+    case kPropertyExternals: return replaceOwnedText(externalFiles, propertyText(value)) ? 1 : 0;
     case kPropertyPassword:
     case kPropertyPassKey: return setPassword(code, value);
     case kPropertyDecorations: return setDecorations(value);
     case kPropertyMenuBar: {
-      const StringRef text = textOf(value);
+      const StringRef text = propertyText(value);
       if (text.equalsNoCase(StringRef::fromCString(menuGroupName))) return 1;
       if (!replaceOwnedText(menuGroupName, text)) return 0;
       if (menuGroupName) flags |= kStackHasMenuGroup;
@@ -882,7 +869,8 @@ int Stack::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     }
     case kPropertyWindowShape: {
       uint32_t number = 0;
-      if (!parseUInt32(textOf(value), number)) return failWithText(kRuntimeBadHiliteIcon, value);
+      if (!parseUInt32(propertyText(value), number))
+        return failPropertyWithText(kRuntimeBadHiliteIcon, value);
       windowShapeId = number;
       if (number) {
         flags |= kStackCustomDecorations;
@@ -896,7 +884,7 @@ int Stack::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       return 1;
     }
     case kPropertyCurrentCard: {
-      Card* card = findObject(kOrdinalByNameOrNumber, textOf(value), kCardType);
+      Card* card = findObject(kOrdinalByNameOrNumber, propertyText(value), kCardType);
       // A card change whose messages fail still answers success, as the go to a missing card
       // does.
       if (card) (void)goToCard(card, 0, 0);
@@ -906,7 +894,8 @@ int Stack::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case kPropertyLabel: return setTitleText(code, value);
     case kPropertyHiliteIcon: {
       uint32_t number = 0;
-      if (!parseUInt32(textOf(value), number)) return failWithText(kRuntimeBadHiliteIcon, value);
+      if (!parseUInt32(propertyText(value), number))
+        return failPropertyWithText(kRuntimeBadHiliteIcon, value);
       // The icon is kept while the stack is closed too, so that it is saved.
       if (number == iconImageId) return 1;
       iconImageId = number;
@@ -914,7 +903,7 @@ int Stack::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       return 1;
     }
     case kPropertyStyle: {
-      const StringRef text = textOf(value);
+      const StringRef text = propertyText(value);
       uint8_t style = 0;
       for (const StyleWord& w : kStyleWords)
         if (text.equalsNoCase(StringRef::fromCString(w.word))) style = w.style;
