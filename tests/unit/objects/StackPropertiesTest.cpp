@@ -255,6 +255,28 @@ TEST_F(StackPropertiesTest, SubstackReadsItsPlaceAndItsMainStack) {
   EXPECT_EQ(get(second, kPropertyLongName), "stack \"Second\" of stack \"/tmp/home.xk\"");
 }
 
+// The substack list keeps the named substacks in the new order, copies a stack found elsewhere,
+// deletes the substacks not named, and reports the last name that found no stack (559) after
+// applying the others.
+TEST_F(StackPropertiesTest, SubstackListAppliesTheNamesItFindsAndReportsTheRest) {
+  Stack* main = newMainStack("Home");
+  for (const char* subName : {"A", "B", "C"}) {
+    Stack* sub = new Stack();
+    sub->setName(StringRef::fromCString(subName));
+    main->addSubstack(sub);
+  }
+  Stack* other = newMainStack("Elsewhere");
+  addCard(other, "card of elsewhere");
+  EXPECT_EQ(set(main, kPropertySubStacks, "b\nNo Such Stack\nA\nElsewhere\nAlso Missing"), "559");
+  EXPECT_NE(errorText().find("Also Missing"), std::string::npos) << errorText();
+  EXPECT_EQ(get(main, kPropertySubStacks), "B\nA\nElsewhere");
+  Stack* copy = main->substacks->prevAs<Stack>();
+  EXPECT_NE(copy, other);
+  EXPECT_EQ(copy->owner, main);
+  EXPECT_EQ(get(copy, kPropertyCardNames), "card of elsewhere");
+  EXPECT_EQ(gApplication->findStack(StringRef::fromCString("C")), nullptr);
+}
+
 // The two title forms keep one UTF-8 title: the caption in the single-byte set, the title in
 // two-byte text.
 TEST_F(StackPropertiesTest, TitleAndCaptionKeepOneUtf8Title) {
