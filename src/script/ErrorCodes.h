@@ -20,6 +20,9 @@
   X(kCompileAddValue, 7, "add: the value") \
   X(kCompileAddNoTo, 8, "add: no \"to\" after the value") \
   X(kCompileAnnuityArguments, 10, "annuity: the two arguments") \
+  X(kCompileArrayCommandVariable, 14, "split, combine, union and intersect: the variable") \
+  X(kCompileArrayCommandConnective, 15, "split, combine, union and intersect: \"with\", \"by\" or \"using\"") \
+  X(kCompileArrayCommandValue, 16, "split, combine, union and intersect: a delimiter or the other array") \
   X(kCompileAsinArgument, 18, "asin: the argument") \
   X(kCompileAtan2Arguments, 22, "atan2: the two arguments") \
   X(kCompileAtanArgument, 23, "atan: the argument") \
@@ -119,6 +122,7 @@
   X(kCompileLog10Argument, 224, "log10: the argument") \
   X(kCompileLog2Argument, 225, "log2: the argument") \
   X(kCompileForeignTextArgument, 227, "foreignText: the argument") \
+  X(kCompileMatrixMultiplyArguments, 238, "matrixMultiply: the two arguments") \
   X(kCompileMaxArguments, 239, "max: the argument list") \
   X(kCompileMedianArguments, 243, "median: the argument list") \
   X(kCompileMinArguments, 245, "min: the argument list") \
@@ -128,6 +132,7 @@
   X(kCompileNextNoWord, 255, "next: nothing follows") \
   X(kCompileNextNotRepeat, 256, "next: not followed by \"repeat\"") \
   X(kCompileNumToCharArgument, 257, "numToChar: the argument") \
+  X(kCompileChunkOffsetArguments, 258, "offset, itemOffset, lineOffset and wordOffset: the two or three arguments") \
   X(kCompileParameter, 265, "an argument of a command, handler or list-function call") \
   X(kCompileBadCharacter, 267, "a character that starts no token; also an unterminated block comment") \
   X(kCompileUnclosedString, 268, "a quoted string not closed on its line") \
@@ -191,6 +196,7 @@
   X(kCompileThrowExpression, 419, "throw: the value") \
   X(kCompileToLowerArgument, 420, "toLower: the argument") \
   X(kCompileToUpperArgument, 422, "toUpper: the argument") \
+  X(kCompileTransposeArgument, 423, "transpose: the argument") \
   X(kCompileTruncArgument, 424, "trunc: the argument") \
   X(kCompileTryStatement, 425, "try: a statement, or a misplaced word") \
   X(kCompileTryBody, 426, "try: the body does not scan") \
@@ -224,6 +230,7 @@
   X(kRuntimeBitAndRight, 17, "bitAnd: the right operand") \
   X(kRuntimeAnnuityPeriods, 18, "annuity: the periods are no number") \
   X(kRuntimeAnnuityRate, 19, "annuity: the rate is no number") \
+  X(kRuntimeArrayCommand, 23, "split, combine, union and intersect: a value, a delimiter that is not one character, the variable, or a mode of the delimiters that is not known") \
   X(kRuntimeAsinArgument, 26, "asin: the argument is no number") \
   X(kRuntimeAsinDomain, 27, "asin: no result for the argument") \
   X(kRuntimeAtan2Y, 31, "atan2: the first argument is no number") \
@@ -368,6 +375,8 @@
   X(kRuntimeLog2Argument, 293, "log2: the argument is no number") \
   X(kRuntimeLog2Domain, 294, "log2: no result for the argument") \
   X(kRuntimeForeignTextArgument, 296, "foreignText: the argument") \
+  X(kRuntimeMatrixMultiplyArgument, 304, "matrixMultiply: an argument") \
+  X(kRuntimeMatrixMultiply, 305, "matrixMultiply: the arrays are no matrices of numbers whose sizes fit") \
   X(kRuntimeMax, 306, "max: its numbers") \
   X(kRuntimeMedian, 309, "median: its numbers") \
   X(kRuntimeMinusArray, 311, "\"-\": the arithmetic on an array") \
@@ -413,6 +422,9 @@
   X(kRuntimeNoSuchSetProperty, 361, "the object has no such property to set") \
   X(kRuntimeBadLineHeight, 362, "a text height that is no number") \
   X(kRuntimeBadTextSize, 363, "a text size that is no number") \
+  X(kRuntimeChunkOffsetSkip, 364, "offset and the chunk offsets: the number of chunks to skip is no number") \
+  X(kRuntimeChunkOffsetTarget, 365, "offset and the chunk offsets: the text to find") \
+  X(kRuntimeChunkOffsetText, 366, "offset and the chunk offsets: the text to search") \
   X(kRuntimeOrLeft, 370, "or: the left operand") \
   X(kRuntimeOrRight, 371, "or: the right operand") \
   X(kRuntimeBitOrLeft, 372, "bitOr: the left operand") \
@@ -533,6 +545,8 @@
   X(kRuntimeTimesOverflow, 596, "\"*\": the product overflows") \
   X(kRuntimeToLowerArgument, 597, "toLower: the argument") \
   X(kRuntimeToUpperArgument, 599, "toUpper: the argument") \
+  X(kRuntimeTransposeArgument, 600, "transpose: the argument") \
+  X(kRuntimeTranspose, 601, "transpose: the array is no matrix") \
   X(kRuntimeTruncArgument, 602, "trunc: the argument is no number") \
   X(kRuntimeTry, 603, "try: the catch or finally part failed, or the error was passed on") \
   X(kRuntimeFromTwoByteCharset, 608, "uniDecode: the character set failed or is not one the conversion knows") \

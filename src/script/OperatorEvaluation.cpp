@@ -222,9 +222,20 @@ bool equalBytes(StringRef a, StringRef b, bool caseSensitive) {
   return compareNoCase(a.pointer, b.pointer, a.length) == 0;
 }
 
-// Whether the text is one of the delimited chunks (lines, items) or words of the other text.
+// Whether the text is one of the delimited chunks (lines, items), words or tokens of the other
+// text. Tokens are the scanner's, as the token chunks read them; its errors are not recorded.
 bool isAmongChunks(StringRef wanted, StringRef text, int chunkCode, const ScriptValue& context) {
   const bool caseSensitive = context.caseSensitive;
+  if (chunkCode == kChunkToken) {
+    if (text.length == 0) return false;
+    SuppressedErrors suppressed;
+    Scanner scanner(text);
+    int tokenClass = 0;
+    while (scanner.nextTokenSkippingLines(tokenClass) == kScanToken) {
+      if (equalBytes(scanner.token, wanted, caseSensitive)) return true;
+    }
+    return false;
+  }
   if (chunkCode == kChunkWord) {
     uint32_t i = 0;
     while (i < text.length) {
@@ -635,10 +646,12 @@ int IsOperator::evaluate(ScriptValue& context) {
       if (chunkCode == kKeysChunkCode) {
         ArrayValue* array = second.kind == kValueArray && second.array ? second.array->getArray() : nullptr;
         result = array && array->lookup(context.getText(), context.caseSensitive, false);
-      } else if (chunkCode == kChunkLine || chunkCode == kChunkItem || chunkCode == kChunkWord) {
+      } else if (chunkCode == kChunkLine || chunkCode == kChunkItem || chunkCode == kChunkWord ||
+                 chunkCode == kChunkToken) {
         result = isAmongChunks(context.getText(), second.getText(), chunkCode, context);
       } else {
-        // Waiting: tokens and the other chunks are searched once chunk locating is built.
+        // Waiting: the plural object words (among the cards ...) are searched once object
+        // lists are built.
         fail(*this, kErrorNotBuiltYet);
         return 0;
       }

@@ -113,8 +113,9 @@ bool combineNumbers(int operatorCode, double left, double right, double& out) {
   return std::isfinite(out) || !std::isfinite(left) || !std::isfinite(right);
 }
 
-// A key of decimal digits without a leading zero, small enough to order numerically.
-bool isIndexKey(StringRef key, uint32_t& index) {
+}  // namespace
+
+bool isArrayIndexKey(StringRef key, uint32_t& index) {
   if (key.length == 0 || key.length > 9 || key.pointer[0] == '0') return false;
   uint32_t value = 0;
   for (uint32_t i = 0; i < key.length; ++i) {
@@ -124,8 +125,6 @@ bool isIndexKey(StringRef key, uint32_t& index) {
   index = value;
   return true;
 }
-
-}  // namespace
 
 ArrayValue::ArrayValue(uint32_t initialBuckets) : bucketCount(std::max(initialBuckets, 1u)) {}
 
@@ -305,14 +304,14 @@ void ArrayValue::combine(ScriptValue& value, uint8_t primary, uint8_t secondary)
   uint32_t n = 0;
   for (ArrayElement* element = firstElement; element; element = element->nextInOrder) {
     uint32_t index;
-    numeric = numeric && isIndexKey(element->key(), index);
+    numeric = numeric && isArrayIndexKey(element->key(), index);
     order[n++] = element;
   }
   if (numeric) {
     std::stable_sort(order, order + n, [](const ArrayElement* a, const ArrayElement* b) {
       uint32_t x = 0, y = 0;
-      isIndexKey(a->key(), x);
-      isIndexKey(b->key(), y);
+      isArrayIndexKey(a->key(), x);
+      isArrayIndexKey(b->key(), y);
       return x < y;
     });
   }

@@ -67,6 +67,34 @@ class ArrayValue {
   // key is a whole number from 1 up the elements go in numeric order, else in their own order.
   // Numbers are written under the value's number format; nested arrays give the empty text.
   void combine(ScriptValue& value, uint8_t primary, uint8_t secondary) const;
+  // Replaces the contents by the columns of a table text: rows cut at the row delimiter (one at
+  // the very end adds no row), cells at the column delimiter. Element n (key n) holds the n-th
+  // cell of every row, joined by the row delimiter; a row without that cell gives an empty one.
+  // False when memory ran out (the contents unchanged).
+  bool splitColumns(StringRef text, uint8_t row, uint8_t column, bool caseSensitive);
+  // Whether the array can be joined by columns: its keys are 1 to the count and no element is an
+  // array.
+  bool isTable() const;
+  // The inverse of splitColumns, into the value's text: row r joins the r-th lines of the columns
+  // in key order with the column delimiter (a column with fewer lines gives empty cells), and the
+  // rows are joined by the row delimiter. Only for a table (isTable).
+  void combineColumns(ScriptValue& value, uint8_t row, uint8_t column) const;
+  // Adds a deep copy of every element of the other array whose key this one lacks (keys compared
+  // under the case flag); the elements it has keep their values. False when memory ran out (the
+  // elements added so far stay).
+  bool unionWith(const ArrayValue& other, bool caseSensitive);
+  // Removes every element whose key the other array lacks.
+  void intersectWith(const ArrayValue& other, bool caseSensitive);
+  // Matrices are arrays keyed "row,column" (decimal numbers from 1, no blanks) that hold every
+  // key of a full grid from "1,1", with numbers for elements where arithmetic needs them; the
+  // empty array is the matrix without rows.
+  // The product of two matrices, built into the empty array `out`: element "i,j" is the sum over
+  // k of a's "i,k" times b's "k,j". False when either is no matrix of numbers, the columns of a
+  // are not as many as the rows of b, or memory ran out (out is then emptied).
+  static bool multiplyMatrices(ArrayValue& out, const ArrayValue& a, const ArrayValue& b);
+  // The transposition of a matrix into the empty array `out`: element "j,i" is a deep copy of
+  // "i,j". False when the array is no matrix or memory ran out (out is then emptied).
+  bool transposeInto(ArrayValue& out) const;
   // Combines every element with an operand by an arithmetic operator code (kOperatorTimes,
   // kOperatorDivide, kOperatorDiv, kOperatorMod, kOperatorPlus, kOperatorMinus, kOperatorWrap: the
   // remainder with the divisor's sign). A number operand
@@ -88,6 +116,9 @@ class ArrayValue {
   ArrayElement* firstElement = nullptr;
   ArrayElement* lastElement = nullptr;
 };
+
+// Whether the key is decimal digits without a leading zero (at most 9), and its number.
+bool isArrayIndexKey(StringRef key, uint32_t& index);
 
 // Reads an element: when the variant is an array holding the key (compared under the value's
 // case setting), the element goes into the value as Variant::toScriptValue puts it; otherwise
