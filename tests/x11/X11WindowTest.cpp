@@ -7,6 +7,7 @@
 #include "values/Charset.h"
 
 #include <X11/extensions/shape.h>
+#include <X11/keysym.h>
 
 namespace x11test {
 namespace {
@@ -161,18 +162,73 @@ TEST_F(X11WindowTest, CloseRequestReachesTheEntryPointAndKeepsTheWindow) {
 TEST_F(X11WindowTest, ClicksAndKeysReachTheEntryPoints) {
   NativeWindow* window = openWindow({50, 60, 200, 150});
   std::string id = std::to_string(window->number);
+  // A key of the keyboard map gets the accented letter, as a keyboard with it has.
+  Display* other = XOpenDisplay(displayName.c_str());
+  int first = 0, last = 0, perCode = 0;
+  XDisplayKeycodes(other, &first, &last);
+  KeySym* map = XGetKeyboardMapping(other, first, last - first + 1, &perCode);
+  int spare = last;
+  while (spare > first && map[(spare - first) * perCode] != NoSymbol) --spare;
+  XFree(map);
+  KeySym eacute = XK_eacute;
+  XChangeKeyboardMapping(other, spare, 1, &eacute, 1);
+  XSync(other, False);
+  XCloseDisplay(other);
   run("xdotool mousemove --sync 80 100");
   pumpUntil([&] { return events.saw("move"); });
   events.calls.clear();
   // A click, a double click (two quick clicks), shift with a letter, and a key without text.
   run("xdotool click 1; sleep 0.6; xdotool click --repeat 2 --delay 60 3; sleep 0.6;"
-      " xdotool keydown shift key a keyup shift; xdotool key Left");
-  EXPECT_TRUE(pumpUntil([&] { return events.inputCalls().size() >= 12; }));
-  std::vector<std::string> expected = {"down 1 m0",           "up 1 m256",           "down 3 m0",
-                                       "up 3 m1024",          "doubledown 3 m0",     "doubleup 3 m1024",
-                                       "keydown '' 65505 m0", "keydown 'A' 65 m1",   "keyup 65",
-                                       "keyup 65505",         "keydown '' 65361 m0", "keyup 65361"};
+      " xdotool keydown shift key a keyup shift; xdotool key Left; xdotool key eacute");
+  EXPECT_TRUE(pumpUntil([&] { return events.inputCalls().size() >= 14; }));
+  std::vector<std::string> expected = {"down 1 m0",
+                                       "up 1 m256",
+                                       "down 3 m0",
+                                       "up 3 m1024",
+                                       "doubledown 3 m0",
+                                       "doubleup 3 m1024",
+                                       "keydown '' 65505 m0",
+                                       "keydown 'A' 65 m1",
+                                       "keyup 65",
+                                       "keyup 65505",
+                                       "keydown '' 65361 m0",
+                                       "keyup 65361",
+                                       "keydown '\xE9' 233 m0",
+                                       "keyup 233"};
   EXPECT_EQ(events.inputCalls(), expected);
+  platform->destroyWindow(window);
+}
+
+TEST_F(X11WindowTest, FocusChangesReachTheEntryPoints) {
+  NativeWindow* first = openWindow({10, 10, 80, 80});
+  NativeWindow* second = openWindow({200, 10, 80, 80});
+  std::string a = std::to_string(first->number), b = std::to_string(second->number);
+  run("xdotool windowfocus --sync " + a);
+  EXPECT_TRUE(pumpUntil([&] { return events.saw("focus " + a); }));
+  platform->activateWindow(second);
+  EXPECT_TRUE(pumpUntil([&] { return events.saw("focus " + b); }));
+  EXPECT_TRUE(events.saw("unfocus " + a));
+  platform->destroyWindow(first);
+  platform->destroyWindow(second);
+}
+
+TEST_F(X11WindowTest, TheAbortKeyIsSeenWithoutHandlingTheEventsBeforeIt) {
+  NativeWindow* window = openWindow({50, 60, 200, 150});
+  run("xdotool mousemove --sync 90 110");
+  pumpUntil([&] { return events.saw("move"); });
+  events.calls.clear();
+  EXPECT_FALSE(platform->isAbortRequested());
+  run("xdotool key x key ctrl+period");
+  XSync(platform->display(), False);
+  // The running script asks: the abort key is found behind the waiting x, which stays waiting.
+  EXPECT_TRUE(platform->isAbortRequested());
+  EXPECT_FALSE(platform->isAbortRequested());  // answering cleared it
+  EXPECT_TRUE(events.inputCalls().empty());
+  pumpUntil([&] { return events.saw("keyup"); });
+  ASSERT_FALSE(events.inputCalls().empty());
+  // The x reaches the window; the abort key itself is no key press of the card's.
+  EXPECT_EQ(events.inputCalls().front(), "keydown 'x' 120 m0");
+  for (const std::string& call : events.inputCalls()) EXPECT_EQ(call.find("keydown '.'"), std::string::npos);
   platform->destroyWindow(window);
 }
 
