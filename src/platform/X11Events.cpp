@@ -73,6 +73,10 @@ void X11Platform::handleEvent(XEvent& event) {
     case SelectionNotify: selections_->handleEvent(event); return;
     default: break;
   }
+  if (event.type == PropertyNotify && event.xproperty.window == root_) {
+    if (event.xproperty.atom == atom("_NET_ACTIVE_WINDOW")) noteActiveWindow();
+    return;
+  }
   if (event.type == PropertyNotify && selections_->handleEvent(event)) return;
   X11Window* window = findWindow(event.xany.window);
   if (!window) return;  // a window no stack shows (the utility window, the backdrop, gone ones)
@@ -259,4 +263,21 @@ void X11Platform::handleClientMessage(X11Window* window, XClientMessageEvent& ev
     return;
   }
   dragDrop_->handleClientMessage(window, event);
+}
+
+void X11Platform::noteActiveWindow() {
+  Atom type;
+  int format;
+  unsigned long items, after;
+  unsigned char* data = nullptr;
+  Window active = 0;
+  if (XGetWindowProperty(display_, root_, atom("_NET_ACTIVE_WINDOW"), 0, 1, False, XA_WINDOW, &type, &format,
+                         &items, &after, &data) == Success &&
+      data && format == 32 && items == 1)
+    active = static_cast<Window>(reinterpret_cast<long*>(data)[0]);
+  if (data) XFree(data);
+  if (active == activeWindow_) return;  // the same window named again
+  activeWindow_ = active;
+  X11Window* window = findWindow(active);
+  if (window && events_) events_->activate(window);
 }

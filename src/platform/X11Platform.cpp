@@ -163,6 +163,8 @@ bool X11Platform::openDisplay(const X11Options& options) {
   utility_ = XCreateWindow(display_, root_, -10, -10, 1, 1, 0, depth_, InputOutput, visual_,
                            CWEventMask | CWColormap | CWBorderPixel, &attributes);
   XStoreName(display_, utility_, "xk");
+  // The window manager names the active window on the root: that is the activation we report.
+  XSelectInput(display_, root_, PropertyChangeMask);
   readScreens();
   systemText_ = std::string("X11 ") + ServerVendor(display_);
   return true;

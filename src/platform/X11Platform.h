@@ -164,6 +164,8 @@ class X11Platform : public Platform {
   void handleConfigure(X11Window* window, XConfigureEvent& event);
   void handleClientMessage(X11Window* window, XClientMessageEvent& event);
   void reportModifiers(unsigned int state);
+  // Reads the window manager's active window; one of ours that became active is activated.
+  void noteActiveWindow();
   bool isAbortKey(XKeyEvent& event);
 
   std::string failure_;
@@ -191,6 +193,7 @@ class X11Platform : public Platform {
   XlibPixmap backdropPattern_ = 0;
   Cursor fontCursors_[kStandardCursorCount] = {};
   Window grabWindow_ = 0;
+  Window activeWindow_ = 0;  // the window manager's active window as last read
 
   // Pointer state for double clicks, drags and click tests.
   struct PressState {

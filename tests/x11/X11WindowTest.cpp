@@ -212,6 +212,29 @@ TEST_F(X11WindowTest, FocusChangesReachTheEntryPoints) {
   platform->destroyWindow(second);
 }
 
+TEST_F(X11WindowTest, WindowTheWindowManagerMakesActiveIsActivatedOnce) {
+  NativeWindow* window = openWindow({10, 10, 80, 80});
+  // What a window manager does: it names the active window on the root.
+  Display* other = XOpenDisplay(displayName.c_str());
+  auto makeActive = [&](Window active) {
+    long value = static_cast<long>(active);
+    XChangeProperty(other, DefaultRootWindow(other), XInternAtom(other, "_NET_ACTIVE_WINDOW", False),
+                    XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&value), 1);
+    XSync(other, False);
+  };
+  std::string id = std::to_string(window->number);
+  makeActive(window->number);
+  EXPECT_TRUE(pumpUntil([&] { return events.saw("activate " + id); }));
+  makeActive(window->number);            // named again: no second activation
+  makeActive(DefaultRootWindow(other));  // another program's window: none of ours
+  (void)platform->pumpEvents(0.2, 1, 0);
+  int activations = 0;
+  for (const std::string& call : events.calls) activations += call.rfind("activate", 0) == 0;
+  EXPECT_EQ(activations, 1);
+  XCloseDisplay(other);
+  platform->destroyWindow(window);
+}
+
 TEST_F(X11WindowTest, TheAbortKeyIsSeenWithoutHandlingTheEventsBeforeIt) {
   NativeWindow* window = openWindow({50, 60, 200, 150});
   run("xdotool mousemove --sync 90 110");
