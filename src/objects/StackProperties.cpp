@@ -298,10 +298,11 @@ int Stack::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       value.setUnsigned(number);
       return 1;
     }
-    // The object flags a stack does not have; enabled and disabled stay the base class's, which
-    // the enable and disable commands set on stacks.
+    // The object flags a stack does not have.
     case kPropertyShowBorder:
     case kPropertyLockLocation:
+    case kPropertyDisabled:
+    case kPropertyEnabled:
     case kPropertyOpaque:
     case kPropertyThreeD:
     case kPropertyBorderWidth: return failProperty(kRuntimeNoSuchSetProperty);
@@ -775,6 +776,8 @@ int Stack::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case kPropertyId: return setStackId(value);
     case kPropertyShowBorder:
     case kPropertyLockLocation:
+    case kPropertyDisabled:
+    case kPropertyEnabled:
     case kPropertyOpaque:
     case kPropertyThreeD:
     case kPropertyBorderWidth:
