@@ -536,17 +536,21 @@ void Stack::setRect(const Rect& newRect) {
 
 void Stack::syncRectWithWindow(bool sendMoved) {
   if (gWindowUpdateLock || (stateFlags & kStackSyncHeld) || !openCount || !gPlatform) return;
+  NativeWindow* native = static_cast<NativeWindow*>(window);
   Rect shown = rect;
-  gPlatform->getWindowRect(static_cast<NativeWindow*>(window), shown);
+  gPlatform->getWindowRect(native, shown);
+  bool changed = false;
   if (shown.width && shown.height && (shown.width != rect.width || shown.height != rect.height)) {
     uint16_t oldWidth = rect.width, oldHeight = rect.height;
     rect.width = shown.width;
     rect.height = shown.height;
+    changed = true;
     if (openCount) handleResize(oldWidth, oldHeight);
   }
   if (!(shown.x == -1 && shown.y == -1) && (shown.x != rect.x || shown.y != rect.y)) {
     rect.x = shown.x;
     rect.y = shown.y;
+    changed = true;
     if (sendMoved) {
       stateFlags |= kStackPlacedExplicitly;
       // a notice
@@ -554,8 +558,10 @@ void Stack::syncRectWithWindow(bool sendMoved) {
         (void)currentCard->sendMessageWithTwoNumbers(engineMessageText(kMessageStackMoved), rect.x, rect.y);
     }
   }
-  // Waiting: stacks whose windows are attached to this one follow it once windows can be
-  // attached.
+  // The windows attached to this one (drawers, sheets) follow it.
+  if (!changed || !native || !gApplication) return;
+  for (uint32_t n = 1; Stack* attached = gApplication->findObjectInStackWindows(native, n); ++n)
+    if (attached != this) attached->syncRectWithWindow(true);
 }
 
 void Stack::handleResize(uint16_t oldWidth, uint16_t oldHeight) {

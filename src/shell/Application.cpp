@@ -240,6 +240,18 @@ BaseObject* Application::findObjectInOpenStacks(int type, uint32_t objectId) {
   return findInRing(stacks, [&](Stack* s) { return s->findObjectByIdInFamily(type, objectId); });
 }
 
+Stack* Application::findObjectInStackWindows(NativeWindow* window, uint32_t n) {
+  if (!window || n == 0) return nullptr;
+  uint32_t seen = 0;
+  auto attached = [&](Stack* s) -> Stack* {
+    return s->openCount && s->parentWindowRef == window && ++seen == n ? s : nullptr;
+  };
+  return findInRing(stacks, [&](Stack* s) -> Stack* {
+    if (Stack* found = attached(s)) return found;
+    return findInRing(s->substacks, attached);
+  });
+}
+
 Stack* Application::findStackByWindow(NativeWindow* window) const {
   if (!window) return nullptr;
   auto owns = [&](Stack* s) -> Stack* {

@@ -71,9 +71,11 @@ class Application : public BaseObject {
   Stack* findStackAndSubstack(StringRef stackName, StringRef ownerName);
   Stack* findStackById(uint32_t stackId) const;
   BaseObject* findObjectInOpenStacks(int type, uint32_t objectId);
-  // Objects of the open stacks' windows. Waiting: windows that belong to other windows come with
-  // the stack window code; nothing is found.
-  BaseObject* findObjectInStackWindows(void*, uint32_t) { return nullptr; }
+  // The n-th (from 1) open stack whose window belongs to the window (drawers and sheets), main
+  // stacks in ring order each followed by its substacks; null when there are fewer or no window.
+  Stack* findObjectInStackWindows(NativeWindow* window, uint32_t n);
+  // Waiting: child windows of stacks (movies shown in their own windows) come with the players;
+  // no stack owns one.
   Stack* findStackOwningChildWindow(NativeWindow*) { return nullptr; }
   // The stack (main stack or substack) whose window it is, else the menu stack's, else null.
   Stack* findStackByWindow(NativeWindow* window) const;

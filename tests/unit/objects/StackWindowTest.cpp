@@ -340,4 +340,61 @@ TEST_F(StackWindowTest, AMenuStackShowsItsItemsAndOpensWithTheChosenOneOverTheBu
   menu->close();
 }
 
+TEST_F(StackWindowTest, TheArrowKeysGoFromCardToCardAndThroughTheRecentCards) {
+  Card* second = addCard(stack);
+  Card* third = addCard(stack);
+  ASSERT_EQ(stack->openWindow(stack->rect, kWindowModeEditable, nullptr, 0, 0), 1);
+  struct Case {
+    const char* what;
+    uint32_t keysym;
+    uint16_t modifiers;
+    Card* expected;
+  };
+  const Case cases[] = {
+      {"right: the next card", 0xFF53, 0, second},
+      {"right again", 0xFF53, 0, third},
+      {"control-left: the first card", 0xFF51, 2, first},
+      {"control-right: the last card", 0xFF53, 2, third},
+      {"left: the previous card", 0xFF51, 0, second},
+      {"up: back to the card seen before", 0xFF52, 0, third},
+      {"down: forth again", 0xFF54, 0, second},
+      {"control-up: the oldest card seen", 0xFF52, 2, first},
+      {"control-down: the newest card seen", 0xFF54, 2, second},
+  };
+  for (const Case& c : cases) {
+    gModifierKeys = c.modifiers;
+    EXPECT_TRUE(stack->keyDown("", c.keysym)) << c.what;
+    EXPECT_EQ(stack->currentCard, c.expected) << c.what;
+  }
+  stack->close();
+}
+
+TEST_F(StackWindowTest, ADrawerIsPlacedBesideItsParentRemembersItAndFollowsItsMoves) {
+  NativeWindow parentWindow;
+  stack->rect = Rect{100, 100, 300, 200};
+  ASSERT_EQ(stack->openWindow(stack->rect, kWindowModeEditable, nullptr, 0, 0), 1);
+  stack->window = &parentWindow;
+  Stack* drawer = addMainStack("Drawer");
+  addCard(drawer);
+  drawer->rect = Rect{0, 0, 80, 500};
+  drawer->flags |= kStackFlagBit27;  // kept where it is placed, off the screen's edges or not
+  ASSERT_EQ(drawer->openWindow(stack->rect, kWindowModeDrawer, stack, 4, 0), 1);
+  EXPECT_EQ(drawer->rect.height, 200);  // no taller than its parent
+  EXPECT_EQ(drawer->rect.x, 100 + 300 + 18);
+  EXPECT_EQ(drawer->rect.y, 100);
+  EXPECT_EQ(drawer->getParentWindow(), &parentWindow);
+
+  // The window system moved the parent: the drawer is brought up to date with it.
+  platform->shownRect = Rect{10, 20, 300, 200};
+  stack->syncRectWithWindow(true);
+  EXPECT_EQ(stack->rect.x, 10);
+  EXPECT_EQ(drawer->rect.x, 10);
+  platform->shownRect = Rect{-1, -1, 0, 0};
+
+  stack->window = nullptr;  // no stack owns the window any more: it is forgotten
+  EXPECT_EQ(drawer->getParentWindow(), nullptr);
+  drawer->close();
+  stack->close();
+}
+
 }  // namespace
