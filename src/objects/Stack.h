@@ -380,9 +380,9 @@ class Stack : public BaseObject {
   // Hands the keep-on-top flag (kStackFlagBit27) to an open stack's window. Waiting: the
   // window system's keep-on-top; nothing changes.
   void applyKeepOnTop() {}
-  // Shows the given number of cards in turn (0: brings the display up to date). Waiting: card
-  // changes; nothing is shown.
-  void showCards(uint32_t) {}
+  // Shows the given number of cards in turn, each the next card of an open stack (0: brings the
+  // display up to date). Stops early when a card change fails.
+  void showCards(uint32_t count);
   // --- The window (StackWindow.cpp) ---
   // Opens the window in its current mode, or the style's (editable without a style).
   void open() override;

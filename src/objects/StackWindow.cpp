@@ -585,3 +585,14 @@ bool Stack::goToCard(Card* card, int, int) {
   }
   return true;
 }
+
+void Stack::showCards(uint32_t count) {
+  if (count == 0) {
+    if (currentCard) redrawRect(currentCard->rect);
+    return;
+  }
+  for (uint32_t i = 0; i < count && openCount; ++i) {
+    Card* next = findObject(kOrdinalNext, StringRef(), kCardType);
+    if (!next || next == currentCard || !goToCard(next, 0, 0)) return;
+  }
+}

@@ -3,7 +3,8 @@
 
 class Card;
 
-// Waiting: the window itself comes with stack windows; without windows there is nothing to show.
+// Waiting: the tooltip's own window (placed near the pointer, drawing the text) is still to come;
+// nothing is shown.
 class Tooltip {
  public:
   Tooltip() = default;

@@ -366,6 +366,12 @@ TEST_F(StackWindowTest, TheArrowKeysGoFromCardToCardAndThroughTheRecentCards) {
     EXPECT_TRUE(stack->keyDown("", c.keysym)) << c.what;
     EXPECT_EQ(stack->currentCard, c.expected) << c.what;
   }
+  gModifierKeys = 0;
+  // Showing cards in turn goes from card to card, round the ring.
+  stack->showCards(2);
+  EXPECT_EQ(stack->currentCard, first);
+  stack->showCards(0);
+  EXPECT_EQ(stack->currentCard, first);
   stack->close();
 }
 
