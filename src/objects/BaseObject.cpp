@@ -127,7 +127,8 @@ BaseObject::~BaseObject() {
   if (gErrorReportTarget == this) gErrorReportTarget = nullptr;
   if (gMessageTarget == this) gMessageTarget = nullptr;
   if (static_cast<BaseObject*>(gHookCard) == this) gHookCard = nullptr;
-  leaveSelection();
+  // No message goes to an object being destroyed.
+  if (gObjectSelection) gObjectSelection->forget(this);
   closeSocketsOfObject(this);
   if (gPlatform) gPlatform->cancelMessages(this, StringRef());
   markInReferenceList(gBackScripts);
@@ -222,9 +223,6 @@ bool BaseObject::focusNext(bool) {
 }
 
 bool BaseObject::focusPrevious(bool fromEnd) { return focusNext(fromEnd); }
-
-bool BaseObject::keyDown(const char*, uint32_t) { return false; }
-bool BaseObject::keyUp(const char*, uint32_t) { return false; }
 
 // Waiting: popup-menu tracking passes pointer events to the menu while it runs.
 bool BaseObject::mouseMove(int16_t, int16_t) { return false; }

@@ -153,7 +153,13 @@ class BaseObject : public ListNode, public MessageReceiver {
   virtual bool focusNext(bool fromStart);
   virtual bool focusPrevious(bool fromEnd);
   virtual void loseFocus() {}
+  // The key messages (BaseObjectKeys.cpp): a press sends the raw message, then the key's own
+  // message or, for every other key, the typed message by the modifiers; the shortcuts of the
+  // open stacks and the control-letter edit keys follow. True when a handler (or a shortcut)
+  // used the key: the caller then does nothing more. A failed message counts as unused.
   virtual bool keyDown(const char* text, uint32_t keysym);
+  // The raw release message, then the released message for a key whose text begins with a
+  // character from 0x20 up other than 0x7F. True when a handler used it.
   virtual bool keyUp(const char* text, uint32_t keysym);
   virtual bool mouseMove(int16_t x, int16_t y);
   virtual void setChildUnderPointer(BaseObject* child);
@@ -471,5 +477,7 @@ SendStatus dispatchToInterceptors(int kind, StringRef name, Parameter* parameter
 
 // Set when scripts are freed as their objects close and nothing of theirs runs.
 extern uint8_t gFreeScriptsOnClose;
+// While set (property 163) control with c, v, x or z sends no edit-key message.
+extern uint8_t gAlternateKeyBindings;
 // Set while objects are shown whatever their visibility.
 extern uint8_t gShowInvisibleObjects;

@@ -74,6 +74,33 @@ class Card : public BaseObject {
   void loseFocus() override;
   bool keyDown(const char* text, uint32_t keysym) override;
   bool keyUp(const char* text, uint32_t keysym) override;
+  // --- Pointer (CardPointer.cpp): the control under the pointer takes the events; over the
+  // empty card the tool in force acts. Each answers whether the event was used ---
+  bool mouseMove(int16_t x, int16_t y) override;
+  // The control (on this card) becomes the one under the pointer and hears where it is; any
+  // other object makes the pointer leave the card.
+  void setChildUnderPointer(BaseObject* child) override;
+  void mouseLeave() override;
+  bool dragDetected() override;
+  // A press over a control goes to it; over the empty card button 1 acts by the tool: browse
+  // sends the press message, the creation tools make a control from the template and drag it
+  // to size, the pointer tool starts the selection rectangle, tool 6 picks the colour under
+  // the pointer. A press whose button is up before its handler returns has its release played
+  // at once, with messages locked.
+  bool mouseDown(uint16_t button) override;
+  bool mouseUp(uint16_t button) override;
+  bool mouseDoubleDown(uint16_t button) override;
+  bool mouseDoubleUp(uint16_t button) override;
+  // The idle tick sends the still-pressed message over the empty card and the card's idle
+  // message, and comes again while either send works.
+  void deliverTimedMessage(StringRef name, Parameter* parameters) override;
+  // The control (or, when grouped controls are selectable, each child of a group) joins or
+  // leaves the selection when the selection rectangle's change from the old to the new one
+  // changes whether it is taken; its rectangle joins the redraw area then.
+  void selectByRubberBand(Control* control, const Rect& oldRect, const Rect& newRect, Rect& redraw);
+  // A card-sized image for the paint tools; false when none was made.
+  // Waiting: paint images come with the paint tools; none is made.
+  bool createPaintImage();
   bool isAreaClear(BaseObject* control, const Rect& area) override;
   void redrawRect(const Rect& area, bool force) override;
   uint16_t getFocusBorderWidth() const override;
@@ -212,7 +239,31 @@ class Card : public BaseObject {
     bool anyGroup = false;    // whether the card holds any background group at all
     std::vector<ControlEntry*> entries;
   } takers;
+  // --- Pointer helpers (CardPointer.cpp) ---
+  static Control* controlOf(ControlEntry* entry);
+  // The moved or left message (kMessagePointerMoved, kMessagePointerLeft), in its drag form
+  // while a drag is over the program's windows.
+  SendStatus sendPointerMessage(int message, int16_t x, int16_t y);
+  void dragSelectionRect(int16_t x, int16_t y);
+  // Plays the release of a press whose button is already up (see mouseDown).
+  void playEarlyRelease(uint16_t button, bool doubleClick);
+  bool createControlByTool(int tool);
+  bool pickColor();
 };
+
+// The selection rectangle of the pointer tool: where its drag started and the rectangle now.
+struct SelectionMarquee {
+  int16_t startX = 0;
+  int16_t startY = 0;
+  Rect rect;
+};
+extern SelectionMarquee gSelectionRect;
+// While set, the selection rectangle takes what it touches; else what lies inside it.
+extern uint8_t gSelectByIntersection;
+
+// The control under the pointer: that of the current card of the stack under the pointer, or
+// the hover control when it lies on that card; null when there is none.
+Control* findControlUnderPointer();
 
 // While off, relayering refuses to move controls into or out of groups.
 extern uint8_t gRelayerIntoGroups;

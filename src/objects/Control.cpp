@@ -57,16 +57,6 @@ StringRef textOf(ScriptValue& value) {
   return value.text;
 }
 
-bool isCreationTool(int tool) {
-  return tool == kToolButton || tool == kToolField || tool == kToolGraphic || tool == kToolImage ||
-         tool == kToolScrollbar || tool == kToolPlayer;
-}
-
-int effectiveTool(BaseObject* object) {
-  Stack* stack = object->getStack();
-  return stack ? stack->getEffectiveTool(object) : gCurrentTool;
-}
-
 EngineMessage deleteMessageOf(int type) {
   switch (type) {
     case kButtonType: return kMessageButtonDeleting;
@@ -149,7 +139,7 @@ bool Control::keyDown(const char* text, uint32_t keysym) {
 
 bool Control::mouseDoubleDown(uint16_t button) {
   if (button == 1) {
-    int tool = effectiveTool(this);
+    int tool = toolInForce(this);
     if (tool != kToolBrowse && tool != kToolPointer && !isCreationTool(tool)) return false;
   }
   if (button >= 1 && button <= 3) {
@@ -314,7 +304,7 @@ void Control::placePasted() {
   const int32_t centreX = rect.x + rect.width / 2, centreY = rect.y + rect.height / 2;
   if (!rectContains(card->rect, centreX, centreY)) setRect(centreRectIn(card->rect, rect));
   placeAfterCreation(kPlaceAsItIs);
-  if (effectiveTool(this) == kToolPointer && openCount) {
+  if (toolInForce(this) == kToolPointer && openCount) {
     stateFlags |= kSelected;
     if (gObjectSelection) {
       gObjectSelection->clear(0);
@@ -468,12 +458,4 @@ void Control::placeAfterCreation(int mode) {
     if (Card* target = groupsCard ? groupsCard : getCard(cardId)) target->addControl(this, true);
   }
   sendNewMessage();
-}
-
-bool Control::setScrollbarProperty(int code, StringRef, int32_t, int32_t, int16_t&, Scrollbar*&, Scrollbar*&,
-                                   bool& changed) {
-  changed = false;
-  if (code < kPropertyHScroll || code > kPropertyScrollbarWidth) return true;
-  recordError(kRuntimeNoSuchSetProperty);
-  return false;
 }

@@ -78,11 +78,12 @@ class Control : public BaseObject {
   void placeAfterCreation(int mode);
   bool isMovable() const { return (flags & kPositionLocked) == 0; }
   bool showsFocusBorder() const { return (extraFlags & kNoFocusBorder) == 0; }
-  // The scrollbar properties (kPropertyHScroll, kPropertyVScroll, the bars kPropertyHScrollbar and
-  // kPropertyVScrollbar, their thickness kPropertyScrollbarWidth) of a control with embedded
-  // scrollbars; other codes answer true, nothing done.
-  // Waiting: embedded scrollbars come with their own work; until then setting one of these
-  // codes fails with the unknown-property error.
+  // Sets a scrollbar property of a control with embedded scrollbars: the scroll (kPropertyHScroll,
+  // kPropertyVScroll: false without an error of its own for a value that is not a number), the
+  // bars (kPropertyHScrollbar, kPropertyVScrollbar: kRuntimeBadBoolean) and their thickness
+  // (kPropertyScrollbarWidth: kRuntimeBadScrollbarWidth). `changed` says whether a bar or the
+  // thickness changed. Other codes answer true, nothing done. False after an error, the bars
+  // unchanged.
   bool setScrollbarProperty(int code, StringRef text, int32_t scrollX, int32_t scrollY, int16_t& thickness,
                             Scrollbar*& horizontal, Scrollbar*& vertical, bool& changed);
   // The group the control belongs to, or null when its owner is not a group.
@@ -90,29 +91,78 @@ class Control : public BaseObject {
   // The card the control is shown on through its owners, or null.
   Card* getOwningCard();
 
-  // --- Pointer handling and the embedded scrollbars' pointer forwarding ---
-  // Waiting: the control pointer operations (pointer messages, hover tracking, edit-mode
-  // selecting, moving and resizing) come with their own work; until then none of them takes the
-  // event (false) and entering sends nothing.
-  bool handleMouseMove(int16_t x, int16_t y) { return (void)x, (void)y, false; }
-  bool handleMouseDown(bool fromCreation) { return (void)fromCreation, false; }
-  bool finishPointerRelease(uint16_t button) { return (void)button, false; }
-  void sendMouseEnter() {}
-  bool forwardMouseMoveToScrollbars(int16_t x, int16_t y, Scrollbar* horizontal, Scrollbar* vertical) {
-    return (void)x, (void)y, (void)horizontal, (void)vertical, false;
-  }
-  bool forwardMouseDownToScrollbar(uint16_t button, Scrollbar* horizontal, Scrollbar* vertical) {
-    return (void)button, (void)horizontal, (void)vertical, false;
-  }
-  bool forwardMouseUpToScrollbars(uint16_t button, Scrollbar* horizontal, Scrollbar* vertical) {
-    return (void)button, (void)horizontal, (void)vertical, false;
-  }
-  bool forwardDoubleDownToScrollbar(uint16_t button, Scrollbar* horizontal, Scrollbar* vertical) {
-    return (void)button, (void)horizontal, (void)vertical, false;
-  }
-  bool forwardDoubleUpToScrollbars(uint16_t button, Scrollbar* horizontal, Scrollbar* vertical) {
-    return (void)button, (void)horizontal, (void)vertical, false;
-  }
+  // --- Pointer handling and edit-mode dragging (ControlPointer.cpp) ---
+  // The pointer operations of a control whose class has none of its own yet: moves and leaving
+  // through handleMouseMove and handleMouseLeave; in the browse tool a press sends the press
+  // message and a release the release message; in the edit tools button 1 selects, moves and
+  // resizes. Waiting: each class (buttons, fields, scrollbars, graphics, images, players)
+  // builds its own on the operations below when its work comes.
+  bool mouseMove(int16_t x, int16_t y) override;
+  void mouseLeave() override;
+  bool mouseDown(uint16_t button) override;
+  bool mouseUp(uint16_t button) override;
+  bool mouseDoubleUp(uint16_t button) override;
+  // The idle tick drives the pointer-inside and still-pressed messages; others go to the base.
+  void deliverTimedMessage(StringRef name, Parameter* parameters) override;
+
+  // The pointer entered the control: the previous hover control leaves, the entered message
+  // (or its drag form) is sent, the idle tick is scheduled when only the inside message needs
+  // it, and the control becomes gHoverControl.
+  void sendMouseEnter();
+  // The left message (or its drag form) to gHoverControl, which is then cleared.
+  static void sendMouseLeave();
+  // Leaving: a pressed hover control is released outside, an unpressed one leaves; the last
+  // pointer point then lies just outside the rectangle.
+  void handleMouseLeave();
+  // Whether the control wants the move; drags by script, with the selection and by grabbers
+  // follow the pointer here.
+  bool handleMouseMove(int16_t x, int16_t y);
+  // The edit-tool press of button 1: the press message first (a handler that takes it stops
+  // the edit), then selection and the start of a move or a resize (only with allowDrag). True.
+  bool handleMouseDown(bool allowDrag);
+  // A new control's first drag: a square of gSizeUnit at the snapped point, resized by its
+  // bottom-right grabber as the pointer moves.
+  void beginCreationDrag(int16_t x, int16_t y);
+  // The browse-tool release: ends a drag by script, redraws and sends the release message.
+  SendStatus handleMouseUp(uint16_t button);
+  // The edit-tool release: ends the move, resize or creation with its message, then sends the
+  // release message with 1. True.
+  bool finishPointerRelease();
+  bool handleMouseDoubleUp(uint16_t button);
+  // A command that drags the control starts here: the offset of the pointer from the corner.
+  void rememberDragOffset();
+  // The eight grabber squares (see ControlPointer.cpp); answers 8.
+  int getGrabberRects(Rect out[8]) const;
+  void drawGrabbers(DrawContext* context);
+  // The edges (kResizingMask bits) of the highest grabber under the last pointer point, with
+  // the grab offsets set; 0 for none and for a control whose position is locked.
+  uint32_t grabberAt();
+  // Resizes by the grabbed edges to the pointer, flipping the control when an edge crosses
+  // the opposite one.
+  void resizeByGrabber(int16_t x, int16_t y);
+  // Mirror the control's content when a resize drags an edge across the opposite one; nothing
+  // for a control whose content has no direction.
+  virtual void flipHorizontal() {}
+  virtual void flipVertical() {}
+  // What the native look needs of the pointer: 1 disabled, 2 pressed with the pointer inside
+  // (not selected), else 0.
+  int getPointerState() const;
+
+  // --- Embedded scrollbars (ControlScrollbars.cpp) ---
+  // The owner (a group or a field) implements these; the base does nothing.
+  virtual void scrollbarsChanged() {}
+  virtual void layoutScrollbars() {}
+  virtual void updateScrollbars(bool thumbOnly) { (void)thumbOnly; }
+  // Each answers true when a bar took the event.
+  bool forwardMouseMoveToScrollbars(int16_t x, int16_t y, Scrollbar* horizontal, Scrollbar* vertical);
+  bool forwardMouseDownToScrollbar(uint16_t button, Scrollbar* horizontal, Scrollbar* vertical);
+  bool forwardMouseUpToScrollbars(uint16_t button, Scrollbar* horizontal, Scrollbar* vertical);
+  bool forwardDoubleDownToScrollbar(uint16_t button, Scrollbar* horizontal, Scrollbar* vertical);
+  bool forwardDoubleUpToScrollbars(uint16_t button, Scrollbar* horizontal, Scrollbar* vertical);
+  // A square scroll button of side `size` at (x, y) with its arrow (ScrollDirection), framed
+  // or not, pressed or not.
+  void drawBevel(DrawContext* context, int16_t x, int16_t y, uint16_t size, int direction, bool withFrame,
+                 bool pressed);
 
   int16_t lastPointerX = 0;
   int16_t lastPointerY = 0;
@@ -125,6 +175,10 @@ class Control : public BaseObject {
   // Sets the four margins (left, top, right, bottom) and redraws an open control.
   void setMargins(int16_t left, int16_t top, int16_t right, int16_t bottom);
   void setRectAndRedraw(const Rect& newRect);
+
+ private:
+  Scrollbar* captureBarAtPointer(Scrollbar* horizontal, Scrollbar* vertical);
+  Scrollbar* releaseCapturedBar(Scrollbar* horizontal, Scrollbar* vertical);
 };
 
 // Engine-wide values of controls.
@@ -134,3 +188,18 @@ extern uint16_t gFocusBorderWidth;  // the focus border in the focus-border look
 extern int16_t gPlacementOffset;    // a duplicate's offset from the copied control
 extern Control* gHoverControl;      // the control under the pointer
 extern uint8_t gForceRedraw;        // the force argument of property changes' redraws
+extern uint16_t gGrabberSize;       // side of a grabber square
+extern int16_t gGrabOffsetX;        // pointer to grabbed edge (or to the corner in a drag by script)
+extern int16_t gGrabOffsetY;
+extern double gResizeAspect;      // height / width when a resize began
+extern uint8_t gCentredDrawing;   // resizing grows and shrinks about the centre
+extern uint8_t gScriptedPointer;  // a command drives the pointer: no grabbers are drawn
+extern Color gGrabberColor;
+extern uint8_t gSnapToGrid;  // positions snap to multiples of gGridSize
+extern uint32_t gGridSize;
+
+// Scroll arrow directions of drawBevel.
+enum ScrollDirection : int { kArrowUp = 0, kArrowDown = 1, kArrowLeft = 2, kArrowRight = 3 };
+
+// The value rounded to the grid while gSnapToGrid is on, else the value itself.
+int16_t snapToGrid(int32_t value);

@@ -84,9 +84,9 @@ class Group : public Control {
   // True when the rectangle changed.
   bool recomputeGeometry(bool followPointer);
   void shiftChildrenToOrigin();
-  void layoutScrollbars();
-  void updateScrollbars(bool thumbOnly);
-  void scrollbarsChanged();
+  void layoutScrollbars() override;
+  void updateScrollbars(bool thumbOnly) override;
+  void scrollbarsChanged() override;
   int scrollHorizontallyBy(int32_t delta, bool redraw) override;
   int scrollVerticallyBy(int32_t delta, bool redraw) override;
 

@@ -108,7 +108,7 @@ void Group::draw(DrawContext* context, const Rect& clip, bool inLayer) {
     context->endLayer();
     context->setOpacity(255);
     context->setInk(kInkCopy);
-    // Waiting: a selected group's grabbers are drawn here with the edit-mode dragging code.
+    if (stateFlags & kSelected) drawGrabbers(context);
   }
 }
 

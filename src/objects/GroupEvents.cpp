@@ -90,7 +90,7 @@ bool Group::mouseDown(uint16_t button) {
     }
     return pressed != 0;
   }
-  if (button == 1) return (stateFlags & kPressed) ? false : handleMouseDown(false);
+  if (button == 1) return (stateFlags & kPressed) ? false : handleMouseDown(true);
   if (button == 2 || button == 3) {
     (void)sendMessageWithNumber(engineMessageText(kMessagePointerPressed), button);  // a notice
     return true;
@@ -121,7 +121,7 @@ bool Group::mouseUp(uint16_t button) {
     busyChild = nullptr;
     return used;
   }
-  if (button == 1) return (stateFlags & kPressed) ? finishPointerRelease(button) : false;
+  if (button == 1) return (stateFlags & kPressed) ? finishPointerRelease() : false;
   if (button == 2 || button == 3) {
     (void)sendMessageWithNumber(engineMessageText(kMessagePointerReleased), button);  // a notice
     return true;

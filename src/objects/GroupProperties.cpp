@@ -214,11 +214,9 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case kPropertyScrollbarWidth: {
       value.ensureText();
       bool barsChanged = false;
-      int16_t thickness = barThickness;
-      if (!setScrollbarProperty(code, value.text, scrollX, scrollY, thickness, horizontalBar, verticalBar,
+      if (!setScrollbarProperty(code, value.text, scrollX, scrollY, barThickness, horizontalBar, verticalBar,
                                 barsChanged))
         return 0;
-      barThickness = thickness;
       shiftChildrenToOrigin();
       return 1;
     }

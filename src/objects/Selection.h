@@ -1,25 +1,76 @@
-// The edit-mode selection of objects.
+// The edit-mode selection of objects: a ring of selected objects whose first entry leads drags.
 #pragma once
+#include <cstdint>
+
+#include "objects/ListNode.h"
 
 class BaseObject;
 
-// Waiting: selecting, moving and cutting objects come with the edit-mode selection code; with
-// nothing selectable yet, clearing has nothing to do.
+// One selected object and its drag offset (pointer minus the object's top-left when the drag
+// began). Making an entry selects the object; destroying it deselects the object unless the
+// entry has forgotten it.
+class SelectionEntry : public ListNode {
+ public:
+  explicit SelectionEntry(BaseObject* selected);
+  ~SelectionEntry() override;
+  BaseObject* object;
+  int16_t dx = 0;
+  int16_t dy = 0;
+};
+
+// The single selection (gObjectSelection). Every selected object lies in one stack; a card or a
+// stack is selected alone.
+// Waiting: sorting by layer, duplicating, grouping, deleting, copying and cutting the selection
+// come with the object pickles; until then a drag that asks for duplicates moves the objects
+// themselves, and the editing keys' operations answer false (nothing done).
 class Selection {
  public:
   Selection() = default;
-  ~Selection() = default;
-  int clear(int notify) {
-    (void)notify;
-    return 0;
-  }
-  // Takes an object out of the selection.
-  void remove(BaseObject* object) { (void)object; }
-  // Adds an object to the selection. Waiting: nothing can be selected yet.
-  void add(BaseObject* object) { (void)object; }
-  // The editing keys on the selected objects: delete, cut and copy. Waiting: with nothing
-  // selectable each answers false.
+  ~Selection() { reset(); }
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
+
+  // The anchor (first entry's object), or null.
+  BaseObject* first() const { return head_ ? head_->object : nullptr; }
+  bool contains(const BaseObject* object) const { return find(object) != nullptr; }
+  // Adds the object (nothing when it is selected already) and sends the selection-changed
+  // message to it. Objects of another stack, or anything added while a card or stack is the
+  // anchor, replace the selection.
+  void add(BaseObject* object);
+  // Takes one object out: the message to it, then it is deselected. Nothing when absent.
+  void remove(BaseObject* object);
+  // Drops the object's entry without message or deselecting (an object being destroyed).
+  void forget(BaseObject* object);
+  // Moves the object's entry to the front of the ring (it leads the drag).
+  void makeFirst(BaseObject* object);
+  // Deselects everything and clears the undo step; with notify the object of the last entry
+  // removed hears of the change. Nothing while busy. Answers 0.
+  int clear(int notify);
+  // The same without message or undo step, whatever busy says (shutdown).
+  void reset();
+  // The object becomes the only selected one (nothing while busy).
+  void replace(BaseObject* object);
+
+  // Starts a drag at the pointer: the anchor's top-left is the drag start, each entry keeps
+  // the pointer's offset from its object.
+  void beginDrag(int16_t x, int16_t y, bool duplicate);
+  // Moves every movable object by the anchor's snapped displacement to the pointer and redraws
+  // the area they covered and cover.
+  void dragTo(int16_t x, int16_t y);
+  // Records the drag's move in the undo step (one move record per object); false when nothing
+  // is selected or the anchor did not move.
+  bool recordMove();
+
   bool deleteObjects() { return false; }
   bool cutToClipboard() { return false; }
   bool copyToClipboard() { return false; }
+
+  uint8_t busy = 0;
+
+ private:
+  SelectionEntry* find(const BaseObject* object) const;
+  SelectionEntry* head_ = nullptr;
+  int16_t dragStartX_ = 0;
+  int16_t dragStartY_ = 0;
+  uint8_t duplicateOnDrag_ = 0;
 };

@@ -377,8 +377,7 @@ bool Stack::mouseMove(int16_t x, int16_t y) {
   if (!openCount || (stateFlags & kStackClosing) || !currentCard) return false;
   if (!cursorHeld) setWindowCursor(getToolCursor(), false);
   if (fullHeight && (rect.height != fullHeight || contentScroll != 0)) {
-    // Waiting: the control under the pointer comes with the card's pointer routing.
-    Control* under = nullptr;
+    Control* under = currentCard->getControlUnderPointer();
     if (x < rect.width || (under && !(under->stateFlags & 0x4000))) {
       if (contentScroll < 0 && y < kTopScrollBand) {
         startAutoScroll(y < 0 ? kAutoScrollUpFast : kAutoScrollUpSlow);

@@ -13,6 +13,11 @@ uint8_t gDefaultBrowseCursorSet = 0;
 
 CursorData* cursorFromTable(int number) { return gPlatform ? gPlatform->getStandardCursor(number) : nullptr; }
 
+int toolInForce(BaseObject* object) {
+  Stack* stack = object ? object->getStack() : nullptr;
+  return stack ? stack->getEffectiveTool(object) : gCurrentTool;
+}
+
 int Stack::getEffectiveTool(BaseObject* object) {
   if (gCurrentTool == kToolHelp) return kToolHelp;
   if (windowMode == kWindowModeEditable && object && object->isEditLocked(false)) return gCurrentTool;

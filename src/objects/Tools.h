@@ -4,11 +4,21 @@
 
 #include "script/VocabularyCodes.h"
 
+class BaseObject;
 struct CursorData;
 
 // Tool numbers are the vocabulary's tool codes (ToolCode: kToolBrowse, kToolHelp, kToolPointer;
 // the creation tools kToolButton, kToolField, kToolGraphic, kToolImage, kToolScrollbar and
 // kToolPlayer; the others are paint tools).
+
+inline bool isCreationTool(int tool) {
+  return tool == kToolButton || tool == kToolField || tool == kToolGraphic || tool == kToolImage ||
+         tool == kToolScrollbar || tool == kToolPlayer;
+}
+
+// The tool in force for the object: its stack's effective tool, or the chosen tool without a
+// stack.
+int toolInForce(BaseObject* object);
 
 // Standard cursor numbers the tools choose.
 enum CursorNumber : int {

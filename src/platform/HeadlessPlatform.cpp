@@ -1,6 +1,8 @@
 // The windowless binding: its answers.
 #include "platform/HeadlessPlatform.h"
 
+#include <cstring>
+
 namespace {
 constexpr uint16_t kScreenWidth = 1024;
 constexpr uint16_t kScreenHeight = 768;
@@ -18,7 +20,7 @@ HeadlessPlatform::HeadlessPlatform() {
   screens_.push_back(screen);
 }
 
-HeadlessPlatform::~HeadlessPlatform() = default;
+HeadlessPlatform::~HeadlessPlatform() { deletePixmap(lastPicture_); }
 
 void HeadlessPlatform::setVirtualKey(uint32_t key, bool down) {
   if (down) keysDown_.insert(key);
@@ -45,7 +47,18 @@ const std::vector<ScreenRecord>& HeadlessPlatform::getScreens() { return screens
 uint16_t HeadlessPlatform::getScreenDepth() { return kScreenDepth; }
 uint16_t HeadlessPlatform::getScreenWidthMM() { return kScreenWidthMM; }
 uint16_t HeadlessPlatform::getScreenHeightMM() { return kScreenHeightMM; }
-bool HeadlessPlatform::pickPixelColor(NativeWindow*, int, int, Color*) { return false; }
+bool HeadlessPlatform::pickPixelColor(NativeWindow*, int x, int y, Color* color) {
+  if (!lastPicture_ || !color) return false;
+  const Bitmap& bits = lastPicture_->bits;
+  if (x < 0 || y < 0 || x >= bits.width || y >= bits.height) return false;
+  uint32_t pixel = 0;
+  std::memcpy(&pixel, bits.data + static_cast<size_t>(y) * bits.bytesPerRow + static_cast<size_t>(x) * 4, 4);
+  color->pixel = pixel & 0xFFFFFF;
+  color->red = static_cast<uint16_t>(((pixel >> 16) & 0xFF) * 257);
+  color->green = static_cast<uint16_t>(((pixel >> 8) & 0xFF) * 257);
+  color->blue = static_cast<uint16_t>((pixel & 0xFF) * 257);
+  return true;
+}
 Bitmap* HeadlessPlatform::snapshotScreen(const Rect&, NativeWindow*) { return nullptr; }
 
 NativeWindow* HeadlessPlatform::createWindow(const WindowRequest&) { return nullptr; }
@@ -76,8 +89,14 @@ bool HeadlessPlatform::findWindowByNumber(uint32_t, NativeWindow*& window) {
   window = nullptr;
   return false;
 }
-void HeadlessPlatform::copyToWindow(NativeWindow*, Pixmap, const Rect&, int16_t, int16_t, const Rect*,
-                                    uint16_t) {}
+void HeadlessPlatform::copyToWindow(NativeWindow*, Pixmap picture, const Rect& source, int16_t dx, int16_t dy,
+                                    const Rect*, uint16_t) {
+  if (!picture || picture->bits.bitsPerPixel != 32) return;
+  if (!lastPicture_) lastPicture_ = newPixmap(kScreenWidth, kScreenHeight, kScreenDepth);
+  if (!lastPicture_) return;
+  copyBitmapArea(picture->bits, lastPicture_->bits, false, source.x, source.y, source.width, source.height,
+                 dx, dy, kRasterOpCopy);
+}
 void HeadlessPlatform::capturePointer(NativeWindow*) {}
 void HeadlessPlatform::releasePointer() {}
 void HeadlessPlatform::setCursor(NativeWindow*, CursorHandle) {}

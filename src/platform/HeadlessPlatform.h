@@ -2,6 +2,7 @@
 #pragma once
 #include <set>
 
+#include "platform/Pixmap.h"
 #include "platform/Platform.h"
 
 // Answers as a system without windows would: no window is ever made (every window operation
@@ -10,6 +11,8 @@
 // virtual one of 1024 x 768 pixels at 24 bits. Pointer and key state are virtual:
 // setMousePosition moves the virtual pointer, and tests set the held keys and buttons. The
 // no-user-interface mode and the tests run on it.
+// What stacks copy to their windows lands in one picture of the screen's size, the last painted
+// picture, whose pixels pickPixelColor reads.
 class HeadlessPlatform : public Platform {
  public:
   HeadlessPlatform();
@@ -101,5 +104,6 @@ class HeadlessPlatform : public Platform {
   int16_t pointerX_ = 0, pointerY_ = 0;
   uint32_t modifiers_ = 0;
   std::set<uint32_t> keysDown_;
+  Pixmap lastPicture_ = nullptr;
   bool clickPending_ = false;
 };

@@ -289,6 +289,9 @@ std::array<Row, kPropertyCodeCount> makeTable() {
   t[kPropertyPreserveVariables].flag = &gKeepScriptLocals;
   t[kPropertyRelayerGroupedControls].flag = &gRelayerIntoGroups;
   t[kPropertySelectGroupedControls].flag = &gSelectGroupedControls;
+  t[kPropertyKeyFlag163].flag = &gAlternateKeyBindings;
+  t[kPropertyCentered].flag = &gCentredDrawing;
+  t[kPropertyGrid].flag = &gSnapToGrid;
   struct Number {
     uint32_t code;
     Form form;
@@ -439,7 +442,10 @@ int setEngineProperty(PropertyRef& node, ScriptValue& value) {
     }
     case kNumber16: return setNumber16(node, value, row->error, gEngineNumbers[code], 0, 0);
     case kNumber16EmptyZero: return setNumber16(node, value, row->error, gEngineNumbers[code], 0, 0);
-    case kNumber16Min1: return setNumber16(node, value, row->error, gEngineNumbers[code], 2, 1);
+    case kNumber16Min1:
+      if (!setNumber16(node, value, row->error, gEngineNumbers[code], 2, 1)) return 0;
+      if (code == kPropertyGridSize) gGridSize = gEngineNumbers[code];
+      return 1;
     case kNumber16Min2: return setNumber16(node, value, row->error, gEngineNumbers[code], 2, 2);
     case kNumber16Max100: {
       if (!setNumber16(node, value, row->error, gEngineNumbers[code], 0, 0)) return 0;

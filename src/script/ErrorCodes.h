@@ -336,6 +336,7 @@
   X(kRuntimeExpDomain, 196, "exp: no result for the argument") \
   X(kRuntimeCompareLeft, 198, "a comparison: the left operand") \
   X(kRuntimeCompareRight, 199, "a comparison: the right operand") \
+  X(kRuntimeBadBarThickness, 202, "an embedded scrollbar's thickness is not a number") \
   X(kRuntimeRestricted, 205, "restricted mode refuses access to files, processes and the system") \
   X(kRuntimeFormat, 218, "format: the template, a missing or unconvertible argument, or a conversion it does not know") \
   X(kRuntimeCallFailed, 219, "a handler call or command call that no handler took, or whose handler failed") \
