@@ -117,74 +117,6 @@ bool replaceOwnedText(char*& field, StringRef text) {
   return true;
 }
 
-// Appends a code point as UTF-8.
-void appendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// The code points of a UTF-8 text (two- and three-byte forms; a byte that starts no sequence
-// stands for itself), each handed to the visitor.
-template <class Visit>
-void forEachUtf8(const char* text, Visit visit) {
-  const auto* p = reinterpret_cast<const uint8_t*>(text);
-  while (*p) {
-    uint32_t c = *p++;
-    if ((c & 0xE0) == 0xC0 && (p[0] & 0xC0) == 0x80) {
-      c = ((c & 0x1F) << 6) | (p[0] & 0x3F);
-      p += 1;
-    } else if ((c & 0xF0) == 0xE0 && (p[0] & 0xC0) == 0x80 && (p[1] & 0xC0) == 0x80) {
-      c = ((c & 0x0F) << 12) | ((p[0] & 0x3F) << 6) | (p[1] & 0x3F);
-      p += 2;
-    }
-    visit(c);
-  }
-}
-
-// The title forms: single-byte text, two-byte text (host order) and the UTF-8 kept.
-std::string utf8FromSingleByte(StringRef text) {
-  std::string out;
-  for (uint32_t i = 0; i < text.length; ++i) appendUtf8(out, windows1252ToUnicode(text.pointer[i]));
-  return out;
-}
-
-std::string utf8FromTwoByte(StringRef text) {
-  std::string out;
-  for (uint32_t i = 0; i + 1 < text.length; i += 2) {
-    uint16_t c = 0;
-    std::memcpy(&c, text.pointer + i, 2);
-    appendUtf8(out, c);
-  }
-  return out;
-}
-
-std::string singleByteFromUtf8(const char* text) {
-  std::string out;
-  forEachUtf8(text, [&](uint32_t c) {
-    out += static_cast<char>(c < 0x10000 ? unicodeToWindows1252(static_cast<uint16_t>(c)) : '?');
-  });
-  return out;
-}
-
-std::string twoByteFromUtf8(const char* text) {
-  std::string out;
-  forEachUtf8(text, [&](uint32_t c) {
-    const uint16_t unit = static_cast<uint16_t>(c);
-    char bytes[2];
-    std::memcpy(bytes, &unit, 2);
-    out.append(bytes, 2);
-  });
-  return out;
-}
-
 // The link colours of a stack without its own: blue links, red pressed links, purple visited
 // links, underlined; no names.
 const LinkColors& defaultLinkColors() {
@@ -453,11 +385,11 @@ int Stack::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       return 1;
     case kPropertyTitle:
       if (!title) value.clear();
-      else setStdText(value, twoByteFromUtf8(title));
+      else setStdText(value, utf8ToWide(reinterpret_cast<const uint8_t*>(title), std::strlen(title)));
       return 1;
     case kPropertyLabel:
       if (!title) value.clear();
-      else setStdText(value, singleByteFromUtf8(title));
+      else setStdText(value, utf8ToHost(reinterpret_cast<const uint8_t*>(title), std::strlen(title)));
       return 1;
     case kPropertyHiliteIcon: value.setUnsigned(iconImageId); return 1;
     case kPropertyStyle: {
@@ -667,7 +599,8 @@ int Stack::setTitleText(int code, ScriptValue& value) {
   title = nullptr;
   flags &= ~uint32_t{kStackHasTitle};
   if (text.length) {
-    const std::string utf8 = code == kPropertyTitle ? utf8FromTwoByte(text) : utf8FromSingleByte(text);
+    const std::string utf8 = code == kPropertyTitle ? wideToUtf8(text.pointer, text.length)
+                                                    : hostToUtf8(text.pointer, text.length);
     title = duplicateCString(utf8.c_str());
     if (title) flags |= kStackHasTitle;
   }

@@ -63,22 +63,51 @@ void convertWideText(const uint8_t* source, uint32_t length, uint8_t* destinatio
   produced = convertFromTwoByte(source, count * 2, destination);
 }
 
+void appendUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+size_t decodeUtf8(const uint8_t* text, size_t length, uint32_t& c) {
+  const uint8_t b = text[0];
+  const int extra = b < 0x80             ? 0
+                    : (b & 0xE0) == 0xC0 ? 1
+                    : (b & 0xF0) == 0xE0 ? 2
+                    : (b & 0xF8) == 0xF0 ? 3
+                                         : -1;
+  c = extra == 0 ? b : extra == 1 ? (b & 0x1Fu) : extra == 2 ? (b & 0x0Fu) : (b & 0x07u);
+  bool good = extra >= 0 && static_cast<size_t>(extra) < length;
+  for (int k = 1; good && k <= extra; ++k) {
+    if ((text[k] & 0xC0) != 0x80) good = false;
+    else c = (c << 6) | (text[k] & 0x3Fu);
+  }
+  // Overlong forms and surrogates are malformed too.
+  static constexpr uint32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+  if (good && (c < kLeast[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)) good = false;
+  if (!good) {
+    c = kMalformedUtf8;
+    return 1;
+  }
+  return static_cast<size_t>(extra) + 1;
+}
+
 std::string hostToUtf8(const uint8_t* text, size_t length) {
   std::string out;
   out.reserve(length);
-  for (size_t i = 0; i < length; ++i) {
-    uint16_t c = windows1252ToUnicode(text[i]);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (size_t i = 0; i < length; ++i) appendUtf8(out, windows1252ToUnicode(text[i]));
   return out;
 }
 
@@ -86,24 +115,34 @@ std::string utf8ToHost(const uint8_t* text, size_t length) {
   std::string out;
   out.reserve(length);
   for (size_t i = 0; i < length;) {
-    uint8_t b = text[i];
-    int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    uint32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1Fu) : extra == 2 ? (b & 0x0Fu) : (b & 0x07u);
-    bool good = extra >= 0 && i + extra < length;
-    for (int k = 1; good && k <= extra; ++k) {
-      if ((text[i + k] & 0xC0) != 0x80) good = false;
-      else c = (c << 6) | (text[i + k] & 0x3Fu);
-    }
-    // Overlong forms and surrogates are malformed too.
-    static constexpr uint32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
-    if (good && (c < kLeast[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)) good = false;
-    if (!good) {
-      out += '?';
-      ++i;
-      continue;
-    }
+    uint32_t c = 0;
+    i += decodeUtf8(text + i, length - i, c);
     out += static_cast<char>(c > 0xFFFF ? '?' : unicodeToWindows1252(static_cast<uint16_t>(c)));
-    i += extra + 1;
+  }
+  return out;
+}
+
+std::string wideToUtf8(const uint8_t* text, size_t length) {
+  std::string out;
+  out.reserve(length);
+  for (size_t i = 0; i + 1 < length; i += 2) {
+    uint16_t unit = 0;
+    std::memcpy(&unit, text + i, 2);
+    appendUtf8(out, unit);
+  }
+  return out;
+}
+
+std::string utf8ToWide(const uint8_t* text, size_t length) {
+  std::string out;
+  out.reserve(length * 2);
+  for (size_t i = 0; i < length;) {
+    uint32_t c = 0;
+    i += decodeUtf8(text + i, length - i, c);
+    const uint16_t unit = c > 0xFFFF ? uint16_t{'?'} : static_cast<uint16_t>(c);
+    char bytes[2];
+    std::memcpy(bytes, &unit, 2);
+    out.append(bytes, 2);
   }
   return out;
 }

@@ -25,11 +25,23 @@ void convertText(const uint8_t* source, uint32_t length, uint8_t* destination, u
 void convertWideText(const uint8_t* source, uint32_t length, uint8_t* destination, uint32_t capacity,
                      uint32_t& produced);
 
+// Appends the code point (up to 0x10FFFF) as UTF-8.
+void appendUtf8(std::string& out, uint32_t c);
+// What decodeUtf8 answers for a byte that starts no well-formed sequence.
+inline constexpr uint32_t kMalformedUtf8 = 0xFFFFFFFF;
+// Decodes the UTF-8 sequence at the start of the text (length 1 or more) into `c` and answers
+// its length in bytes; a byte that starts no well-formed sequence (overlong forms and surrogates
+// included) gives kMalformedUtf8 and length 1.
+size_t decodeUtf8(const uint8_t* text, size_t length, uint32_t& c);
 // Single-byte text as UTF-8 (window titles, keys and selections at the window system's edge).
 std::string hostToUtf8(const uint8_t* text, size_t length);
 // UTF-8 as single-byte text: a character the set lacks becomes '?', and so does each byte of a
 // malformed sequence.
 std::string utf8ToHost(const uint8_t* text, size_t length);
+// Two-byte text (host order) as UTF-8, and UTF-8 as two-byte text: a character past 0xFFFF and
+// each byte of a malformed sequence become '?'.
+std::string wideToUtf8(const uint8_t* text, size_t length);
+std::string utf8ToWide(const uint8_t* text, size_t length);
 
 // Letter case of Windows-1252 text, whatever the C library's locale: A-Z, the accented capitals
 // 0xC0-0xDE (but 0xD7, the multiplication sign) and the four capitals of 0x80-0x9F (Š, Œ, Ž, Ÿ)
