@@ -70,6 +70,9 @@ if(XK_X11_TEST_SOURCES)
               --gtest_filter=X11${group}Test.*)
     set_tests_properties(x11/${group} PROPERTIES SKIP_RETURN_CODE 77 LABELS xvfb)
   endforeach()
+  # The drags' steps are timed by a script that moves the pointer: they run alone, so that a
+  # busy machine does not stretch the protocol's round trips past the release.
+  set_tests_properties(x11/DragDrop PROPERTIES RUN_SERIAL TRUE)
 endif()
 # The program itself: the example stack's window and the window-system options.
 add_test(NAME x11/program

@@ -7,9 +7,10 @@ namespace {
 
 class X11DragDropTest : public X11Test {
  protected:
-  // Moves the pointer in steps and releases the button, from a background shell.
+  // Moves the pointer in steps and releases the button, from a background shell. The pauses
+  // leave the other side time to answer each step.
   pid_t driveDrag(const std::string& moves) {
-    std::string line = "sleep 0.3; " + moves + " sleep 0.3; xdotool mouseup 1";
+    std::string line = "sleep 0.5; " + moves + " sleep 0.6; xdotool mouseup 1";
     pid_t child = fork();
     if (child == 0) {
       execl("/bin/sh", "sh", "-c", line.c_str(), nullptr);
@@ -54,7 +55,9 @@ TEST_F(X11DragDropTest, TextDraggedToAnotherProcessReachesItsDropEntryPoint) {
 
   openWindow({0, 0, 200, 200});
   run("xdotool mousemove --sync 50 50 mousedown 1");
-  pid_t driver = driveDrag("xdotool mousemove 450 150; sleep 0.2; xdotool mousemove 460 170;");
+  pid_t driver = driveDrag(
+      "xdotool mousemove 450 150; sleep 0.3; xdotool mousemove 455 160; sleep 0.3; xdotool mousemove 460 "
+      "170;");
   std::string text = "dropped caf\xE9 \x80 on mouseUp\n  put 1 into x\nend mouseUp";
   TransferItems data{{TransferItem{TransferFormat::Text, text}}};
   int action = platform->startDrag(reinterpret_cast<uintptr_t>(&data), 2, nullptr, nullptr);
