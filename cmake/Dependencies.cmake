@@ -20,3 +20,7 @@ list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::X11)
 # zlib: the deflate and inflate streams of the compress and decompress functions.
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::ZLIB)
+
+# Regular expressions: PCRE2, and its POSIX wrapper for the texts of failures.
+pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8 libpcre2-posix)
+list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::PCRE2)

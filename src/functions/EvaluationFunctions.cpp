@@ -2,6 +2,9 @@
 #include "functions/EvaluationFunctions.h"
 
 #include "script/ObjectRef.h"
+#include "script/ScriptGlobals.h"
+#include "values/ScriptValue.h"
+#include "values/Variable.h"
 
 XK_EVALUATE_NOT_BUILT(MessageQueryFunction)
 
@@ -9,7 +12,13 @@ XK_EVALUATE_NOT_BUILT(GlobalNamesFunction)
 
 XK_EVALUATE_NOT_BUILT(HandlerCallTextFunction)
 
-XK_EVALUATE_NOT_BUILT(ResultFunction)
+int ResultFunction::evaluate(ScriptValue& context) {
+  if (!gResultVariable) {
+    context.clear();
+    return 1;
+  }
+  return gResultVariable->value.toScriptValue(context, false);
+}
 
 MessageArgumentQueryFunction::~MessageArgumentQueryFunction() { delete argument; }
 

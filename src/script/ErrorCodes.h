@@ -47,6 +47,11 @@
   X(kCompileCompoundArguments, 55, "compound: the two arguments") \
   X(kCompileConstantValue, 56, "constant: no value after \"=\"") \
   X(kCompileConstantNoEquals, 57, "constant: no \"=\" after the name") \
+  X(kCompileConvertAndEarly, 58, "convert: \"and\" before a date or time word") \
+  X(kCompileConvertValue, 59, "convert: the container or the value") \
+  X(kCompileConvertFormsEnd, 60, "convert: the text ends inside the forms") \
+  X(kCompileConvertFormWord, 61, "convert: a word that is no date or time form") \
+  X(kCompileConvertTo, 62, "convert: \"to\" missing before the forms") \
   X(kCompileCosArgument, 64, "cos: the argument") \
   X(kCompileDecompressArgument, 74, "decompress: the argument") \
   X(kCompileDeletePath, 77, "delete: the file, folder or URL") \
@@ -79,6 +84,9 @@
   X(kCompileNoOpenParen, 124, "no \"(\" before an argument list") \
   X(kCompileArgumentListEnd, 125, "too many arguments or no \")\"; also the tool's \"(\" not closed") \
   X(kCompileNotAComma, 126, "arguments not separated by a comma") \
+  X(kCompileFilterContainer, 127, "filter: the container") \
+  X(kCompileFilterPattern, 128, "filter: the pattern") \
+  X(kCompileFilterEnds, 129, "filter: the line ends after the container") \
   X(kCompileFormatArguments, 140, "format: the argument list, or no arguments") \
   X(kCompileNoArguments, 141, "a function without arguments: its \"()\"") \
   X(kCompileHandlerCallArguments, 143, "the arguments of a handler call") \
@@ -122,6 +130,7 @@
   X(kCompileLog10Argument, 224, "log10: the argument") \
   X(kCompileLog2Argument, 225, "log2: the argument") \
   X(kCompileForeignTextArgument, 227, "foreignText: the argument") \
+  X(kCompileMatchArguments, 237, "matchText and matchChunk: the argument list, or fewer than two arguments") \
   X(kCompileMatrixMultiplyArguments, 238, "matrixMultiply: the two arguments") \
   X(kCompileMaxArguments, 239, "max: the argument list") \
   X(kCompileMedianArguments, 243, "median: the argument list") \
@@ -169,6 +178,9 @@
   X(kCompileRepeatNoToOrDown, 337, "repeat with: no \"to\" or \"down to\" after the start value") \
   X(kCompileRepeatNoVariable, 338, "repeat with: no variable") \
   X(kCompileRepeatNoEnd, 339, "repeat: no \"end repeat\"") \
+  X(kCompileReplaceContainer, 340, "replace: the container") \
+  X(kCompileReplaceText, 341, "replace: the pattern or the replacement") \
+  X(kCompileReplaceTextArguments, 342, "replaceText: the argument list, or fewer than three arguments") \
   X(kCompileReturnValue, 351, "return: a value") \
   X(kCompileRoundArguments, 354, "round: the arguments") \
   X(kCompileSetValue, 372, "set: the value") \
@@ -176,6 +188,9 @@
   X(kCompileSetScan, 374, "set: the text after the word does not scan") \
   X(kCompileSetNoTo, 375, "set: no \"to\" after the property") \
   X(kCompileSinArgument, 382, "sin: the argument") \
+  X(kCompileSortKey, 383, "sort: the key expression") \
+  X(kCompileSortContainer, 384, "sort: the container") \
+  X(kCompileSortNothing, 385, "sort: nothing to sort") \
   X(kCompileSqrtArgument, 387, "sqrt: the argument") \
   X(kCompileDeclarationComma, 399, "global, local or constant: names not separated by a comma") \
   X(kCompileStdDevArguments, 400, "stdDev: the argument list") \
@@ -297,6 +312,8 @@
   X(kRuntimeConcatRight, 119, "\"&\": the right operand") \
   X(kRuntimeContainsLeft, 120, "contains: the left operand") \
   X(kRuntimeContainsRight, 121, "contains: the right operand") \
+  X(kRuntimeConvertValue, 122, "convert: the value") \
+  X(kRuntimeConvertStore, 123, "convert: storing the converted value; the source is its text") \
   X(kRuntimeCosArgument, 129, "cos: the argument is no number") \
   X(kRuntimeCosDomain, 130, "cos: no result for the argument") \
   X(kRuntimeDecompressArgument, 140, "decompress: the argument") \
@@ -338,6 +355,9 @@
   X(kRuntimeCompareRight, 199, "a comparison: the right operand") \
   X(kRuntimeBadBarThickness, 202, "an embedded scrollbar's thickness is not a number") \
   X(kRuntimeRestricted, 205, "restricted mode refuses access to files, processes and the system") \
+  X(kRuntimeFilterContainer, 206, "filter: the container's value") \
+  X(kRuntimeFilterPattern, 207, "filter: the pattern") \
+  X(kRuntimeFilterStore, 208, "filter: putting the kept lines back") \
   X(kRuntimeFormat, 218, "format: the template, a missing or unconvertible argument, or a conversion it does not know") \
   X(kRuntimeCallFailed, 219, "a handler call or command call that no handler took, or whose handler failed") \
   X(kRuntimeBadArgument, 220, "an argument of a call, or of a list function, failed or is no number") \
@@ -376,6 +396,9 @@
   X(kRuntimeLog2Argument, 293, "log2: the argument is no number") \
   X(kRuntimeLog2Domain, 294, "log2: no result for the argument") \
   X(kRuntimeForeignTextArgument, 296, "foreignText: the argument") \
+  X(kRuntimeMatchStorage, 299, "matchText and matchChunk: an argument from the third on names no variable (matchChunk: no container)") \
+  X(kRuntimeMatchPattern, 301, "matchText and matchChunk: the pattern fails or does not compile; the source is the matcher's text") \
+  X(kRuntimeMatchSubject, 302, "matchText and matchChunk: the text") \
   X(kRuntimeMatrixMultiplyArgument, 304, "matrixMultiply: an argument") \
   X(kRuntimeMatrixMultiply, 305, "matrixMultiply: the arrays are no matrices of numbers whose sizes fit") \
   X(kRuntimeMax, 306, "max: its numbers") \
@@ -508,12 +531,21 @@
   X(kRuntimeRepeatStartValue, 494, "repeat with: the start value") \
   X(kRuntimeRepeatStep, 495, "repeat with: the step is no number or 0") \
   X(kRuntimeRepeatVariable, 496, "repeat: the loop variable") \
+  X(kRuntimeReplaceStore, 497, "replace: putting the text back") \
+  X(kRuntimeReplacePattern, 498, "replace: the pattern fails, is an array or is empty") \
+  X(kRuntimeReplaceWith, 499, "replace: the replacement fails or is an array") \
+  X(kRuntimeReplaceContainer, 500, "replace: the container's value") \
+  X(kRuntimeReplaceTextPattern, 501, "replaceText: the pattern fails or does not compile; the source is the matcher's text") \
+  X(kRuntimeReplaceTextValue, 502, "replaceText: the text or the replacement") \
   X(kRuntimeReturnValue, 511, "return: a value") \
   X(kRuntimeRoundArguments, 516, "round: an argument is no number") \
   X(kRuntimeSetValue, 534, "set: the value") \
   X(kRuntimeSetRefused, 535, "set: the property refused the value; also a text that is no number format") \
   X(kRuntimeSinArgument, 548, "sin: the argument is no number") \
   X(kRuntimeSinDomain, 549, "sin: no result for the argument") \
+  X(kRuntimeSortContainer, 550, "sort: the container's value") \
+  X(kRuntimeSortTarget, 551, "sort: a target that cannot be sorted this way, or the sort failed") \
+  X(kRuntimeSortNothing, 552, "sort: nothing to sort") \
   X(kRuntimeSqrtArgument, 554, "sqrt: the argument is no number") \
   X(kRuntimeSqrtDomain, 555, "sqrt: no result for the argument") \
   X(kRuntimeBadDecorations, 556, "decorations: a word that names no decoration; the source is the value") \
