@@ -2,7 +2,12 @@
 #include "commands/TextCommands.h"
 
 #include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
 
+#include "objects/ObjectType.h"
+#include "objects/Stack.h"
 #include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/Expression.h"
@@ -13,9 +18,12 @@
 #include "script/VariableNode.h"
 #include "script/VocabularyCodes.h"
 #include "shell/Allocator.h"
+#include "shell/ShellGlobals.h"
+#include "text/Field.h"
 #include "values/DateConversion.h"
 #include "values/NumberText.h"
 #include "values/ScriptValue.h"
+#include "values/SortItems.h"
 #include "values/Variable.h"
 
 // --- Convert -----------------------------------------------------------------------------------
@@ -198,9 +206,203 @@ ExecStatus ReplaceCommand::execute(ScriptValue& context) {
 
 // --- Sort --------------------------------------------------------------------------------------
 
+namespace {
+
+// The keys of chunks and cards: the chunk itself or the key expression's text (with the chunk
+// in the item variable), as a number for the numeric and date kinds, folded for the text kinds
+// unless the context is case-sensitive.
+class ChunkSortKeys : public SortKeyMaker {
+ public:
+  ChunkSortKeys(ScriptValue& context_, uint32_t kind_, Expression* key_)
+      : context(context_), kind(kind_), key(key_) {}
+
+  void makeKey(SortRecord& record) override {
+    StringRef text = record.chunk;
+    if (key) {
+      SuppressedErrors suppressed;
+      if (gSortItemVariable) gSortItemVariable->value.setText(record.chunk);
+      ScriptValue keyValue(context);
+      const bool evaluated = key->evaluate(keyValue) && keyValue.kind != kValueArray;
+      text = keep(evaluated ? keyValue.getText() : gEmptyText);
+    }
+    const bool caseSensitive = context.caseSensitive != 0;
+    switch (kind) {
+      case kSortNumeric: record.number = numericKey(text); break;
+      case kSortDateTime: record.number = dateKey(text); break;
+      case kSortInternational: {
+        std::string& folded = keys.emplace_back(text.length, '\0');
+        foldInternationalKey(reinterpret_cast<uint8_t*>(folded.data()), text, caseSensitive);
+        record.key = StringRef(folded.data(), text.length);
+        break;
+      }
+      default:
+        if (caseSensitive) {
+          record.key = text;
+        } else {
+          std::string& folded = keys.emplace_back(text.length, '\0');
+          copyFolded(reinterpret_cast<uint8_t*>(folded.data()), text);
+          record.key = StringRef(folded.data(), text.length);
+        }
+    }
+  }
+
+ private:
+  // A copy that lives as long as the keys.
+  StringRef keep(StringRef text) {
+    std::string& copy = keys.emplace_back(text.chars(), text.length);
+    return StringRef(copy.data(), text.length);
+  }
+  // The number that the text's leading digits, signs and points make.
+  static double numericKey(StringRef text) {
+    uint32_t length = 0;
+    while (length < text.length && (isAsciiDigit(text.pointer[length]) || text.pointer[length] == '+' ||
+                                    text.pointer[length] == '-' || text.pointer[length] == '.'))
+      ++length;
+    double number = 0;
+    if (length == 0 || !parseNumberText(StringRef(text.pointer, length), number, 0) || number != number)
+      return kMissingSortNumber;
+    return number;
+  }
+  // The seconds of the date the text holds.
+  double dateKey(StringRef text) {
+    ScriptValue date(context);
+    date.setText(text);
+    if (!convertDateTime(date, 0, 0, kDateFormSeconds, 0) || !date.tryNumber() || date.number != date.number)
+      return kMissingSortNumber;
+    return date.number;
+  }
+
+  ScriptValue& context;
+  uint32_t kind;
+  Expression* key;
+  std::deque<std::string> keys;
+};
+
+}  // namespace
+
+bool sortText(ScriptValue& context, uint32_t chunkKind, uint32_t direction, uint32_t sortKind,
+              Expression* key) {
+  const uint8_t delimiter = chunkKind == kChunkItem ? context.itemDelimiter : context.lineDelimiter;
+  if (delimiter == 0 || context.kind == kValueArray) return true;
+  // The chunks point into a copy: a key expression may change the container's text.
+  const StringRef original = context.getText();
+  std::string work(original.chars(), original.length);
+  const bool finalDelimiter =
+      chunkKind != kChunkItem && !work.empty() && static_cast<uint8_t>(work.back()) == delimiter;
+  if (finalDelimiter) work.pop_back();
+  if (work.find(static_cast<char>(delimiter)) == std::string::npos) return true;
+  std::vector<SortRecord> records;
+  for (size_t at = 0;;) {
+    const size_t end = work.find(static_cast<char>(delimiter), at);
+    SortRecord record;
+    record.chunk = StringRef(work.data() + at,
+                             static_cast<uint32_t>((end == std::string::npos ? work.size() : end) - at));
+    record.index = static_cast<uint32_t>(records.size());
+    records.push_back(record);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  ChunkSortKeys keys(context, sortKind, key);
+  for (SortRecord& record : records) keys.makeKey(record);
+  sortItems(records.data(), records.size(), direction, sortKind);
+  const uint64_t total = work.size() + (finalDelimiter ? 1 : 0);
+  if (!textLengthFits(total)) return false;
+  uint8_t* block = static_cast<uint8_t*>(allocateMemory(static_cast<uint32_t>(total ? total : 1)));
+  if (!block) return false;
+  uint8_t* out = block;
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (i) *out++ = delimiter;
+    if (records[i].chunk.length) std::memcpy(out, records[i].chunk.pointer, records[i].chunk.length);
+    out += records[i].chunk.length;
+  }
+  if (finalDelimiter) *out++ = delimiter;
+  context.adoptBuffer(block, static_cast<uint32_t>(total));
+  return true;
+}
+
 SortCommand::~SortCommand() {
   delete container;
   delete key;
 }
 
-XK_COMMAND_NOT_BUILT(SortCommand)
+ScanStatus SortCommand::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  for (;;) {
+    Scanner before(scanner);
+    int tokenClass = 0;
+    const ScanStatus status = scanner.nextToken(tokenClass);
+    if (status == kScanError) return kScanError;
+    if (status != kScanToken) {
+      scanner.copyPositionFrom(before);
+      break;
+    }
+    const KeywordEntry* entry = nullptr;
+    if (scanner.lookupKeyword(kCategorySortWord, entry) != kScanToken) {
+      scanner.pushBack();
+      if (container) break;
+      if (!parseTarget(scanner, container, kReferenceContainer))
+        return failParse(kCompileSortContainer, scanner);
+      continue;
+    }
+    const uint32_t code = entry->code;
+    if (code == kSortLines) chunkKind = kChunkLine;
+    if (code == kSortItems) chunkKind = kChunkItem;
+    if (code == kSortMarked) chunkKind = kObjectMarked;
+    if (code == kSortCards && chunkKind != kObjectMarked) chunkKind = kObjectCard;
+    if (code == kSortAscending || code == kSortDescending) direction = code;
+    if (code >= kSortText && code <= kSortDateTime) sortKind = code;
+    if (code == kSortBy) {
+      if (!container && chunkKind == kSortNoChunkNamed) chunkKind = kObjectCard;
+      if (!scanner.parseExpression(kWholeExpression, kCommaEnds, key))
+        return failParse(kCompileSortKey, scanner);
+      break;
+    }
+  }
+  if (!container && chunkKind == kSortNoChunkNamed) return failParse(kCompileSortNothing, scanner);
+  return kScanToken;
+}
+
+ExecStatus SortCommand::execute(ScriptValue& context) {
+  if (!container && chunkKind == kSortNoChunkNamed) return failRun(kRuntimeSortNothing);
+  BaseObject* target = gDefaultStack;
+  bool evaluated = false;
+  uint32_t cardId = 0;
+  if (container) {
+    {
+      SuppressedErrors suppressed;
+      if (!container->resolve(context, target, cardId, false)) target = nullptr;
+    }
+    if (!target || target->getType() == kButtonType) {
+      if (!container->evaluate(context)) return failRun(kRuntimeSortContainer);
+      evaluated = true;
+    }
+    if (target && target->getType() != kStackType && (chunkKind == kObjectCard || chunkKind == kObjectMarked))
+      chunkKind = kChunkLine;
+  }
+  const bool cards = chunkKind == kObjectCard || chunkKind == kObjectMarked;
+  const uint32_t chunks = chunkKind == kChunkItem ? kChunkItem : kChunkLine;
+  if (cards) {
+    if (!target || target->getType() != kStackType) return failRun(kRuntimeSortTarget);
+    // The key expression's "this card" is the card being keyed, of the stack being sorted.
+    Stack* const defaultStack = gDefaultStack;
+    gDefaultStack = static_cast<Stack*>(target);
+    ChunkSortKeys keys(context, sortKind, key);
+    const bool sorted = gDefaultStack->sortCards(direction, sortKind, keys, chunkKind == kObjectMarked);
+    gDefaultStack = defaultStack;
+    return sorted ? kExecContinue : failRun(kRuntimeSortTarget);
+  }
+  if (!container) return failRun(kRuntimeSortTarget);
+  if (!evaluated && target && target->getType() == kFieldType && container->hasNoChunk()) {
+    ChunkSortKeys keys(context, sortKind, key);
+    if (!static_cast<Field*>(target)->sortChunks(cardId, chunks, direction, sortKind, keys))
+      return failRun(kRuntimeSortTarget);
+    return kExecContinue;
+  }
+  if (!evaluated) {
+    if (target && container->hasNoChunk()) return failRun(kRuntimeSortTarget);
+    if (!container->evaluate(context)) return failRun(kRuntimeSortContainer);
+  }
+  if (!sortText(context, chunks, direction, sortKind, key)) return failRun(kRuntimeSortTarget);
+  if (!container->putValue(context, kPutInto)) return failRun(kRuntimeSortTarget);
+  return kExecContinue;
+}

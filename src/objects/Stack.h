@@ -15,6 +15,7 @@ class Control;
 class ExternalsLibrary;
 class Group;
 class NativeWindow;
+class SortKeyMaker;
 class VideoClip;
 struct CursorData;
 
@@ -330,6 +331,11 @@ class Stack : public BaseObject {
   void convertPointFrom(Stack* other, int16_t& x, int16_t& y);
   // Moves the card to the 1-based position (1 or less: first; past the end: last).
   void moveCard(Card* card, int32_t position);
+  // Sorts the cards stably by the keys the maker gives while each card stands as the current
+  // card (no messages are sent; the current card is restored), in direction 11 or 12 by sort
+  // kind 7-10. With markedOnly only the marked cards move, among the places they held. False,
+  // with the order unchanged, when a key left the stack without the cards it had.
+  bool sortCards(uint32_t direction, uint32_t kind, SortKeyMaker& keys, bool markedOnly);
   void ungroup(Group* group);
   // Parks the card-only groups that no card holds for deferred deletion, here and in the
   // substacks.

@@ -17,6 +17,7 @@
 #include "platform/Platform.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
+#include "values/SortItems.h"
 
 namespace {
 
@@ -605,3 +606,43 @@ void Stack::stopEditingBackground() {
 void Stack::setCountScope(BaseObject* group) { countScope = group ? group->id : 0; }
 
 Control* gUngroupedGroups = nullptr;
+
+bool Stack::sortCards(uint32_t direction, uint32_t kind, SortKeyMaker& keys, bool markedOnly) {
+  std::vector<Card*> ring;
+  if (Card* card = cards) do {
+      ring.push_back(card);
+      card = card->nextAs<Card>();
+    } while (card != cards);
+  std::vector<SortRecord> records;
+  std::vector<size_t> places;  // the ring positions of the cards that are sorted
+  for (size_t i = 0; i < ring.size(); ++i) {
+    if (markedOnly && !ring[i]->isMarked()) continue;
+    SortRecord record;
+    record.index = static_cast<uint32_t>(i);
+    records.push_back(record);
+    places.push_back(i);
+  }
+  Card* const current = currentCard;
+  for (SortRecord& record : records) {
+    currentCard = ring[record.index];
+    keys.makeKey(record);
+  }
+  currentCard = current;
+  // A key expression may have run a handler that changed the cards.
+  size_t still = 0;
+  if (Card* card = cards) do {
+      if (still >= ring.size() || ring[still] != card) return false;
+      ++still;
+      card = card->nextAs<Card>();
+    } while (card != cards);
+  if (still != ring.size()) return false;
+  sortItems(records.data(), records.size(), direction, kind);
+  std::vector<Card*> order = ring;
+  for (size_t i = 0; i < records.size(); ++i) order[places[i]] = ring[records[i].index];
+  for (Card* card : order) {
+    card->removeFrom(cards);
+    card->appendTo(cards);
+  }
+  updateTitle();
+  return true;
+}

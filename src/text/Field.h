@@ -4,6 +4,8 @@
 
 #include "objects/Control.h"
 
+class SortKeyMaker;
+
 class DrawContext;
 class ScriptValue;
 
@@ -52,6 +54,10 @@ class Field : public Control {
   // Selects the range, taking the keyboard focus when asked; noScroll keeps the scroll.
   int selectTextRange(uint32_t start, uint32_t end, bool takeFocus, bool noScroll);
   uint32_t getTotalLength();
+  // Sorts the lines (chunk kind 61) or items (62) of the field's text on the card by the keys
+  // the maker gives, keeping the paragraphs' styles with their lines; 1 when sorted.
+  int sortChunks(uint32_t cardId, uint32_t chunkKind, uint32_t direction, uint32_t sortKind,
+                 SortKeyMaker& keys);
 
   // --- What the paragraph layer asks ---
   // Waiting: the field control's metrics (scrollbars, borders, the focus border) replace these

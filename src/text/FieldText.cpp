@@ -16,6 +16,8 @@ int Field::selectTextRange(uint32_t, uint32_t, bool, bool) { return 0; }
 
 uint32_t Field::getTotalLength() { return 0; }
 
+int Field::sortChunks(uint32_t, uint32_t, uint32_t, uint32_t, SortKeyMaker&) { return 0; }
+
 void Field::drawHiliteFrame(DrawContext* context, const Rect& area) {
   if (textLayout.bevelledHilite) draw3dBorder(context, area, 2, 1);
 }

@@ -1,4 +1,4 @@
-// The compile errors of convert, filter, replace and the pattern functions, and the
+// The compile errors of convert, filter, replace, sort and the pattern functions, and the
 // pattern replacement whose output cannot grow.
 #include <string>
 
@@ -44,6 +44,12 @@ TEST_F(TextCommandErrorsTest, CompileErrorsOfTheirParts) {
       {"replace", "114 341 166 165"},
       {"replace \"a\" with", "114 341 166 165"},
       {"replace \"a\" with \"b\" in", "41 340 166 165"},
+      {"sort", "385 166 165"},
+      {"sort lines of x by", "114 383 166 165"},
+      {"sort lines of", "compiled"},
+      {"sort lines of x y", "compiled"},
+      {"sort descending numeric lines of x", "compiled"},
+      {"sort cards by the name of this card", "compiled"},
       {"get matchText(\"a\")", "237 173 165"},
       {"get replaceText(\"a\", \"b\")", "342 173 165"},
   };
