@@ -736,8 +736,7 @@ int Stack::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case kPropertyDecorationMinimize350: return setDecorationBit(code, value);
     case kPropertyVisible: {
       if (!BaseObject::setProperty(cardId, code, value, propertyName, key, raw)) return 0;
-      // Waiting: showing and hiding an open stack's window comes with stack windows.
-      if (openCount && !(stateFlags & kStackClosing)) updateTitle();
+      applyVisibility();  // an open stack's window is shown or hidden, its title brought up to date
       return 1;
     }
     case kPropertyFullScreen: {
@@ -764,10 +763,18 @@ int Stack::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case kPropertyMaxWidth:
     case kPropertyMaxHeight: return setSizeLimit(code, value);
     case kPropertyIconic: {
-      const int stored = storeFlag(stateFlags, kStackIconified, value);
+      uint32_t wanted = stateFlags;
+      const int stored = storeFlag(wanted, kStackIconified, value);
       if (stored <= 0) return stored < 0 ? 1 : 0;
-      // Waiting: iconifying and restoring an open stack's window comes with stack windows.
-      if (openCount) rebuildWindow();
+      if (!openCount) {
+        stateFlags = wanted;
+        return 1;
+      }
+      // An open stack changes its state when it iconifies or comes back (at once without a
+      // window, else when the window system reports it), so that the count of iconified
+      // stacks and the messages follow.
+      createWindow();
+      setIconified((wanted & kStackIconified) != 0);
       return 1;
     }
     case kPropertyRecentCards:

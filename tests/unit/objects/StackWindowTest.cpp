@@ -404,3 +404,37 @@ TEST_F(StackWindowTest, ADrawerIsPlacedBesideItsParentRemembersItAndFollowsItsMo
 }
 
 }  // namespace
+
+namespace {
+
+// Setting iconic on an open stack without a window iconifies and restores it at once, with its
+// messages and the count of iconified stacks; on a closed stack it is only stored.
+TEST_F(StackWindowTest, SettingIconicIconifiesAnOpenStackAndOnlyStoresItForAClosedOne) {
+  auto setIconic = [&](const char* text) {
+    ScriptValue value(stack, nullptr, nullptr);
+    value.setText(StringRef::fromCString(text));
+    return stack->setProperty(0, kPropertyIconic, value, StringRef(), StringRef(), false);
+  };
+  ASSERT_EQ(stack->openWindow(stack->rect, kWindowModeAsBefore, nullptr, 0, 0), 1);
+  listen(first, "card", {kMessageStackIconified, kMessageStackUniconified});
+  const uint32_t before = gIconifiedStackCount;
+  EXPECT_EQ(setIconic("true"), 1);
+  EXPECT_TRUE(stack->isIconified());
+  EXPECT_EQ(gIconifiedStackCount, before + 1);
+  EXPECT_EQ(setIconic("true"), 1);  // unchanged: nothing more
+  EXPECT_EQ(gIconifiedStackCount, before + 1);
+  EXPECT_EQ(setIconic("false"), 1);
+  EXPECT_FALSE(stack->isIconified());
+  EXPECT_EQ(gIconifiedStackCount, before);
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"card " + std::string(engineMessageName(kMessageStackIconified)),
+                                      "card " + std::string(engineMessageName(kMessageStackUniconified))}));
+  stack->close();
+  heard.clear();
+  EXPECT_EQ(setIconic("true"), 1);
+  EXPECT_TRUE(stack->isIconified());
+  EXPECT_EQ(gIconifiedStackCount, before);
+  EXPECT_TRUE(heard.empty());
+}
+
+}  // namespace
