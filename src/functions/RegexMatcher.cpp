@@ -53,6 +53,9 @@ RegexMatcher* compileRegex(const char* pattern) {
     freeRegex(matcher);
     return nullptr;
   }
+  // Machine code for the pattern where the host allows it; the match falls back to the
+  // interpreter otherwise, with the same results.
+  (void)pcre2_jit_compile(matcher->code, PCRE2_JIT_COMPLETE);
   matcher->matchData = pcre2_match_data_create(kRegexPairs, nullptr);
   if (!matcher->matchData) {
     setErrorText(REG_ESPACE);
