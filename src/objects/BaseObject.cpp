@@ -13,6 +13,7 @@
 #include "objects/MessageState.h"
 #include "objects/ScriptEngine.h"
 #include "objects/Selection.h"
+#include "objects/SharedScripts.h"
 #include "objects/Stack.h"
 #include "objects/UndoRecorder.h"
 #include "objects/Visitor.h"
@@ -115,14 +116,16 @@ BaseObject::BaseObject(const BaseObject& other)
     *tail = copy;
     tail = &copy->next;
   }
-  // Waiting: the shared-script use is copied once shared scripts exist.
+  // The copy borrows the same script, with locals of its own (a failed copy borrows nothing).
+  if (other.sharedScriptUse) sharedScriptUse = other.sharedScriptUse->cloneChain(this);
 }
 
 BaseObject::~BaseObject() {
   noteMessagePathChanged();
   while (openCount > 0) close();
-  // Waiting: the shared-script use and debugger breakpoints are released here once the
-  // script engine keeps them.
+  dropSharedScript();
+  forgetSharedScriptObject(this);
+  // Waiting: debugger breakpoints are released here once the script engine keeps them.
   if (gFailedMessageObject == this) gFailedMessageObject = nullptr;
   if (gErrorReportTarget == this) gErrorReportTarget = nullptr;
   if (gMessageTarget == this) gMessageTarget = nullptr;
@@ -255,9 +258,25 @@ void BaseObject::applyUndo(UndoRecord*) { reportUnsupported("undo the change of"
 
 Stack* BaseObject::getStack() { return owner ? owner->getStack() : gDefaultStack; }
 
-// Waiting: shared scripts are bound once the script engine keeps them; an object without a
-// shared-script use has nothing to resolve.
-bool BaseObject::resolveSharedScript() { return true; }
+// A button that cannot be found blocks the entry; that is not a failure of the object.
+bool BaseObject::resolveSharedScript() {
+  if (sharedScriptUse) (void)bindSharedScript(sharedScriptUse);
+  return true;
+}
+
+void BaseObject::dropSharedScript() {
+  if (!sharedScriptUse) return;
+  SharedScriptUse* use = sharedScriptUse;
+  sharedScriptUse = nullptr;
+  use->destroyChain();
+  noteMessagePathChanged();
+}
+
+void BaseObject::borrowScript(SharedScriptUse* use) {
+  dropSharedScript();
+  sharedScriptUse = use;
+  noteMessagePathChanged();
+}
 
 BaseObject* BaseObject::clone(bool, int) {
   reportUnsupported("copy");

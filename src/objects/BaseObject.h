@@ -213,6 +213,10 @@ class BaseObject : public ListNode, public MessageReceiver {
   virtual int endTracking(bool, bool) { return 0; }
   virtual void afterEdits() {}
   virtual bool resolveSharedScript();
+  // Releases the borrowed script's use (its chain and the object's copies of its locals).
+  void dropSharedScript();
+  // The object borrows through the use (owned from now), the old use released.
+  void borrowScript(SharedScriptUse* use);
   virtual void draw(DrawContext*, const Rect&, bool) {}
   virtual bool containsObject(BaseObject* object) { return object == this; }
   virtual BaseObject* clone(bool sendNewMessage, int position);
@@ -425,7 +429,7 @@ class BaseObject : public ListNode, public MessageReceiver {
   uint8_t extraFlags = 0;
   uint8_t blendLevel = 100;
   char* hintText = nullptr;
-  // Waiting: shared scripts come later; binding or dropping one calls noteMessagePathChanged.
+  // The use of the button script the object borrows (owned), or null.
   SharedScriptUse* sharedScriptUse = nullptr;
 
  protected:
@@ -447,6 +451,9 @@ class BaseObject : public ListNode, public MessageReceiver {
   // the object runs; a script of an object with an id is compiled at once, its compile errors
   // going to the result.
   int setScriptProperty(ScriptValue& value);
+  // The borrowed script set from a reference text (empty: none). 673 for a text naming no button,
+  // the object itself, or a button whose borrowed scripts lead back to the object.
+  int setBorrowedScript(StringRef text, ScriptValue& value);
   // The user property codes 332-337 (BaseObjectUserProperties.cpp). A custom property offers
   // its get-property or set-property message first; only when no handler takes it is the stored
   // value read or written. 0 only when that message failed (its error recorded) or memory ran

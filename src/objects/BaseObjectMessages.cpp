@@ -10,6 +10,7 @@
 #include "objects/MessageState.h"
 #include "objects/PropertyErrors.h"
 #include "objects/ScriptEngine.h"
+#include "objects/SharedScripts.h"
 #include "objects/Stack.h"
 #include "objects/Tools.h"
 #include "platform/Platform.h"
@@ -359,11 +360,16 @@ SendStatus BaseObject::dispatchToScripts(int kind, StringRef messageName, Parame
 
 SendStatus BaseObject::dispatchToSharedScript(int kind, StringRef messageName, Parameter* parameters,
                                               SendStatus status) {
-  if (sharedScriptUse) {
-    BaseObject* shared = gScriptEngine->resolveSharedScript(sharedScriptUse);
-    if (shared && shared->parseScript(kParseReportingErrors) && shared->compiledScript) {
-      if (Handler* handler = reachableHandler(shared->compiledScript, kind, messageName))
-        status = runSharedHandler(handler, parameters, sharedScriptUse);
+  // The borrowed script, then down its chain (the script that button borrows in turn).
+  if (!sharedScriptUse || !gScriptEngine->resolveSharedScript(sharedScriptUse)) return status;
+  for (SharedScriptUse* use = sharedScriptUse; use; use = use->getChild()) {
+    BaseObject* shared = use->getEntry()->getObject();
+    if (!shared) break;
+    if (shared->parseScript(kParseReportingErrors) && shared->compiledScript) {
+      if (Handler* handler = reachableHandler(shared->compiledScript, kind, messageName)) {
+        status = runSharedHandler(handler, parameters, use);
+        if (!goesOn(status)) break;
+      }
     }
   }
   return status;
@@ -417,7 +423,7 @@ SendStatus BaseObject::runOwnHandler(Handler* handler, Parameter* parameters) {
 }
 
 SendStatus BaseObject::runSharedHandler(Handler* handler, Parameter* parameters, SharedScriptUse* use) {
-  BaseObject* shared = gScriptEngine->resolveSharedScript(use);
+  BaseObject* shared = use ? use->getEntry()->getObject() : nullptr;
   return runHandlerFor(handler, parameters, use, shared ? shared : this);
 }
 
@@ -435,6 +441,8 @@ SendStatus BaseObject::runHandlerFor(Handler* handler, Parameter* parameters, Sh
 
   ScriptValue context(this, scriptObject->compiledScript, handler);
   context.sharedScriptUse = use;
+  const SharedLocalsInUse outerLocals = gSharedLocalsInUse;
+  gSharedLocalsInUse = SharedLocalsInUse{use ? scriptObject->compiledScript : nullptr, use};
   SendStatus status;
   if (gDebuggerObject && gDebugResume) {
     uint8_t wasTracing = gTraceEnabled;
@@ -447,6 +455,7 @@ SendStatus BaseObject::runHandlerFor(Handler* handler, Parameter* parameters, Sh
   } else {
     status = gScriptEngine->runHandler(handler, context, parameters);
   }
+  gSharedLocalsInUse = outerLocals;
   if (status == kSendError)
     recordNamedError(gRuntimeErrors, kRuntimeHandlerFailed, use ? scriptObject : this);
   --runningCount;

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "graphics/InkTable.h"
 #include "objects/BaseObject.h"
@@ -15,7 +16,9 @@
 #include "objects/Control.h"
 #include "objects/MessageState.h"
 #include "objects/PropertyErrors.h"
+#include "objects/ScriptEngine.h"
 #include "objects/Selection.h"
+#include "objects/SharedScripts.h"
 #include "objects/Stack.h"
 #include "platform/Platform.h"
 #include "script/ErrorCodes.h"
@@ -412,10 +415,15 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
     case kPropertyTraversalOn: value.setText(booleanText(flags & kTakesFocus)); return 1;
     case kPropertyShowFocusBorder: value.setText(booleanText(!(extraFlags & kNoFocusBorder))); return 1;
     case kPropertyBlendLevel: value.setInteger(100 - blendLevel); return 1;
-    case kPropertyBorrowedScript:
-      // Waiting: shared scripts come with their own work; nothing is borrowed.
+    case kPropertyBorrowedScript: {
       value.clear();
+      if (!sharedScriptUse) return 1;
+      const SharedScriptEntry* entry = sharedScriptUse->getEntry();
+      std::string reference =
+          "button id " + std::to_string(entry->getObjectId()) + " of stack \"" + entry->getStackName() + "\"";
+      value.setText(reference.data(), static_cast<uint32_t>(reference.size()));
       return 1;
+    }
     default: return failProperty(kRuntimeNoSuchGetProperty);
   }
 }
@@ -722,15 +730,39 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
         blendLevel = level;
         break;
       }
-      case kPropertyBorrowedScript:
-        // Waiting: borrowing a button's script comes with shared scripts; with nothing
-        // borrowed, an empty value has nothing to release.
-        return text.length == 0 ? 1 : failProperty(kErrorNotBuiltYet);
+      case kPropertyBorrowedScript: return setBorrowedScript(text, value);
       default: return failProperty(kRuntimeNoSuchSetProperty);
     }
   }
   finishGeometryChange(oldRect, working, growBack, changed);
   (void)key;
+  return 1;
+}
+
+// --- Borrowed script -----------------------------------------------------------------------------
+
+int BaseObject::setBorrowedScript(StringRef text, ScriptValue& value) {
+  if (text.length == 0) {
+    dropSharedScript();
+    return 1;
+  }
+  BaseObject* button = gScriptEngine->resolveObjectText(this, text);
+  if (!button || button->getType() != kButtonType || button == this)
+    return failPropertyWithText(kRuntimeBadBorrowedScript, value);
+  if (sharedScriptUse && sharedScriptUse->getEntry()->getObject() == button) return 1;
+  // A button whose borrowed scripts lead back to this object is refused: the chain would be a ring.
+  std::vector<const BaseObject*> met;
+  for (BaseObject* link = button; link && link->sharedScriptUse;) {
+    met.push_back(link);
+    link = bindSharedScript(link->sharedScriptUse);
+    if (link == this) return failPropertyWithText(kRuntimeBadBorrowedScript, value);
+    if (std::find(met.begin(), met.end(), link) != met.end()) break;
+  }
+  Stack* stack = button->getStack();
+  SharedScriptUse* use = findSharedScriptEntry(this, button->id, stack && stack->name ? stack->name : "");
+  if (!use) return failProperty(kRuntimeOutOfMemory);
+  use->getEntry()->setObject(button);
+  borrowScript(use);
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "objects/Group.h"
 #include "objects/MessageState.h"
 #include "objects/Selection.h"
+#include "objects/SharedScripts.h"
 #include "objects/Stack.h"
 #include "objects/Tools.h"
 #include "objects/Tooltip.h"
@@ -288,8 +289,7 @@ bool Control::deleteObject() {
   } else if (from->getType() == kStackType) {
     static_cast<Stack*>(from)->unlinkObject(this);
   }
-  // Waiting: a button that owns a shared-script entry gives it up once shared scripts exist.
-  stateFlags &= ~uint32_t{kOwnsSharedScript};
+  forgetSharedScriptObject(this);
   return true;
 }
 

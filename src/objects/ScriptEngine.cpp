@@ -2,12 +2,13 @@
 // doubles derived from it); it is the one installed until start-up installs the compiled one.
 #include "objects/ScriptEngine.h"
 
+#include "objects/SharedScripts.h"
 #include "script/ScriptGlobals.h"
 #include "values/Variable.h"
 
 namespace {
-// Waiting: shared scripts, external libraries and the resource resolver come later; until then
-// each answers failure, in the base and in the compiled-script engine alike.
+// Waiting: external libraries and the resource resolver come later; until then each answers
+// failure, in the base and in the compiled-script engine alike.
 constexpr char kCantResolveText[] = "can't resolve resource references yet";
 
 ScriptEngine gBaseScriptEngine;
@@ -24,7 +25,9 @@ int ScriptEngine::getHandlerKind(const Handler*) { return 0; }
 StringRef ScriptEngine::getHandlerName(const Handler*) { return StringRef(); }
 SendStatus ScriptEngine::runHandler(Handler*, ScriptValue&, Parameter*) { return kSendError; }
 bool ScriptEngine::executeText(BaseObject*, StringRef) { return false; }
-BaseObject* ScriptEngine::resolveSharedScript(SharedScriptUse*) { return nullptr; }
+// Binding a shared script is the registry's, whichever engine runs the handlers.
+BaseObject* ScriptEngine::resolveSharedScript(SharedScriptUse* use) { return bindSharedScript(use); }
+BaseObject* ScriptEngine::resolveObjectText(BaseObject*, StringRef) { return nullptr; }
 SendStatus ScriptEngine::callExternal(ExternalsLibrary*, StringRef, Parameter*, ScriptValue*, int) {
   return kSendNotHandled;
 }

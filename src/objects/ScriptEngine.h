@@ -40,8 +40,11 @@ class ScriptEngine {
   virtual SendStatus runHandler(Handler* handler, ScriptValue& context, Parameter* parameters);
   // Runs the text as statements in the object's context; false when it failed.
   virtual bool executeText(BaseObject* object, StringRef text);
-  // The object whose script the shared-script use names, or null.
+  // The object whose script the shared-script use names (bound now when it can be), or null.
   virtual BaseObject* resolveSharedScript(SharedScriptUse* use);
+  // The object an object reference text names, resolved from the object; null when the text is
+  // no reference or names nothing (no error is recorded).
+  virtual BaseObject* resolveObjectText(BaseObject* from, StringRef text);
   // Offers a message to a loaded external library: its message status.
   virtual SendStatus callExternal(ExternalsLibrary* library, StringRef name, Parameter* parameters,
                                   ScriptValue* context, int flag);

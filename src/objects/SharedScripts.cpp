@@ -13,6 +13,8 @@
 #include "shell/Allocator.h"
 #include "values/Variable.h"
 
+SharedLocalsInUse gSharedLocalsInUse;
+
 namespace {
 
 constexpr uint32_t kMinimumBuckets = 1024;
@@ -251,7 +253,7 @@ bool SharedScriptUse::buildChain() {
     BaseObject* button = link->entry_->getObject();
     SharedScriptEntry* following =
         button && button->sharedScriptUse ? button->sharedScriptUse->getEntry() : nullptr;
-    if (following && !following->getObject() && !following->isBlocked()) bindEntry(following, user_);
+    if (following && !following->getObject() && !following->isBlocked()) bindEntry(following, button);
     // A button already in the chain ends it: the user itself, or an entry met before.
     if (following && following->getObject() == user_) following = nullptr;
     for (SharedScriptUse* u = this; following && u != link->child_; u = u->child_)
@@ -379,7 +381,8 @@ BaseObject* bindSharedScript(SharedScriptUse* use) {
   if (!use) return nullptr;
   SharedScriptEntry* entry = use->getEntry();
   if (!entry->getObject() && !entry->isBlocked()) bindEntry(entry, use->getUser());
-  if (entry->getObject()) (void)use->buildChain();
+  // Only a use the user holds heads a chain; the links below it are built from there.
+  if (entry->getObject() && use->getUser() && use->getUser()->sharedScriptUse == use) (void)use->buildChain();
   return entry->getObject();
 }
 

@@ -6,6 +6,7 @@
 #include "values/StringRef.h"
 
 class BaseObject;
+class Script;
 class Stack;
 class SharedScriptUse;
 class Variable;
@@ -123,9 +124,17 @@ void remapSharedScriptLocals(BaseObject* button, const int32_t* newIndex, uint32
                              const StringRef* initialValues);
 void freeSharedScriptLocals(BaseObject* button);
 
+// While a borrowed script's handler runs: that script and the use whose locals its script
+// locals stand for. Both null while an object's own script runs.
+struct SharedLocalsInUse {
+  const Script* script = nullptr;
+  SharedScriptUse* use = nullptr;
+};
+extern SharedLocalsInUse gSharedLocalsInUse;
+
 // The button the use's entry names: bound already, or looked up now from the user's stack (the
-// stack by name, the button by id, groups searched), binding the entry and building the chain;
-// a button not found blocks the entry. Null when unbound.
+// stack by name, the button by id, groups searched), binding the entry and, for the use the user
+// holds, building the chain; a button not found blocks the entry. Null when unbound.
 BaseObject* bindSharedScript(SharedScriptUse* use);
 
 // The registry's size and entry count, for tests and diagnostics.

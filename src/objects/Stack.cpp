@@ -18,6 +18,7 @@
 #include "objects/MessageState.h"
 #include "objects/RecentCards.h"
 #include "objects/ScriptEngine.h"
+#include "objects/SharedScripts.h"
 #include "objects/StackList.h"
 #include "platform/FontService.h"
 #include "platform/Platform.h"
@@ -306,6 +307,7 @@ bool Stack::deleteObject() {
   }
   if (gHomeStack == this) gHomeStack = gTopStack;
   if (gDefaultStack == this) gDefaultStack = gHomeStack;
+  if (stackStateFlags & kStackSharedScriptBound) forgetSharedScriptsOfStack(this);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "objects/Group.h"
 #include "objects/PropertyErrors.h"
 #include "objects/RecentCards.h"
+#include "objects/SharedScripts.h"
 #include "objects/Stack.h"
 #include "objects/StackList.h"
 #include "platform/Platform.h"
@@ -700,10 +701,8 @@ int Stack::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       named.setText(text.data(), static_cast<uint32_t>(text.size()));
       if (!BaseObject::setProperty(cardId, code, named, propertyName, key, raw)) return 0;
       updateTitle();
-      if (stackStateFlags & kStackSharedScriptBound) {
-        // Waiting: shared scripts bound by the stack's name are dropped once they are kept.
-        stackStateFlags &= ~uint32_t{kStackSharedScriptBound};
-      }
+      // References by the old name are looked up again by the new one.
+      if (stackStateFlags & kStackSharedScriptBound) forgetSharedScriptsOfStack(this);
       return 1;
     }
     case kPropertyId: return setStackId(value);

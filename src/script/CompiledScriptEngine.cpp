@@ -4,8 +4,11 @@
 #include <new>
 
 #include "objects/BaseObject.h"
+#include "script/ErrorList.h"
 #include "script/Handler.h"
+#include "script/ObjectRef.h"
 #include "script/RunState.h"
+#include "script/Scanner.h"
 #include "script/Script.h"
 #include "script/Statement.h"
 #include "values/ScriptValue.h"
@@ -68,4 +71,18 @@ bool CompiledScriptEngine::executeText(BaseObject* object, StringRef text) {
   for (Variable* cell : temporary.localCells) delete cell;
   temporary.localCells.clear();
   return result != kExecError;
+}
+
+BaseObject* CompiledScriptEngine::resolveObjectText(BaseObject* from, StringRef text) {
+  ScriptValue context(from, from ? from->compiledScript : nullptr, nullptr);
+  ScriptValue source(context);
+  source.setText(text);
+  Scanner scanner(source);
+  ObjectRef reference(kReferenceObject);
+  const SuppressedErrors suppressed;
+  int tokenClass = 0;
+  if (!reference.parse(scanner, kNoArticle) || scanner.nextToken(tokenClass) != kScanTextEnd) return nullptr;
+  BaseObject* object = nullptr;
+  uint32_t cardId = 0;
+  return reference.resolve(context, object, cardId, false) ? object : nullptr;
 }

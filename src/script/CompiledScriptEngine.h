@@ -18,6 +18,8 @@ class CompiledScriptEngine : public ScriptEngine {
   // Compiles and runs the text as statements through a temporary handler of the object's
   // script; false when it does not compile or a statement fails.
   bool executeText(BaseObject* object, StringRef text) override;
+  // Parses the whole text as an object reference and resolves it in the object's context.
+  BaseObject* resolveObjectText(BaseObject* from, StringRef text) override;
 };
 
 // The one compiled-script engine; start-up installs it as gScriptEngine.

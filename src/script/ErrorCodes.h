@@ -611,7 +611,8 @@
   X(kRuntimeGradientQuality, 663, "a gradient quality that is none") \
   X(kRuntimeGradientKey, 664, "a gradient key that is none, or an array that is no gradient") \
   X(kRuntimeByteToNumArgument, 667, "byteToNum: the argument fails or is not one byte") \
-  X(kRuntimeNumToByteArgument, 668, "numToByte: the argument fails or is no number")
+  X(kRuntimeNumToByteArgument, 668, "numToByte: the argument fails or is no number") \
+  X(kRuntimeBadBorrowedScript, 673, "borrowedScript: no button other than the object, or one leading back to it")
 
 // The codes of this system's own, which have no number in the fixed lists. 900 is recorded,
 // compile and run time, by the statement, function and operator nodes whose parse, execute or

@@ -93,6 +93,7 @@ void Script::clear() {
   globals.clear();
   constants.clear();
   localInitialValues.clear();
+  localVariables.clear();
 }
 
 ScanStatus Script::compile(BaseObject* owner, const char* text) {
@@ -258,6 +259,7 @@ int Script::addLocal(StringRef name, StringRef initialValue, VariableNode*& node
   *tail = local;
   if (hasInitialValue) local->value.setText(initialValue);
   localInitialValues.push_back(hasInitialValue ? initialValue : StringRef());
+  localVariables.push_back(local);
   node = new (std::nothrow) VariableNode(nullptr, index, false);
   if (!node) return 0;
   node->variable = local;

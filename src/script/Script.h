@@ -57,6 +57,7 @@ class Script {
   std::vector<Variable*> globals;
   std::vector<std::pair<StringRef, StringRef>> constants;
   std::vector<StringRef> localInitialValues;
+  std::vector<Variable*> localVariables;  // the script locals by index
 };
 
 // The global of that name in gGlobalVariables (compared without regard to case), made at the

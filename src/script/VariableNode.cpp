@@ -5,6 +5,7 @@
 #include "script/ErrorList.h"
 #include "script/Handler.h"
 #include "script/Scanner.h"
+#include "script/Script.h"
 #include "values/ArrayValue.h"
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
@@ -138,4 +139,12 @@ bool VariableNode::isSameVariable(const VariableNode* a, const VariableNode* b) 
   if (!a || !b) return false;
   if (a->variable || b->variable) return a->variable == b->variable;
   return a->handler == b->handler && a->slot == b->slot && (a->flags & 1) == (b->flags & 1);
+}
+
+Variable* VariableNode::borrowedScriptLocal() const {
+  const Script* script = gSharedLocalsInUse.script;
+  if (!script || slot >= script->localVariables.size() || script->localVariables[slot] != variable)
+    return variable;
+  return gSharedLocalsInUse.use->getLocal(slot, static_cast<uint32_t>(script->localInitialValues.size()),
+                                          script->localInitialValues.data());
 }

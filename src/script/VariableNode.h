@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "objects/SharedScripts.h"
 #include "script/Expression.h"
 #include "script/Handler.h"
 
@@ -41,7 +42,7 @@ class VariableNode : public Expression {
 
   // The Variable in use: the global or script local, or the handler's cell in the running call.
   Variable* resolve() const {
-    if (variable) return variable;
+    if (variable) return (flags & 2) && gSharedLocalsInUse.use ? borrowedScriptLocal() : variable;
     return handler ? handler->cell(slot, flags & 1) : nullptr;
   }
   // The Variable when the node has no key part and the variable exists, else null: the
@@ -54,6 +55,10 @@ class VariableNode : public Expression {
   int assign(ScriptValue& context, ScriptValue& value, int mode);
   // Whether two nodes name the same storage: one variable and, without keys, the same value.
   static bool isSameVariable(const VariableNode* a, const VariableNode* b);
+
+  // A script local of the borrowed script whose handler runs stands for the running object's own
+  // copy of it; any other variable is itself.
+  Variable* borrowedScriptLocal() const;
 
   Variable* variable = nullptr;  // a global or a script local, or null
   Handler* handler = nullptr;    // the handler whose cell is meant, or null

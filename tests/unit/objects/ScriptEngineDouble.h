@@ -11,6 +11,7 @@
 #include "objects/BaseObject.h"
 #include "objects/MessageState.h"
 #include "objects/ScriptEngine.h"
+#include "objects/SharedScripts.h"
 #include "script/ErrorList.h"
 #include "script/Parameter.h"
 #include "values/ScriptValue.h"
@@ -49,9 +50,11 @@ class ScriptEngineDouble : public ScriptEngine {
     if (!object->script) object->setScript(StringRef::fromCString("this does not compile\n"));
     failing_.insert(object);
   }
-  // Makes the object's shared-script use name another object.
+  // Makes the object borrow another object's script (an entry bound to it at once).
   void shareScript(BaseObject* user, BaseObject* scriptObject) {
-    user->sharedScriptUse = reinterpret_cast<SharedScriptUse*>(scriptObject);
+    SharedScriptUse* use = findSharedScriptEntry(user, static_cast<uint32_t>(++shareCount_), "double");
+    use->getEntry()->setObject(scriptObject);
+    user->borrowScript(use);
   }
   // A loaded external library that logs its label and answers the status.
   ExternalsLibrary* makeExternal(const std::string& label, int status) {
@@ -87,9 +90,6 @@ class ScriptEngineDouble : public ScriptEngine {
     executed.push_back({object, std::string(text.view())});
     return true;
   }
-  BaseObject* resolveSharedScript(SharedScriptUse* use) override {
-    return reinterpret_cast<BaseObject*>(use);
-  }
   SendStatus callExternal(ExternalsLibrary* library, StringRef, Parameter*, ScriptValue*, int) override {
     auto* external = reinterpret_cast<External*>(library);
     log.push_back(external->label);
@@ -106,6 +106,7 @@ class ScriptEngineDouble : public ScriptEngine {
   int resolveCount = 0;
 
  private:
+  int shareCount_ = 0;
   struct External {
     std::string label;
     int status;
