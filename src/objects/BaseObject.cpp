@@ -414,9 +414,9 @@ bool BaseObject::setScript(StringRef text) {
 }
 
 void BaseObject::adoptScript(char* text) {
+  dropCompiledScript();  // first: its names are views into the old text
   if (text != script) freeMemory(script);
   script = text;
-  dropCompiledScript();
   setFlags(script != nullptr, kHasScript);
 }
 

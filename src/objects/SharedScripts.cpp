@@ -367,14 +367,42 @@ void forgetSharedScriptsOfStack(Stack* stack) {
 
 void remapSharedScriptLocals(BaseObject* button, const int32_t* newIndex, uint32_t oldCount, uint32_t count,
                              const StringRef* initialValues) {
-  if (SharedScriptEntry* entry = sharedScriptEntryOf(button))
-    for (SharedScriptUse* use = entry->firstUse(); use; use = use->next)
-      use->remapLocals(newIndex, oldCount, count, initialValues);
+  if (!button || !(button->stateFlags & kOwnsSharedScript)) return;
+  forEachEntry([&](SharedScriptEntry* entry) {
+    if (entry->getObject() == button)
+      for (SharedScriptUse* use = entry->firstUse(); use; use = use->next)
+        use->remapLocals(newIndex, oldCount, count, initialValues);
+  });
 }
 
 void freeSharedScriptLocals(BaseObject* button) {
-  if (SharedScriptEntry* entry = sharedScriptEntryOf(button))
-    for (SharedScriptUse* use = entry->firstUse(); use; use = use->next) use->freeLocals();
+  if (!button || !(button->stateFlags & kOwnsSharedScript)) return;
+  forEachEntry([&](SharedScriptEntry* entry) {
+    if (entry->getObject() == button)
+      for (SharedScriptUse* use = entry->firstUse(); use; use = use->next) use->freeLocals();
+  });
+}
+
+void keepDroppedLocals(BaseObject* button, const std::vector<DroppedLocal>& locals) {
+  if (!button || !(button->stateFlags & kOwnsSharedScript)) return;
+  forEachEntry([&](SharedScriptEntry* entry) {
+    if (entry->getObject() != button) return;
+    entry->droppedLocals = locals;
+    entry->hasDroppedLocals = true;
+  });
+}
+
+bool takeDroppedLocals(BaseObject* button, std::vector<DroppedLocal>& locals) {
+  bool found = false;
+  if (button && (button->stateFlags & kOwnsSharedScript))
+    forEachEntry([&](SharedScriptEntry* entry) {
+      if (entry->getObject() != button || !entry->hasDroppedLocals) return;
+      if (!found) locals = std::move(entry->droppedLocals);
+      entry->droppedLocals.clear();
+      entry->hasDroppedLocals = false;
+      found = true;
+    });
+  return found;
 }
 
 BaseObject* bindSharedScript(SharedScriptUse* use) {

@@ -2,6 +2,8 @@
 // use per borrowing object (and per link of a chain of borrowed scripts).
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "values/StringRef.h"
 
@@ -15,6 +17,13 @@ class Variable;
 // to case). It lives while it has uses: the last removeUse takes it out of the registry and
 // frees it. Bound once the button is found; blocked when it could not be, so that later uses do
 // not search again until setObject binds it.
+// A script local of a donor's script that was just dropped: its name, and whether it was
+// declared with an initial value.
+struct DroppedLocal {
+  std::string name;
+  bool initialized = false;
+};
+
 class SharedScriptEntry {
  public:
   // Takes ownership of the name (a block of allocateMemory).
@@ -44,6 +53,9 @@ class SharedScriptEntry {
 
   SharedScriptEntry* next = nullptr;  // the next entry of the bucket
   uint32_t hash = 0;
+  // The locals of the donor's script dropped for a recompile, kept until it compiles again.
+  std::vector<DroppedLocal> droppedLocals;
+  bool hasDroppedLocals = false;
 
  private:
   uint32_t objectId_ = 0;
@@ -123,6 +135,10 @@ void forgetSharedScriptsOfStack(Stack* stack);
 void remapSharedScriptLocals(BaseObject* button, const int32_t* newIndex, uint32_t oldCount, uint32_t count,
                              const StringRef* initialValues);
 void freeSharedScriptLocals(BaseObject* button);
+// The donor's compiled script goes (its text changed): its locals are kept for the next compile.
+void keepDroppedLocals(BaseObject* button, const std::vector<DroppedLocal>& locals);
+// The locals kept by keepDroppedLocals, taken (false when none were kept).
+bool takeDroppedLocals(BaseObject* button, std::vector<DroppedLocal>& locals);
 
 // While a borrowed script's handler runs: that script and the use whose locals its script
 // locals stand for. Both null while an object's own script runs.

@@ -2,8 +2,14 @@
 #include "script/CompiledScriptEngine.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "objects/BaseObject.h"
+#include "objects/Control.h"
+#include "objects/ObjectType.h"
+#include "objects/SharedScripts.h"
+#include "script/EngineProperties.h"
 #include "script/ErrorList.h"
 #include "script/Handler.h"
 #include "script/ObjectRef.h"
@@ -19,15 +25,59 @@ ScriptEngine* compiledScriptEngine() {
   return &engine;
 }
 
-Script* CompiledScriptEngine::compileScript(BaseObject* object, StringRef text) {
-  Script* script = new (std::nothrow) Script();
-  if (!script) return nullptr;
-  if (script->compile(object, text.chars() ? text.chars() : "")) return script;
-  delete script;
-  return nullptr;
+namespace {
+
+bool isDonor(const BaseObject* object) {
+  return object && object->getType() == kButtonType && (object->stateFlags & kOwnsSharedScript);
 }
 
-void CompiledScriptEngine::deleteScript(Script* script) { delete script; }
+// After a donor's script compiled again: while script locals are kept across compiles, each
+// user's copy of an old local declared without an initial value moves to the new local of that
+// name (declared without one too); every other copy is dropped, and made again on first use.
+void remapBorrowedLocals(BaseObject* object, const Script* script) {
+  std::vector<DroppedLocal> old;
+  if (!takeDroppedLocals(object, old)) return;
+  if (!script || !gKeepScriptLocals) {
+    freeSharedScriptLocals(object);
+    return;
+  }
+  std::vector<int32_t> newIndex(old.size(), -1);
+  const auto& now = script->localVariables;
+  for (size_t i = 0; i < old.size(); ++i) {
+    if (old[i].initialized) continue;
+    const StringRef name(old[i].name.data(), static_cast<uint32_t>(old[i].name.size()));
+    for (size_t j = 0; j < now.size(); ++j)
+      if (script->localInitialValues[j].length == 0 && now[j]->name.length == name.length &&
+          now[j]->name.equalsNoCase(name))
+        newIndex[i] = static_cast<int32_t>(j);
+  }
+  remapSharedScriptLocals(object, newIndex.data(), static_cast<uint32_t>(old.size()),
+                          static_cast<uint32_t>(now.size()), script->localInitialValues.data());
+}
+
+}  // namespace
+
+Script* CompiledScriptEngine::compileScript(BaseObject* object, StringRef text) {
+  Script* script = new (std::nothrow) Script();
+  if (script && !script->compile(object, text.chars() ? text.chars() : "")) {
+    delete script;
+    script = nullptr;
+  }
+  if (isDonor(object)) remapBorrowedLocals(object, script);
+  return script;
+}
+
+void CompiledScriptEngine::deleteScript(Script* script) {
+  if (script && isDonor(script->object)) {
+    std::vector<DroppedLocal> locals;
+    size_t i = 0;
+    for (const Variable* v = script->locals; v; v = v->next, ++i)
+      locals.push_back({std::string(v->name.view()),
+                        i < script->localInitialValues.size() && script->localInitialValues[i].length != 0});
+    keepDroppedLocals(script->object, locals);
+  }
+  delete script;
+}
 
 Handler* CompiledScriptEngine::findHandler(Script* script, int kind, StringRef name) {
   Handler* handler = nullptr;

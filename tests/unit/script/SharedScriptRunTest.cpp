@@ -3,6 +3,7 @@
 #include "../objects/MessageWorld.h"
 #include "objects/SharedScripts.h"
 #include "script/CompiledScriptEngine.h"
+#include "script/EngineProperties.h"
 #include "script/VocabularyCodes.h"
 #include "values/ScriptValue.h"
 
@@ -92,6 +93,41 @@ TEST_F(SharedScriptRunTest, EachUserKeepsItsOwnScriptLocals) {
   delete copied;
   delete copy;
   EXPECT_EQ(send(card, "bump"), "n3\n");
+  EXPECT_EQ(runtimeErrors(), "");
+}
+
+TEST_F(SharedScriptRunTest, AfterARecompileEachUserKeepsItsOldLocalInItsNewPlace) {
+  // Locals kept across compiles move to their new places; otherwise every copy starts afresh.
+  // Locals with an initial value always start from it.
+  struct Case {
+    uint8_t keep;
+    const char* card;
+    const char* other;
+  };
+  for (const Case& c : {Case{1, "7:3:t\n", "7:2:t\n"}, Case{0, "7:1:t\n", "7:1:t\n"}}) {
+    SCOPED_TRACE(c.keep);
+    setScript(button,
+              "local count\nlocal tag = \"t\"\n"
+              "on bump\n  add 1 to count\n  put \"x\" into tag\n  put count\nend bump\n");
+    Card* other = addCard(stack);
+    ASSERT_EQ(borrow(card, idOf(button)), 1);
+    ASSERT_EQ(borrow(other, idOf(button)), 1);
+    EXPECT_EQ(send(card, "bump"), "1\n");
+    EXPECT_EQ(send(card, "bump"), "2\n");
+    EXPECT_EQ(send(other, "bump"), "1\n");
+
+    const uint8_t savedKeep = gKeepScriptLocals;
+    gKeepScriptLocals = c.keep;
+    setScript(button,
+              "local added = 7\nlocal count\nlocal tag = \"t\"\n"
+              "on bump\n  add 1 to count\n  put added & \":\" & count & \":\" & tag\n"
+              "  put \"x\" into tag\nend bump\n");
+    EXPECT_EQ(send(card, "bump"), c.card);
+    EXPECT_EQ(send(other, "bump"), c.other);
+    gKeepScriptLocals = savedKeep;
+    ASSERT_EQ(borrow(card, ""), 1);
+    delete other;
+  }
   EXPECT_EQ(runtimeErrors(), "");
 }
 
