@@ -5,8 +5,10 @@
 
 #include "graphics/InkTable.h"
 #include "objects/BaseObject.h"
+#include "objects/SharedScripts.h"
 #include "objects/Stack.h"
 #include "shell/Allocator.h"
+#include "shell/Application.h"
 #include "stackfile/ArrayRecord.h"
 #include "stackfile/BlockStream.h"
 #include "stackfile/RecordTags.h"
@@ -79,19 +81,41 @@ int BaseObject::writeExtendedRecords(BlockWriter& writer, bool) {
     ++number;
     if (hasElements(set)) setsLength += 4 + fullArraySize(*arrayOf(set));
   }
-  bool writeSets = setsLength > 0;
-  if (!writeSets) return kStreamOk;  // Waiting: the shared-script reference, once objects have one.
-  setsLength += 4;
-  if (setsLength > 0x7FFFFFFF) return kStreamTooLong;
-  int r = writer.writeTagAndLength(kBasePropertySets, static_cast<uint32_t>(setsLength));
-  number = 0;
-  for (Variable* set = userPropertySets; set && r == kStreamOk; set = set->next) {
-    ++number;
-    if (!hasElements(set)) continue;
-    r = writer.writeU32(number);
-    if (r == kStreamOk) r = writeArrayFull(writer, *arrayOf(set));
+  const bool writeSets = setsLength > 0;
+  if (writeSets) setsLength += 4;
+  // The shared-script reference: the donor's id, its stack's name and, for a substack, the main
+  // stack's name (known while the entry is bound; empty otherwise).
+  const SharedScriptEntry* entry = sharedScriptUse ? sharedScriptUse->getEntry() : nullptr;
+  const char* donorStack = entry ? entry->getStackName() : "";
+  const char* mainStack = "";
+  if (entry && entry->getObject()) {
+    Stack* stack = entry->getObject()->getStack();
+    Stack* main = stack && !stack->isMainStack() ? stack->getMainStack() : nullptr;
+    if (main && main->name) mainStack = main->name;
   }
-  return r == kStreamOk ? writer.writeU32(0) : r;
+  const uint64_t referenceLength = entry ? 8 + std::strlen(donorStack) + std::strlen(mainStack) : 0;
+  if (!writeSets && !entry) return kStreamOk;
+  if (setsLength + referenceLength > 0x7FFFFFFF) return kStreamTooLong;
+  const uint32_t tag = (writeSets ? kBasePropertySets : 0) | (entry ? kBaseSharedScript : 0);
+  int r = writer.writeTagAndLength(tag, static_cast<uint32_t>(setsLength + referenceLength));
+  if (writeSets) {
+    number = 0;
+    for (Variable* set = userPropertySets; set && r == kStreamOk; set = set->next) {
+      ++number;
+      if (!hasElements(set)) continue;
+      r = writer.writeU32(number);
+      if (r == kStreamOk) r = writeArrayFull(writer, *arrayOf(set));
+    }
+    if (r == kStreamOk) r = writer.writeU32(0);
+  }
+  if (entry) {
+    if (r == kStreamOk) r = writer.writeByte(1);
+    if (r == kStreamOk) r = writer.writeByte(0x80);
+    if (r == kStreamOk) r = writer.writeU32(entry->getObjectId());
+    if (r == kStreamOk) r = writer.writeCString(donorStack);
+    if (r == kStreamOk) r = writer.writeCString(mainStack);
+  }
+  return r;
 }
 
 int BaseObject::readExtendedRecords(BlockReader& reader, uint32_t bytesLeft) {
@@ -115,9 +139,23 @@ int BaseObject::readExtendedRecords(BlockReader& reader, uint32_t bytesLeft) {
     }
   }
   if (tag & kBaseSharedScript) {
-    // Waiting: shared scripts are registered once the script engine keeps them; a reference
-    // that cannot be registered fails the read.
-    return kStreamReadFailed;
+    // Two bytes whose values are not compared, the donor's id and two names; the entry is bound
+    // once the stack has loaded (gSharedScriptsPending).
+    uint8_t ignored = 0;
+    uint32_t donorId = 0;
+    if ((r = reader.readByte(ignored)) != kStreamOk || (r = reader.readByte(ignored)) != kStreamOk ||
+        (r = reader.readU32(donorId)) != kStreamOk)
+      return r;
+    char* donorStack = nullptr;
+    char* mainStack = nullptr;
+    if ((r = reader.readCString(donorStack)) == kStreamOk) r = reader.readCString(mainStack);
+    SharedScriptUse* use = r == kStreamOk ? findSharedScriptEntry(this, donorId, donorStack) : nullptr;
+    freeMemory(donorStack);
+    freeMemory(mainStack);
+    if (r != kStreamOk) return r;
+    if (!use) return kStreamReadFailed;
+    borrowScript(use);
+    gSharedScriptsPending = 1;
   }
   return reader.skipFromMark(length);
 }

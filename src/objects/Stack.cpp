@@ -286,6 +286,27 @@ Stack* Stack::findStackByName(StringRef key) {
   return nullptr;
 }
 
+namespace {
+
+template <class T, class Function>
+void forEachInRing(T* first, Function function) {
+  if (!first) return;
+  T* item = first;
+  do {
+    function(item);
+    item = item->template nextAs<T>();
+  } while (item != first);
+}
+
+}  // namespace
+
+void Stack::finishLoad() {
+  (void)resolveSharedScript();
+  forEachInRing(cards, [](Card* card) { (void)card->resolveSharedScript(); });
+  forEachInRing(controls, [](Control* control) { (void)control->resolveSharedScript(); });
+  forEachInRing(substacks, [](Stack* substack) { substack->finishLoad(); });
+}
+
 bool Stack::deleteObjectAllowed() const {
   if (!owner || runningCount != 0) return false;
   return !(gApplication && gApplication->stacks == this);

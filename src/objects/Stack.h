@@ -253,8 +253,9 @@ class Stack : public BaseObject {
   // ends the file, which stays unread. 0, or an error code (a reason may be left in the result
   // variable).
   int loadContents(FileStream* stream, const char* versionText, bool inProgramFile);
-  // Post-load step for shared-script references. Waiting: shared scripts come later.
-  void finishLoad() {}
+  // Post-load step for shared-script references: binds the borrowed scripts of the stack, its
+  // cards, its controls and its substacks (a donor not found blocks its entry).
+  void finishLoad();
 
   // --- Window events of the stack itself (StackEvents.cpp) ---
   void iconify();
