@@ -67,7 +67,7 @@ BaseObject::BaseObject(const BaseObject& other)
       owner(other.owner ? other.owner : static_cast<BaseObject*>(gDefaultStack)),
       flags(other.flags),
       rect(other.rect),
-      stateFlags(other.stateFlags & ~uint32_t{kSelected}),
+      stateFlags(other.stateFlags & ~uint32_t{kSelected | kOwnsSharedScript}),  // no entry is bound to a copy
       fontIndex(other.fontIndex),
       lineHeight(other.lineHeight),
       slotMask(other.slotMask),
