@@ -199,7 +199,8 @@ int Group::nestedLevels() const {
   int deepest = 1;
   std::vector<std::pair<const Group*, int>> pending{{this, 1}};
   while (!pending.empty()) {
-    const auto [group, level] = pending.back();
+    const Group* group = pending.back().first;
+    int level = pending.back().second;  // a plain variable: clang's lambdas cannot capture bindings
     pending.pop_back();
     deepest = std::max(deepest, level);
     forEachChild(group->children, [&](Control* child) {

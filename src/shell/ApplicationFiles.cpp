@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "import/ImportStackFile.h"
 #include "objects/Card.h"
 #include "objects/Stack.h"
 #include "platform/HeadlessPlatform.h"
@@ -61,10 +62,6 @@ std::string currentFolder() {
   char buffer[PATH_MAX];
   return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
 }
-
-// Waiting: stacks of other programs are imported once the importer is built; until then no
-// other kind of file opens.
-int importStackFile(const char*, FileStream*, Stack*&) { return kStreamReadFailed; }
 
 // Reads the bytes that follow the header: the charset byte, a byte, and a string.
 int readFileSettings(FileStream* stream, uint8_t& charset) {
