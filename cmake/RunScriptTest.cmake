@@ -14,9 +14,15 @@ else()
   set(args -nw ${TEST_FILE})
 endif()
 
+# The standard input is <name>.in when there is one, else empty.
+set(input /dev/null)
+if(EXISTS ${dir}/${base}.in)
+  set(input ${dir}/${base}.in)
+endif()
+
 separate_arguments(launcher UNIX_COMMAND "${LAUNCHER}")
 execute_process(COMMAND ${launcher} ${XK} ${args}
-  INPUT_FILE /dev/null
+  INPUT_FILE ${input}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc
   WORKING_DIRECTORY ${dir})
 

@@ -24,7 +24,8 @@ endif()
 
 # Script tests: tests/scripts/<area>/<name>.xks run as `xk -nw <file>`; command-line tests:
 # tests/cli/<name>.args hold one argument per line. Beside each: <name>.out (expected standard
-# output), optional <name>.err (one pattern per standard-error line) and <name>.exit (exit code).
+# output), optional <name>.err (one pattern per standard-error line), <name>.exit (exit code) and
+# <name>.in (fed to standard input).
 file(GLOB_RECURSE XK_SCRIPT_TESTS CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/tests/scripts/*.xks ${CMAKE_SOURCE_DIR}/tests/cli/*.args)
 foreach(test_file ${XK_SCRIPT_TESTS})

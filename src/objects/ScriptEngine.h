@@ -52,8 +52,12 @@ class ScriptEngine {
   // The debugger's notice that a traced handler finished.
   virtual void sendTraceDone(ScriptValue& context);
   // Replaces a value holding a resource reference by the resource's contents; a failure leaves
-  // a reason in the result variable.
+  // a reason in the result variable (and the value empty when the file could not be read).
+  // "file:" reads a file as text (CR LF and CR become LF), "binfile:" as bytes.
   virtual void resolveValueSource(ScriptValue& value);
+  // Writes the data as the whole contents of the resource the reference names ("file:" and
+  // "binfile:" alike: the bytes as they are). False with a reason in the result variable.
+  virtual bool writeValueSource(StringRef reference, StringRef data);
 };
 
 extern ScriptEngine* gScriptEngine;

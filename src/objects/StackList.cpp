@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
+#include "values/ScriptValue.h"
 
 void StackList::add(Stack* stack) { stacks_.push_back(stack); }
 
@@ -81,3 +82,15 @@ void StackList::trackMenuButton(Button*, Stack*) {}
 Button* StackList::findMenuShortcut(uint8_t) { return nullptr; }
 
 bool StackList::handleShortcutKey(uint32_t) { return false; }
+
+void StackList::listProperty(ScriptValue& value, int code) {
+  value.clear();
+  bool first = true;
+  for (Stack* stack : stacks_) {
+    ScriptValue line(value);
+    line.clear();
+    if (!stack->getProperty(0, code, line, StringRef(), false) || !line.ensureText()) continue;
+    value.appendText(line.getText(), kAppendLineFeed, first);
+    first = false;
+  }
+}

@@ -7,6 +7,8 @@ class Button;
 class NativeWindow;
 class Stack;
 
+class ScriptValue;
+
 class StackList {
  public:
   StackList() = default;
@@ -28,6 +30,8 @@ class StackList {
   // Releases the stacks queued for release: each that is still unused (closed, not the first
   // stack, marked to be released when closed, no substack open) is deleted; the list empties.
   void releaseAll();
+  // One line per stack of the list, in order: the stack's property of that code.
+  void listProperty(ScriptValue& value, int code);
   // Gives a stack window the keyboard focus (the layer activates it). 0 for no window, else 1.
   int focusWindow(NativeWindow* window);
   // A button's menu window opens (menu stack) or closes (null). Waiting: menus come with buttons.

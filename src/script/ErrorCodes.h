@@ -43,6 +43,9 @@
   X(kCompileReferenceRangeEnd, 42, "reference: the end of a chunk range") \
   X(kCompileReferenceKey, 43, "reference: the name, number or id after an object or chunk word") \
   X(kCompileReferenceVariable, 44, "reference: the variable of a container") \
+  X(kCompileCloseStack, 50, "close: the stack reference") \
+  X(kCompileCloseName, 51, "close: the name") \
+  X(kCompileCloseNothing, 52, "close: nothing to close") \
   X(kCompileCompressArgument, 54, "compress: the argument") \
   X(kCompileCompoundArguments, 55, "compound: the two arguments") \
   X(kCompileConstantValue, 56, "constant: no value after \"=\"") \
@@ -62,6 +65,8 @@
   X(kCompileDivideCommandNoBy, 82, "divide: no \"by\" after the destination") \
   X(kCompileDoScript, 83, "do: the text to run") \
   X(kCompileDoLanguage, 84, "do: the language after \"as\"") \
+  X(kCompileDriverNamesArgument, 91, "driverNames: the argument") \
+  X(kCompileDrivesArgument, 92, "drives: the argument") \
   X(kCompileEncryptArgument, 96, "encrypt: the argument") \
   X(kCompileExitWord, 97, "exit: no loop word and not the handler's name") \
   X(kCompileExitToNothing, 98, "exit to: nothing follows") \
@@ -109,6 +114,7 @@
   X(kCompileEndWithoutName, 174, "\"end\" without the handler's name") \
   X(kCompileNoHandlerName, 175, "a handler word without a name") \
   X(kCompileNotAStatement, 176, "a word that starts no statement") \
+  X(kCompileHasMemoryArgument, 177, "hasMemory: the argument") \
   X(kCompileIfCondition, 184, "if: the condition") \
   X(kCompileIfStatement, 186, "if: a statement of its parts") \
   X(kCompileIfScan, 187, "if: the text does not scan") \
@@ -121,6 +127,8 @@
   X(kCompileIsFormWord, 206, "a word after \"is\" that makes no test") \
   X(kCompileIsNumberArgument, 207, "isNumber: the argument") \
   X(kCompileMacToIsoArgument, 208, "macToIso: the argument") \
+  X(kCompileKillName, 210, "kill: the process name") \
+  X(kCompileKillStart, 211, "kill: neither a signal nor \"process\"") \
   X(kCompileLengthArgument, 213, "length: the argument") \
   X(kCompileLn1Argument, 214, "ln1: the argument") \
   X(kCompileLnArgument, 215, "ln: the argument") \
@@ -142,6 +150,12 @@
   X(kCompileNextNotRepeat, 256, "next: not followed by \"repeat\"") \
   X(kCompileNumToCharArgument, 257, "numToChar: the argument") \
   X(kCompileChunkOffsetArguments, 258, "offset, itemOffset, lineOffset and wordOffset: the two or three arguments") \
+  X(kCompileOpenClause, 259, "open: the message, or a word after \"with\" or \"without\" that is no \"verification\"") \
+  X(kCompileOpenModeWord, 260, "open: a word after \"for\" that is no open mode") \
+  X(kCompileOpenName, 261, "open: the name") \
+  X(kCompileOpenStack, 262, "open: the stack to go to") \
+  X(kCompileOpenNoMode, 263, "open: nothing after \"for\"") \
+  X(kCompileOpenNothing, 264, "open: nothing to open") \
   X(kCompileParameter, 265, "an argument of a command, handler or list-function call") \
   X(kCompileBadCharacter, 267, "a character that starts no token; also an unterminated block comment") \
   X(kCompileUnclosedString, 268, "a quoted string not closed on its line") \
@@ -159,6 +173,15 @@
   X(kCompilePutValue, 301, "put: the value") \
   X(kCompilePutPosition, 302, "put: a position word other than into, after or before") \
   X(kCompileRandomArgument, 304, "random: the argument") \
+  X(kCompileReadPosition, 305, "read: the position after \"at\"") \
+  X(kCompileReadAmount, 306, "read: the count or the terminating text") \
+  X(kCompileReadMessage, 307, "read: the message") \
+  X(kCompileReadName, 308, "read: the stream's name") \
+  X(kCompileReadKindWord, 309, "read: a word after \"from\" that is no stream kind") \
+  X(kCompileReadNoClause, 310, "read: nothing after the stream") \
+  X(kCompileReadNoFrom, 311, "read: no \"from\"") \
+  X(kCompileReadClauseWord, 312, "read: a word after the stream that is no \"for\", \"until\" or \"with\"") \
+  X(kCompileReadNoKind, 313, "read: nothing after \"from\"") \
   X(kCompileRepeatStatement, 319, "repeat: a statement of the body") \
   X(kCompileRepeatCondition, 320, "repeat: the count, the condition, or the chunk word and its variable") \
   X(kCompileRepeatBareEnds, 321, "repeat: the text ends after a bare \"repeat\"") \
@@ -183,6 +206,13 @@
   X(kCompileReplaceTextArguments, 342, "replaceText: the argument list, or fewer than three arguments") \
   X(kCompileReturnValue, 351, "return: a value") \
   X(kCompileRoundArguments, 354, "round: the arguments") \
+  X(kCompileSeekWord, 357, "seek: a word that is no \"to\" or \"relative\"") \
+  X(kCompileSeekFileName, 358, "seek: the file name") \
+  X(kCompileSeekFileWord, 359, "seek: a word after \"in\" that is no \"file\"") \
+  X(kCompileSeekPosition, 360, "seek: the position") \
+  X(kCompileSeekNoIn, 361, "seek: no \"in\" after the position") \
+  X(kCompileSeekNothing, 362, "seek: nothing after \"seek\"") \
+  X(kCompileSeekNoFile, 363, "seek: nothing after \"in\"") \
   X(kCompileSetValue, 372, "set: the value") \
   X(kCompileSetProperty, 373, "set: the property") \
   X(kCompileSetScan, 374, "set: the text after the word does not scan") \
@@ -222,6 +252,13 @@
   X(kCompileUrlEncodeArgument, 438, "urlEncode: the argument") \
   X(kCompileTransferKey, 442, "the key of the clipboard or drag data") \
   X(kCompileTransferBracket, 443, "the key of the clipboard or drag data not closed by \"]\"") \
+  X(kCompileReadTimeClause, 449, "read: the time clause") \
+  X(kCompileWritePosition, 453, "write: the position or the message") \
+  X(kCompileWriteData, 454, "write: what to write") \
+  X(kCompileWriteName, 455, "write: the stream's name") \
+  X(kCompileWriteKindWord, 456, "write: a word after \"to\" that is no stream kind") \
+  X(kCompileWriteNoTo, 457, "write: no \"to\"") \
+  X(kCompileWriteNoKind, 458, "write: nothing after \"to\"") \
   X(kCompilePassInDirectCall, 472, "pass: in a handler that is called directly") \
   X(kCompilePrefixTestWord, 473, "\"begins\" or \"ends\" without \"with\"") \
   X(kCompileNumToByteArgument, 474, "numToByte: the argument") \
@@ -302,6 +339,8 @@
   X(kRuntimePutNoObject, 95, "put: the destination object is not there") \
   X(kRuntimeChunkVariable, 96, "the variable of a chunk") \
   X(kRuntimePutNoText, 97, "put: the destination object holds no text") \
+  X(kRuntimeCloseName, 107, "close: the name") \
+  X(kRuntimeCloseNotStack, 108, "close: the object is no stack") \
   X(kRuntimeCompoundPeriods, 112, "compound: the periods are no number") \
   X(kRuntimeCompoundRate, 113, "compound: the rate is no number") \
   X(kRuntimeCompressArgument, 114, "compress: the argument") \
@@ -341,6 +380,8 @@
   X(kRuntimeDoLanguage, 164, "do: the language") \
   X(kRuntimeTextNotAWord, 166, "a text run as statements starts a line with no word") \
   X(kRuntimeTextBlockWord, 167, "a text run as statements holds a word that starts no statement") \
+  X(kRuntimeDriverNamesArgument, 177, "driverNames: the argument") \
+  X(kRuntimeDrivesArgument, 178, "drives: the argument") \
   X(kRuntimeEncryptArgument, 180, "encrypt: the argument") \
   X(kRuntimeEqualOperands, 181, "\"=\": an operand") \
   X(kRuntimeExp10Argument, 182, "exp10: the argument is no number") \
@@ -373,6 +414,7 @@
   X(kRuntimeAbortRequested, 240, "a handler call stopped by the user") \
   X(kRuntimeStatementFailed, 241, "a statement failed, or a next-round or leave-loop status outside a loop") \
   X(kRuntimeArgumentNotBound, 242, "the arguments could not be bound to the handler's parameters") \
+  X(kRuntimeHasMemoryArgument, 244, "hasMemory: the argument is no number") \
   X(kRuntimeIfCondition, 252, "if: the condition") \
   X(kRuntimeIfStatements, 253, "if: a statement of the chosen part") \
   X(kRuntimeIsLeft, 268, "is: the left (or only) operand") \
@@ -384,6 +426,8 @@
   X(kRuntimeMacToIsoArgument, 274, "macToIso: the argument") \
   X(kRuntimeListFirst, 275, "a comma list: the first part") \
   X(kRuntimeListSecond, 276, "a comma list: the second part") \
+  X(kRuntimeKillRefused, 278, "kill: refused in restricted mode, or the process name") \
+  X(kRuntimeKillSignal, 279, "kill: the signal") \
   X(kRuntimeLengthArgument, 281, "length: the argument") \
   X(kRuntimeLessEqualOperands, 282, "\"<=\": an operand") \
   X(kRuntimeLessThanOperands, 283, "\"<\": an operand") \
@@ -449,6 +493,9 @@
   X(kRuntimeChunkOffsetSkip, 364, "offset and the chunk offsets: the number of chunks to skip is no number") \
   X(kRuntimeChunkOffsetTarget, 365, "offset and the chunk offsets: the text to find") \
   X(kRuntimeChunkOffsetText, 366, "offset and the chunk offsets: the text to search") \
+  X(kRuntimeOpenMessage, 367, "open: the message") \
+  X(kRuntimeStreamName, 368, "open or read: the stream's name") \
+  X(kRuntimeOpenRestricted, 369, "open: refused in restricted mode") \
   X(kRuntimeOrLeft, 370, "or: the left operand") \
   X(kRuntimeOrRight, 371, "or: the right operand") \
   X(kRuntimeBitOrLeft, 372, "bitOr: the left operand") \
@@ -520,6 +567,13 @@
   X(kRuntimePutStore, 466, "put: the destination cannot take the value") \
   X(kRuntimePutMessageBox, 467, "put: the message box cannot take the value") \
   X(kRuntimeRandomArgument, 469, "random: the argument is no number from 1 to 4294967295") \
+  X(kRuntimeReadInterrupted, 470, "read: the wait for data was interrupted") \
+  X(kRuntimeReadPosition, 471, "read: the position") \
+  X(kRuntimeReadClause, 472, "read: no count, terminator or message") \
+  X(kRuntimeReadTimeout, 473, "read: the time-out") \
+  X(kRuntimeReadTimeoutNumber, 475, "read: the time-out is no number") \
+  X(kRuntimeReadTerminator, 476, "read: the terminating text") \
+  X(kRuntimeReadCount, 478, "read: the count is no number") \
   X(kRuntimeBadRecordCompression, 481, "recordCompression: not four characters") \
   X(kRuntimeBadRecordInput, 482, "recordInput: not four characters") \
   X(kRuntimeRepeatAborted, 488, "repeat: stopped by the user") \
@@ -539,8 +593,12 @@
   X(kRuntimeReplaceTextValue, 502, "replaceText: the text or the replacement") \
   X(kRuntimeReturnValue, 511, "return: a value") \
   X(kRuntimeRoundArguments, 516, "round: an argument is no number") \
+  X(kRuntimeSeekName, 521, "seek: the file name") \
+  X(kRuntimeSeekPosition, 522, "seek: the position, or the file refused the move; the source is the position") \
+  X(kRuntimeSeekNotOpen, 523, "seek: the file is not open; the source is the name") \
   X(kRuntimeSetValue, 534, "set: the value") \
   X(kRuntimeSetRefused, 535, "set: the property refused the value; also a text that is no number format") \
+  X(kRuntimeKillInterrupted, 538, "kill: the wait for the process to end was interrupted") \
   X(kRuntimeSinArgument, 548, "sin: the argument is no number") \
   X(kRuntimeSinDomain, 549, "sin: no result for the argument") \
   X(kRuntimeSortContainer, 550, "sort: the container's value") \
@@ -590,6 +648,7 @@
   X(kRuntimeUrlEncodeArgument, 615, "urlEncode: the argument") \
   X(kRuntimeBadDelimiter, 621, "a delimiter that is not one character") \
   X(kRuntimeNotANumber, 622, "a value that must be a number is none; the source is the value") \
+  X(kRuntimeWriteValue, 629, "write: the data, the name or the position") \
   X(kRuntimeBitXorLeft, 630, "bitXor: the left operand") \
   X(kRuntimeBitXorRight, 631, "bitXor: the right operand") \
   X(kRuntimeBadStackFileVersion, 632, "stackFileVersion: no version this engine writes") \

@@ -130,8 +130,11 @@ class ObjectRef : public Expression {
   // resolve with re-reading allowed; 0 after recording errorCode when nothing is found.
   int resolveOrRecord(ScriptValue& context, BaseObject*& object, uint32_t& cardId, uint32_t errorCode);
   // The resource clause's name evaluated into the value and replaced by the resource's
-  // content. 0 after kRuntimeReferenceVariable.
+  // content. 0 after kRuntimeReferenceVariable, or kRuntimeRestricted in restricted mode.
   int readResource(ScriptValue& value);
+  // Stores the value into the resource the reference names (the whole of it, or before or after
+  // its contents); 0 after a recorded error. A failed write leaves its reason in the result.
+  int putResource(ScriptValue& context, int mode);
   int getProperty(int code, ScriptValue& value, StringRef key, bool effective);
   // Sets a property of the object, of a chunk of a field's text, or of a button's menu line.
   int setProperty(int code, ScriptValue& value, StringRef name, StringRef key, bool raw);

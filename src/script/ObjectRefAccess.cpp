@@ -1,6 +1,7 @@
 // Reading and writing through a reference: evaluating, putting into, after and before,
 // deleting, selecting, properties of objects and of field chunks, and menu-line flags.
 #include <cstdio>
+#include <string>
 
 #include "controls/Button.h"
 #include "objects/BaseObject.h"
@@ -207,8 +208,46 @@ int ObjectRef::readResource(ScriptValue& value) {
     recordRun(kRuntimeReferenceVariable);
     return 0;
   }
+  // A resource reaches files or the network: restricted mode refuses it.
+  if (gRestrictedMode) {
+    recordRun(kRuntimeRestricted);
+    return 0;
+  }
   if (gScriptEngine) gScriptEngine->resolveValueSource(value);
   return 1;
+}
+
+int ObjectRef::putResource(ScriptValue& context, int mode) {
+  if (!refersToText() && kind != kReferencePosition) {
+    Scratch reference(context);
+    if (!resourceClause->first || !resourceClause->first->evaluate(reference.value) ||
+        !reference.value.ensureText()) {
+      recordRun(kRuntimeReferenceVariable);
+      return 0;
+    }
+    if (gRestrictedMode) {
+      recordRun(kRuntimeRestricted);
+      return 0;
+    }
+    if (context.kind == kValueArray) context.clear();
+    if (!context.ensureText()) context.clear();
+    std::string data(reinterpret_cast<const char*>(context.getText().pointer), context.getText().length);
+    if (mode == kPutAfter || mode == kPutBefore) {
+      // The resource is read first; one that cannot be read counts as empty.
+      Scratch old(context);
+      old.value.setText(reference.value.getText());
+      gScriptEngine->resolveValueSource(old.value);
+      const std::string had(reinterpret_cast<const char*>(old.value.getText().pointer),
+                            old.value.getText().length);
+      data = mode == kPutAfter ? had + data : data + had;
+    }
+    (void)gScriptEngine->writeValueSource(reference.value.getText(),
+                                          StringRef(data.data(), static_cast<uint32_t>(data.size())));
+    return 1;
+  }
+  // Waiting: a chunk of a resource is stored once resources keep their contents between uses.
+  recordRun(kErrorNotBuiltYet);
+  return 0;
 }
 
 int ObjectRef::getProperty(int code, ScriptValue& value, StringRef key, bool effective) {
@@ -488,11 +527,7 @@ int ObjectRef::putValue(ScriptValue& context, int mode) {
       return 0;
     }
   }
-  if (resourceClause) {
-    // Waiting: storing into a resource comes with the resource resolver.
-    recordRun(kErrorNotBuiltYet);
-    return 0;
-  }
+  if (resourceClause) return putResource(context, mode);
   if (!refersToText() && kind != kReferencePosition && mode == kPutInto) {
     if (variableNode) {
       if (!variableNode->assign(context, context, kPutInto)) {

@@ -18,6 +18,7 @@
 #include "script/ValueComparison.h"
 #include "script/VocabularyCodes.h"
 #include "shell/ShellGlobals.h"
+#include "stackfile/OpenFileTable.h"
 #include "values/ArrayValue.h"
 #include "values/DateConversion.h"
 #include "values/ScriptValue.h"
@@ -704,12 +705,14 @@ int ThereIsOperator::evaluate(ScriptValue& context) {
     fail(*this, kRuntimeRestricted);
     return 0;
   }
-  if (pathKind == 3) {
-    // Waiting: running processes are known once the process table is built.
-    fail(*this, kErrorNotBuiltYet);
-    return 0;
-  }
   CStringHolder path(context);
+  if (pathKind == kPathProcess) {
+    uint16_t index = 0;
+    bool running = path.get() && findOpenProcess(path.get(), index);
+    if (form == IsOperator::kIsNot) running = !running;
+    setBoolean(context, running);
+    return 1;
+  }
   struct stat info {};
   bool result = path.get() && ::stat(path.get(), &info) == 0 &&
                 (pathKind == 2 ? !S_ISDIR(info.st_mode) : S_ISDIR(info.st_mode));

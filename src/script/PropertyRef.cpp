@@ -15,6 +15,7 @@
 #include "script/Statement.h"
 #include "script/VariableNode.h"
 #include "shell/ShellGlobals.h"
+#include "stackfile/FolderListing.h"
 #include "values/DateConversion.h"
 #include "values/LocalTime.h"
 #include "values/ScriptValue.h"
@@ -351,9 +352,12 @@ int PropertyRef::evaluateFunctionForm(ScriptValue& context) {
         ScriptValue::recordError(kRuntimeRestricted, line, column, StringRef());
         return 0;
       }
-      // Waiting: the descriptions of the running system come with the system functions.
-      ScriptValue::recordError(kErrorNotBuiltYet, line, column, StringRef());
-      return 0;
+      {
+        std::string listing;
+        (void)listFolderEntries(functionCode == kFunctionFolders, propertyCode == kPropertyLong, listing);
+        context.setText(listing.data(), static_cast<uint32_t>(listing.size()));
+      }
+      return 1;
     case kFunctionMilliseconds:
     case kFunctionSeconds:
     case kFunctionTicks: {

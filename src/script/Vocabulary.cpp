@@ -641,9 +641,9 @@ constexpr E kMarkWords[] = {
 
 // --- 16: open modes ----------------------------------------------------------------------------
 constexpr E kOpenModeWords[] = {
-    w("append", kOpenModeAppend), w("neither", kOpenModeNeither), w("read", kOpenModeRead),
-    w("write", kOpenModeWrite), w("update", kOpenModeUpdate), w("text", kOpenModeText),
-    w("binary", kOpenModeBinary),
+    w("append", kOpenModeAppend), w("neither", kOpenModeNeither), w("detached", kOpenModeDetached),
+    w("read", kOpenModeRead),     w("write", kOpenModeWrite),     w("update", kOpenModeUpdate),
+    w("text", kOpenModeText),     w("binary", kOpenModeBinary),
 };
 
 // --- 17: wait and move options -----------------------------------------------------------------

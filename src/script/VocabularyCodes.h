@@ -356,7 +356,7 @@ enum MarkCode : int { XK_MARK_CODES(XK_MARK_ENUMERATOR) };
 
 // Open modes (category 16).
 #define XK_OPEN_MODE_CODES(X) \
-  X(Append, 0) X(Neither, 1) X(Read, 3) X(Write, 4) X(Update, 5) X(Text, 6) X(Binary, 7)
+  X(Append, 0) X(Neither, 1) X(Detached, 2) X(Read, 3) X(Write, 4) X(Update, 5) X(Text, 6) X(Binary, 7)
 #define XK_OPEN_MODE_ENUMERATOR(name, code) kOpenMode##name = code,
 enum OpenModeCode : int { XK_OPEN_MODE_CODES(XK_OPEN_MODE_ENUMERATOR) };
 #undef XK_OPEN_MODE_ENUMERATOR

@@ -35,6 +35,7 @@
 #include "shell/EventLoop.h"
 #include "shell/ShellGlobals.h"
 #include "shell/Startup.h"
+#include "stackfile/OpenFileTable.h"
 #include "text/Field.h"
 #include "values/Variable.h"
 
@@ -76,7 +77,10 @@ int shutdownProgram() {
   }
   deleteAndClear(gTooltip);
 
-  // Waiting: open files, processes and sockets are closed here once scripts can open them.
+  // Files that scripts left open are written out and closed; processes lose their pipes (a
+  // process reading its input sees the end). Waiting: sockets are closed here once scripts can
+  // open them.
+  closeAllOpenFiles();
   std::free(gSockets);
   gSockets = nullptr;
   gSocketCount = 0;

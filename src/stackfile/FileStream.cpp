@@ -1,6 +1,8 @@
 // File and memory streams.
 #include "stackfile/FileStream.h"
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +53,33 @@ FileStream* FileStream::openDescriptorForWriting(int descriptor) {
   return stream;
 }
 
+FileStream* FileStream::openDescriptor(int descriptor, bool forReading) {
+  if (descriptor < 0) return nullptr;
+  if (forReading) {
+    int flags = fcntl(descriptor, F_GETFL);
+    if (flags < 0 || fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) != 0) {
+      ::close(descriptor);
+      return nullptr;
+    }
+  }
+  FileStream* stream = new (std::nothrow) FileStream();
+  if (!stream) {
+    ::close(descriptor);
+    return nullptr;
+  }
+  stream->descriptor_ = descriptor;
+  return stream;
+}
+
+FileStream* FileStream::openStandard(FILE* file) {
+  if (!file) return nullptr;
+  FileStream* stream = new (std::nothrow) FileStream();
+  if (!stream) return nullptr;
+  stream->file_ = file;
+  stream->ownsFile_ = false;
+  return stream;
+}
+
 FileStream* FileStream::openMemory(const uint8_t* bytes, uint32_t size) {
   FileStream* stream = new (std::nothrow) FileStream();
   if (!stream) return nullptr;
@@ -72,8 +101,15 @@ FileStream::~FileStream() { close(); }
 
 int FileStream::close() {
   memory_ = false;
+  if (descriptor_ >= 0) {
+    int result = ::close(descriptor_) == 0 && !failed_ ? 0 : 4;
+    descriptor_ = -1;
+    return result;
+  }
   if (!file_) return 0;
-  int result = std::fclose(file_) == 0 && !failed_ ? 0 : 4;
+  int result = 0;
+  if (ownsFile_) result = std::fclose(file_) == 0 && !failed_ ? 0 : 4;
+  else result = std::fflush(file_) == 0 && !failed_ ? 0 : 4;
   file_ = nullptr;
   return result;
 }
@@ -85,22 +121,90 @@ int FileStream::read(void* buffer, uint32_t elementSize, uint32_t& count) {
     return elementSize ? 0 : 2;
   }
   uint64_t got = 0;
-  if (file_) {
+  if (unread_ >= 0 && elementSize == 1) {
+    // The byte given back comes first; what follows is read into the rest of the buffer.
+    static_cast<uint8_t*>(buffer)[0] = static_cast<uint8_t>(unread_);
+    unread_ = -1;
+    ++position_;
+    uint32_t rest = count - 1;
+    int status = rest ? read(static_cast<uint8_t*>(buffer) + 1, 1, rest) : 0;
+    count = rest + 1;
+    return status;
+  }
+  if (descriptor_ >= 0) {
+    uint8_t* bytes = static_cast<uint8_t*>(buffer);
+    uint64_t done = 0;
+    while (done < wanted) {
+      ssize_t n = ::read(descriptor_, bytes + done, wanted - done);
+      if (n > 0) {
+        done += static_cast<uint64_t>(n);
+        continue;
+      }
+      if (n == 0) ended_ = true;
+      else if (errno == EINTR) continue;
+      else if (errno != EAGAIN && errno != EWOULDBLOCK) ended_ = true;
+      break;
+    }
+    // A partial element stays read; the caller sees the whole elements.
+    got = done / elementSize;
+    position_ += done;
+  } else if (file_) {
+    if (lastWasWrite_ && ownsFile_) {
+      fseeko(file_, static_cast<off_t>(position_ + base_), SEEK_SET);
+      lastWasWrite_ = false;
+    }
     got = static_cast<uint64_t>(std::fread(buffer, elementSize, count, file_));
     position_ += got * elementSize;
+    if (got < count && std::feof(file_)) {
+      ended_ = true;
+      std::clearerr(file_);  // a file that grows later can be read on
+    }
   } else if (memory_) {
     got = std::min<uint64_t>(count, remaining() / elementSize);
     if (got) std::memcpy(buffer, bytes() + position_, got * elementSize);
     position_ += got * elementSize;
   }
+  if (memory_ && !file_ && got < count) ended_ = true;
   bool complete = got == count;
   count = static_cast<uint32_t>(got);
   return complete ? 0 : 2;
 }
 
+void FileStream::unreadByte(uint8_t byte) {
+  unread_ = byte;
+  if (position_) --position_;
+}
+
+bool FileStream::hasPendingInput() const {
+  if (unread_ >= 0) return true;
+  if (descriptor_ < 0) return false;
+  int pending = 0;
+  return ioctl(descriptor_, FIONREAD, &pending) == 0 && pending > 0;
+}
+
 int FileStream::write(const void* buffer, uint32_t elementSize, uint32_t count) {
   uint64_t total = static_cast<uint64_t>(elementSize) * count;
+  if (descriptor_ >= 0) {
+    if (failed_) return 4;
+    const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
+    uint64_t done = 0;
+    while (done < total) {
+      ssize_t n = ::write(descriptor_, bytes + done, total - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        failed_ = true;  // the reader is gone (the program ignores SIGPIPE) or the pipe failed
+        return 4;
+      }
+      done += static_cast<uint64_t>(n);
+    }
+    position_ += total;
+    return 0;
+  }
   if (file_) {
+    if (!lastWasWrite_ && ownsFile_) {
+      if (fseeko(file_, static_cast<off_t>(position_ + base_), SEEK_SET) != 0) return 4;
+    }
+    lastWasWrite_ = true;
     if (failed_) return 4;
     if (total == 0) return 0;
     if (writeCheck_) {
@@ -135,7 +239,9 @@ bool FileStream::seek(int64_t distance, SeekFrom from) {
                    : from == kFromCurrent ? static_cast<int64_t>(position_)
                                           : static_cast<int64_t>(size_);
   int64_t target = origin + distance;
-  if (target < 0) return false;
+  if (target < 0 || descriptor_ >= 0) return false;
+  unread_ = -1;
+  ended_ = false;
   if (file_) {
     if (fseeko(file_, static_cast<off_t>(target + static_cast<int64_t>(base_)), SEEK_SET) != 0) return false;
   } else if (!memory_ || (!writable_ && static_cast<uint64_t>(target) > size_)) {

@@ -23,6 +23,13 @@ class FileStream {
   // Writes to an open, empty file descriptor that the stream takes over (closing the stream
   // closes it). Null when no stream can be made; the descriptor is then closed.
   static FileStream* openDescriptorForWriting(int descriptor);
+  // A stream over a pipe's descriptor, which it takes over (closing the stream closes it). A
+  // reading stream never blocks: a read answers what has arrived. Null when no stream can be
+  // made; the descriptor is then closed.
+  static FileStream* openDescriptor(int descriptor, bool forReading);
+  // A stream over one of the standard streams (stdin, stdout, stderr); closing it leaves the
+  // C library's stream open.
+  static FileStream* openStandard(FILE* file);
   // A stream reading `size` borrowed bytes (they must outlive the stream).
   static FileStream* openMemory(const uint8_t* bytes, uint32_t size);
   // An empty stream writing into memory of its own (read back with `bytes`).
@@ -37,8 +44,17 @@ class FileStream {
   // operations on the stream fail.
   int close();
   // Reads up to `count` elements of `elementSize` bytes; `count` becomes the number read.
-  // Answers 0 when all were read, else 2.
+  // Answers 0 when all were read, else 2 (endReached tells whether the end was met). A byte
+  // given back with unreadByte comes first.
   int read(void* buffer, uint32_t elementSize, uint32_t& count);
+  // Gives one byte back: the next read answers it first.
+  void unreadByte(uint8_t byte);
+  // Whether a read met the end of the file or of the pipe (the writer closed it).
+  bool endReached() const { return ended_; }
+  // Whether a pipe holds bytes not read yet (false for other streams).
+  bool hasPendingInput() const;
+  // The descriptor of a pipe stream, or -1.
+  int descriptor() const { return descriptor_; }
   // Writes `count` elements; 0, or 4 when not all could be written.
   int write(const void* buffer, uint32_t elementSize, uint32_t count);
   // Moves the position; false when it would leave the stream (before its start, or past the
@@ -59,6 +75,9 @@ class FileStream {
   // by the save road for tests that fail or stop a save at a chosen byte; null asks nothing.
   using WriteCheck = int (*)(uint64_t sizeAfterWrite);
   void setWriteCheck(WriteCheck check) { writeCheck_ = check; }
+  // Bits the file commands keep: kWritten after a write, kPositioned after a seek command.
+  enum ScriptFlag : uint8_t { kWritten = 1, kPositioned = 2 };
+  uint8_t scriptFlags = 0;
   bool isMemory() const { return file_ == nullptr && memory_; }
   // The bytes of a memory stream (the written bytes of a memory writer).
   const uint8_t* bytes() const { return writable_ ? buffer_.data() : borrowed_; }
@@ -70,6 +89,11 @@ class FileStream {
   FileStream() = default;
 
   FILE* file_ = nullptr;
+  bool ownsFile_ = true;
+  int descriptor_ = -1;        // a pipe's descriptor
+  bool lastWasWrite_ = false;  // the C library needs a seek between writing and reading
+  bool ended_ = false;
+  int unread_ = -1;    // a byte given back, or -1
   uint64_t base_ = 0;  // file offset of position 0
   bool memory_ = false;
   bool writable_ = false;
