@@ -24,3 +24,6 @@ list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::ZLIB)
 # Regular expressions: PCRE2, and its POSIX wrapper for the texts of failures.
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8 libpcre2-posix)
 list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::PCRE2)
+
+# The dynamic loader: native libraries that add commands and functions to scripts.
+list(APPEND XK_DEPENDENCY_LIBRARIES ${CMAKE_DL_LIBS})

@@ -2,11 +2,17 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# A native library of externals that the unit and script tests load.
+add_library(xk_test_externals MODULE ${CMAKE_SOURCE_DIR}/tests/externals/TestExternals.c)
+target_include_directories(xk_test_externals PRIVATE ${CMAKE_SOURCE_DIR}/include)
+
 file(GLOB_RECURSE XK_UNIT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 if(XK_UNIT_SOURCES)
   add_executable(xk_unit_tests ${XK_UNIT_SOURCES})
   target_link_libraries(xk_unit_tests PRIVATE xkengine GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(xk_unit_tests PRIVATE XK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(xk_unit_tests PRIVATE XK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                             XK_TEST_EXTERNALS="$<TARGET_FILE:xk_test_externals>")
+  add_dependencies(xk_unit_tests xk_test_externals)
   # Comparisons with peer libraries run only where the peer is installed (make bench installs them).
   pkg_check_modules(PIXMAN QUIET IMPORTED_TARGET pixman-1)
   if(PIXMAN_FOUND)
@@ -35,6 +41,18 @@ foreach(test_file ${XK_SCRIPT_TESTS})
     COMMAND ${CMAKE_COMMAND} -DXK=$<TARGET_FILE:xk> -DTEST_FILE=${test_file}
             -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/RunScriptTest.cmake
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
+endforeach()
+
+# Scripts that load the test library of externals, whose path they find in $XK_TEST_EXTERNALS.
+file(GLOB XK_EXTERNALS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/externals/*.xks)
+foreach(test_file ${XK_EXTERNALS_TESTS})
+  get_filename_component(test_name ${test_file} NAME_WLE)
+  add_test(NAME script/externals/${test_name}
+    COMMAND ${CMAKE_COMMAND} -DXK=$<TARGET_FILE:xk> -DTEST_FILE=${test_file}
+            -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/RunScriptTest.cmake
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
+  set_tests_properties(script/externals/${test_name} PROPERTIES
+    ENVIRONMENT "XK_TEST_EXTERNALS=$<TARGET_FILE:xk_test_externals>")
 endforeach()
 
 # The recursion limit once more under an unlimited machine stack, where the stack's size is

@@ -11,8 +11,8 @@
 #include "values/Variable.h"
 
 namespace {
-// Waiting: external libraries and the network forms of the resource resolver come later; until
-// then each answers failure, in the base and in the compiled-script engine alike.
+// The base engine loads no external library. Waiting: the network forms of the resource resolver
+// come later; until then they answer failure, in the base and in the compiled-script engine alike.
 constexpr char kCantResolveText[] = "can't resolve resource references yet";
 constexpr char kCantOpenFileText[] = "can't open file";
 constexpr char kCantWriteFileText[] = "can't write file";
@@ -53,9 +53,12 @@ bool ScriptEngine::executeText(BaseObject*, StringRef) { return false; }
 // Binding a shared script is the registry's, whichever engine runs the handlers.
 BaseObject* ScriptEngine::resolveSharedScript(SharedScriptUse* use) { return bindSharedScript(use); }
 BaseObject* ScriptEngine::resolveObjectText(BaseObject*, StringRef) { return nullptr; }
-SendStatus ScriptEngine::callExternal(ExternalsLibrary*, StringRef, Parameter*, ScriptValue*, int) {
+ExternalsLibrary* ScriptEngine::loadExternal(StringRef) { return nullptr; }
+SendStatus ScriptEngine::callExternal(ExternalsLibrary*, BaseObject*, int, StringRef, Parameter*) {
   return kSendNotHandled;
 }
+void ScriptEngine::listExternalNames(ExternalsLibrary*, int, ScriptValue&, bool&) {}
+StringRef ScriptEngine::getExternalName(ExternalsLibrary*) { return StringRef(); }
 void ScriptEngine::deleteExternal(ExternalsLibrary*) {}
 void ScriptEngine::sendTraceDone(ScriptValue&) {}
 void ScriptEngine::resolveValueSource(ScriptValue& value) {

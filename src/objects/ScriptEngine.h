@@ -45,9 +45,17 @@ class ScriptEngine {
   // The object an object reference text names, resolved from the object; null when the text is
   // no reference or names nothing (no error is recorded).
   virtual BaseObject* resolveObjectText(BaseObject* from, StringRef text);
-  // Offers a message to a loaded external library: its message status.
-  virtual SendStatus callExternal(ExternalsLibrary* library, StringRef name, Parameter* parameters,
-                                  ScriptValue* context, int flag);
+  // Loads the externals library at the path; null when it does not load.
+  virtual ExternalsLibrary* loadExternal(StringRef path);
+  // Offers a message of the kind to a loaded external library for the object: its message status
+  // (kSendNotHandled when the library has no entry of that name and kind).
+  virtual SendStatus callExternal(ExternalsLibrary* library, BaseObject* object, int kind, StringRef name,
+                                  Parameter* parameters);
+  // Appends the library's command names (kind 1) or function names (kind 2), one per line; see
+  // ExternalsLibrary::listNames for `first`.
+  virtual void listExternalNames(ExternalsLibrary* library, int kind, ScriptValue& out, bool& first);
+  // The name the library was loaded by.
+  virtual StringRef getExternalName(ExternalsLibrary* library);
   virtual void deleteExternal(ExternalsLibrary* library);
   // The debugger's notice that a traced handler finished.
   virtual void sendTraceDone(ScriptValue& context);

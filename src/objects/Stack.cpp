@@ -28,6 +28,7 @@
 #include "shell/Allocator.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
+#include "values/ScriptValue.h"
 
 Stack* gTopStack = nullptr;
 Stack* gActiveStack = nullptr;
@@ -468,9 +469,26 @@ int Stack::loadExternals() {
     if (gRuntimeErrors) gRuntimeErrors->recordRunError(kRuntimeRestricted, 0, 0);
     return 0;
   }
-  // Waiting: external libraries are loaded once the script engine can call them; loading them
-  // changes which handler a message reaches (noteMessagePathChanged).
-  return 0;
+  const StringRef files = StringRef::fromCString(externalFiles);
+  uint32_t lines = 1;
+  for (uint32_t i = 0; i < files.length; ++i) lines += files.pointer[i] == '\n';
+  externals = static_cast<ExternalsLibrary**>(allocateMemory(lines * uint32_t{sizeof(ExternalsLibrary*)}));
+  if (!externals) return 1;
+  for (uint32_t start = 0; start <= files.length;) {
+    uint32_t end = start;
+    while (end < files.length && files.pointer[end] != '\n') ++end;
+    const StringRef path(files.pointer + start, end - start);
+    if (path.length)
+      if (ExternalsLibrary* library = gScriptEngine->loadExternal(path)) externals[externalCount++] = library;
+    start = end + 1;
+  }
+  if (!externalCount) {
+    freeMemory(externals);
+    externals = nullptr;
+  }
+  // What a message reaches has changed.
+  noteMessagePathChanged();
+  return 1;
 }
 
 void Stack::unloadExternals() {
@@ -481,12 +499,25 @@ void Stack::unloadExternals() {
   externalCount = 0;
 }
 
-SendStatus Stack::callExternals(StringRef message, Parameter* parameters, ScriptValue* context, int flag) {
+SendStatus Stack::callExternals(int kind, StringRef message, Parameter* parameters) {
   for (uint32_t i = 0; i < externalCount; ++i) {
-    const SendStatus status = gScriptEngine->callExternal(externals[i], message, parameters, context, flag);
+    const SendStatus status = gScriptEngine->callExternal(externals[i], this, kind, message, parameters);
     if (status != kSendNotHandled) return status;
   }
   return kSendNotHandled;
+}
+
+void Stack::listExternals(int kind, ScriptValue& value) const {
+  value.clear();
+  bool first = true;
+  for (uint32_t i = 0; i < externalCount; ++i) {
+    if (kind == 0) {
+      value.appendText(gScriptEngine->getExternalName(externals[i]), kAppendLineFeed, first);
+      first = false;
+    } else {
+      gScriptEngine->listExternalNames(externals[i], kind, value, first);
+    }
+  }
 }
 
 void Stack::setIdleCallback(IdleCallback callback) {

@@ -501,11 +501,17 @@ class Stack : public BaseObject {
   // an index past the table gives the default entry. The handle is null without a face.
   PlatformFont* getFontEntry(uint16_t index, const char*& fontName, uint16_t& size, uint16_t& style);
 
-  // External code libraries named in externalFiles. In restricted mode nothing is loaded and
-  // kRuntimeRestricted is recorded.
+  // Loads the external code libraries named in externalFiles, one path per line, unless some
+  // are loaded already; a path that does not load is left out. 1 done; 0 in restricted mode,
+  // where nothing is loaded and kRuntimeRestricted is recorded.
   int loadExternals();
   void unloadExternals();
-  SendStatus callExternals(StringRef message, Parameter* parameters, ScriptValue* context, int flag);
+  // Offers a message of the kind to each loaded library in load order: the first status other
+  // than kSendNotHandled, else kSendNotHandled.
+  SendStatus callExternals(int kind, StringRef message, Parameter* parameters);
+  // The loaded libraries' names (code 0), command names (kind 1) or function names (kind 2),
+  // one per line.
+  void listExternals(int kind, ScriptValue& value) const;
 
   void setIdleCallback(IdleCallback callback);
   void runIdleCallback();

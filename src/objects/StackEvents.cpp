@@ -122,7 +122,7 @@ SendStatus Stack::continueMessage(int kind, StringRef messageName, Parameter* pa
                                   SendStatus r) {
   const bool passUp = reach != kStageOnly;
   if (r == kSendNotHandled || (r == kSendPassed && passUp))
-    r = combinePassed(r, callExternals(messageName, parameters, nullptr, 0));
+    r = combinePassed(r, callExternals(kind, messageName, parameters));
 
   Stack* first = gApplication ? gApplication->stacks : nullptr;
   bool homeInPath = gApplication && (gApplication->flags & kApplicationHomeInPath);

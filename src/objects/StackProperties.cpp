@@ -306,13 +306,9 @@ int Stack::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       listRing(searchedCards(), code == kPropertyCardIds, value, [](Card*) { return true; });
       return 1;
     case kPropertyExternals: value.setCString(externalFiles ? externalFiles : ""); return 1;
-    case kPropertyLoadedExternals:
-    case kPropertyExternalCommands:
-    case kPropertyExternalFunctions:
-      // Waiting: external libraries load with their own work; none is loaded, so every list is
-      // empty.
-      value.clear();
-      return 1;
+    case kPropertyLoadedExternals: listExternals(0, value); return 1;
+    case kPropertyExternalCommands: listExternals(kMessageHandler, value); return 1;
+    case kPropertyExternalFunctions: listExternals(kFunctionHandler, value); return 1;
     case kPropertyDestroyStack: setBoolean(value, flags & kStackReleaseWhenClosed); return 1;
     case kPropertyDestroyWindow: setBoolean(value, flags & kStackDestroyWindowOnClose); return 1;
     case kPropertyFlagBit15: setBoolean(value, flags & kStackFlagBit15); return 1;

@@ -11,6 +11,7 @@
 #include "objects/SharedScripts.h"
 #include "script/EngineProperties.h"
 #include "script/ErrorList.h"
+#include "script/ExternalsLibrary.h"
 #include "script/Handler.h"
 #include "script/ObjectRef.h"
 #include "script/RunState.h"
@@ -136,3 +137,21 @@ BaseObject* CompiledScriptEngine::resolveObjectText(BaseObject* from, StringRef 
   uint32_t cardId = 0;
   return reference.resolve(context, object, cardId, false) ? object : nullptr;
 }
+
+ExternalsLibrary* CompiledScriptEngine::loadExternal(StringRef path) { return ExternalsLibrary::load(path); }
+
+SendStatus CompiledScriptEngine::callExternal(ExternalsLibrary* library, BaseObject* object, int kind,
+                                              StringRef name, Parameter* parameters) {
+  return library ? library->call(object, kind, name, parameters) : kSendNotHandled;
+}
+
+void CompiledScriptEngine::listExternalNames(ExternalsLibrary* library, int kind, ScriptValue& out,
+                                             bool& first) {
+  if (library) library->listNames(kind, out, first);
+}
+
+StringRef CompiledScriptEngine::getExternalName(ExternalsLibrary* library) {
+  return library ? StringRef::fromCString(library->getName()) : StringRef();
+}
+
+void CompiledScriptEngine::deleteExternal(ExternalsLibrary* library) { delete library; }

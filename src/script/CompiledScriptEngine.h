@@ -20,6 +20,13 @@ class CompiledScriptEngine : public ScriptEngine {
   bool executeText(BaseObject* object, StringRef text) override;
   // Parses the whole text as an object reference and resolves it in the object's context.
   BaseObject* resolveObjectText(BaseObject* from, StringRef text) override;
+  // External libraries: ExternalsLibrary::load, call, listNames and its destructor.
+  ExternalsLibrary* loadExternal(StringRef path) override;
+  SendStatus callExternal(ExternalsLibrary* library, BaseObject* object, int kind, StringRef name,
+                          Parameter* parameters) override;
+  void listExternalNames(ExternalsLibrary* library, int kind, ScriptValue& out, bool& first) override;
+  StringRef getExternalName(ExternalsLibrary* library) override;
+  void deleteExternal(ExternalsLibrary* library) override;
 };
 
 // The one compiled-script engine; start-up installs it as gScriptEngine.

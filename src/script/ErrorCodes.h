@@ -129,6 +129,7 @@
   X(kCompileMacToIsoArgument, 208, "macToIso: the argument") \
   X(kCompileKillName, 210, "kill: the process name") \
   X(kCompileKillStart, 211, "kill: neither a signal nor \"process\"") \
+  X(kCompileLoadLibrary, 212, "load: the library or the request") \
   X(kCompileLengthArgument, 213, "length: the argument") \
   X(kCompileLn1Argument, 214, "ln1: the argument") \
   X(kCompileLnArgument, 215, "ln: the argument") \
@@ -652,6 +653,7 @@
   X(kRuntimeBitXorLeft, 630, "bitXor: the left operand") \
   X(kRuntimeBitXorRight, 631, "bitXor: the right operand") \
   X(kRuntimeBadStackFileVersion, 632, "stackFileVersion: no version this engine writes") \
+  X(kRuntimeExternalFailed, 634, "an external command or function reported an error; the source is its text") \
   X(kRuntimeBadDragAction, 637, "dragAction or allowableDragActions: a word that is none") \
   X(kRuntimeBadDragOffset, 638, "dragImageOffset: no point") \
   X(kRuntimeBadGlobalNumber116, 639, "globalNumber116: no number") \
@@ -663,6 +665,11 @@
   X(kRuntimeWrapByZero, 647, "wrap: by zero") \
   X(kRuntimeBeginsEndsRight, 648, "begins with or ends with: the right operand") \
   X(kRuntimeBeginsEndsLeft, 649, "begins with or ends with: the left operand") \
+  X(kRuntimeLibraryLoad, 652, "load library: the module did not load") \
+  X(kRuntimeLibraryEntryMissing, 653, "load library: the start or the end entry point is missing") \
+  X(kRuntimeLibraryStartFailed, 654, "load library: the start entry point answered false") \
+  X(kRuntimeLibraryEndFailed, 655, "unload library: the end entry point answered false") \
+  X(kRuntimeLibraryInUse, 656, "unload library: the library is in use") \
   X(kRuntimeGradientBoolean, 658, "a gradient's mirror or wrap is neither true nor false") \
   X(kRuntimeGradientKind, 660, "a gradient kind that is none") \
   X(kRuntimeGradientRamp, 661, "a gradient ramp that does not parse") \

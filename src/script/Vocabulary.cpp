@@ -721,7 +721,7 @@ constexpr E kClauseWords[] = {
 // --- 28: file-system forms ---------------------------------------------------------------------
 constexpr E kPathWords[] = {
     w("folder", kPathFolder), w("directory", kPathFolder), w("file", kPathFile), w("process", kPathProcess),
-    w("url", kPathUrl),
+    w("url", kPathUrl), w("library", kPathLibrary),
 };
 
 // --- 29: tools ---------------------------------------------------------------------------------

@@ -447,7 +447,7 @@ enum ClauseCode : int { XK_CLAUSE_CODES(XK_CLAUSE_ENUMERATOR) };
 
 // File-system forms (category 28).
 #define XK_PATH_CODES(X) \
-  X(Folder, 1) X(File, 2) X(Process, 3) X(Url, 4)
+  X(Folder, 1) X(File, 2) X(Process, 3) X(Url, 4) X(Library, 5)
 #define XK_PATH_ENUMERATOR(name, code) kPath##name = code,
 enum PathCode : int { XK_PATH_CODES(XK_PATH_ENUMERATOR) };
 #undef XK_PATH_ENUMERATOR

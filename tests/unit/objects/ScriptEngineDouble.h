@@ -90,7 +90,7 @@ class ScriptEngineDouble : public ScriptEngine {
     executed.push_back({object, std::string(text.view())});
     return true;
   }
-  SendStatus callExternal(ExternalsLibrary* library, StringRef, Parameter*, ScriptValue*, int) override {
+  SendStatus callExternal(ExternalsLibrary* library, BaseObject*, int, StringRef, Parameter*) override {
     auto* external = reinterpret_cast<External*>(library);
     log.push_back(external->label);
     return static_cast<SendStatus>(external->status);
