@@ -27,3 +27,8 @@ list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::PCRE2)
 
 # The dynamic loader: native libraries that add commands and functions to scripts.
 list(APPEND XK_DEPENDENCY_LIBRARIES ${CMAKE_DL_LIBS})
+
+# OpenSSL 3's crypto library: the ciphers, RSA keys, random bytes and MD5 of the encryption commands
+# and functions, through its EVP interfaces.
+pkg_check_modules(LIBCRYPTO REQUIRED IMPORTED_TARGET libcrypto>=3)
+list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::LIBCRYPTO)

@@ -7,7 +7,12 @@
 class Expression;
 class VariableNode;
 
-// decrypt (code 23) and encrypt (35) with a named cipher and a key or password.
+// decrypt (code 23) and encrypt (35) with a named cipher and a key or password; the output goes to
+// the implicit result variable, a failure's text to the result (the handler goes on). Compile errors
+// kCompileCipherData, kCompileCipherNoUsing, kCompileCipherName, kCompileCipherNoWith,
+// kCompileCipherKey, kCompileCipherSalt, kCompileCipherIv, kCompileCipherKeyBits,
+// kCompileCipherNoBitWord, kCompileCipherClause; run-time errors 368 (an argument, or a key length
+// that is no number), 471 (the data) and kRuntimeOutOfMemory.
 class CipherCommand : public Statement {
  public:
   enum Direction : uint8_t { kEncrypt = 0, kDecrypt = 1 };
@@ -29,7 +34,10 @@ class CipherCommand : public Statement {
 };
 
 // The four RSA key operations, one per code (forms 0-3: decrypt with the private key, decrypt with
-// the public key, encrypt with the private key, encrypt with the public key).
+// the public key, encrypt with the private key, encrypt with the public key), with a PEM key and
+// PKCS #1 v1.5 padding; the output goes to the implicit result variable, a failure's text to the
+// result. Compile errors kCompileRsaData, kCompileCipherNoWith; run-time errors 368, 471 and
+// kRuntimeOutOfMemory.
 class RsaCommand : public Statement {
  public:
   enum Form : int32_t {

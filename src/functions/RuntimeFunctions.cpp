@@ -2,9 +2,18 @@
 // weekday names.
 #include "functions/RuntimeFunctions.h"
 
+#include "functions/CryptoLibrary.h"
+#include "script/ScriptGlobals.h"
 #include "values/DateConversion.h"
+#include "values/ScriptValue.h"
+#include "values/Variable.h"
 
-XK_EVALUATE_NOT_BUILT(CipherNamesFunction)
+// The list stays empty and the result says why when the crypto library cannot be started.
+int CipherNamesFunction::evaluate(ScriptValue& context) {
+  if (!listCiphers(context) && gResultVariable)
+    gResultVariable->value.setText(StringRef::fromCString(kCryptoNotAvailableText));
+  return 1;
+}
 
 XK_EVALUATE_NOT_BUILT(ClipboardKindFunction)
 

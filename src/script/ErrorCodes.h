@@ -142,6 +142,7 @@
   X(kCompileMatchArguments, 237, "matchText and matchChunk: the argument list, or fewer than two arguments") \
   X(kCompileMatrixMultiplyArguments, 238, "matrixMultiply: the two arguments") \
   X(kCompileMaxArguments, 239, "max: the argument list") \
+  X(kCompileMd5DigestArgument, 241, "md5Digest: the argument") \
   X(kCompileMedianArguments, 243, "median: the argument list") \
   X(kCompileMinArguments, 245, "min: the argument list") \
   X(kCompileMultiplyDestination, 252, "multiply: the destination") \
@@ -260,6 +261,17 @@
   X(kCompileWriteKindWord, 456, "write: a word after \"to\" that is no stream kind") \
   X(kCompileWriteNoTo, 457, "write: no \"to\"") \
   X(kCompileWriteNoKind, 458, "write: nothing after \"to\"") \
+  X(kCompileRsaData, 459, "rsaDecrypt, rsaEncrypt, rsaSign and rsaVerify: the data") \
+  X(kCompileCipherNoUsing, 460, "encrypt and decrypt: no \"using\" after the data") \
+  X(kCompileCipherNoWith, 461, "the encryption commands: no \"with\", or the RSA key or passphrase") \
+  X(kCompileCipherNoBitWord, 462, "encrypt and decrypt: no \"bit\" after the key length") \
+  X(kCompileCipherData, 463, "encrypt and decrypt: the data") \
+  X(kCompileCipherName, 464, "encrypt and decrypt: the cipher name") \
+  X(kCompileCipherKey, 465, "encrypt and decrypt: the key or password") \
+  X(kCompileCipherSalt, 466, "encrypt and decrypt: the salt") \
+  X(kCompileCipherIv, 467, "encrypt and decrypt: the IV") \
+  X(kCompileCipherKeyBits, 468, "encrypt and decrypt: the key length") \
+  X(kCompileCipherClause, 469, "encrypt and decrypt: \"and\" followed by neither salt nor IV, or a salt with a key") \
   X(kCompilePassInDirectCall, 472, "pass: in a handler that is called directly") \
   X(kCompilePrefixTestWord, 473, "\"begins\" or \"ends\" without \"with\"") \
   X(kCompileNumToByteArgument, 474, "numToByte: the argument") \
@@ -447,6 +459,7 @@
   X(kRuntimeMatrixMultiplyArgument, 304, "matrixMultiply: an argument") \
   X(kRuntimeMatrixMultiply, 305, "matrixMultiply: the arrays are no matrices of numbers whose sizes fit") \
   X(kRuntimeMax, 306, "max: its numbers") \
+  X(kRuntimeMd5DigestArgument, 308, "md5Digest: the argument, or the crypto library gave no digest") \
   X(kRuntimeMedian, 309, "median: its numbers") \
   X(kRuntimeMinusArray, 311, "\"-\": the arithmetic on an array") \
   X(kRuntimeMinusLeft, 312, "\"-\": the left operand is no number") \
@@ -495,7 +508,7 @@
   X(kRuntimeChunkOffsetTarget, 365, "offset and the chunk offsets: the text to find") \
   X(kRuntimeChunkOffsetText, 366, "offset and the chunk offsets: the text to search") \
   X(kRuntimeOpenMessage, 367, "open: the message") \
-  X(kRuntimeStreamName, 368, "open or read: the stream's name") \
+  X(kRuntimeStreamName, 368, "open or read: the stream's name; the encryption commands: the cipher name, key, password, salt, IV or passphrase, or a key length that is no number") \
   X(kRuntimeOpenRestricted, 369, "open: refused in restricted mode") \
   X(kRuntimeOrLeft, 370, "or: the left operand") \
   X(kRuntimeOrRight, 371, "or: the right operand") \
@@ -569,7 +582,7 @@
   X(kRuntimePutMessageBox, 467, "put: the message box cannot take the value") \
   X(kRuntimeRandomArgument, 469, "random: the argument is no number from 1 to 4294967295") \
   X(kRuntimeReadInterrupted, 470, "read: the wait for data was interrupted") \
-  X(kRuntimeReadPosition, 471, "read: the position") \
+  X(kRuntimeReadPosition, 471, "read: the position; the encryption commands: the data") \
   X(kRuntimeReadClause, 472, "read: no count, terminator or message") \
   X(kRuntimeReadTimeout, 473, "read: the time-out") \
   X(kRuntimeReadTimeoutNumber, 475, "read: the time-out is no number") \
