@@ -5,6 +5,7 @@
 #include "objects/Card.h"
 #include "objects/Stack.h"
 #include "objects/StackList.h"
+#include "platform/Keysyms.h"
 #include "platform/Platform.h"
 #include "script/EngineMessages.h"
 #include "shell/Application.h"
@@ -13,27 +14,6 @@
 uint8_t gAlternateKeyBindings = 0;
 
 namespace {
-
-enum Keysym : uint32_t {
-  kKeyBackSpace = 0xFF08,
-  kKeyTab = 0xFF09,
-  kKeyReturn = 0xFF0D,
-  kKeyEscape = 0xFF1B,
-  kKeyLeft = 0xFF51,
-  kKeyUp = 0xFF52,
-  kKeyRight = 0xFF53,
-  kKeyDown = 0xFF54,
-  kKeyInsert = 0xFF63,
-  kKeyEnter = 0xFF8D,
-  kKeyF1 = 0xFFBE,
-  kKeyF35 = 0xFFE0,
-  kKeyDelete = 0xFFFF,
-  kKeyVendorCopy = 0x1004FF02,
-  kKeyVendorCut = 0x1004FF03,
-  kKeyVendorPaste = 0x1004FF04,
-  kKeyVendorUndo = 0x1004FF65,
-  kKeyVendorHelp = 0x1004FF6A,
-};
 
 constexpr EngineMessage kNoKeyMessage = kEngineMessageCount;
 

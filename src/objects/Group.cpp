@@ -14,6 +14,7 @@
 #include "objects/MessageState.h"
 #include "objects/Stack.h"
 #include "objects/Visitor.h"
+#include "platform/Keysyms.h"
 #include "platform/Platform.h"
 #include "script/EngineMessages.h"
 #include "script/ErrorCodes.h"
@@ -25,10 +26,6 @@
 int16_t gDefaultScrollbarWidth = 16;
 
 namespace {
-
-constexpr uint32_t kKeyTab = 0xFF09;
-constexpr uint32_t kKeyLeft = 0xFF51, kKeyUp = 0xFF52, kKeyRight = 0xFF53, kKeyDown = 0xFF54;
-constexpr uint32_t kShiftModifier = 0x1;
 
 // Calls the function on each child in layer order; the next child is taken before the call so
 // that the function may unlink the child.
@@ -378,7 +375,7 @@ bool Group::keyDown(const char* text, uint32_t keysym) {
   if (!(flags & kGroupArrowKeys)) return child->keyDown(text, keysym);
   if (keysym == kKeyTab) {
     if (Card* card = getCard(0)) {
-      if (gModifierKeys & kShiftModifier) card->focusPrevious(false);
+      if (gModifierKeys & kShiftKeyBit) card->focusPrevious(false);
       else card->focusNext(false);
     }
     return true;

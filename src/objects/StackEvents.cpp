@@ -16,6 +16,7 @@
 #include "objects/Tools.h"
 #include "objects/Tooltip.h"
 #include "objects/UndoRecorder.h"
+#include "platform/Keysyms.h"
 #include "platform/Platform.h"
 #include "platform/ThemeRenderer.h"
 #include "script/ErrorList.h"
@@ -35,26 +36,6 @@ Group* gDefaultMenuGroup = nullptr;
 
 namespace {
 
-// Keysyms the stack handles itself.
-enum Keysym : uint32_t {
-  kKeyBackSpace = 0xFF08,
-  kKeyReturn = 0xFF0D,
-  kKeyLeft = 0xFF51,
-  kKeyUp = 0xFF52,
-  kKeyRight = 0xFF53,
-  kKeyDown = 0xFF54,
-  kKeyInsert = 0xFF63,
-  kKeyEnter = 0xFF8D,
-  kKeyDelete = 0xFFFF,
-  kKeyVendorCopy = 0x1004FF02,
-  kKeyVendorCut = 0x1004FF03,
-  kKeyVendorPaste = 0x1004FF04,
-  kKeyVendorUndo = 0x1004FF65,
-};
-
-constexpr uint16_t kShiftModifier = 0x1;
-constexpr uint16_t kControlModifier = 0x2;
-constexpr uint16_t kAltModifier = 0x4;
 // The height of the edge bands that start auto-scrolling.
 constexpr int kTopScrollBand = 8;
 constexpr int kBottomScrollBand = 16;
@@ -296,9 +277,9 @@ bool Stack::keyUp(const char* text, uint32_t keysym) {
 bool Stack::keyDown(const char* text, uint32_t keysym) {
   if (!openCount || (stateFlags & kStackClosing) || !currentCard) return false;
   if (currentCard->keyDown(text, keysym)) return true;
-  bool shift = gModifierKeys & kShiftModifier;
-  bool control = gModifierKeys & kControlModifier;
-  bool alt = gModifierKeys & kAltModifier;
+  bool shift = gModifierKeys & kShiftKeyBit;
+  bool control = gModifierKeys & kControlKeyBit;
+  bool alt = gModifierKeys & kAltKeyBit;
   switch (keysym) {
     case kKeyBackSpace: return alt ? undoLastEdit() : deleteSelection();
     case kKeyDelete:
