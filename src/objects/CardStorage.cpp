@@ -11,6 +11,7 @@
 #include "objects/MessageState.h"
 #include "objects/RecentCards.h"
 #include "objects/Stack.h"
+#include "objects/UndoRecorder.h"
 #include "platform/ThemeRenderer.h"
 #include "script/EngineMessages.h"
 #include "script/ErrorCodes.h"
@@ -306,7 +307,7 @@ bool Card::deleteObject() {
   sendCardGroupLeaveMessages();
   (void)sendOwnMessage(kMessageCardLeaving, nullptr);   // a notice
   (void)sendOwnMessage(kMessageCardDeleting, nullptr);  // a notice
-  // Waiting: the undo record is cleared here once undo records exist.
+  if (gUndoRecorder) gUndoRecorder->clear();
   stateFlags |= kCardDetached | kNoMessagesBit;
   // Waiting: Stack::removeCard (moving the current card on) comes with the stack's card
   // operations; the card leaves the ring here.

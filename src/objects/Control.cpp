@@ -341,8 +341,10 @@ void Control::applyUndo(UndoRecord* record) {
       break;
     }
     case kUndoDeleted: {
+      // A control deleted from an open card is owned by its stack: it goes back to the stack's
+      // current card.
       Stack* stack = getStack();
-      Card* card = owner && owner->getType() == kCardType ? static_cast<Card*>(owner) : nullptr;
+      Card* card = owner && owner->getType() == kCardType ? static_cast<Card*>(owner) : getCard(0);
       if (stack) stack->registerObject(this);
       if (card) {
         card->addControl(this, false);

@@ -5,6 +5,7 @@
 #include "objects/ListNode.h"
 
 class BaseObject;
+class ScriptValue;
 
 // One selected object and its drag offset (pointer minus the object's top-left when the drag
 // began). Making an entry selects the object; destroying it deselects the object unless the
@@ -20,9 +21,8 @@ class SelectionEntry : public ListNode {
 
 // The single selection (gObjectSelection). Every selected object lies in one stack; a card or a
 // stack is selected alone.
-// Waiting: sorting by layer, duplicating, grouping, deleting, copying and cutting the selection
-// come with the object pickles; until then a drag that asks for duplicates moves the objects
-// themselves, and the editing keys' operations answer false (nothing done).
+// Waiting: copying and cutting the selection come with the object pickles and the clipboard;
+// until then both answer false (nothing done).
 class Selection {
  public:
   Selection() = default;
@@ -51,8 +51,18 @@ class Selection {
   // The object becomes the only selected one (nothing while busy).
   void replace(BaseObject* object);
 
+  // Orders the ring by the objects' layers on the current card of the anchor's stack, lowest
+  // first (a stable sort: objects the card does not show keep their order, before the rest).
+  void sortByLayer();
+  // Replaces every selected object by a copy of it (made as a new object, on top of its owner,
+  // where the source is), in layer order; an object that cannot be copied stays selected
+  // itself. The anchor's copy leads the ring again and hears of the change. Answers the
+  // anchor's copy, or null when the anchor could not be copied.
+  BaseObject* duplicate(BaseObject* anchor);
+
   // Starts a drag at the pointer: the anchor's top-left is the drag start, each entry keeps
-  // the pointer's offset from its object.
+  // the pointer's offset from its object. With duplicate the selection is copied on the first
+  // move that takes the anchor off the start, and the copies move instead.
   void beginDrag(int16_t x, int16_t y, bool duplicate);
   // Moves every movable object by the anchor's snapped displacement to the pointer and redraws
   // the area they covered and cover.
@@ -61,14 +71,30 @@ class Selection {
   // is selected or the anchor did not move.
   bool recordMove();
 
-  bool deleteObjects() { return false; }
+  // Deletes the selected controls, recording each with its layer in a fresh undo step so that
+  // undo puts them back where they were; a selected card or stack is only deselected, and a
+  // control that refuses stays (deselected). False when nothing was selected.
+  bool deleteObjects();
+  // Makes a group of the selected controls (all of one owner), keeping their layer order; the
+  // group becomes the selection. A group this stack's last ungroup left is re-formed, else a
+  // copy of the group template. Objects of different owners leave a failure text in the result
+  // and change nothing.
+  void groupObjects();
   bool cutToClipboard() { return false; }
   bool copyToClipboard() { return false; }
+
+  // The long ids of the selected objects, one per line, in ring order.
+  void getNames(ScriptValue& value);
+  // Redraws the current card of the anchor's stack (the selection handles changed).
+  void redraw();
 
   uint8_t busy = 0;
 
  private:
   SelectionEntry* find(const BaseObject* object) const;
+  // Unlinks every entry, leaving the selection empty; answers the entries as a ring of their
+  // own (null when there were none), in ring order.
+  SelectionEntry* detachAll();
   SelectionEntry* head_ = nullptr;
   int16_t dragStartX_ = 0;
   int16_t dragStartY_ = 0;

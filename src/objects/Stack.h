@@ -338,6 +338,9 @@ class Stack : public BaseObject {
   // with the order unchanged, when a key left the stack without the cards it had.
   bool sortCards(uint32_t direction, uint32_t kind, SortKeyMaker& keys, bool markedOnly);
   void ungroup(Group* group);
+  // The group this stack's last ungroup left (the head of gUngroupedGroups), taken off that
+  // ring; null when the ring is empty or its head belongs to another stack.
+  Group* takeUngroupedGroup();
   // Parks the card-only groups that no card holds for deferred deletion, here and in the
   // substacks.
   void purgeUnusedGroups();

@@ -477,6 +477,7 @@ void Stack::ungroup(Group* group) {
       child->id = newObjectId();
     }
     currentCard->addControl(child, false);
+    if (gObjectSelection) gObjectSelection->add(child);
   }
   // The children go into the controls ring where the group was, and the group leaves it.
   if (children) {
@@ -489,6 +490,13 @@ void Stack::ungroup(Group* group) {
   group->owner = this;
   group->prependTo(gUngroupedGroups);
   redrawRect(currentCard->rect);
+}
+
+Group* Stack::takeUngroupedGroup() {
+  Control* group = gUngroupedGroups;
+  if (!group || group->owner != this || group->getType() != kGroupType) return nullptr;
+  group->removeFrom(gUngroupedGroups);
+  return static_cast<Group*>(group);
 }
 
 void Stack::purgeUnusedGroups() {

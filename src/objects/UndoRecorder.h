@@ -6,13 +6,15 @@ class BaseObject;
 struct UndoRecord;
 
 // One undo step: the records set since the last clear, each applied to its object by undo.
-// The recorder owns the records (made with new by the caller).
-// Waiting: the records of fields (kinds 4, 6, 7), of deleted cards and of pasted objects come
-// with their own work; the step holds whatever records they set.
+// The recorder owns the records (made with new by the caller), and the controls whose records
+// say they are deleted: dropping such a record parks its control for deletion between events.
+// Waiting: the records of fields (kinds 4, 6, 7) come with fields; the step holds whatever
+// records they set.
 class UndoRecorder {
  public:
   UndoRecorder() = default;
-  ~UndoRecorder() { clear(); }
+  // Frees the step's records and destroys the controls they hold deleted.
+  ~UndoRecorder();
   UndoRecorder(const UndoRecorder&) = delete;
   UndoRecorder& operator=(const UndoRecorder&) = delete;
 
@@ -27,7 +29,8 @@ class UndoRecorder {
   // Applies each record through its object's applyUndo. False when the step is empty. The
   // records stay, so that a second undo applies them again (each record reverses itself).
   bool undo();
-  // Drops the records of an object being destroyed.
+  // Drops the records of an object being destroyed, and those of the objects it owns (a stack
+  // or card going takes its deleted controls with it).
   void forget(BaseObject* object);
 
  private:
@@ -35,6 +38,8 @@ class UndoRecorder {
     BaseObject* object;
     UndoRecord* record;
   };
+  // Frees the step's record; a control the record holds deleted is parked for deletion.
+  static void drop(Step& step);
   std::vector<Step> steps_;
   bool applying_ = false;
 };

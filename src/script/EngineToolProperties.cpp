@@ -6,6 +6,7 @@
 #include <string>
 
 #include "objects/BaseObject.h"
+#include "objects/Selection.h"
 #include "objects/Stack.h"
 #include "objects/Tools.h"
 #include "platform/Platform.h"
@@ -215,7 +216,10 @@ int setToolProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       gLineWidth = n;
       return 1;
     }
-    case kPropertySelectionHandleColor: return setColorSetting(node, code, value);
+    case kPropertySelectionHandleColor:
+      if (!setColorSetting(node, code, value)) return 0;
+      if (gObjectSelection) gObjectSelection->redraw();
+      return 1;
     case kPropertyBrushColor:
     case kPropertyPenColor:
       // Waiting: the paint colours take effect on images with the paint tools.

@@ -16,6 +16,7 @@
 #include "objects/Group.h"
 #include "objects/MessageState.h"
 #include "objects/RecentCards.h"
+#include "objects/Selection.h"
 #include "objects/Stack.h"
 #include "objects/Templates.h"
 #include "script/ErrorCodes.h"
@@ -144,9 +145,7 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
       start = nullptr;  // Waiting: the tracked object comes with popup-menu tracking
       break;
     case kReferenceTarget: start = gMessageTarget; break;
-    case kReferenceSelectedObjects:
-      start = nullptr;  // Waiting: the edit-mode selection holds no objects yet
-      break;
+    case kReferenceSelectedObjects: start = gObjectSelection ? gObjectSelection->first() : nullptr; break;
     case kReferenceFailedMessageObject: start = gFailedMessageObject; break;
     case kReferenceTopStack: start = gTopStack; break;
     case kReferenceClickStack:
