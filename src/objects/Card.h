@@ -66,6 +66,14 @@ class Card : public BaseObject {
   int save(FileStream* stream, uint32_t options) override;
   // Reads the card record after its tag, ending before the first tag that is not 7.
   int load(FileStream* stream, const char* versionText) override;
+  // The controls' records of a card pickle, one per entry in entry order (BaseObject::save with
+  // the options). 0 or the first stream error; an entry whose control is not found fails the
+  // write (kStreamWriteFailed), as the reader pairs records and entries by position.
+  int saveControls(FileStream* stream, uint32_t options);
+  // Reads one control record per entry and pins it to its entry; the card becomes detached, so
+  // that it owns them. A tag that is no control's fails (kStreamReadFailed); on any failure the
+  // control being read is destroyed and the error returned (the ones read before stay pinned).
+  int loadControls(FileStream* stream, const char* versionText);
   void open() override;
   void close() override;
   void receiveFocus() override;

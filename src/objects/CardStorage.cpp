@@ -277,10 +277,13 @@ void Card::placePasted() {
   // Waiting: the per-card entries that fields and buttons keep for card id 0 take the new id
   // once fields and buttons keep per-card states.
   owner = target;
+  // The pickle's controls were pinned to the detached card; now the stack holds them.
+  stateFlags &= ~uint32_t{kCardDetached};
   if (entries)
     for (ControlEntry* e = entries; e; e = following(entries, e))
       if (Control* c = e->getCachedControl()) {
         c->id = target->newObjectId();
+        c->owner = this;
         target->registerObject(c);
         e->setControl(c);
       }
@@ -380,4 +383,35 @@ int Card::load(FileStream* stream, const char* versionText) {
     entry->appendTo(entries);
     purged = PurgeMark();  // the new entry is not resolved yet
   }
+}
+
+int Card::saveControls(FileStream* stream, uint32_t options) {
+  if (!entries) return kStreamOk;
+  for (ControlEntry* e = entries; e; e = following(entries, e)) {
+    Control* control = e->getControl();
+    if (!control) return kStreamWriteFailed;
+    int r = control->save(stream, options);
+    if (r != kStreamOk) return r;
+  }
+  return kStreamOk;
+}
+
+int Card::loadControls(FileStream* stream, const char* versionText) {
+  stateFlags |= kCardDetached;
+  if (!entries) return kStreamOk;
+  for (ControlEntry* e = entries; e; e = following(entries, e)) {
+    uint8_t tag = 0;
+    int r = readByte(tag, stream);
+    if (r != kStreamOk) return r;
+    bool known = false;
+    Control* control = tag == kCardTag ? nullptr : newControlForTag(tag, known);
+    if (!control) return kStreamReadFailed;
+    control->owner = this;
+    if ((r = control->load(stream, versionText)) != kStreamOk) {
+      delete control;
+      return r;
+    }
+    e->pinControl(control);
+  }
+  return kStreamOk;
 }

@@ -31,6 +31,11 @@ inline constexpr uint32_t kGroupLockPosition = 0x8000000;  // the rectangle stay
 // Bit of the state word while the group reports its resize.
 inline constexpr uint32_t kGroupReportingResize = 0x10000;
 
+// A new control of the class a record tag names, for a reader that then loads its record; null
+// for a tag no control has (`known` false) or when the class cannot be read yet or memory ran out
+// (`known` true).
+Control* newControlForTag(uint8_t tag, bool& known);
+
 class Group : public Control {
  public:
   // Not a background, exclusive choice and focusable, without border, fill, title or children.

@@ -25,8 +25,21 @@ constexpr char kOlderGroupsVersion[] = "1.0";
 constexpr char kNestedTooDeepText[] = "can't read the stack: its groups are nested more than 256 deep";
 static_assert(kMaximumGroupNesting == 256, "the refusal names the bound");
 
-// A new child object for a record tag, or null (unknown tag or out of memory: `known` tells).
-Control* makeChildForTag(uint8_t tag, bool& known) {
+template <typename Function>
+int forEachChildUntilError(Control* children, Function&& function) {
+  if (!children) return kStreamOk;
+  Control* child = children;
+  do {
+    int r = function(child);
+    if (r != kStreamOk) return r;
+    child = child->nextAs<Control>();
+  } while (child != children);
+  return kStreamOk;
+}
+
+}  // namespace
+
+Control* newControlForTag(uint8_t tag, bool& known) {
   known = true;
   switch (tag) {
     case kGroupTag: return new (std::nothrow) Group();
@@ -44,20 +57,6 @@ Control* makeChildForTag(uint8_t tag, bool& known) {
     default: known = false; return nullptr;
   }
 }
-
-template <typename Function>
-int forEachChildUntilError(Control* children, Function&& function) {
-  if (!children) return kStreamOk;
-  Control* child = children;
-  do {
-    int r = function(child);
-    if (r != kStreamOk) return r;
-    child = child->nextAs<Control>();
-  } while (child != children);
-  return kStreamOk;
-}
-
-}  // namespace
 
 int Group::save(FileStream* stream, uint32_t options) {
   int r = writeByte(kGroupTag, stream);
@@ -136,7 +135,7 @@ int Group::load(FileStream* stream, const char* versionText) {
       return kStreamReadFailed;
     }
     bool known = false;
-    Control* child = makeChildForTag(tag, known);
+    Control* child = newControlForTag(tag, known);
     if (!known) {
       // A record no group holds ends the group; it belongs to whoever reads on.
       stream->seek(-1, FileStream::kFromCurrent);

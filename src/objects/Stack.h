@@ -242,6 +242,12 @@ class Stack : public BaseObject {
   int loadExtendedData(BlockReader& reader, const char* versionText, uint32_t bytesLeft) override;
   void redrawRect(const Rect&, bool) override {}
   bool deleteObject() override;
+  // A pasted stack opens as a new stack (openAsNew).
+  void placePasted() override { openAsNew(); }
+  // Opens a stack that came from a paste: renamed while its name is taken ("Copy of" the name,
+  // then "Copy 2 of" the name and on), owned by the first stack, centred over the default
+  // stack and opened.
+  void openAsNew();
   Stack* getStack() override { return this; }
   void afterEdits() override;
   BaseObject* findByName(int type, StringRef key) override;

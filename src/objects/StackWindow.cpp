@@ -65,6 +65,31 @@ void Stack::placeAgainst(const Rect& reference, int horizontal, int vertical) {
   fullHeight = full;
 }
 
+void Stack::openAsNew() {
+  if (!gApplication) return;
+  // An unnamed stack is named as the first free copy of this word.
+  static constexpr char kUnnamedWord[] = "Untitled";
+  const std::string base = name ? name : kUnnamedWord;
+  auto taken = [](const std::string& candidate) {
+    return gApplication->findStack(StringRef(candidate.data(), static_cast<uint32_t>(candidate.size()))) !=
+           nullptr;
+  };
+  if (taken(base)) {
+    std::string candidate = "Copy of " + base;
+    for (uint32_t n = 2; taken(candidate) && n != 0; ++n)
+      candidate = "Copy " + std::to_string(n) + " of " + base;
+    (void)setName(StringRef(candidate.data(), static_cast<uint32_t>(candidate.size())));
+  }
+  owner = gApplication->getStacks();
+  gApplication->addStack(this);
+  if (!owner) owner = gApplication;
+  realizeShared();
+  finishLoad();
+  if (gDefaultStack && gDefaultStack != this)
+    placeRelativeTo(gDefaultStack->rect, kPlaceCentredAcross, kPlaceCentredDown);
+  open();
+}
+
 void Stack::placeForMode(const Rect& reference, BaseObject* parent) {
   switch (windowMode) {
     case kWindowModeModalStyle3:

@@ -135,10 +135,19 @@ void HeadlessPlatform::endComposition(NativeWindow*) {}
 bool HeadlessPlatform::takeComposedText(ScriptValue&) { return false; }
 void HeadlessPlatform::clearSelectionOwner(int) {}
 int HeadlessPlatform::startDrag(uintptr_t, uint32_t, Pixmap, const Point*) { return 0; }
-bool HeadlessPlatform::setSelection(SelectionKind, const TransferItems&) { return false; }
-bool HeadlessPlatform::getSelection(SelectionKind, TransferFormat, std::string& bytes) {
+bool HeadlessPlatform::setSelection(SelectionKind which, const TransferItems& data) {
+  selections_[static_cast<int>(which)] = data;
+  return true;
+}
+bool HeadlessPlatform::getSelection(SelectionKind which, TransferFormat format, std::string& bytes) {
   bytes.clear();
-  return false;
+  const TransferItem* item = selections_[static_cast<int>(which)].find(format);
+  if (!item) return false;
+  bytes = item->bytes;
+  return true;
+}
+bool HeadlessPlatform::ownsSelection(SelectionKind which) {
+  return !selections_[static_cast<int>(which)].items.empty();
 }
 
 void HeadlessPlatform::updateMenuBar(int) {}

@@ -7,8 +7,8 @@
 
 // Answers as a system without windows would: no window is ever made (every window operation
 // accepts null and does nothing), every feature query and the instance check say no, no dialog
-// or drag runs, no selection is kept (setting and reading one fails), and the screen is a fixed
-// virtual one of 1024 x 768 pixels at 24 bits. Pointer and key state are virtual:
+// or drag runs, the selections are kept in the process (what is set is what is read back), and
+// the screen is a fixed virtual one of 1024 x 768 pixels at 24 bits. Pointer and key state are virtual:
 // setMousePosition moves the virtual pointer, and tests set the held keys and buttons. The
 // no-user-interface mode and the tests run on it.
 // What stacks copy to their windows lands in one picture of the screen's size, the last painted
@@ -89,6 +89,7 @@ class HeadlessPlatform : public Platform {
   int startDrag(uintptr_t data, uint32_t allowedActions, Pixmap image, const Point* offset) override;
   bool setSelection(SelectionKind which, const TransferItems& data) override;
   bool getSelection(SelectionKind which, TransferFormat format, std::string& bytes) override;
+  bool ownsSelection(SelectionKind which) override;
 
   void updateMenuBar(int flag) override;
   void showBackdrop(int flag) override;
@@ -100,6 +101,8 @@ class HeadlessPlatform : public Platform {
   void hideElementB() override;
 
  private:
+  // The clipboard and the primary selection, as last set.
+  TransferItems selections_[2];
   std::vector<ScreenRecord> screens_;
   int16_t pointerX_ = 0, pointerY_ = 0;
   uint32_t modifiers_ = 0;

@@ -255,6 +255,8 @@ class Platform {
   // the owner cannot give the format, its answer is larger than kMaxTransferBytes or malformed,
   // or it does not answer in time.
   virtual bool getSelection(SelectionKind which, TransferFormat format, std::string& bytes) = 0;
+  // Whether the program still owns the selection it last set (no other program took it since).
+  virtual bool ownsSelection(SelectionKind which) = 0;
 
   // ---- Window events (shared) ----
 

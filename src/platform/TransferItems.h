@@ -10,6 +10,8 @@ enum class TransferFormat : uint8_t {
   Png,         // a PNG file's bytes
   StyledText,  // the program's own styled-text form
   Pickle,      // the program's own object form
+  FileList,    // a list of file references, one per line
+  Private,     // the program's own data of a script's choosing
 };
 
 // One form of the data and its bytes.

@@ -927,6 +927,8 @@ bool X11Platform::getSelection(SelectionKind which, TransferFormat format, std::
   return selections_ && selections_->read(which, format, bytes);
 }
 
+bool X11Platform::ownsSelection(SelectionKind which) { return selections_ && selections_->owns(which); }
+
 int X11Platform::startDrag(uintptr_t data, uint32_t allowedActions, Pixmap, const Point*) {
   if (!dragDrop_ || !data) return 0;
   return dragDrop_->run(*reinterpret_cast<const TransferItems*>(data), allowedActions);

@@ -127,6 +127,7 @@ class X11Platform : public Platform {
   int startDrag(uintptr_t data, uint32_t allowedActions, Pixmap image, const Point* offset) override;
   bool setSelection(SelectionKind which, const TransferItems& data) override;
   bool getSelection(SelectionKind which, TransferFormat format, std::string& bytes) override;
+  bool ownsSelection(SelectionKind which) override;
 
   void updateMenuBar(int flag) override;
   void showBackdrop(int flag) override;

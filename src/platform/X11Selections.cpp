@@ -64,13 +64,15 @@ std::vector<Atom> X11Selections::targetsFor(TransferFormat format) {
     case TransferFormat::Png: return {platform_.atom("image/png")};
     case TransferFormat::StyledText: return {platform_.atom("application/x-xk-styled-text")};
     case TransferFormat::Pickle: return {platform_.atom("application/x-xk-pickle")};
+    case TransferFormat::FileList: return {platform_.atom("text/uri-list")};
+    case TransferFormat::Private: return {platform_.atom("application/x-xk-private")};
   }
   return {};
 }
 
 bool X11Selections::formatOf(Atom target, TransferFormat& format) {
-  for (TransferFormat f :
-       {TransferFormat::Text, TransferFormat::Png, TransferFormat::StyledText, TransferFormat::Pickle}) {
+  for (TransferFormat f : {TransferFormat::Text, TransferFormat::Png, TransferFormat::StyledText,
+                           TransferFormat::Pickle, TransferFormat::FileList, TransferFormat::Private}) {
     std::vector<Atom> targets = targetsFor(f);
     if (std::find(targets.begin(), targets.end(), target) != targets.end()) {
       format = f;
@@ -107,6 +109,11 @@ bool X11Selections::ownAtom(Atom selection, const TransferItems& data) {
   owned->data = data;
   owned->since = time;
   return true;
+}
+
+bool X11Selections::owns(SelectionKind which) {
+  const Atom selection = selectionAtom(which);
+  return findOwned(selection) && XGetSelectionOwner(display_, selection) == window_;
 }
 
 void X11Selections::release(SelectionKind which) { releaseAtom(selectionAtom(which)); }

@@ -26,6 +26,8 @@ class X11Selections {
   // Becomes the owner of the selection with a copy of the data; false when the server refused.
   bool own(SelectionKind which, const TransferItems& data);
   bool ownAtom(Atom selection, const TransferItems& data);
+  // Whether the program owns the selection (no other program took it since it was set).
+  bool owns(SelectionKind which);
   // Gives the selection up when the program owns it.
   void release(SelectionKind which);
   void releaseAtom(Atom selection);

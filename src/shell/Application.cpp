@@ -12,9 +12,12 @@
 
 #include "images/Image.h"
 #include "objects/Card.h"
+#include "objects/DataTransfer.h"
 #include "objects/MessageState.h"
+#include "objects/Pickle.h"
 #include "objects/PropertyErrors.h"
 #include "objects/ScriptEngine.h"
+#include "objects/Selection.h"
 #include "objects/Stack.h"
 #include "objects/Templates.h"
 #include "objects/Tools.h"
@@ -332,9 +335,27 @@ bool Application::paste(BaseObject*& pasted, bool anyTool) {
   // Waiting: a focused field takes pasted text, and an image being painted a pasted image, once
   // fields and images exist.
   if (!gDefaultStack || (!anyTool && gCurrentTool != kToolPointer)) return false;
-  // Waiting: the clipboard's formats and object pickles come with the data-transfer code; until
-  // then the clipboard cannot be opened and nothing is pasted.
-  return false;
+  if (!gClipboard || !gClipboard->open()) return false;
+  std::vector<BaseObject*> objects;
+  if (gClipboard->hasObjects()) {
+    std::string bytes;
+    if (gClipboard->getData(kTransferObjects, bytes))
+      (void)readPickles(StringRef(bytes.data(), static_cast<uint32_t>(bytes.size())), gDefaultStack, objects);
+  }
+  // Waiting: image data (format 6) is decoded into a new image once images can be decoded.
+  gClipboard->close();
+  if (objects.empty()) return false;
+  if (gObjectSelection) {
+    gObjectSelection->clear(0);
+    ++gObjectSelection->busy;
+  }
+  for (BaseObject* object : objects) {
+    object->placePasted();
+    if (object->owner) pasted = object;
+    else deletePickledObject(object);
+  }
+  if (gObjectSelection) --gObjectSelection->busy;
+  return true;
 }
 
 const char* Application::getStartupModeName(int mode) {

@@ -2,9 +2,9 @@
 // program's drag-and-drop protocol that runs across them.
 #include "controls/Button.h"
 #include "objects/Card.h"
+#include "objects/DataTransfer.h"
 #include "objects/Stack.h"
 #include "objects/StackList.h"
-#include "objects/TransferData.h"
 #include "platform/Platform.h"
 #include "script/EngineMessages.h"
 #include "shell/Application.h"

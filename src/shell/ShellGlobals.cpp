@@ -17,9 +17,9 @@ uint8_t gGlobalFlag65 = 0;
 uint8_t gGlobalFlag66 = 0;
 
 Tooltip* gTooltip = nullptr;
-Clipboard* gClipboard = nullptr;
-DragData* gDragData = nullptr;
-SelectionTransfer* gSelectionTransfer = nullptr;
+DataTransfer* gClipboard = nullptr;
+DataTransfer* gDragData = nullptr;
+DataTransfer* gSelectionTransfer = nullptr;
 UndoRecorder* gUndoRecorder = nullptr;
 Selection* gObjectSelection = nullptr;
 StackList* gOpenStacks = nullptr;

@@ -6,13 +6,11 @@
 
 class Application;
 class BaseObject;
-class Clipboard;
-class DragData;
+class DataTransfer;
 class ImageCache;
 class PrintSettings;
 class RecentCards;
 class Selection;
-class SelectionTransfer;
 class Stack;
 class StackList;
 class ThemeRenderer;
@@ -36,9 +34,9 @@ extern uint8_t gGlobalFlag66;
 void enterRestrictedMode();
 
 extern Tooltip* gTooltip;
-extern Clipboard* gClipboard;
-extern DragData* gDragData;
-extern SelectionTransfer* gSelectionTransfer;
+extern DataTransfer* gClipboard;
+extern DataTransfer* gDragData;
+extern DataTransfer* gSelectionTransfer;
 extern UndoRecorder* gUndoRecorder;
 extern Selection* gObjectSelection;
 extern StackList* gOpenStacks;

@@ -23,6 +23,7 @@
 #include "media/Player.h"
 #include "media/VideoClip.h"
 #include "objects/Card.h"
+#include "objects/DataTransfer.h"
 #include "objects/Group.h"
 #include "objects/RecentCards.h"
 #include "objects/ScriptEngine.h"
@@ -31,7 +32,6 @@
 #include "objects/StackList.h"
 #include "objects/Templates.h"
 #include "objects/Tooltip.h"
-#include "objects/TransferData.h"
 #include "objects/UndoRecorder.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/ThemeRenderer.h"
@@ -168,9 +168,9 @@ void makeTemplates() {
   gTemplateField = new (std::nothrow) Field();
   gTemplateType59 = new (std::nothrow) Type59Control();
   gTooltip = new (std::nothrow) Tooltip();
-  gClipboard = new (std::nothrow) Clipboard();
-  gDragData = new (std::nothrow) DragData();
-  gSelectionTransfer = new (std::nothrow) SelectionTransfer();
+  gClipboard = new (std::nothrow) DataTransfer(DataTransfer::kClipboard);
+  gDragData = new (std::nothrow) DataTransfer(DataTransfer::kDrag);
+  gSelectionTransfer = new (std::nothrow) DataTransfer(DataTransfer::kSelection);
   gUndoRecorder = new (std::nothrow) UndoRecorder();
   gObjectSelection = new (std::nothrow) Selection();
   gOpenStacks = new (std::nothrow) StackList();
