@@ -18,6 +18,13 @@ class Button : public Control {
   // buttons; no line can be selected and the answer is 0.
   int selectMenuLine(uint32_t) { return 0; }
 
+  // --- The menu, as popup-menu tracking reads it ---
+  // The window mode the menu opens in (10: the button is a cascade item of a menu, and the menu
+  // is its submenu) and the menu's stack. Waiting: buttons build, own and release their menus
+  // once they have menus; until then only the code that opens a menu sets these.
+  uint8_t menuMode = 0;
+  Stack* menuWindow = nullptr;
+
   // --- What groups use of buttons (radio families) ---
   // Waiting: hilites come with buttons; until then no button is hilited on any card and
   // setting a hilite (0 off, 1 on, 2 mixed) changes nothing.

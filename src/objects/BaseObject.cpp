@@ -123,6 +123,7 @@ BaseObject::BaseObject(const BaseObject& other)
 BaseObject::~BaseObject() {
   noteMessagePathChanged();
   while (openCount > 0) close();
+  (void)BaseObject::endTracking(false, false);  // a tracking begun while the object was not open
   dropSharedScript();
   forgetSharedScriptObject(this);
   // Waiting: debugger breakpoints are released here once the script engine keeps them.
@@ -227,11 +228,6 @@ bool BaseObject::focusNext(bool) {
 
 bool BaseObject::focusPrevious(bool fromEnd) { return focusNext(fromEnd); }
 
-// Waiting: popup-menu tracking passes pointer events to the menu while it runs.
-bool BaseObject::mouseMove(int16_t, int16_t) { return false; }
-bool BaseObject::mouseDown(uint16_t) { return false; }
-bool BaseObject::mouseUp(uint16_t) { return false; }
-
 void BaseObject::setChildUnderPointer(BaseObject* child) {
   if (owner) owner->setChildUnderPointer(child);
 }
@@ -257,6 +253,11 @@ void BaseObject::placePasted() { reportUnsupported("place"); }
 void BaseObject::applyUndo(UndoRecord*) { reportUnsupported("undo the change of"); }
 
 Stack* BaseObject::getStack() { return owner ? owner->getStack() : gDefaultStack; }
+
+void* BaseObject::getStackWindow() {
+  Stack* stack = getStack();
+  return stack ? stack->window : nullptr;
+}
 
 // A button that cannot be found blocks the entry; that is not a failure of the object.
 bool BaseObject::resolveSharedScript() {

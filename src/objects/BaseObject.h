@@ -161,6 +161,8 @@ class BaseObject : public ListNode, public MessageReceiver {
   // The raw release message, then the released message for a key whose text begins with a
   // character from 0x20 up other than 0x7F. True when a handler used it.
   virtual bool keyUp(const char* text, uint32_t keysym);
+  // While the object tracks a popup menu (PopupTracking.cpp) the pointer operations act on the
+  // menu and answer true (false for a press that ended the tracking); otherwise false.
   virtual bool mouseMove(int16_t x, int16_t y);
   virtual void setChildUnderPointer(BaseObject* child);
   virtual void mouseLeave() {}
@@ -210,7 +212,10 @@ class BaseObject : public ListNode, public MessageReceiver {
   // Whether a stage of the message path at this object could answer anything but not handled:
   // it has a script or a shared script.
   virtual bool mayTakeMessages() const { return script || sharedScriptUse; }
-  virtual int endTracking(bool, bool) { return 0; }
+  // Ends the object's popup-menu tracking: the pointer and the events are let go, the object
+  // redrawn, the menu (and the open submenu under the pointer) closed. Applying without a press
+  // in a menu tells the menu it lost the focus. Answers 1, or 0 when the object was not tracking.
+  virtual int endTracking(bool apply, bool redraw);
   virtual void afterEdits() {}
   virtual bool resolveSharedScript();
   // Releases the borrowed script's use (its chain and the object's copies of its locals).
@@ -321,8 +326,8 @@ class BaseObject : public ListNode, public MessageReceiver {
   bool hasFlags2Bit20() const { return (stateFlags & 0x100000) != 0; }
   // The card with the id in the object's stack; 0 is the stack's current card.
   Card* getCard(uint32_t cardId);
-  // The native window of the object's stack when shown. Waiting: stack windows come later.
-  void* getStackWindow() { return nullptr; }
+  // The native window of the object's stack when it has one, else null.
+  void* getStackWindow();
   bool isVisibleThroughGroups();
   // When the owner is a group, asks it to recompute its geometry (following the pointer while
   // the object is dragged or resized); answers whether the group's rectangle changed.
@@ -343,6 +348,12 @@ class BaseObject : public ListNode, public MessageReceiver {
   // Takes a buffer from allocateMemory as the script (null for none).
   void adoptScript(char* text);
   bool nameEquals(StringRef key) const;
+
+  // --- Popup-menu tracking (PopupTracking.cpp) ---
+  // Begins tracking the menu stack: the object captures the pointer for its stack's window,
+  // becomes the Application's event grabber and the tracked object, and takes the pointer's
+  // place as the press point. False, with nothing changed, while a tracking is under way.
+  bool beginTracking(Stack* menu);
 
   // --- Colours, patterns, borders and text style (BaseObjectColors.cpp) ---
   // Whether slot n is set, and its packed index (the set bits below n) in any case.
@@ -435,6 +446,9 @@ class BaseObject : public ListNode, public MessageReceiver {
  protected:
   // Writes a one-line notice naming the object for an operation its class does not do.
   void reportUnsupported(const char* operation) const;
+  // The key step of a popup-menu tracking: Escape ends it; Space, Return and Enter, and a key
+  // letter of one of the menu's buttons, end it and choose. True when the key was used.
+  bool trackMenuKey(const char* text, uint32_t keysym);
   // Takes the object out of the edit selection when it is selected.
   void leaveSelection();
   // The end of a successful property set: the rectangle (grown back by the focus border unless

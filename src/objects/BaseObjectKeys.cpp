@@ -123,9 +123,7 @@ bool BaseObject::keyDown(const char* text, uint32_t keysym) {
     if (editKey != kNoKeyMessage && used(editKey, nullptr)) return true;
   }
 
-  // Waiting: while the object tracks a popup menu, Escape, Space, Return, Enter and the menu's
-  // key letters end the tracking here, once popup menus can be tracked.
-  return false;
+  return trackMenuKey(text, keysym);
 }
 
 bool BaseObject::keyUp(const char* text, uint32_t keysym) {

@@ -562,7 +562,7 @@ Control* Card::getControlUnderPointer() {
 bool Card::keyDown(const char* text, uint32_t keysym) {
   if (gTooltip) gTooltip->cancel();
   Control* c = focused ? focused->getControl() : nullptr;
-  if (c && browsing(this)) return c->keyDown(text, keysym);
+  if (c && browsing(this) && !(stateFlags & kTrackingMenu)) return c->keyDown(text, keysym);
   return BaseObject::keyDown(text, keysym);
 }
 

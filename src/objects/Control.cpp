@@ -16,6 +16,7 @@
 #include "objects/Tools.h"
 #include "objects/Tooltip.h"
 #include "objects/UndoRecord.h"
+#include "platform/Keysyms.h"
 #include "platform/Platform.h"
 #include "platform/ThemeRenderer.h"
 #include "script/EngineMessages.h"
@@ -34,10 +35,6 @@ Control* gHoverControl = nullptr;
 uint8_t gForceRedraw = 0;
 
 namespace {
-
-constexpr uint32_t kKeySpace = 0x20;
-constexpr uint32_t kKeyReturn = 0xFF0D;
-constexpr uint32_t kKeyEnter = 0xFF8D;
 
 void recordError(uint32_t code) {
   if (gRuntimeErrors) gRuntimeErrors->recordRunError(code, 0, 0);

@@ -16,6 +16,7 @@
 #include "objects/Card.h"
 #include "objects/Control.h"
 #include "objects/MessageState.h"
+#include "objects/PopupTracking.h"
 #include "objects/RecentCards.h"
 #include "objects/ScriptEngine.h"
 #include "objects/SharedScripts.h"
@@ -152,6 +153,7 @@ Stack::Stack(const Stack& other) : BaseObject(other) {
 Stack::~Stack() {
   flags &= ~uint32_t{kStackReleaseWhenClosed};
   stateFlags |= kStackBeingDeleted;
+  forgetMenuStack(this);
   while (openCount > 0) close();
   releaseShared();
   // Waiting: menu clients are told their menu stack goes away once buttons keep menus.

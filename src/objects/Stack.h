@@ -456,6 +456,10 @@ class Stack : public BaseObject {
   // The item whose accelerator is the key with the held modifiers: its text (a new copy) and
   // whether it is disabled. False when no item has it.
   bool findMenuItemByShortcut(uint16_t key, char*& text, bool& disabled);
+  // The menu's choice when a tracking of it ended by a release of the mouse button, or by a key:
+  // the chosen item's text (a new copy, or null) and line. False when nothing was chosen.
+  bool getMenuPick(uint16_t button, char*& text, uint32_t& line);
+  bool handleMenuKey(const char* key, uint32_t keysym, char*& text, uint32_t& line);
 
   // --- File references and paths (StackReferences.cpp) ---
   // Replaces the file references by the lines of the text ("name,path"; lines without a comma

@@ -275,6 +275,7 @@ bool Stack::keyUp(const char* text, uint32_t keysym) {
 }
 
 bool Stack::keyDown(const char* text, uint32_t keysym) {
+  if (stateFlags & kTrackingMenu) return BaseObject::keyDown(text, keysym);
   if (!openCount || (stateFlags & kStackClosing) || !currentCard) return false;
   if (currentCard->keyDown(text, keysym)) return true;
   bool shift = gModifierKeys & kShiftKeyBit;
@@ -355,6 +356,7 @@ void Stack::startAutoScroll(uint8_t state) {
 }
 
 bool Stack::mouseMove(int16_t x, int16_t y) {
+  if (stateFlags & kTrackingMenu) return BaseObject::mouseMove(x, y);
   if (!openCount || (stateFlags & kStackClosing) || !currentCard) return false;
   if (!cursorHeld) setWindowCursor(getToolCursor(), false);
   if (fullHeight && (rect.height != fullHeight || contentScroll != 0)) {
@@ -395,11 +397,13 @@ bool Stack::dragDetected() {
 }
 
 bool Stack::mouseDown(uint16_t button) {
+  if (stateFlags & kTrackingMenu) return BaseObject::mouseDown(button);
   if (!openCount || (stateFlags & kStackClosing) || !currentCard) return false;
   return currentCard->mouseDown(button);
 }
 
 bool Stack::mouseUp(uint16_t button) {
+  if (stateFlags & kTrackingMenu) return BaseObject::mouseUp(button);
   if (!openCount || (stateFlags & kStackClosing) || !currentCard) return false;
   bool used = currentCard->mouseUp(button);
   if (openCount && windowMode < kFirstPopupWindowMode && currentCard)

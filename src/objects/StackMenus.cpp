@@ -84,3 +84,17 @@ bool Stack::findMenuItemByShortcut(uint16_t, char*& text, bool& disabled) {
   disabled = false;
   return false;
 }
+
+bool Stack::getMenuPick(uint16_t, char*& text, uint32_t& line) {
+  // Waiting: the items of menus choose by a release once buttons build menus; nothing is chosen.
+  text = nullptr;
+  line = 0;
+  return false;
+}
+
+bool Stack::handleMenuKey(const char*, uint32_t, char*& text, uint32_t& line) {
+  // Waiting: the items of menus choose by a key once buttons build menus; nothing is chosen.
+  text = nullptr;
+  line = 0;
+  return false;
+}

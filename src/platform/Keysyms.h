@@ -4,6 +4,7 @@
 #include <cstdint>
 
 enum Keysym : uint32_t {
+  kKeySpace = 0x20,
   kKeyBackSpace = 0xFF08,
   kKeyTab = 0xFF09,
   kKeyReturn = 0xFF0D,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "objects/Card.h"
+#include "objects/PopupTracking.h"
 #include "objects/RecentCards.h"
 #include "objects/StackList.h"
 #include "platform/Platform.h"
@@ -351,6 +352,7 @@ bool setNumberDefaults() {
   }
   gEngineNumbers[kPropertyJpegQuality] = 100;
   gEngineNumbers[kPropertyRoundRadius] = 3;
+  gEngineNumbers[kPropertyDragDelta] = gClickSlop;
   return true;
 }
 
@@ -440,7 +442,10 @@ int setEngineProperty(PropertyRef& node, ScriptValue& value) {
       if (code == kPropertyUnderlineLinks) redrawOpenStacks();
       return 1;
     }
-    case kNumber16: return setNumber16(node, value, row->error, gEngineNumbers[code], 0, 0);
+    case kNumber16:
+      if (!setNumber16(node, value, row->error, gEngineNumbers[code], 0, 0)) return 0;
+      if (code == kPropertyDragDelta) gClickSlop = static_cast<uint16_t>(gEngineNumbers[code]);
+      return 1;
     case kNumber16EmptyZero: return setNumber16(node, value, row->error, gEngineNumbers[code], 0, 0);
     case kNumber16Min1:
       if (!setNumber16(node, value, row->error, gEngineNumbers[code], 2, 1)) return 0;

@@ -200,9 +200,12 @@ void Application::removeMenuStack(Stack* stack) {
     stack->removeFrom(menuStacks);
 }
 
-void Application::setEventGrabber(Stack* stack) {
-  eventGrabber = stack;
-  if (stack && stack->currentCard) stack->currentCard->pressed = 0;
+void Application::setEventGrabber(BaseObject* object) {
+  eventGrabber = object;
+  if (object && object->getType() == kStackType) {
+    Stack* stack = static_cast<Stack*>(object);
+    if (stack->currentCard) stack->currentCard->pressed = 0;
+  }
 }
 
 int Application::cancelEventGrabber() { return eventGrabber ? eventGrabber->endTracking(true, true) : 0; }

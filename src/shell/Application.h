@@ -55,8 +55,9 @@ class Application : public BaseObject {
   void deleteStack(Stack* stack, bool unlink);
   void addMenuStack(Stack* stack);
   void removeMenuStack(Stack* stack);
-  // A popup stack that receives every key and pointer event while it is set.
-  void setEventGrabber(Stack* stack);
+  // An object (a popup stack, or the object tracking a popup menu) that receives every key and
+  // pointer event while it is set; a stack's current card is no longer pressed.
+  void setEventGrabber(BaseObject* object);
   void clearEventGrabber() { eventGrabber = nullptr; }
   // Ends the grabber's tracking; its answer, 0 without a grabber.
   int cancelEventGrabber();
@@ -158,17 +159,17 @@ class Application : public BaseObject {
   // The start-up message's parameter for a mode (empty for mode 0).
   static const char* getStartupModeName(int mode);
 
-  char* aboutText = nullptr;      // owned
-  char* menuText = nullptr;       // owned; null answers the constant menu text
-  Stack* stacks = nullptr;        // ring of the open stacks; the first is the home stack
-  Stack* eventGrabber = nullptr;  // the popup stack that takes every window event while set
-  Stack* menuStacks = nullptr;    // ring of the stacks that serve as menus
-  char* baseFolder = nullptr;     // the current folder when the first stack was opened
-  char* programFolder = nullptr;  // the program file's folder; empty when the path has none
-  bool scriptFileFailed = false;  // the first file was a script that did not compile (noticed)
-  uint8_t dragDropActive = 0;     // a drag started by this program is under way
-  uint8_t pointerInWindow = 0;    // a drag is over one of the program's windows
-  uint8_t dropNoticeSent = 0;     // the drag-end message of the current drag was sent
+  char* aboutText = nullptr;           // owned
+  char* menuText = nullptr;            // owned; null answers the constant menu text
+  Stack* stacks = nullptr;             // ring of the open stacks; the first is the home stack
+  BaseObject* eventGrabber = nullptr;  // the object that takes every window event while set
+  Stack* menuStacks = nullptr;         // ring of the stacks that serve as menus
+  char* baseFolder = nullptr;          // the current folder when the first stack was opened
+  char* programFolder = nullptr;       // the program file's folder; empty when the path has none
+  bool scriptFileFailed = false;       // the first file was a script that did not compile (noticed)
+  uint8_t dragDropActive = 0;          // a drag started by this program is under way
+  uint8_t pointerInWindow = 0;         // a drag is over one of the program's windows
+  uint8_t dropNoticeSent = 0;          // the drag-end message of the current drag was sent
 };
 
 // Pointer and drag state of the window-event entry points.
