@@ -102,7 +102,7 @@ SendStatus Card::sendPointerMessage(int message, int16_t x, int16_t y) {
 
 bool Card::mouseMove(int16_t x, int16_t y) {
   if (stateFlags & kTrackingMenu) return BaseObject::mouseMove(x, y);
-  // Waiting: the tooltip follows the pointer here once it has a window.
+  if (!pressed && gTooltip) gTooltip->trackPointer(x, y, this);
   setFlags2(pressed || rectContains(rect, x, y), kCardPointerInside);
   if (!entries) {
     (void)sendPointerMessage(kMessagePointerMoved, x, y);  // a notice

@@ -445,6 +445,20 @@ class Stack : public BaseObject {
   // Loads what a closed stack needs to handle messages (its external libraries).
   void prepareResources();
 
+  // --- Secondary windows (StackChildWindows.cpp) ---
+  // A hidden child window inside the stack's window at the rectangle (window coordinates),
+  // owned by the stack, for content that draws itself (movies). Null without a window or when
+  // the window system refuses; the owner of the content destroys it (Platform::destroyWindow).
+  NativeWindow* createChildWindow(const Rect& area);
+  // Whether the window is one of the stack's secondary windows: its icon window or a child
+  // window of its own.
+  bool ownsSecondaryWindow(const NativeWindow* native) const;
+  // Redraws the area (the secondary window's coordinates) of a secondary window: a child
+  // window shows the part of the current card under it until its content draws. 1 when
+  // painted; 0 when nothing was (closed, not its window, no picture). Waiting: the icon window
+  // shows the icon image once images are found by id; until then it is never made.
+  int redrawSecondaryWindow(NativeWindow* native, const Rect& area);
+
   // --- Menu stacks (StackMenus.cpp) ---
   // Makes this a menu stack of the given size whose one card shows the ring of controls (the
   // menu's items, taken over): no messages, a card copied from the template card, every item

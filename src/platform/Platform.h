@@ -31,25 +31,32 @@ enum class PlatformNotice { Startup, Shutdown };
 // current time (seconds since 1970).
 using PlatformClock = double (*)();
 
+// What kind of window a request makes: a stack's window, the tooltip's (above every other
+// window, never managed, taking no input), or a child window inside the parent window (a
+// secondary window of a stack, such as a movie's; it takes no input either).
+enum class WindowKind : uint8_t { Stack, Tooltip, Child };
+
 // A window of the layer. Each binding makes its own kind; the fields here are what the shared
 // code and the callers read.
 class NativeWindow {
  public:
   virtual ~NativeWindow() = default;
   uint32_t number = 0;  // the window-system number scripts see
-  Rect rect;            // on the screen, as last known
+  Rect rect;            // on the screen, as last known; a child's inside its parent
   bool shown = false;
   bool iconified = false;
-  BaseObject* owner = nullptr;  // the stack the window shows
+  BaseObject* owner = nullptr;  // the stack the window shows (or, for a child window, owns)
+  WindowKind kind = WindowKind::Stack;
 };
 
 // What a new window is to be.
 struct WindowRequest {
-  Rect rect;                       // screen position and content size
+  WindowKind kind = WindowKind::Stack;
+  Rect rect;                       // screen position and content size; a child's inside its parent
   uint16_t mode = 1;               // the stack's window mode
   uint32_t decorations = 0x01;     // decoration bits; 0x01 a title bar
   const char* title = nullptr;     // UTF-8, or null
-  NativeWindow* parent = nullptr;  // the window it belongs to (sheets, drawers, menus)
+  NativeWindow* parent = nullptr;  // the window it belongs to (sheets, drawers, menus; a child's)
   BaseObject* owner = nullptr;
 };
 

@@ -341,6 +341,20 @@ NativeWindow* X11Platform::createWindow(const WindowRequest& request) {
   window->owner = request.owner;
   window->rect = request.rect;
   window->mode = request.mode;
+  window->kind = request.kind;
+  if (request.kind != WindowKind::Stack) {
+    // The tooltip's and child windows: no window manager hints, no input, no drops.
+    window->xid = createPlainWindow(request);
+    if (!window->xid) {
+      delete window;
+      return nullptr;
+    }
+    window->parentXid = request.kind == WindowKind::Child ? xidOf(request.parent) : 0;
+    window->gc = XCreateGC(display_, window->xid, 0, nullptr);
+    window->number = static_cast<uint32_t>(window->xid);
+    windows_.push_back(window);
+    return window;
+  }
   const long eventMask = ExposureMask | StructureNotifyMask | FocusChangeMask | KeyPressMask |
                          KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                          EnterWindowMask | LeaveWindowMask | PropertyChangeMask;
@@ -405,6 +419,38 @@ NativeWindow* X11Platform::createWindow(const WindowRequest& request) {
   return window;
 }
 
+Window X11Platform::createPlainWindow(const WindowRequest& request) {
+  const bool child = request.kind == WindowKind::Child;
+  if (child && !xidOf(request.parent)) return 0;
+  XSetWindowAttributes attributes{};
+  // Only exposures: presses over a child window go on to the stack window around it.
+  attributes.event_mask = ExposureMask;
+  attributes.colormap = colormap_;
+  attributes.border_pixel = 0;
+  attributes.background_pixmap = None;
+  attributes.bit_gravity = NorthWestGravity;
+  attributes.override_redirect = child ? False : True;
+  attributes.save_under = child ? False : True;
+  uint16_t width = std::max<uint16_t>(request.rect.width, 1),
+           height = std::max<uint16_t>(request.rect.height, 1);
+  Window xid = XCreateWindow(display_, child ? xidOf(request.parent) : root_, request.rect.x, request.rect.y,
+                             width, height, 0, depth_, InputOutput, visual_,
+                             CWEventMask | CWColormap | CWBorderPixel | CWBackPixmap | CWBitGravity |
+                                 CWOverrideRedirect | CWSaveUnder,
+                             &attributes);
+  if (!xid || child) return xid;
+  // Compositing window managers and tools read what the window is.
+  XClassHint classHint;
+  char className[] = "xk", instanceName[] = "xk-tooltip";
+  classHint.res_name = instanceName;
+  classHint.res_class = className;
+  XSetClassHint(display_, xid, &classHint);
+  Atom type = atom("_NET_WM_WINDOW_TYPE_TOOLTIP");
+  XChangeProperty(display_, xid, atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&type), 1);
+  return xid;
+}
+
 void X11Platform::setWindowKind(X11Window* window, const WindowRequest& request) {
   Window xid = window->xid;
   XClassHint classHint;
@@ -467,16 +513,19 @@ void X11Platform::destroyWindow(NativeWindow*& native) {
       XClearArea(display_, window->xid, 0, 0, 0, 0, False);
     } else if (window->xid) {
       XDestroyWindow(display_, window->xid);
+      // Its child windows went with it: their records wait for their owners to destroy them.
+      for (X11Window* other : windows_)
+        if (other->parentXid == window->xid) other->xid = other->parentXid = 0;
     }
     XFlush(display_);
   }
   auto found = std::find(windows_.begin(), windows_.end(), window);
   if (found != windows_.end()) {
     windows_.erase(found);
-    if (window->owner && ownWindowCount > 0) --ownWindowCount;
+    if (window->kind == WindowKind::Stack && window->owner && ownWindowCount > 0) --ownWindowCount;
   }
-  if (reportedWindow_ == window->xid) reportedWindow_ = 0;
-  if (press_.window == window->xid) press_ = PressState();
+  if (window->xid && reportedWindow_ == window->xid) reportedWindow_ = 0;
+  if (window->xid && press_.window == window->xid) press_ = PressState();
   delete window;
   native = nullptr;
 }
@@ -484,6 +533,13 @@ void X11Platform::destroyWindow(NativeWindow*& native) {
 void X11Platform::showWindow(NativeWindow* native) {
   X11Window* window = static_cast<X11Window*>(native);
   if (!window || !display_) return;
+  if (!window->xid) return;
+  if (window->kind != WindowKind::Stack) {
+    XMapRaised(display_, window->xid);
+    window->shown = true;
+    XFlush(display_);
+    return;
+  }
   if (iconifyFirst_ && window->owner && !window->adopted) {
     // -iconised: the first stack window starts as an icon.
     iconifyFirst_ = false;
@@ -506,8 +562,9 @@ void X11Platform::showWindow(NativeWindow* native) {
 void X11Platform::hideWindow(NativeWindow* native) {
   X11Window* window = static_cast<X11Window*>(native);
   if (!window || !display_) return;
+  if (!window->xid) return;
   window->hiding = true;
-  if (window->adopted) XUnmapWindow(display_, window->xid);
+  if (window->adopted || window->kind != WindowKind::Stack) XUnmapWindow(display_, window->xid);
   else XWithdrawWindow(display_, window->xid, screen_);
   window->shown = false;
   XFlush(display_);
@@ -640,7 +697,7 @@ bool X11Platform::findWindowByNumber(uint32_t number, NativeWindow*& window) {
 void X11Platform::copyToWindow(NativeWindow* native, Pixmap picture, const Rect& source, int16_t dx,
                                int16_t dy, const Rect* excluded, uint16_t excludedCount) {
   X11Window* window = static_cast<X11Window*>(native);
-  if (!window || !picture || !display_ || source.isEmpty()) return;
+  if (!window || !window->xid || !picture || !display_ || source.isEmpty()) return;
   const Bitmap& bits = picture->bits;
   if (bits.bitsPerPixel != 32) return;
   // The part of the picture that exists.

@@ -21,6 +21,7 @@ class X11Window : public NativeWindow {
   bool adopted = false;  // made by another program (-windowid): never destroyed, only left
   bool hiding = false;   // an unmap the program asked for (not an iconify)
   uint16_t mode = 1;
+  Window parentXid = 0;  // a child window's parent; 0 for the others
   // The shared-memory picture used for copies into the window, grown as needed.
   XImage* sharedImage = nullptr;
   XShmSegmentInfo sharedSegment{};
@@ -152,6 +153,8 @@ class X11Platform : public Platform {
   void chooseVisual(int depth);
   void readScreens();
   void setWindowKind(X11Window* window, const WindowRequest& request);
+  // The X window of a tooltip or child window request; 0 when the window system refuses.
+  Window createPlainWindow(const WindowRequest& request);
   // Puts the rectangle of a depth-24/32 picture into the window (through shared memory when it
   // can), clipped to the region when it is not None.
   void putPicture(X11Window* window, const Bitmap& bits, const Rect& source, int dx, int dy, Region clip);

@@ -258,6 +258,17 @@ Stack* Application::findObjectInStackWindows(NativeWindow* window, uint32_t n) {
   });
 }
 
+Stack* Application::findStackOwningChildWindow(NativeWindow* window) const {
+  if (!window) return nullptr;
+  auto owns = [&](Stack* s) -> Stack* {
+    return s->openCount && s->ownsSecondaryWindow(window) ? s : nullptr;
+  };
+  return findInRing(stacks, [&](Stack* s) -> Stack* {
+    if (Stack* found = owns(s)) return found;
+    return findInRing(s->substacks, owns);
+  });
+}
+
 Stack* Application::findStackByWindow(NativeWindow* window) const {
   if (!window) return nullptr;
   auto owns = [&](Stack* s) -> Stack* {
@@ -265,7 +276,7 @@ Stack* Application::findStackByWindow(NativeWindow* window) const {
     return findInRing(s->substacks, [&](Stack* sub) { return sub->window == window ? sub : nullptr; });
   };
   if (Stack* found = findInRing(stacks, owns)) return found;
-  // Waiting: the tooltip's window comes with stack windows.
+  // The tooltip's window is no stack's: its one event, the exposure, goes to it (onExpose).
   return findInRing(menuStacks, owns);
 }
 

@@ -75,9 +75,9 @@ class Application : public BaseObject {
   // The n-th (from 1) open stack whose window belongs to the window (drawers and sheets), main
   // stacks in ring order each followed by its substacks; null when there are fewer or no window.
   Stack* findObjectInStackWindows(NativeWindow* window, uint32_t n);
-  // Waiting: child windows of stacks (movies shown in their own windows) come with the players;
-  // no stack owns one.
-  Stack* findStackOwningChildWindow(NativeWindow*) { return nullptr; }
+  // The first open stack (main stacks in ring order, each followed by its substacks) that owns
+  // the window as a secondary window (Stack::ownsSecondaryWindow); null when none does.
+  Stack* findStackOwningChildWindow(NativeWindow* window) const;
   // The stack (main stack or substack) whose window it is, else the menu stack's, else null.
   Stack* findStackByWindow(NativeWindow* window) const;
   // The first object of the type and name in the open stacks; images are also looked for among

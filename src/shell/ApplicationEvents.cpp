@@ -5,6 +5,7 @@
 #include "objects/DataTransfer.h"
 #include "objects/Stack.h"
 #include "objects/StackList.h"
+#include "objects/Tooltip.h"
 #include "platform/Platform.h"
 #include "script/EngineMessages.h"
 #include "shell/Application.h"
@@ -188,7 +189,12 @@ void Application::onExpose(NativeWindow* window, const Rect& area) {
     // Waiting: the magnifier view redraws its magnified picture here once images can be painted.
     return;
   }
-  // Waiting: secondary windows of stacks (their backdrops) come with the stack window code.
+  if (gTooltip && gTooltip->ownsWindow(window)) {
+    gTooltip->redraw();
+    return;
+  }
+  // A secondary window: the stack that owns it redraws what it shows.
+  if (Stack* stack = findStackOwningChildWindow(window)) (void)stack->redrawSecondaryWindow(window, area);
 }
 
 void Application::onDragDetected(NativeWindow* window) {

@@ -4,6 +4,7 @@
 
 #include "../unit/objects/MessageWorld.h"
 #include "X11TestSupport.h"
+#include "objects/Tooltip.h"
 #include "shell/ApplicationWindowEvents.h"
 
 namespace x11test {
@@ -140,6 +141,77 @@ TEST_F(X11StackWindowTest, OpacityReachesTheWindowManagersProperty) {
   x11->flush();
   std::string shown = X11Test::run("xprop -id " + std::to_string(window->number) + " _NET_WM_WINDOW_OPACITY");
   EXPECT_NE(shown.find("= 858993459"), std::string::npos) << shown;  // 20% of 0xFFFFFFFF
+}
+
+// The pixels of the window that differ from the picture's (compared as 0x00RRGGBB).
+int differingPixels(X11Platform* x11, NativeWindow* window, Pixmap picture) {
+  const Bitmap& bits = picture->bits;
+  XImage* image = XGetImage(x11->display(), X11Platform::xidOf(window), 0, 0, bits.width, bits.height,
+                            AllPlanes, ZPixmap);
+  if (!image) return -1;
+  int differ = 0;
+  for (int y = 0; y < bits.height; ++y)
+    for (int x = 0; x < bits.width; ++x)
+      if ((XGetPixel(image, x, y) & 0xFFFFFF) != (readBitmapPixel(bits, x, y) & 0xFFFFFF)) ++differ;
+  XDestroyImage(image);
+  return differ;
+}
+
+TEST_F(X11StackWindowTest, TheTooltipAppearsInItsOwnWindowNearThePointerAndGoes) {
+  NativeWindow* window = openStack();
+  ASSERT_NE(window, nullptr);
+  gTooltip = new Tooltip();
+  gTooltip->trackPointer(30, 40, card);
+  gTooltip->setText("Caf\xE9 hint");
+  ASSERT_TRUE(pumpUntil([&] { return gTooltip->isShown(); }));
+  NativeWindow* tip = gTooltip->window();
+  ASSERT_NE(tip, nullptr);
+  pump(0.2);
+  std::string id = std::to_string(tip->number);
+  std::string info = X11Test::run("xwininfo -id " + id);
+  EXPECT_NE(info.find("Map State: IsViewable"), std::string::npos) << info;
+  EXPECT_NE(info.find("Override Redirect State: yes"), std::string::npos) << info;
+  EXPECT_NE(info.find("Absolute upper-left X:  130"), std::string::npos) << info;
+  EXPECT_NE(info.find("Absolute upper-left Y:  140"), std::string::npos) << info;  // 20 below the pointer
+  std::string type = X11Test::run("xprop -id " + id + " _NET_WM_WINDOW_TYPE");
+  EXPECT_NE(type.find("_NET_WM_WINDOW_TYPE_TOOLTIP"), std::string::npos) << type;
+
+  // Drawn by the shared software context, and drawn again when it is exposed.
+  Pixmap picture = gTooltip->renderPicture();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(differingPixels(x11, tip, picture), 0);
+  XFillRectangle(x11->display(), X11Platform::xidOf(tip), DefaultGC(x11->display(), 0), 0, 0, 8, 8);
+  XClearArea(x11->display(), X11Platform::xidOf(tip), 0, 0, 0, 0, True);
+  pump(0.2);
+  EXPECT_EQ(differingPixels(x11, tip, picture), 0);
+  x11->destroyPixmap(picture);
+
+  gTooltip->cancel();
+  pump(0.1);
+  info = X11Test::run("xwininfo -id " + id);
+  EXPECT_NE(info.find("Map State: IsUnMapped"), std::string::npos) << info;
+  delete gTooltip;
+  gTooltip = nullptr;
+}
+
+TEST_F(X11StackWindowTest, AChildWindowOfTheStackShowsTheCardUnderItWhenExposed) {
+  NativeWindow* window = openStack();
+  ASSERT_NE(window, nullptr);
+  NativeWindow* child = stack->createChildWindow(Rect{20, 30, 90, 60});
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(gApplication->findStackByWindow(child), nullptr);  // no stack's own window
+  EXPECT_EQ(gApplication->findStackOwningChildWindow(child), stack);
+  x11->showWindow(child);
+  pump(0.2);
+  // Spoiled behind the program's back, then exposed: the stack paints what lies under it.
+  XFillRectangle(x11->display(), X11Platform::xidOf(child), DefaultGC(x11->display(), 0), 0, 0, 90, 60);
+  XClearArea(x11->display(), X11Platform::xidOf(child), 0, 0, 0, 0, True);
+  pump(0.2);
+  Pixmap picture = x11->createPixmap(90, 60, 24, 0);
+  ASSERT_EQ(stack->paintCardInto(picture, Rect{20, 30, 90, 60}), 1);
+  EXPECT_EQ(differingPixels(x11, child, picture), 0);
+  x11->destroyPixmap(picture);
+  x11->destroyWindow(child);
 }
 
 }  // namespace
