@@ -115,6 +115,8 @@
   X(kCompileNoHandlerName, 175, "a handler word without a name") \
   X(kCompileNotAStatement, 176, "a word that starts no statement") \
   X(kCompileHasMemoryArgument, 177, "hasMemory: the argument") \
+  X(kCompileHideEffect, 178, "hide: the visual effect") \
+  X(kCompileHideObject, 179, "hide: the object") \
   X(kCompileIfCondition, 184, "if: the condition") \
   X(kCompileIfStatement, 186, "if: a statement of its parts") \
   X(kCompileIfScan, 187, "if: the text does not scan") \
@@ -136,6 +138,8 @@
   X(kCompileLocalValue, 218, "local: no value after \"=\"") \
   X(kCompileDeclarationName, 219, "local, constant or catch: a name that cannot be declared") \
   X(kCompileDeclarationClash, 220, "local or constant: the name is declared already") \
+  X(kCompileLockNoSetting, 222, "lock: nothing follows") \
+  X(kCompileLockSetting, 223, "lock: a word that names no lock") \
   X(kCompileLog10Argument, 224, "log10: the argument") \
   X(kCompileLog2Argument, 225, "log2: the argument") \
   X(kCompileForeignTextArgument, 227, "foreignText: the argument") \
@@ -219,6 +223,9 @@
   X(kCompileSetProperty, 373, "set: the property") \
   X(kCompileSetScan, 374, "set: the text after the word does not scan") \
   X(kCompileSetNoTo, 375, "set: no \"to\" after the property") \
+  X(kCompileShowEffect, 379, "show: the visual effect") \
+  X(kCompileShowPosition, 380, "show: the position after \"at\"") \
+  X(kCompileShowObject, 381, "show: the object, or the word \"cards\"") \
   X(kCompileSinArgument, 382, "sin: the argument") \
   X(kCompileSortKey, 383, "sort: the key expression") \
   X(kCompileSortContainer, 384, "sort: the container") \
@@ -250,6 +257,9 @@
   X(kCompileTryNotAWord, 427, "try: a token that is no word where a statement was wanted") \
   X(kCompileTryEnd, 428, "try: text after the word, or \"end\" not followed by \"try\"") \
   X(kCompileTwoByteArguments, 432, "uniDecode and uniEncode: the arguments") \
+  X(kCompileUnlockEffect, 434, "unlock: the visual effect") \
+  X(kCompileUnlockNoSetting, 435, "unlock: nothing follows") \
+  X(kCompileUnlockSetting, 436, "unlock: a word that names no lock") \
   X(kCompileUrlDecodeArgument, 437, "urlDecode: the argument") \
   X(kCompileUrlEncodeArgument, 438, "urlEncode: the argument") \
   X(kCompileTransferKey, 442, "the key of the clipboard or drag data") \
@@ -428,6 +438,8 @@
   X(kRuntimeStatementFailed, 241, "a statement failed, or a next-round or leave-loop status outside a loop") \
   X(kRuntimeArgumentNotBound, 242, "the arguments could not be bound to the handler's parameters") \
   X(kRuntimeHasMemoryArgument, 244, "hasMemory: the argument is no number") \
+  X(kRuntimeHideEffect, 245, "hide: the visual effect failed; the handler goes on") \
+  X(kRuntimeHideObject, 246, "hide: the object") \
   X(kRuntimeIfCondition, 252, "if: the condition") \
   X(kRuntimeIfStatements, 253, "if: a statement of the chosen part") \
   X(kRuntimeIsLeft, 268, "is: the left (or only) operand") \
@@ -613,6 +625,11 @@
   X(kRuntimeSetValue, 534, "set: the value") \
   X(kRuntimeSetRefused, 535, "set: the property refused the value; also a text that is no number format") \
   X(kRuntimeKillInterrupted, 538, "kill: the wait for the process to end was interrupted") \
+  X(kRuntimeShowEffect, 543, "show: the visual effect failed; the handler goes on") \
+  X(kRuntimeShowPositionRefused, 544, "show: the object refused the position; the source is the position") \
+  X(kRuntimeShowCount, 545, "show: the number of cards is no number") \
+  X(kRuntimeShowPosition, 546, "show: the position") \
+  X(kRuntimeShowObject, 547, "show: the object") \
   X(kRuntimeSinArgument, 548, "sin: the argument is no number") \
   X(kRuntimeSinDomain, 549, "sin: no result for the argument") \
   X(kRuntimeSortContainer, 550, "sort: the container's value") \
@@ -658,6 +675,7 @@
   X(kRuntimeFromTwoByteText, 609, "uniDecode: the text") \
   X(kRuntimeToTwoByteCharset, 610, "uniEncode: the character set failed or is not one the conversion knows") \
   X(kRuntimeToTwoByteText, 611, "uniEncode: the text") \
+  X(kRuntimeUnlockEffect, 613, "unlock: the visual effect failed; the handler goes on") \
   X(kRuntimeUrlDecodeArgument, 614, "urlDecode: the argument") \
   X(kRuntimeUrlEncodeArgument, 615, "urlEncode: the argument") \
   X(kRuntimeBadDelimiter, 621, "a delimiter that is not one character") \
@@ -703,7 +721,11 @@
   X(kRuntimeVariableNotRunning, 903, "run time: a variable of a handler that is not running") \
   X(kRuntimeVariableKeyFailed, 904, "run time: the key of a variable's element") \
   X(kRuntimeJoinArray, 905, "run time: \"put ... before\" or \"after\" an array, or of an array") \
-  X(kCompileNestedTooDeep, 906, "compile: the text nests deeper than the parser allows (kMaxParseNesting)")
+  X(kCompileNestedTooDeep, 906, "compile: the text nests deeper than the parser allows (kMaxParseNesting)") \
+  X(kCompileVisualEffect, 930, "compile: visual: the effect, its direction, speed or ending") \
+  X(kRuntimeVisualEffectValue, 931, "run time: visual: the expression that names the effect") \
+  X(kRuntimeVisualEffectName, 932, "run time: visual: the text names no effect; the source is the text") \
+  X(kRuntimeVisualEffectQueue, 933, "run time: visual: no room for one more queued effect")
 
 #define XK_ERROR_CODE_CONSTANT(name, code, meaning) inline constexpr uint32_t name = code;
 XK_COMPILE_ERROR_CODES(XK_ERROR_CODE_CONSTANT)

@@ -50,7 +50,7 @@ enum KeywordCategory : int {
   kCategoryChunkUnit = 30,     // units of read, write and repeat for each
   kCategoryTypeWord = 31,      // is a ..., is among ...
   kCategoryThisWord = 32,
-  kCategoryUnused = 33,
+  kCategoryVisualEffect = 33,  // the visual effect command's effects, directions, speeds and endings
   kKeywordCategoryCount = 34,
 };
 
@@ -89,6 +89,15 @@ enum ExpressionWordKind : int {
   kWordTo = 26,
   kWordFrom = 27,
   kWordPlural = 28,  // plural object and chunk words
+};
+
+// Kinds of the visual effect words (category 33); noise words are kind 0.
+enum EffectWordKind : int {
+  kWordEffectName = 1,
+  kWordEffectDirection = 2,
+  kWordEffectSpeed = 3,
+  kWordEffectEnding = 4,
+  kWordEffectTo = 5,
 };
 
 // Kinds of tool words (category 29).

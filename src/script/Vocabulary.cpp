@@ -760,6 +760,24 @@ constexpr E kTypeWords[] = {
 // --- 32: the this-word of close ----------------------------------------------------------------
 constexpr E kThisWords[] = {w("this", 0)};
 
+// --- 33: visual effects ------------------------------------------------------------------------
+constexpr E kVisualEffectWords[] = {
+    w("effect", kEffectNoise), w("door", kEffectNoise),
+    word("plain", kWordEffectName, kEffectPlain), word("dissolve", kWordEffectName, kEffectDissolve),
+    word("wipe", kWordEffectName, kEffectWipe), word("scroll", kWordEffectName, kEffectScroll),
+    word("push", kWordEffectName, kEffectPush), word("iris", kWordEffectName, kEffectIris),
+    word("barn", kWordEffectName, kEffectBarnDoor), word("zoom", kWordEffectName, kEffectZoom),
+    word("left", kWordEffectDirection, kEffectLeft), word("right", kWordEffectDirection, kEffectRight),
+    word("up", kWordEffectDirection, kEffectUp), word("down", kWordEffectDirection, kEffectDown),
+    word("open", kWordEffectDirection, kEffectOpen), word("close", kWordEffectDirection, kEffectClose),
+    word("very", kWordEffectSpeed, kEffectVery), word("slow", kWordEffectSpeed, kEffectSlow),
+    word("slowly", kWordEffectSpeed, kEffectSlow), word("normal", kWordEffectSpeed, kEffectNormal),
+    word("fast", kWordEffectSpeed, kEffectFast), word("to", kWordEffectTo, kEffectNoise),
+    word("card", kWordEffectEnding, kEffectCard), word("cd", kWordEffectEnding, kEffectCard),
+    word("black", kWordEffectEnding, kEffectBlack), word("white", kWordEffectEnding, kEffectWhite),
+    word("grey", kWordEffectEnding, kEffectGrey), word("gray", kWordEffectEnding, kEffectGrey),
+};
+
 // clang-format on
 
 // --- The sorted tables by category -------------------------------------------------------------
@@ -797,6 +815,7 @@ constexpr auto kTool = sortedTable(kToolWords);
 constexpr auto kChunkUnit = sortedTable(kChunkUnitWords);
 constexpr auto kType = sortedTable(kTypeWords);
 constexpr auto kThis = sortedTable(kThisWords);
+constexpr auto kVisualEffect = sortedTable(kVisualEffectWords);
 
 struct CategoryTable {
   const E* entries;
@@ -810,13 +829,15 @@ constexpr CategoryTable table(const std::array<E, N>& entries) {
 }
 
 constexpr CategoryTable kCategories[kKeywordCategoryCount] = {
-    table(kSocketOption),  table(kEvent),       table(kDialogKind),  table(kStatement),  table(kDateForm),
-    table(kCipher),        table(kLoop),        table(kImportKind),  table(kExpression), table(kSearchMode),
-    table(kFlipDirection), table(kGo),          table(kScriptLevel), table(kScriptList), table(kLockSetting),
-    table(kMark),          table(kOpenMode),    table(kWaitOption),  table(kStreamKind), table(kPlayOption),
-    table(kRecord),        table(kPreposition), table(kResetKind),   table(kShow),       table(kSort),
-    table(kSecurity),      table(kActivity),    table(kClause),      table(kPath),       table(kTool),
-    table(kChunkUnit),     table(kType),        table(kThis),        {nullptr, 0},
+    table(kSocketOption), table(kEvent),        table(kDialogKind),    table(kStatement),
+    table(kDateForm),     table(kCipher),       table(kLoop),          table(kImportKind),
+    table(kExpression),   table(kSearchMode),   table(kFlipDirection), table(kGo),
+    table(kScriptLevel),  table(kScriptList),   table(kLockSetting),   table(kMark),
+    table(kOpenMode),     table(kWaitOption),   table(kStreamKind),    table(kPlayOption),
+    table(kRecord),       table(kPreposition),  table(kResetKind),     table(kShow),
+    table(kSort),         table(kSecurity),     table(kActivity),      table(kClause),
+    table(kPath),         table(kTool),         table(kChunkUnit),     table(kType),
+    table(kThis),         table(kVisualEffect),
 };
 
 // --- Named constants ---------------------------------------------------------------------------

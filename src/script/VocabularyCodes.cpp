@@ -166,6 +166,10 @@ constexpr CodeName kUnitNames[] = {XK_UNIT_CODES(XK_UNIT_NAME)};
 constexpr CodeName kTypeWordNames[] = {XK_TYPE_WORD_CODES(XK_TYPE_WORD_NAME)};
 #undef XK_TYPE_WORD_NAME
 
+#define XK_EFFECT_NAME(name, code) {code, "kEffect" #name},
+constexpr CodeName kEffectNames[] = {XK_EFFECT_CODES(XK_EFFECT_NAME)};
+#undef XK_EFFECT_NAME
+
 // In the order of CodeList.
 constexpr std::span<const CodeName> kLists[] = {
     kStatementNames,   kFunctionNames, kOperatorNames,    kPropertyNames,    kConnectNames,
@@ -175,9 +179,9 @@ constexpr std::span<const CodeName> kLists[] = {
     kLockNames,        kMarkNames,     kOpenModeNames,    kWaitNames,        kStreamNames,
     kPlayNames,        kRecordNames,   kPrepositionNames, kResetNames,       kShowNames,
     kSortNames,        kSecurityNames, kActivityNames,    kClauseNames,      kPathNames,
-    kToolNames,        kUnitNames,     kTypeWordNames,
+    kToolNames,        kUnitNames,     kTypeWordNames,    kEffectNames,
 };
-static_assert(std::size(kLists) == static_cast<size_t>(CodeList::kTypeWord) + 1);
+static_assert(std::size(kLists) == static_cast<size_t>(CodeList::kEffect) + 1);
 
 }  // namespace
 
@@ -245,6 +249,7 @@ const char* wordCodeName(int category, int kind, int code) {
     case kCategoryToolWord: return kind == kWordToolNoun ? nullptr : codeName(CodeList::kTool, code);
     case kCategoryChunkUnit: return codeName(CodeList::kUnit, code);
     case kCategoryTypeWord: return codeName(CodeList::kTypeWord, code);
+    case kCategoryVisualEffect: return kind == 0 ? nullptr : codeName(CodeList::kEffect, code);
     default: return nullptr;
   }
 }

@@ -480,6 +480,18 @@ enum UnitCode : int { XK_UNIT_CODES(XK_UNIT_ENUMERATOR) };
 enum TypeWordCode : int { XK_TYPE_WORD_CODES(XK_TYPE_WORD_ENUMERATOR) };
 #undef XK_TYPE_WORD_ENUMERATOR
 
+// The words of the visual effect command (category 33): effects 1-8, their directions 11-16,
+// speeds 21-26 (Very makes slow and fast very slow and very fast) and what an effect ends on
+// 31-34. Noise is "effect", "door" and "to".
+#define XK_EFFECT_CODES(X) \
+  X(Noise, 0) X(Plain, 1) X(Dissolve, 2) X(Wipe, 3) X(Scroll, 4) X(Push, 5) X(Iris, 6) X(BarnDoor, 7) \
+  X(Zoom, 8) X(Left, 11) X(Right, 12) X(Up, 13) X(Down, 14) X(Open, 15) X(Close, 16) X(VerySlow, 21) \
+  X(Slow, 22) X(Normal, 23) X(Fast, 24) X(VeryFast, 25) X(Very, 26) X(Card, 31) X(Black, 32) X(White, 33) \
+  X(Grey, 34)
+#define XK_EFFECT_ENUMERATOR(name, code) kEffect##name = code,
+enum EffectCode : int { XK_EFFECT_CODES(XK_EFFECT_ENUMERATOR) };
+#undef XK_EFFECT_ENUMERATOR
+
 
 // The lists the name lookups cover.
 enum class CodeList : int {
@@ -521,6 +533,7 @@ enum class CodeList : int {
   kTool,
   kUnit,
   kTypeWord,
+  kEffect,
 };
 
 // The enumerator's name of a code of a list ("kStatementPut"), or null when the list has no such

@@ -8,6 +8,7 @@
 #include "objects/Stack.h"
 #include "objects/StackList.h"
 #include "objects/Tooltip.h"
+#include "objects/VisualEffectPlayer.h"
 #include "platform/Platform.h"
 #include "script/EngineMessages.h"
 #include "shell/Allocator.h"
@@ -41,6 +42,9 @@ bool runLoopTurn() {
     gQuitFlag = 1;
     return false;
   }
+  // Effects the handlers of the last turn queued and nothing played are not kept for a later card
+  // change.
+  clearQueuedVisualEffects();
   gPlatform->wait(gMaxEventWait, 1, 1);
   runIdle(1);
   rearmMemoryReserves();

@@ -24,6 +24,7 @@
 #include "objects/Templates.h"
 #include "objects/Tooltip.h"
 #include "objects/UndoRecorder.h"
+#include "objects/VisualEffectPlayer.h"
 #include "platform/Platform.h"
 #include "platform/ThemeRenderer.h"
 #include "print/PrintSettings.h"
@@ -121,6 +122,7 @@ int shutdownProgram() {
   deleteAndClear(gOpenStacks);
   deleteAndClear(gPushedCards);
   deleteAndClear(gRecentCards);
+  clearQueuedVisualEffects();
   if (gImageCache) gImageCache->freeAll();
   deleteAndClear(gImageCache);
 

@@ -55,7 +55,7 @@ const char* const kCategoryNames[kKeywordCategoryCount] = {"socket options",
                                                            "units and chunks",
                                                            "type words",
                                                            "this",
-                                                           "unused"};
+                                                           "visual effects"};
 
 const char* const kTokenClassNames[] = {"bad",   "end",       "line-end", "blank",    "comment", "operator",
                                         "minus", "number",    "open",     "one-byte", "[",       "]",

@@ -10,22 +10,6 @@ namespace {
 
 using TextCommandErrorsTest = ScriptRunTest;
 
-// The codes of the compile errors of a handler holding the statement, innermost first, up to
-// the statement's own (the handler's follow it).
-std::string compileCodes(TextCommandErrorsTest& test, const std::string& statement) {
-  test.compileErrors.clear();
-  if (test.compile("on startup\n  " + statement + "\nend startup\n")) return "compiled";
-  const std::string text(test.compileErrors.getText().text.view());
-  std::string codes;
-  for (size_t at = 0; at < text.size();) {
-    const size_t end = text.find('\n', at);
-    const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    codes += (codes.empty() ? "" : " ") + line.substr(0, line.find(','));
-    at = end == std::string::npos ? text.size() : end + 1;
-  }
-  return codes;
-}
-
 TEST_F(TextCommandErrorsTest, CompileErrorsOfTheirParts) {
   const struct {
     const char* statement;
@@ -53,7 +37,7 @@ TEST_F(TextCommandErrorsTest, CompileErrorsOfTheirParts) {
       {"get matchText(\"a\")", "237 173 165"},
       {"get replaceText(\"a\", \"b\")", "342 173 165"},
   };
-  for (const auto& c : cases) EXPECT_EQ(compileCodes(*this, c.statement), c.code) << c.statement;
+  for (const auto& c : cases) EXPECT_EQ(compileCodes(c.statement), c.code) << c.statement;
 }
 
 TEST_F(TextCommandErrorsTest, ReplacementThatCannotGrowIsOutOfMemory) {

@@ -56,6 +56,21 @@ class ScriptRunTest : public ::testing::Test {
     return run();
   }
   std::string errors() { return std::string(runtimeErrors.getText().text.view()); }
+  // The codes of the compile errors of a handler holding the statement, innermost first, up to
+  // the statement's own (the handler's follow it), separated by blanks; "compiled" when it did.
+  std::string compileCodes(const std::string& statement) {
+    compileErrors.clear();
+    if (compile("on startup\n  " + statement + "\nend startup\n")) return "compiled";
+    const std::string text(compileErrors.getText().text.view());
+    std::string codes;
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = text.find('\n', at);
+      const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      codes += (codes.empty() ? "" : " ") + line.substr(0, line.find(','));
+      at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return codes;
+  }
 
   ErrorList compileErrors;
   ErrorList runtimeErrors;

@@ -49,7 +49,7 @@ TEST(VocabularyTest, WordsByCategoryKindAndCode) {
     EXPECT_EQ(entry->code, c.code) << c.word;
   }
   EXPECT_EQ(findKeyword(kCategoryExpression, "nosuchword"), nullptr);
-  EXPECT_EQ(findKeyword(kCategoryUnused, "the"), nullptr);
+  EXPECT_EQ(findKeyword(kCategoryVisualEffect, "the"), nullptr);
   EXPECT_EQ(findKeyword(kKeywordCategoryCount, "the"), nullptr);
 }
 
