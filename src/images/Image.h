@@ -1,5 +1,7 @@
 // Images and their paint tools.
 #pragma once
+#include <string>
+
 #include "objects/Control.h"
 
 // Waiting: only the default object exists yet (start-up makes the template with it).
@@ -14,4 +16,10 @@ class Image : public Control {
   bool copySelection() { return false; }
   bool cutSelection() { return false; }
   bool deleteSelection() { return false; }
+  // The image's data as the clipboard's image format (its stored picture data). Waiting: images
+  // hold no data yet; the answer is false with the bytes empty.
+  bool getTransferData(std::string& bytes) {
+    bytes.clear();
+    return false;
+  }
 };

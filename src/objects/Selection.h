@@ -21,8 +21,6 @@ class SelectionEntry : public ListNode {
 
 // The single selection (gObjectSelection). Every selected object lies in one stack; a card or a
 // stack is selected alone.
-// Waiting: copying and cutting the selection come with the object pickles and the clipboard;
-// until then both answer false (nothing done).
 class Selection {
  public:
   Selection() = default;
@@ -80,8 +78,13 @@ class Selection {
   // copy of the group template. Objects of different owners leave a failure text in the result
   // and change nothing.
   void groupObjects();
-  bool cutToClipboard() { return false; }
-  bool copyToClipboard() { return false; }
+  // Puts a pickle of every selected object whose stack permits script access on the clipboard,
+  // in ring order (a single image also as image data); the others leave a refusal text in the
+  // result. A cut then deletes what it copied, parking it for deletion between events. False,
+  // with nothing deleted, when nothing was selected or pickled, or when the clipboard refused
+  // the data (a failure text in the result).
+  bool copyToClipboard() { return transferToClipboard(false); }
+  bool cutToClipboard() { return transferToClipboard(true); }
 
   // The long ids of the selected objects, one per line, in ring order.
   void getNames(ScriptValue& value);
@@ -92,6 +95,7 @@ class Selection {
 
  private:
   SelectionEntry* find(const BaseObject* object) const;
+  bool transferToClipboard(bool cut);
   // Unlinks every entry, leaving the selection empty; answers the entries as a ring of their
   // own (null when there were none), in ring order.
   SelectionEntry* detachAll();

@@ -3,6 +3,8 @@
 // undo step that a card's deletion drops.
 #include "PointerWorld.h"
 #include "controls/Graphic.h"
+#include "objects/DataTransfer.h"
+#include "objects/Pickle.h"
 #include "objects/UndoRecord.h"
 #include "values/Variable.h"
 
@@ -265,6 +267,51 @@ TEST_F(SelectionTest, NamesAreTheLongIdsOneALine) {
   names.ensureText();
   EXPECT_EQ(std::string(names.text.view()),
             std::string(idB.text.view()) + "\n" + std::string(idA.text.view()));
+}
+
+TEST_F(SelectionTest, CopyAndCutPutPicklesOnTheClipboardAndACutParksWhatItCopied) {
+  DataTransfer clipboard(DataTransfer::kClipboard);
+  gClipboard = &clipboard;
+  Group* first = place<Group>(Rect{10, 10, 50, 40});
+  Group* second = place<Group>(Rect{80, 10, 60, 30});
+  first->flags |= kGroupFixedBounds;
+  second->flags |= kGroupFixedBounds;
+  std::string expected, one;
+  for (Group* g : {second, first}) {
+    ASSERT_TRUE(pickleObject(g, card->id, one));
+    expected += one;
+  }
+  auto held = [&] {
+    std::string bytes;
+    clipboard.getData(kTransferObjects, bytes);
+    return bytes;
+  };
+  gObjectSelection->add(second);
+  gObjectSelection->add(first);
+  ASSERT_TRUE(gObjectSelection->copyToClipboard());
+  EXPECT_EQ(held(), expected) << "one pickle each, in ring order";
+  EXPECT_EQ(cardIds().size(), 2u);
+
+  // A stack whose password was not given refuses; the clipboard keeps what it held.
+  stack->stateFlags &= ~uint32_t{kStackUnlocked};
+  EXPECT_FALSE(gObjectSelection->cutToClipboard());
+  EXPECT_EQ(gResultVariable->value.text.length, 46u);
+  EXPECT_EQ(cardIds().size(), 2u);
+  EXPECT_EQ(held(), expected);
+  stack->stateFlags |= kStackUnlocked;
+
+  ASSERT_TRUE(gObjectSelection->cutToClipboard());
+  EXPECT_EQ(held(), expected);
+  EXPECT_TRUE(cardIds().empty());
+  EXPECT_EQ(gObjectSelection->first(), nullptr);
+  int parked = 0;
+  if (ListNode* node = gDeferredDeletions) do {
+      parked += node == first || node == second;
+      node = node->next;
+    } while (node != gDeferredDeletions);
+  EXPECT_EQ(parked, 2);
+  EXPECT_FALSE(gObjectSelection->copyToClipboard()) << "nothing selected";
+  gClipboard = nullptr;
 }
 
 }  // namespace
