@@ -15,6 +15,7 @@
 #include "objects/Card.h"
 #include "objects/Group.h"
 #include "objects/MessageState.h"
+#include "objects/PopupTracking.h"
 #include "objects/RecentCards.h"
 #include "objects/Selection.h"
 #include "objects/Stack.h"
@@ -141,9 +142,7 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
       break;
     }
     case kReferenceMe: start = context.sharedScriptUse ? context.target : compileTimeObject; break;
-    case kReferenceMenuObject:
-      start = nullptr;  // Waiting: the tracked object comes with popup-menu tracking
-      break;
+    case kReferenceMenuObject: start = gTrackedObject; break;
     case kReferenceTarget: start = gMessageTarget; break;
     case kReferenceSelectedObjects: start = gObjectSelection ? gObjectSelection->first() : nullptr; break;
     case kReferenceFailedMessageObject: start = gFailedMessageObject; break;

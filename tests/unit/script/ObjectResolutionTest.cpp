@@ -9,6 +9,7 @@
 #include "../objects/MessageWorld.h"
 #include "objects/Group.h"
 #include "objects/MessageState.h"
+#include "objects/PopupTracking.h"
 #include "script/ErrorList.h"
 #include "script/Handler.h"
 #include "script/ObjectRef.h"
@@ -167,6 +168,11 @@ TEST_F(ObjectResolutionTest, TheOwnerAndTheFixedObjects) {
   EXPECT_EQ(resolve("field 2 of card 3 of the target"), go);  // a control ignores the clauses
   gMessageTarget = cards[2];
   EXPECT_EQ(resolve("field 2 of the target"), notes);  // a card is where the clauses start
+  gTrackedObject = go;
+  EXPECT_EQ(resolve("the menuObject"), go);
+  gTrackedObject = nullptr;
+  EXPECT_EQ(resolve("the menuObject"), nullptr);
+  EXPECT_EQ(runtimeErrors(), "92,1,1");
   gMessageTarget = nullptr;
   EXPECT_EQ(resolve("the target"), nullptr);
   EXPECT_EQ(runtimeErrors(), "92,1,1");
