@@ -37,4 +37,7 @@ class WindowEvents {
   virtual void windowMoved(NativeWindow* window) = 0;
   virtual void windowStateChanged(NativeWindow* window) = 0;
   virtual void expose(NativeWindow* window, const Rect& area) = 0;
+  // The input method's composition in the window changed: it started, its text or caret
+  // changed, or it ended (Platform::takeComposedText answers the text).
+  virtual void compositionChanged(NativeWindow* window) { (void)window; }
 };

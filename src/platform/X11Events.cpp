@@ -163,6 +163,11 @@ void X11Platform::handleKey(X11Window* window, XKeyEvent& event) {
       utf8.assign(buffer, static_cast<size_t>(n > 0 ? n : 0));
     }
     if (status == XLookupChars) keysym = NoSymbol;
+    // Committed text ends a composition that is going on; the text itself is the key's.
+    if ((status == XLookupChars || status == XLookupBoth) && composition_.isActive()) {
+      composition_.finish();
+      compositionChanged(window->inputContext);
+    }
   } else {
     // Without an input context the key's text is Latin-1.
     int n = XLookupString(&event, buffer, sizeof buffer, &keysym, nullptr);

@@ -153,8 +153,7 @@ bool X11Platform::openDisplay(const X11Options& options) {
   shapeExtension_ = XShapeQueryExtension(display_, &event, &error);
   iconifyFirst_ = options.iconified;
   adoptWindow_ = options.adoptWindow;
-  XSetLocaleModifiers("");
-  inputMethod_ = XOpenIM(display_, nullptr, nullptr, nullptr);
+  openInputMethod();
 
   XSetWindowAttributes attributes{};
   attributes.event_mask = PropertyChangeMask;
@@ -400,17 +399,7 @@ NativeWindow* X11Platform::createWindow(const WindowRequest& request) {
     setWindowKind(window, request);
   }
   window->gc = XCreateGC(display_, window->xid, 0, nullptr);
-  if (inputMethod_)
-    window->inputContext = XCreateIC(inputMethod_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
-                                     XNClientWindow, window->xid, XNFocusWindow, window->xid, nullptr);
-  if (window->inputContext) {
-    long filterMask = 0;
-    if (!XGetICValues(window->inputContext, XNFilterEvents, &filterMask, nullptr) && filterMask) {
-      XWindowAttributes attributes;
-      XGetWindowAttributes(display_, window->xid, &attributes);
-      XSelectInput(display_, window->xid, attributes.your_event_mask | filterMask);
-    }
-  }
+  makeInputContext(window);
   window->number = static_cast<uint32_t>(window->xid);
   if (request.title) setWindowTitle(window, request.title);
   dragDrop_->makeAware(window->xid);
@@ -955,19 +944,11 @@ bool X11Platform::testMouseClick(int, bool* interrupted) {
 
 bool X11Platform::isTripleClick() { return press_.count >= 3; }
 
-// --- Text input ---------------------------------------------------------------------------------
+// --- Text input (the input method: X11InputMethod.cpp) --------------------------------------------
 
-void X11Platform::setTextInputActive(bool) {}
 int X11Platform::getInputScript() { return 0; }
 void X11Platform::setInputScript(int) {}
 char* X11Platform::fontNameForScript(int, const char*) { return nullptr; }
-void X11Platform::endComposition(NativeWindow* native) {
-  X11Window* window = static_cast<X11Window*>(native);
-  if (!window || !window->inputContext) return;
-  char* left = Xutf8ResetIC(window->inputContext);
-  if (left) XFree(left);
-}
-bool X11Platform::takeComposedText(ScriptValue&) { return false; }
 
 // --- Selections and drags -----------------------------------------------------------------------
 

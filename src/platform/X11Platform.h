@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/TextComposition.h"
 #include "platform/X11Binding.h"
 
 #include "platform/X11Xlib.h"
@@ -144,6 +145,16 @@ class X11Platform : public Platform {
   // The getModifierState bits of an X event state.
   static uint32_t modifierBits(unsigned int state);
 
+  // The input method's composition callbacks (X11InputMethod.cpp); the client data is the
+  // binding. Each feeds the composition and tells the entry points of the context's window.
+  static int preeditStart(XIC context, XPointer clientData, XPointer callData);
+  static void preeditDone(XIC context, XPointer clientData, XPointer callData);
+  static void preeditDraw(XIC context, XPointer clientData, XPointer callData);
+  static void preeditCaret(XIC context, XPointer clientData, XPointer callData);
+  // The input style the input method and the binding agreed on; 0 without an input method.
+  XIMStyle inputStyle() const { return inputStyle_; }
+  const TextComposition& composition() const { return composition_; }
+
  protected:
   int nativeEventDescriptor() override;
   bool dispatchNativeEvents() override;
@@ -171,6 +182,12 @@ class X11Platform : public Platform {
   // Reads the window manager's active window; one of ours that became active is activated.
   void noteActiveWindow();
   bool isAbortKey(XKeyEvent& event);
+  // Opens the input method and picks its input style (X11InputMethod.cpp); none when the
+  // display has none or it offers no style the binding takes.
+  void openInputMethod();
+  // The window's input context, with the composition callbacks when the style has them.
+  void makeInputContext(X11Window* window);
+  void compositionChanged(XIC context);
 
   std::string failure_;
   Display* display_ = nullptr;
@@ -186,6 +203,9 @@ class X11Platform : public Platform {
   unsigned long adoptWindow_ = 0;
   bool shapeExtension_ = false;
   XIM inputMethod_ = nullptr;
+  XIMStyle inputStyle_ = 0;
+  XIMCallback preeditCallbacks_[4] = {};  // start, done, draw, caret: the input contexts name them
+  TextComposition composition_;
   Window utility_ = 0;
   Time lastTime_ = CurrentTime;
   double transferTimeout_ = 5.0;

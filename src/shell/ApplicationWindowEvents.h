@@ -27,6 +27,10 @@ class ApplicationWindowEvents : public WindowEvents {
   void windowMoved(NativeWindow* window) override;
   void windowStateChanged(NativeWindow* window) override;
   void expose(NativeWindow* window, const Rect& area) override;
+  // Waiting: the focused field shows the composed text (its range, caret and active clause)
+  // once fields edit; until then the composition stays with the layer, and the text the input
+  // method commits arrives as key text.
+  void compositionChanged(NativeWindow*) override {}
 };
 
 // The one receiver start-up installs.

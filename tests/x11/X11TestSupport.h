@@ -75,6 +75,7 @@ class RecordingEvents : public WindowEvents {
   void windowMoved(NativeWindow* w) override { add("moved", w); }
   void windowStateChanged(NativeWindow* w) override { add("state", w); }
   void expose(NativeWindow* w, const Rect&) override { add("expose", w); }
+  void compositionChanged(NativeWindow* w) override { add("compose", w); }
 
   // Whether a call of that name (and, when given, those details) was recorded.
   bool saw(const std::string& name) const {

@@ -5,6 +5,7 @@
 #include "X11TestSupport.h"
 #include "graphics/DrawContext.h"
 #include "values/Charset.h"
+#include "values/ScriptValue.h"
 
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
@@ -343,6 +344,54 @@ TEST_F(X11WindowTest, OwnedWindowsKeepTheProgramRunningAndAreFoundByNumber) {
   EXPECT_EQ(window, nullptr);
   EXPECT_EQ(platform->ownWindowCount, 0);
   EXPECT_FALSE(platform->findWindowByNumber(12345, found));
+}
+
+TEST_F(X11WindowTest, TheInputMethodsCompositionStepsReachTheComposedTextAndTheEntryPoint) {
+  NativeWindow* window = openWindow({50, 60, 200, 150});
+  XIC context = static_cast<X11Window*>(window)->inputContext;
+  auto data = reinterpret_cast<XPointer>(platform);
+  events.calls.clear();
+  // The steps an input method sends, given to the binding's callbacks as the input method would.
+  auto draw = [&](int caret, int first, int length, const char* multiByte, const wchar_t* wide,
+                  std::vector<XIMFeedback> feedback) {
+    XIMText text{};
+    text.length = static_cast<unsigned short>(feedback.size());
+    text.feedback = feedback.empty() ? nullptr : feedback.data();
+    text.encoding_is_wchar = wide ? True : False;
+    if (wide) text.string.wide_char = const_cast<wchar_t*>(wide);
+    else text.string.multi_byte = const_cast<char*>(multiByte);
+    XIMPreeditDrawCallbackStruct step{caret, first, length, multiByte || wide ? &text : nullptr};
+    X11Platform::preeditDraw(context, data, reinterpret_cast<XPointer>(&step));
+  };
+  ScriptValue value;
+  EXPECT_FALSE(platform->takeComposedText(value));
+  EXPECT_EQ(X11Platform::preeditStart(context, data, nullptr), -1);
+  draw(4, 0, 0, "caf\xC3\xA9", nullptr, {0, 0, XIMReverse, XIMReverse});
+  ASSERT_TRUE(platform->takeComposedText(value));
+  EXPECT_EQ(std::string(value.text.view()), "caf\xE9");
+  EXPECT_EQ(platform->composition().clauseStart(), 2);
+  EXPECT_EQ(platform->composition().clauseEnd(), 4);
+  draw(1, 1, 3, nullptr, L"\u00e0", {XIMUnderline});
+  XIMPreeditCaretCallbackStruct caret{0, XIMForwardChar, XIMIsPrimary};
+  X11Platform::preeditCaret(context, data, reinterpret_cast<XPointer>(&caret));
+  EXPECT_EQ(caret.position, 2);  // the input method is told where the caret went
+  ASSERT_TRUE(platform->takeComposedText(value));
+  EXPECT_EQ(std::string(value.text.view()), "c\xE0");
+  EXPECT_FALSE(platform->takeComposedText(value));  // taken once per change
+  X11Platform::preeditDone(context, data, nullptr);
+  EXPECT_FALSE(platform->composition().isActive());
+  EXPECT_FALSE(platform->takeComposedText(value));
+  // Each step told the window's entry point, when the window has an input context.
+  size_t told = 0;
+  for (const std::string& call : events.calls) told += call.rfind("compose ", 0) == 0;
+  EXPECT_EQ(told, context ? 5u : 0u);
+
+  // A field that ends the composition ends it in the binding too.
+  (void)X11Platform::preeditStart(context, data, nullptr);
+  draw(1, 0, 0, "x", nullptr, {0});
+  platform->endComposition(window);
+  EXPECT_FALSE(platform->composition().isActive());
+  platform->destroyWindow(window);
 }
 
 }  // namespace
