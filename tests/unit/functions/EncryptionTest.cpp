@@ -291,9 +291,11 @@ TEST_F(RsaTest, KeyFailuresLeaveTheirTextAndTheDestinationUnchanged) {
       {"rsaDecrypt \"x\" with public " + pem("public.pem"), kNeedsPrivateKeyText},
       {"rsaSign \"x\" with certificate " + pem("certificate.pem"), kNeedsPrivateKeyText},
       {"rsaSign \"x\" with private " + pem("public.pem"), "error:"},
-      {"rsaSign \"x\" with " + pem("locked.pem") + " and password \"wrong\"", "bad decrypt"},
+      // A wrong passphrase mostly fails the padding check ("bad decrypt"); about one salt in 256
+      // passes it and fails decoding the key instead, so only OpenSSL's error prefix is certain.
+      {"rsaSign \"x\" with " + pem("locked.pem") + " and password \"wrong\"", "error:"},
       // Without a passphrase clause an empty one is offered: the run fails, it never prompts.
-      {"rsaSign \"x\" with " + pem("locked.pem"), "bad decrypt"},
+      {"rsaSign \"x\" with " + pem("locked.pem"), "error:"},
       {"rsaSign \"x\" with " + pem("ec.pem"), "expecting an rsa key"},
       // PKCS #1 v1.5 needs 11 bytes of padding in a 128-byte block.
       {"rsaEncrypt " + bytesExpression(std::string(118, 'x')) + " with public " + pem("public.pem"),
