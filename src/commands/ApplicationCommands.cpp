@@ -4,6 +4,7 @@
 #include "objects/Card.h"
 #include "objects/MessageState.h"
 #include "objects/Stack.h"
+#include "script/Debugger.h"
 #include "script/EngineMessages.h"
 #include "script/ErrorList.h"
 #include "script/Expression.h"
@@ -53,6 +54,7 @@ ExecStatus QuitCommand::execute(ScriptValue& context) {
   gAbortScripts = 1;
   // A handler suspended in the debugger ends as well.
   gDebuggerObject = nullptr;
+  gDebugAbort = 1;
   gDebugResume = 1;
   noteMessagePathChanged();
   return kExecContinue;

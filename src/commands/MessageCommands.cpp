@@ -1,6 +1,7 @@
 // The command nodes of MessageCommands.h: members and destructors.
 #include "commands/MessageCommands.h"
 
+#include "script/Debugger.h"
 #include "script/Expression.h"
 #include "script/ObjectRef.h"
 #include "script/Parameter.h"
@@ -32,7 +33,16 @@ InsertScriptCommand::~InsertScriptCommand() { delete object; }
 
 XK_COMMAND_NOT_BUILT(InsertScriptCommand)
 
-XK_COMMAND_NOT_BUILT(BreakpointCommand)
+ScanStatus BreakpointCommand::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  return kScanToken;
+}
+
+// The debugger's breakpoint notice at the command's own line and column; always goes on.
+ExecStatus BreakpointCommand::execute(ScriptValue& context) {
+  breakpointHook(context, line, column);
+  return kExecContinue;
+}
 
 ReplyCommand::~ReplyCommand() {
   delete reply;

@@ -126,7 +126,8 @@ BaseObject::~BaseObject() {
   (void)BaseObject::endTracking(false, false);  // a tracking begun while the object was not open
   dropSharedScript();
   forgetSharedScriptObject(this);
-  // Waiting: debugger breakpoints are released here once the script engine keeps them.
+  if (gDebuggerObject == this) gDebuggerObject = nullptr;
+  if (gPendingTraceDone == this) gPendingTraceDone = nullptr;
   if (gFailedMessageObject == this) gFailedMessageObject = nullptr;
   if (gErrorReportTarget == this) gErrorReportTarget = nullptr;
   if (gMessageTarget == this) gMessageTarget = nullptr;
@@ -139,6 +140,8 @@ BaseObject::~BaseObject() {
   markInReferenceList(gFrontScripts);
   if (gUndoRecorder) gUndoRecorder->forget(this);
   dropCompiledScript();
+  // Its breakpoints and watches, and what the engine kept of its script.
+  gScriptEngine->forgetObject(this);
   freeMemory(name);
   freeColorsAndPatterns();
   freeMemory(script);

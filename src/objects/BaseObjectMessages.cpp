@@ -178,6 +178,7 @@ SendStatus BaseObject::sendMessage(StringRef messageName, Parameter* parameters,
   gHookPending = 0;
 
   SendStatus status;
+  ++gSendNesting;
   if (gPlatform && gPlatform->isAbortRequested()) {
     gFailedMessageObject = this;
     status = kSendError;
@@ -194,12 +195,19 @@ SendStatus BaseObject::sendMessage(StringRef messageName, Parameter* parameters,
       status = combinePassed(status, r);
     }
   }
+  const bool quiet = gErrorSuppressDepth || gTryDepth;
+  // A failure the debugger has seen ends quietly with the send it happened in.
+  if (gQuietFailureLevel && gSendNesting <= gQuietFailureLevel) {
+    gQuietFailureLevel = 0;
+    if (gErrorSuppressDepth) --gErrorSuppressDepth;
+  }
+  --gSendNesting;
 
   if (!(callerHandles && setTarget && gDefaultStack != stack)) gDefaultStack = savedDefaultStack;
   gMessageTarget = savedTarget;
   gHookPending = savedHookPending;
 
-  if (status != kSendError || gErrorSuppressDepth || gTryDepth) {
+  if (status != kSendError || quiet) {
     if (!callerHandles && gResultVariable) gResultVariable->clear();
     return status;
   }

@@ -104,8 +104,12 @@ extern uint32_t gStackDepthLimit;         // bytes of machine stack allowed from
 extern uint16_t gMessageRepeatInterval;   // milliseconds between idle ticks
 extern NativeWindow* gMessageWindow;      // the window a message passed up from
 extern BaseObject* gDebuggerObject;       // the stack being debugged, or null
-extern uint8_t gDebugResume;
+extern uint8_t gDebugResume;              // clear while a debugger notice waits for its resume
 extern uint8_t gTraceEnabled;
+extern uint16_t gSendNesting;  // message sends under way
+// After an error notice the debugger has seen, the failure unwinds with error recording
+// suppressed (gErrorSuppressDepth raised once) until the send at this nesting ends; 0: none.
+extern uint16_t gQuietFailureLevel;
 
 // Counts the changes that can change which handler a message reaches: scripts compiled or
 // dropped, the front and back scripts, the stacks in use, shared scripts, externals, objects

@@ -61,6 +61,8 @@ void ScriptEngine::listExternalNames(ExternalsLibrary*, int, ScriptValue&, bool&
 StringRef ScriptEngine::getExternalName(ExternalsLibrary*) { return StringRef(); }
 void ScriptEngine::deleteExternal(ExternalsLibrary*) {}
 void ScriptEngine::sendTraceDone(ScriptValue&) {}
+
+void ScriptEngine::forgetObject(BaseObject*) {}
 void ScriptEngine::resolveValueSource(ScriptValue& value) {
   std::string path;
   bool binary = false;

@@ -59,6 +59,9 @@ class ScriptEngine {
   virtual void deleteExternal(ExternalsLibrary* library);
   // The debugger's notice that a traced handler finished.
   virtual void sendTraceDone(ScriptValue& context);
+  // Drops what the engine keeps of an object being destroyed (breakpoints, watched variables,
+  // script locals set aside for its next compile).
+  virtual void forgetObject(BaseObject* object);
   // Replaces a value holding a resource reference by the resource's contents; a failure leaves
   // a reason in the result variable (and the value empty when the file could not be read).
   // "file:" reads a file as text (CR LF and CR become LF), "binfile:" as bytes.

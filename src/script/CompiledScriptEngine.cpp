@@ -9,6 +9,7 @@
 #include "objects/Control.h"
 #include "objects/ObjectType.h"
 #include "objects/SharedScripts.h"
+#include "script/Debugger.h"
 #include "script/EngineProperties.h"
 #include "script/ErrorList.h"
 #include "script/ExternalsLibrary.h"
@@ -155,3 +156,7 @@ StringRef CompiledScriptEngine::getExternalName(ExternalsLibrary* library) {
 }
 
 void CompiledScriptEngine::deleteExternal(ExternalsLibrary* library) { delete library; }
+
+void CompiledScriptEngine::sendTraceDone(ScriptValue& context) { sendTraceDoneMessage(context); }
+
+void CompiledScriptEngine::forgetObject(BaseObject* object) { forgetDebuggedObject(object); }

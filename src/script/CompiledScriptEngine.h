@@ -27,6 +27,9 @@ class CompiledScriptEngine : public ScriptEngine {
   void listExternalNames(ExternalsLibrary* library, int kind, ScriptValue& out, bool& first) override;
   StringRef getExternalName(ExternalsLibrary* library) override;
   void deleteExternal(ExternalsLibrary* library) override;
+  // The debugger's trace-done notice (sendTraceDoneMessage).
+  void sendTraceDone(ScriptValue& context) override;
+  void forgetObject(BaseObject* object) override;
 };
 
 // The one compiled-script engine; start-up installs it as gScriptEngine.

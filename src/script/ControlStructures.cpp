@@ -272,7 +272,9 @@ ScanStatus IfStatement::parse(Scanner& scanner) {
 }
 
 ExecStatus IfStatement::execute(ScriptValue& context) {
-  if (!condition->evaluate(context)) {
+  while (!condition->evaluate(context)) {
+    if (debuggerActive() && retryAfterErrorNotice(context, line, column, kRuntimeIfCondition)) continue;
+    if (gAbortScripts) return kExecContinue;
     recordRun(kRuntimeIfCondition, line, column);
     return kExecError;
   }

@@ -8,6 +8,7 @@
 #include "objects/MessageState.h"
 #include "objects/ScriptEngine.h"
 #include "objects/Stack.h"
+#include "script/Debugger.h"
 #include "script/EnginePropertyFamilies.h"
 #include "script/ErrorCodes.h"
 #include "script/PropertyRef.h"
@@ -18,26 +19,8 @@
 #include "values/NumberText.h"
 #include "values/ScriptValue.h"
 
-Stack* gTraceStack = nullptr;
-
 namespace engine_properties {
 namespace {
-
-struct Breakpoint {
-  BaseObject* object;
-  uint32_t line;
-};
-std::vector<Breakpoint> gBreakpoints;
-
-struct WatchedVariable {
-  BaseObject* object;
-  std::string handler;
-  std::string variable;
-  std::string condition;
-};
-std::vector<WatchedVariable> gWatchedVariables;
-
-constexpr size_t kMaxDebugEntries = 100;
 
 // Cuts a text into entries at line ends, carriage returns and semicolons; empty entries skipped.
 std::vector<std::string> debugEntries(StringRef text) {
@@ -82,12 +65,12 @@ void setBreakpoints(ScriptValue& value) {
     BaseObject* object = objectOfText(value, entry.substr(0, comma));
     if (object) kept.push_back({object, static_cast<uint32_t>(line)});
   }
-  gBreakpoints = std::move(kept);
+  setDebugBreakpoints(std::move(kept));
 }
 
 void getBreakpoints(ScriptValue& value) {
   std::string text;
-  for (const Breakpoint& b : gBreakpoints) {
+  for (const Breakpoint& b : debugBreakpoints()) {
     if (!text.empty()) text += '\n';
     text += longIdOf(b.object, value) + "," + std::to_string(b.line);
   }
@@ -95,9 +78,9 @@ void getBreakpoints(ScriptValue& value) {
 }
 
 void setWatchedVariables(ScriptValue& value) {
-  gWatchedVariables.clear();
+  std::vector<WatchedVariable> watches;
   for (const std::string& entry : debugEntries(value.getText())) {
-    if (gWatchedVariables.size() >= kMaxDebugEntries) break;
+    if (watches.size() >= kMaxDebugEntries) break;
     const size_t third = entry.rfind(',');
     if (third == std::string::npos || third == 0) continue;
     const size_t second = entry.rfind(',', third - 1);
@@ -106,14 +89,19 @@ void setWatchedVariables(ScriptValue& value) {
     if (first == std::string::npos) continue;
     BaseObject* object = objectOfText(value, entry.substr(0, first));
     if (!object) continue;
-    gWatchedVariables.push_back({object, entry.substr(first + 1, second - first - 1),
-                                 entry.substr(second + 1, third - second - 1), entry.substr(third + 1)});
+    WatchedVariable watch;
+    watch.object = object;
+    watch.handler = entry.substr(first + 1, second - first - 1);
+    watch.variable = entry.substr(second + 1, third - second - 1);
+    watch.condition = entry.substr(third + 1);
+    watches.push_back(std::move(watch));
   }
+  setDebugWatches(std::move(watches));
 }
 
 void getWatchedVariables(ScriptValue& value) {
   std::string text;
-  for (const WatchedVariable& w : gWatchedVariables) {
+  for (const WatchedVariable& w : debugWatches()) {
     if (!text.empty()) text += '\n';
     text += longIdOf(w.object, value) + "," + w.handler + "," + w.variable;
     if (!w.condition.empty()) text += "," + w.condition;
@@ -184,13 +172,14 @@ void getActiveFrames(PropertyRef& node, ScriptValue& value) {
 int getDebugProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
   switch (code) {
     case kPropertyTraceStack:
-      if (!gTraceStack) {
+      if (!gDebuggerObject) {
         value.clear();
         return 1;
       }
-      return gTraceStack->getProperty(0, kPropertyName, value, StringRef(), false)
+      return gDebuggerObject->getProperty(0, kPropertyName, value, StringRef(), false)
                  ? 1
                  : fail(node, kRuntimeObjectRefusedGet);
+    case kPropertyTraceAction: putString(value, traceActionWord(lastTraceAction())); return 1;
     case kPropertyBreakpoints: getBreakpoints(value); return 1;
     case kPropertyDebugContext: getDebugContext(value); return 1;
     case kPropertyWatchedVariables: getWatchedVariables(value); return 1;
@@ -203,13 +192,19 @@ int setDebugProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
   const StringRef text = value.getText();
   switch (code) {
     case kPropertyTraceStack: {
-      if (text.isEmpty()) {
-        gTraceStack = nullptr;
-        return 1;
+      Stack* stack = nullptr;
+      if (!text.isEmpty()) {
+        stack = gApplication ? gApplication->findStack(text) : nullptr;
+        if (!stack) return fail(node, kRuntimeNoTraceStack, text);
       }
-      Stack* stack = gApplication ? gApplication->findStack(text) : nullptr;
-      if (!stack) return fail(node, kRuntimeNoTraceStack, text);
-      gTraceStack = stack;
+      gDebuggerObject = stack;
+      noteMessagePathChanged();
+      return 1;
+    }
+    case kPropertyTraceAction: {
+      TraceAction action = kTraceRun;
+      if (!traceActionOfText(text, action)) return fail(node, kRuntimeBadTraceAction, text);
+      resumeDebugger(action);
       return 1;
     }
     case kPropertyBreakpoints: setBreakpoints(value); return 1;

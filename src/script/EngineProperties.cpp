@@ -226,7 +226,8 @@ std::array<Row, kPropertyCodeCount> makeTable() {
         kPropertyRecordChannels, kPropertyRecordSampleSize, kPropertyRecordCompression, kPropertyRecordFormat,
         kPropertyRecordInput});
   rows(kDebugFamily, kSpecial,
-       {kPropertyTraceStack, kPropertyBreakpoints, kPropertyDebugContext, kPropertyWatchedVariables});
+       {kPropertyTraceStack, kPropertyBreakpoints, kPropertyDebugContext, kPropertyWatchedVariables,
+        kPropertyTraceAction});
   rows(kDebugFamily, kGetOnly, {kPropertyExecutionContexts});
   rows(kPrintFamily, kGetOnly,
        {kPropertyPrinterFeatures, kPropertyPrintRectangle, kPropertyPrintPaperRectangle,

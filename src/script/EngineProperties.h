@@ -9,7 +9,7 @@ class ScriptValue;
 class Stack;
 
 // Engine-wide property codes run below this bound.
-inline constexpr uint32_t kPropertyCodeCount = 544;
+inline constexpr uint32_t kPropertyCodeCount = 546;
 
 // The settings that engine-wide properties only store, by property code, for the code that
 // reads them: flags (0 or 1), numbers (a 16-bit setting holds 0-65,535) and owned texts (null
@@ -42,7 +42,6 @@ extern char gCaptureSource[5];
 extern uint8_t gCaptureFileFormat;  // 13, 14, 15 or 16
 extern uint8_t gPaintEncoding;      // 4, 5, 6 or 7
 extern char* gBackdropText;         // null for no backdrop
-extern Stack* gTraceStack;
 
 // The seconds a blocking socket operation waits when no time-out is set.
 inline constexpr double kDefaultSocketTimeout = 10.0;

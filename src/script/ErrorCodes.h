@@ -722,6 +722,7 @@
   X(kRuntimeVariableKeyFailed, 904, "run time: the key of a variable's element") \
   X(kRuntimeJoinArray, 905, "run time: \"put ... before\" or \"after\" an array, or of an array") \
   X(kCompileNestedTooDeep, 906, "compile: the text nests deeper than the parser allows (kMaxParseNesting)") \
+  X(kRuntimeBadTraceAction, 907, "run time: traceAction set to a word that names no way to resume") \
   X(kCompileVisualEffect, 930, "compile: visual: the effect, its direction, speed or ending") \
   X(kRuntimeVisualEffectValue, 931, "run time: visual: the expression that names the effect") \
   X(kRuntimeVisualEffectName, 932, "run time: visual: the text names no effect; the source is the text") \

@@ -455,10 +455,20 @@ ExecStatus Handler::run(ScriptValue& context, Parameter* arguments) {
   if (gResultVariable) gResultVariable->clear();
 
   ExecStatus result = kExecContinue;
-  for (Statement* statement = statements; statement; statement = statement->next) {
-    // Waiting: the debugger's step and error hooks are called here once the debugger is built.
+  Statement* first = statements;
+  if (first && debuggerActive()) {
+    stepHook(context, firstLine, 1);
+    if (gAbortScripts) first = nullptr;
+  }
+  for (Statement* statement = first; statement; statement = statement->next) {
+    if (debuggerActive()) {
+      stepHook(context, statement->line, statement->column);
+      if (gAbortScripts) break;
+    }
     context.currentLine = statement->line;
-    const ExecStatus status = statement->execute(context);
+    ExecStatus status = statement->execute(context);
+    if ((status == kExecError || status == kExecNextRound || status == kExecLeaveLoop) && debuggerActive())
+      status = retryFailedStatement(*statement, context, kRuntimeStatementFailed, true);
     if (status == kExecContinue) {
       if (gAbortScripts) break;
       continue;
@@ -474,6 +484,8 @@ ExecStatus Handler::run(ScriptValue& context, Parameter* arguments) {
     else result = status;
     break;
   }
+  if (statements && result != kExecError && !gAbortScripts && debuggerActive())
+    stepHook(context, lastLine, 1);
 
   --runDepth;
   // Locals that a text added to this call go with its frame; their names stay, and an outer
@@ -486,6 +498,20 @@ ExecStatus Handler::run(ScriptValue& context, Parameter* arguments) {
   argumentCount = savedCount;
   if (result == kExecPass) gHandlerPassed = 1;
   return result;
+}
+
+ExecStatus retryFailedStatement(Statement& statement, ScriptValue& context, uint32_t errorCode,
+                                bool alsoLoopStatuses) {
+  ExecStatus status = kExecError;
+  auto failed = [&]() {
+    return status == kExecError ||
+           (alsoLoopStatuses && (status == kExecNextRound || status == kExecLeaveLoop));
+  };
+  while (failed() && retryAfterErrorNotice(context, statement.line, statement.column, errorCode)) {
+    context.currentLine = statement.line;
+    status = statement.execute(context);
+  }
+  return status;
 }
 
 ExecStatus runStatementsText(Handler* handler, ScriptValue& value, uint32_t line, uint32_t column) {

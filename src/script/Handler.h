@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "objects/MessageState.h"  // HandlerKind, gAbortScripts
+#include "script/Debugger.h"
+#include "script/ErrorCodes.h"
 #include "script/ScanStatus.h"
 #include "script/Statement.h"  // ExecStatus
 #include "values/ScriptValue.h"
@@ -124,15 +126,28 @@ ScanStatus makeLineStatement(Scanner& scanner, const struct KeywordEntry* entry,
 // scanning error, else 1.
 ScanStatus finishStatementLine(Scanner& scanner);
 
-// Runs a statement list against the context. A status 1 goes on; with gAbortScripts set the
-// list stops with 1. A status 0 records errorCode at the statement's position (when non-zero)
-// and answers 0, or 1 when scripts are being aborted. Any other status is answered at once.
-// Inline: every loop round and branch runs through it.
+// After the statement failed while the debugger is active: the error notice and, while the
+// debugger keeps tracing on, the statement again; the status of the last run (kExecError when it
+// was not run again). With alsoLoopStatuses, next-round and leave-loop statuses count as failures.
+ExecStatus retryFailedStatement(Statement& statement, ScriptValue& context, uint32_t errorCode,
+                                bool alsoLoopStatuses);
+
+// Runs a statement list against the context. The debugger's step hook runs before each
+// statement, and its error notice may have a failed statement run again. A status 1 goes on; with
+// gAbortScripts set the list stops with 1. A status 0 records errorCode at the statement's position (when
+// non-zero) and answers 0, or 1 when scripts are being aborted. Any other status is answered at once. Inline:
+// every loop round and branch runs through it.
 inline ExecStatus runStatementList(Statement* first, ScriptValue& context, uint32_t errorCode) {
   for (Statement* statement = first; statement; statement = statement->next) {
-    // Waiting: the debugger's step and error hooks are called here once the debugger is built.
+    if (debuggerActive()) {
+      stepHook(context, statement->line, statement->column);
+      if (gAbortScripts) return kExecContinue;
+    }
     context.currentLine = statement->line;
-    const ExecStatus status = statement->execute(context);
+    ExecStatus status = statement->execute(context);
+    if (status == kExecError && debuggerActive())
+      status =
+          retryFailedStatement(*statement, context, errorCode ? errorCode : kRuntimeStatementFailed, false);
     if (status == kExecContinue) {
       if (gAbortScripts) return kExecContinue;
       continue;

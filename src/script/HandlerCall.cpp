@@ -4,6 +4,7 @@
 #include "objects/BaseObject.h"
 #include "objects/ObjectType.h"
 #include "platform/Platform.h"
+#include "script/Debugger.h"
 #include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/Handler.h"
@@ -26,8 +27,11 @@ int evaluateCallArguments(Parameter* arguments, ScriptValue& context, uint32_t e
     }
     parameter->value.clear();
     parameter->bindVariable(nullptr);
-    // Waiting: with the debugger active the error hook may repair a failed argument first.
-    if (!parameter->evaluate(context) || !parameter->storeValue(context)) {
+    // With the debugger active its error notice may have the argument evaluated again.
+    bool evaluated = parameter->evaluate(context);
+    while (!evaluated && debuggerActive() && retryAfterErrorNotice(context, line, column, errorCode))
+      evaluated = parameter->evaluate(context);
+    if (!evaluated || !parameter->storeValue(context)) {
       ScriptValue::recordError(errorCode, line, column, StringRef());
       return 0;
     }

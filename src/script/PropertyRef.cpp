@@ -67,7 +67,8 @@ bool isGlobalOnly(uint32_t c) {
     case kPropertyGlobalNumber340:
     case kPropertyConstantFalse534:
     case kPropertyGlobalNumber542:
-    case kPropertyAuxiliaryValue: return true;
+    case kPropertyAuxiliaryValue:
+    case kPropertyTraceAction: return true;
     default: return false;
   }
 }

@@ -255,7 +255,10 @@ inline ExecStatus RepeatStatement::runRound(ScriptValue& context, bool& leave) {
   if (gAbortScripts) return kExecContinue;
   if (gPlatform && gPlatform->abortCheckDue() && gPlatform->isAbortRequested())
     return recordRun(kRuntimeRepeatAborted, line, column);
-  // Waiting: the debugger's step hook runs here once the debugger is built.
+  if (debuggerActive()) {
+    stepHook(context, line, column);
+    if (gAbortScripts) return kExecContinue;
+  }
   leave = false;
   return kExecContinue;
 }

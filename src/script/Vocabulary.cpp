@@ -373,6 +373,7 @@ constexpr E kExpressionWords[] = {
     prop("dontuseqt", kPropertyDontUseQt), prop("dragdelta", kPropertyDragDelta),
     prop("navigationarrows", kPropertyNavigationArrows), prop("textarrows", kPropertyTextArrows),
     prop("tracestack", kPropertyTraceStack), prop("tracedelay", kPropertyTraceDelay),
+    prop("traceaction", kPropertyTraceAction),
     prop("printcardborders", kPropertyPrintCardBorders), prop("printgutters", kPropertyPrintGutters),
     prop("printmargins", kPropertyPrintMargins), prop("printrotated", kPropertyPrintRotated),
     prop("printrowsfirst", kPropertyPrintRowsFirst), prop("printscale", kPropertyPrintScale),

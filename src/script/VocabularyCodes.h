@@ -210,7 +210,7 @@ enum OperatorCode : int { XK_OPERATOR_CODES(XK_OPERATOR_ENUMERATOR) };
   X(HilitedLines, 530) X(TabStops, 531) X(ToggleHilites, 532) X(ThreeDHilite, 533) \
   X(ConstantFalse534, 534) X(HGrid, 535) X(VGrid, 536) X(PageHeights, 537) X(LinkText, 538) \
   X(ImageSource, 539) X(SelectedColor, 540) X(GlobalNumber542, 542) X(AuxiliaryValue, 543) \
-  X(BorrowedScript, 544)
+  X(BorrowedScript, 544) X(TraceAction, 545)
 #define XK_PROPERTY_ENUMERATOR(name, code) kProperty##name = code,
 enum PropertyCode : int { XK_PROPERTY_CODES(XK_PROPERTY_ENUMERATOR) };
 #undef XK_PROPERTY_ENUMERATOR

@@ -60,7 +60,7 @@ TEST_F(EnginePropertiesTest, EveryCodeGetsAndSetsOrRecordsAnError) {
       EXPECT_EQ(errors.accumulated.substr(0, 4), "448,") << code;
     }
   }
-  EXPECT_EQ(engineCodes, 224);  // 9-193, 218, 254-268, 270-278 and fourteen more
+  EXPECT_EQ(engineCodes, 225);  // 9-193, 218, 254-268, 270-278 and fifteen more
   gRestrictedMode = restricted;
   gStackDepthLimit = depthLimit;
   gMessageRepeatInterval = repeatInterval;
