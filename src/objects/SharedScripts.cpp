@@ -383,23 +383,19 @@ void freeSharedScriptLocals(BaseObject* button) {
   });
 }
 
-void keepDroppedLocals(BaseObject* button, const std::vector<DroppedLocal>& locals) {
+void noteDonorScriptDropped(BaseObject* button) {
   if (!button || !(button->stateFlags & kOwnsSharedScript)) return;
   forEachEntry([&](SharedScriptEntry* entry) {
-    if (entry->getObject() != button) return;
-    entry->droppedLocals = locals;
-    entry->hasDroppedLocals = true;
+    if (entry->getObject() == button) entry->scriptDropped = true;
   });
 }
 
-bool takeDroppedLocals(BaseObject* button, std::vector<DroppedLocal>& locals) {
+bool takeDonorScriptDropped(BaseObject* button) {
   bool found = false;
   if (button && (button->stateFlags & kOwnsSharedScript))
     forEachEntry([&](SharedScriptEntry* entry) {
-      if (entry->getObject() != button || !entry->hasDroppedLocals) return;
-      if (!found) locals = std::move(entry->droppedLocals);
-      entry->droppedLocals.clear();
-      entry->hasDroppedLocals = false;
+      if (entry->getObject() != button || !entry->scriptDropped) return;
+      entry->scriptDropped = false;
       found = true;
     });
   return found;

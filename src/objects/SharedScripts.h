@@ -17,13 +17,6 @@ class Variable;
 // to case). It lives while it has uses: the last removeUse takes it out of the registry and
 // frees it. Bound once the button is found; blocked when it could not be, so that later uses do
 // not search again until setObject binds it.
-// A script local of a donor's script that was just dropped: its name, and whether it was
-// declared with an initial value.
-struct DroppedLocal {
-  std::string name;
-  bool initialized = false;
-};
-
 class SharedScriptEntry {
  public:
   // Takes ownership of the name (a block of allocateMemory).
@@ -53,9 +46,8 @@ class SharedScriptEntry {
 
   SharedScriptEntry* next = nullptr;  // the next entry of the bucket
   uint32_t hash = 0;
-  // The locals of the donor's script dropped for a recompile, kept until it compiles again.
-  std::vector<DroppedLocal> droppedLocals;
-  bool hasDroppedLocals = false;
+  // Set when the donor's compiled script went: at its next compile the users' locals follow.
+  bool scriptDropped = false;
 
  private:
   uint32_t objectId_ = 0;
@@ -135,10 +127,11 @@ void forgetSharedScriptsOfStack(Stack* stack);
 void remapSharedScriptLocals(BaseObject* button, const int32_t* newIndex, uint32_t oldCount, uint32_t count,
                              const StringRef* initialValues);
 void freeSharedScriptLocals(BaseObject* button);
-// The donor's compiled script goes (its text changed): its locals are kept for the next compile.
-void keepDroppedLocals(BaseObject* button, const std::vector<DroppedLocal>& locals);
-// The locals kept by keepDroppedLocals, taken (false when none were kept).
-bool takeDroppedLocals(BaseObject* button, std::vector<DroppedLocal>& locals);
+// The donor's compiled script goes (its text changed): its users' locals are remapped or freed
+// when it compiles again.
+void noteDonorScriptDropped(BaseObject* button);
+// Whether the donor's script went since it last compiled; clears the mark.
+bool takeDonorScriptDropped(BaseObject* button);
 
 // While a borrowed script's handler runs: that script and the use whose locals its script
 // locals stand for. Both null while an object's own script runs.

@@ -3,6 +3,7 @@
 
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "objects/BaseObject.h"
@@ -33,51 +34,71 @@ bool isDonor(const BaseObject* object) {
   return object && object->getType() == kButtonType && (object->stateFlags & kOwnsSharedScript);
 }
 
-// After a donor's script compiled again: while script locals are kept across compiles, each
-// user's copy of an old local declared without an initial value moves to the new local of that
-// name (declared without one too); every other copy is dropped, and made again on first use.
-void remapBorrowedLocals(BaseObject* object, const Script* script) {
-  std::vector<DroppedLocal> old;
-  if (!takeDroppedLocals(object, old)) return;
-  if (!script || !gKeepScriptLocals) {
+// The script locals of objects whose script was dropped while script locals are kept across
+// compiles, in their order, for the object's next compile (their names owned copies).
+std::unordered_map<const BaseObject*, std::vector<Variable*>> gKeptLocals;
+
+void freeKeptLocals(const BaseObject* object) {
+  auto found = gKeptLocals.find(object);
+  if (found == gKeptLocals.end()) return;
+  for (Variable* local : found->second) delete local;
+  gKeptLocals.erase(found);
+}
+
+// After a donor's script compiled again: with the slot map of its kept locals, each user's copy
+// moves to the new slot of its local (a reused one); without one (script locals not kept, or the
+// compile failed) every copy is dropped, and made again on first use.
+void remapBorrowedLocals(BaseObject* object, const Script* script, const std::vector<int32_t>* slotMap) {
+  if (!takeDonorScriptDropped(object)) return;
+  if (!script || !slotMap) {
     freeSharedScriptLocals(object);
     return;
   }
-  std::vector<int32_t> newIndex(old.size(), -1);
-  const auto& now = script->localVariables;
-  for (size_t i = 0; i < old.size(); ++i) {
-    if (old[i].initialized) continue;
-    const StringRef name(old[i].name.data(), static_cast<uint32_t>(old[i].name.size()));
-    for (size_t j = 0; j < now.size(); ++j)
-      if (script->localInitialValues[j].length == 0 && now[j]->name.length == name.length &&
-          now[j]->name.equalsNoCase(name))
-        newIndex[i] = static_cast<int32_t>(j);
-  }
-  remapSharedScriptLocals(object, newIndex.data(), static_cast<uint32_t>(old.size()),
-                          static_cast<uint32_t>(now.size()), script->localInitialValues.data());
+  remapSharedScriptLocals(object, slotMap->data(), static_cast<uint32_t>(slotMap->size()),
+                          static_cast<uint32_t>(script->localVariables.size()),
+                          script->localInitialValues.data());
 }
 
 }  // namespace
 
 Script* CompiledScriptEngine::compileScript(BaseObject* object, StringRef text) {
+  std::vector<Variable*> kept;
+  auto found = object ? gKeptLocals.find(object) : gKeptLocals.end();
+  const bool keeps = found != gKeptLocals.end();
+  if (keeps) {
+    kept = std::move(found->second);
+    gKeptLocals.erase(found);
+  }
+  std::vector<int32_t> slotMap(kept.size(), -1);
   Script* script = new (std::nothrow) Script();
-  if (script && !script->compile(object, text.chars() ? text.chars() : "")) {
+  if (!script) {
+    for (Variable* local : kept) delete local;
+  } else if (!script->compile(object, text.chars() ? text.chars() : "", keeps ? &kept : nullptr, &slotMap)) {
     delete script;
     script = nullptr;
   }
-  if (isDonor(object)) remapBorrowedLocals(object, script);
+  if (isDonor(object)) remapBorrowedLocals(object, script, keeps && script ? &slotMap : nullptr);
   return script;
 }
 
 void CompiledScriptEngine::deleteScript(Script* script) {
-  if (script && isDonor(script->object)) {
-    std::vector<DroppedLocal> locals;
-    size_t i = 0;
-    for (const Variable* v = script->locals; v; v = v->next, ++i)
-      locals.push_back({std::string(v->name.view()),
-                        i < script->localInitialValues.size() && script->localInitialValues[i].length != 0});
-    keepDroppedLocals(script->object, locals);
+  if (!script) return;
+  if (script->object && gKeepScriptLocals) {
+    // The locals outlive the script (and the text their names view) until the next compile.
+    std::vector<Variable*> locals;
+    for (Variable* v = script->locals; v;) {
+      Variable* next = v->next;
+      v->next = nullptr;
+      if (v->ownName()) locals.push_back(v);
+      else delete v;
+      v = next;
+    }
+    script->locals = nullptr;
+    script->localVariables.clear();
+    freeKeptLocals(script->object);
+    gKeptLocals[script->object] = std::move(locals);
   }
+  if (isDonor(script->object)) noteDonorScriptDropped(script->object);
   delete script;
 }
 
@@ -159,4 +180,7 @@ void CompiledScriptEngine::deleteExternal(ExternalsLibrary* library) { delete li
 
 void CompiledScriptEngine::sendTraceDone(ScriptValue& context) { sendTraceDoneMessage(context); }
 
-void CompiledScriptEngine::forgetObject(BaseObject* object) { forgetDebuggedObject(object); }
+void CompiledScriptEngine::forgetObject(BaseObject* object) {
+  forgetDebuggedObject(object);
+  freeKeptLocals(object);
+}

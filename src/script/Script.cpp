@@ -96,14 +96,27 @@ void Script::clear() {
   localVariables.clear();
 }
 
-ScanStatus Script::compile(BaseObject* owner, const char* text) {
+ScanStatus Script::compile(BaseObject* owner, const char* text, std::vector<Variable*>* keptLocals,
+                           std::vector<int32_t>* slotMap) {
   if (gCompileErrors && !gCompileErrors->isEmpty()) gCompileErrors->clear();
   Scanner scanner(owner, this, text ? text : "");
   clear();
   object = owner;
+  reusableLocals = keptLocals;
+  reusedSlots = slotMap;
+  // Kept locals that no declaration took go when the compile ends.
+  auto dropUnused = [&]() {
+    if (keptLocals) {
+      for (Variable* unused : *keptLocals) delete unused;
+      keptLocals->clear();
+    }
+    reusableLocals = nullptr;
+    reusedSlots = nullptr;
+  };
   auto fail = [&](uint32_t code) {
     recordCompileError(code, scanner);
     for (auto& table : tables) dropLaterDuplicates(table, false);
+    dropUnused();
     return kScanError;
   };
   for (;;) {
@@ -160,6 +173,7 @@ ScanStatus Script::compile(BaseObject* owner, const char* text) {
     if (status != kScanToken) return fail(kCompileLineNotSkipped);
   }
   for (auto& table : tables) dropLaterDuplicates(table, true);
+  dropUnused();
   return kScanToken;
 }
 
@@ -248,14 +262,25 @@ void Script::declareGlobal(StringRef name) {
 
 int Script::addLocal(StringRef name, StringRef initialValue, VariableNode*& node, bool hasInitialValue) {
   node = nullptr;
-  Variable* local = new (std::nothrow) Variable(name);
-  if (!local) return 0;
   uint16_t index = 0;
   Variable** tail = &locals;
   while (*tail) {
     tail = &(*tail)->next;
     ++index;
   }
+  // Without an initial value, a local of the previous script of that name lives on here.
+  Variable* local = nullptr;
+  if (!hasInitialValue && reusableLocals)
+    for (size_t old = 0; old < reusableLocals->size() && !local; ++old) {
+      Variable*& kept = (*reusableLocals)[old];
+      if (!kept || !sameName(kept->name, name)) continue;
+      local = kept;
+      kept = nullptr;
+      local->next = nullptr;
+      if (reusedSlots && old < reusedSlots->size()) (*reusedSlots)[old] = index;
+    }
+  if (!local) local = new (std::nothrow) Variable(name);
+  if (!local) return 0;
   *tail = local;
   if (hasInitialValue) local->value.setText(initialValue);
   localInitialValues.push_back(hasInitialValue ? initialValue : StringRef());

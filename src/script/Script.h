@@ -32,7 +32,12 @@ class Script {
   // kCompileDeclarationFailed for a script-level declaration that did not parse). After a
   // failure the tables keep the handlers compiled so far, unsorted. The first of two handlers of
   // one kind and name wins.
-  ScanStatus compile(BaseObject* object, const char* text);
+  // keptLocals, when given, holds the script locals of the object's previous script in their
+  // order, taken over: a script local declared without an initial value reuses the kept one of
+  // its name, value and all, and slotMap (sized like keptLocals, -1 each) gets that local's new
+  // index at its old one. The kept locals not reused are deleted; the vector is left empty.
+  ScanStatus compile(BaseObject* object, const char* text, std::vector<Variable*>* keptLocals = nullptr,
+                     std::vector<int32_t>* slotMap = nullptr);
   // Binary search of table (kind 1-4); 1 and the handler, or 11 when there is none.
   int findHandler(int kind, StringRef name, Handler*& handler) const;
   // 1 and a new node for the script local, script global or sort variable of that name, or 4.
@@ -58,6 +63,11 @@ class Script {
   std::vector<std::pair<StringRef, StringRef>> constants;
   std::vector<StringRef> localInitialValues;
   std::vector<Variable*> localVariables;  // the script locals by index
+
+ private:
+  // While compile runs: the previous script's locals still to be reused, and their new slots.
+  std::vector<Variable*>* reusableLocals = nullptr;
+  std::vector<int32_t>* reusedSlots = nullptr;
 };
 
 // The global of that name in gGlobalVariables (compared without regard to case), made at the

@@ -131,6 +131,49 @@ TEST_F(SharedScriptRunTest, AfterARecompileEachUserKeepsItsOldLocalInItsNewPlace
   EXPECT_EQ(runtimeErrors(), "");
 }
 
+TEST_F(SharedScriptRunTest, AnObjectsOwnScriptLocalsLiveOnAcrossARecompile) {
+  // While script locals are kept across compiles, a local declared again without an initial
+  // value keeps its value, for the object itself and, through the same slots, for the users of
+  // its script; a local with an initial value starts from it, a new one empty.
+  struct Case {
+    uint8_t keep;
+    const char* card;
+    const char* button;
+    const char* user;
+  };
+  for (const Case& c :
+       {Case{1, "7:3:t:\n", "7:2:t:\n", "7:2:t:\n"}, Case{0, "7:1:t:\n", "7:1:t:\n", "7:1:t:\n"}}) {
+    SCOPED_TRACE(c.keep);
+    const char* before =
+        "local count\nlocal tag = \"t\"\n"
+        "on bump\n  add 1 to count\n  put \"x\" into tag\n  put count\nend bump\n";
+    const char* after =
+        "local added = 7\nlocal tag = \"t\"\nlocal fresh\nlocal count\n"
+        "on bump\n  add 1 to count\n  put added & \":\" & count & \":\" & tag & \":\" & fresh\n"
+        "end bump\n";
+    Card* user = addCard(stack);
+    setScript(card, before);
+    setScript(button, before);
+    ASSERT_EQ(borrow(user, idOf(button)), 1);
+    EXPECT_EQ(send(card, "bump"), "1\n");
+    EXPECT_EQ(send(card, "bump"), "2\n");
+    EXPECT_EQ(send(button, "bump"), "1\n");
+    EXPECT_EQ(send(user, "bump"), "1\n");
+
+    const uint8_t savedKeep = gKeepScriptLocals;
+    gKeepScriptLocals = c.keep;
+    setScript(card, after);
+    setScript(button, after);
+    EXPECT_EQ(send(card, "bump"), c.card);
+    EXPECT_EQ(send(button, "bump"), c.button);
+    EXPECT_EQ(send(user, "bump"), c.user);
+    gKeepScriptLocals = savedKeep;
+    ASSERT_EQ(borrow(user, ""), 1);
+    delete user;
+  }
+  EXPECT_EQ(runtimeErrors(), "");
+}
+
 TEST_F(SharedScriptRunTest, AChainRunsDownItsLinksAndARingIsRefused) {
   Button* second = addControl(stack, card);
   Button* third = addControl(stack, card);
