@@ -272,8 +272,7 @@ ScanStatus IfStatement::parse(Scanner& scanner) {
 }
 
 ExecStatus IfStatement::execute(ScriptValue& context) {
-  while (!condition->evaluate(context)) {
-    if (debuggerActive() && retryAfterErrorNotice(context, line, column, kRuntimeIfCondition)) continue;
+  if (!evaluateWithNotices(*condition, context, line, column, kRuntimeIfCondition)) {
     if (gAbortScripts) return kExecContinue;
     recordRun(kRuntimeIfCondition, line, column);
     return kExecError;
@@ -365,7 +364,8 @@ ScanStatus SwitchStatement::parse(Scanner& scanner) {
 ExecStatus SwitchStatement::execute(ScriptValue& context) {
   ScriptValue value(context);
   if (expression) {
-    if (!expression->evaluate(value)) {
+    if (!evaluateWithNotices(*expression, value, line, column, kRuntimeSwitchExpression)) {
+      if (gAbortScripts) return kExecContinue;
       recordRun(kRuntimeSwitchExpression, line, column);
       return kExecError;
     }
@@ -378,7 +378,8 @@ ExecStatus SwitchStatement::execute(ScriptValue& context) {
   uint32_t start = defaultStart;
   for (uint32_t i = 0; i < caseCount; ++i) {
     ScriptValue caseValue(context);
-    if (!caseExpressions[i]->evaluate(caseValue)) {
+    if (!evaluateWithNotices(*caseExpressions[i], caseValue, line, column, kRuntimeSwitchCase)) {
+      if (gAbortScripts) return kExecContinue;
       recordRun(kRuntimeSwitchCase, line, column);
       return kExecError;
     }

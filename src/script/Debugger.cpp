@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
+#include "script/Expression.h"
 #include "script/Handler.h"
 #include "script/Parameter.h"
 #include "script/RunState.h"
@@ -332,4 +333,11 @@ bool retryAfterErrorNotice(ScriptValue& context, uint32_t line, uint32_t column,
     gQuietFailureLevel = gSendNesting;
   }
   return false;
+}
+
+bool evaluateWithNotices(Expression& expression, ScriptValue& value, uint32_t line, uint32_t column,
+                         uint32_t error) {
+  while (!expression.evaluate(value))
+    if (!debuggerActive() || !retryAfterErrorNotice(value, line, column, error)) return false;
+  return true;
 }

@@ -10,6 +10,7 @@
 #include "values/StringRef.h"
 
 class BaseObject;
+class Expression;
 class ScriptValue;
 
 // Frame depth at which the next step notice is due; kAnyTraceDepth: at any depth.
@@ -91,3 +92,8 @@ void sendDebugValueNotice(ScriptValue& context, StringRef name);
 // suppressed until the message send the failure happened in has ended, and no further error
 // notice comes for it. False at once when no notice is due.
 bool retryAfterErrorNotice(ScriptValue& context, uint32_t line, uint32_t column, uint32_t error);
+// Evaluates the expression of a control structure into the value; while it fails and the
+// debugger's error notice has it run again, again. False when it still fails: the caller
+// records the error code (unless scripts are being aborted, when it ends with go on).
+bool evaluateWithNotices(Expression& expression, ScriptValue& value, uint32_t line, uint32_t column,
+                         uint32_t error);

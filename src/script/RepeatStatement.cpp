@@ -268,7 +268,9 @@ ExecStatus RepeatStatement::execute(ScriptValue& context) {
   if (form == kNumeric) return executeNumeric(context);
   uint64_t remaining = 0;
   if (form == kCount) {
-    if (!main->evaluate(context) || !context.tryNumber()) return recordRun(kRuntimeRepeatCount, line, column);
+    if (!evaluateWithNotices(*main, context, line, column, kRuntimeRepeatCount))
+      return gAbortScripts ? kExecContinue : recordRun(kRuntimeRepeatCount, line, column);
+    if (!context.tryNumber()) return recordRun(kRuntimeRepeatCount, line, column);
     const double count = context.number;
     if (count > 0) remaining = count >= 1.8e19 ? UINT64_MAX : static_cast<uint64_t>(count + 0.5);
   }
@@ -280,8 +282,9 @@ ExecStatus RepeatStatement::execute(ScriptValue& context) {
         break;
       case kUntil:
       case kWhile: {
-        if (!main->evaluate(context))
-          return recordRun(form == kUntil ? kRuntimeRepeatUntil : kRuntimeRepeatWhile, line, column);
+        const uint32_t code = form == kUntil ? kRuntimeRepeatUntil : kRuntimeRepeatWhile;
+        if (!evaluateWithNotices(*main, context, line, column, code))
+          return gAbortScripts ? kExecContinue : recordRun(code, line, column);
         const bool truth = context.kind != kValueArray && context.getText().equalsNoCase(gTrueText);
         if (truth == (form == kUntil)) return kExecContinue;
         break;
