@@ -184,6 +184,9 @@ class BaseObject : public ListNode, public MessageReceiver {
   virtual int getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective);
   virtual int setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef name, StringRef key,
                           bool raw);
+  // setProperty of the code on no particular card, from a fresh value holding the text with the
+  // default settings, without a property name or key. Answers what setProperty answers.
+  int setPropertyFromText(int code, StringRef text);
   virtual void select() { stateFlags |= kSelected; }
   virtual void deselect() { stateFlags &= ~uint32_t{kSelected}; }
   virtual bool deleteObject();

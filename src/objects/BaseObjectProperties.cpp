@@ -430,6 +430,12 @@ int BaseObject::getProperty(uint32_t cardId, int code, ScriptValue& value, Strin
 
 // --- Set ---------------------------------------------------------------------------------------
 
+int BaseObject::setPropertyFromText(int code, StringRef text) {
+  ScriptValue value;
+  value.setText(text);
+  return setProperty(0, code, value, StringRef(), StringRef(), false);
+}
+
 int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef propertyName,
                             StringRef key, bool raw) {
   if (code == kPropertyProperties) return setAllProperties(cardId, value);  // an array, not a text

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "graphics/DrawContext.h"
+#include "objects/Card.h"
 #include "objects/Stack.h"
 #include "platform/Platform.h"
 #include "shell/ShellGlobals.h"
@@ -130,6 +131,9 @@ int playVisualEffect(Stack* stack, const Rect& area, bool& aborted) {
     from = to;
   }
   if (aborted) show(card.pixmap);
+  // The frames showed the whole card: an update of it that waited is done.
+  if (stack->currentCard && sameRect(unionRect(stack->currentCard->rect, shown), shown))
+    stack->stateFlags &= ~uint32_t{kStackUpdatePending};
   // What was asked for meanwhile outside the area is painted now.
   if (stack->isDirty()) {
     const Rect rest = stack->dirtyRect;

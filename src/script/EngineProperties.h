@@ -23,7 +23,6 @@ extern char* gEngineTexts[kPropertyCodeCount];
 extern uint8_t gKeepScriptLocals;       // script locals keep their values between runs
 extern uint8_t gSelectGroupedControls;  // clicks select the controls inside groups
 extern uint8_t gSelectByIntersection;   // the selection marquee takes what it touches
-extern uint16_t gScreenUpdateHold;      // the screen is not redrawn while non-zero
 extern int32_t gCursorId;               // the script's cursor id; -1 for none
 extern int32_t gToolCursorId;           // the tool cursor override; -1 for none
 extern double gSocketTimeout;           // seconds a blocking socket operation waits

@@ -19,7 +19,6 @@
 #include "values/ScriptValue.h"
 #include "values/StringRef.h"
 
-uint16_t gScreenUpdateHold = 0;
 Rect gGlobalRect169 = {0, 0, 1, 1};
 char* gBackdropText = nullptr;
 
@@ -76,7 +75,7 @@ void getColorSetting(int code, ScriptValue& value) {
 
 int getScreenProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
   switch (code) {
-    case kPropertyLockScreen: value.setText(booleanText(gScreenUpdateHold != 0)); return 1;
+    case kPropertyLockScreen: value.setText(booleanText(gWindowUpdateLock != 0)); return 1;
     case kPropertyPlatformNumber35:
     case kPropertyPlatformNumber36:
     case kPropertyPlatformNumber37:
@@ -153,11 +152,11 @@ int setScreenProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
     case kPropertyLockScreen: {
       bool on = false;
       if (!value.toBoolean(on, line, column, kRuntimeBadBooleanSetting)) return 0;
+      // The same hold as the lock and unlock commands' and the stacks' lockScreen.
       if (on) {
-        if (gScreenUpdateHold < 0xFFFF) ++gScreenUpdateHold;
-      } else if (gScreenUpdateHold > 0 && --gScreenUpdateHold == 0) {
-        // Waiting: the default stack shows its cards again once stacks paint; the open stacks
-        // are redrawn.
+        if (gWindowUpdateLock < 0xFFFF) ++gWindowUpdateLock;
+      } else if (gWindowUpdateLock > 0 && --gWindowUpdateLock == 0) {
+        if (gDefaultStack) gDefaultStack->showCards(0);
         if (gOpenStacks) gOpenStacks->redrawAll(0);
       }
       return 1;

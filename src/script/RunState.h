@@ -31,6 +31,9 @@ Variable* replyVariable();
 bool pushHandlerFrame(ScriptValue* context);
 void popHandlerFrame(bool pushed);
 
+// The name of the stack that is the message box.
+inline constexpr const char* kMessageBoxStackName = "Message Box";
+
 // Without a user interface: writes the value's text (a number formatted first) to standard
 // output, with a line feed unless the text is empty or already ends with one; answers 1.
 // Waiting: with a user interface the message box stack shows the text once stacks open windows;

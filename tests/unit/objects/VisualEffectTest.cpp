@@ -6,6 +6,7 @@
 #include "../support/GoldenImage.h"
 #include "MessageWorld.h"
 #include "objects/VisualEffectPlayer.h"
+#include "script/CompiledScriptEngine.h"
 #include "script/VocabularyCodes.h"
 
 namespace {
@@ -29,11 +30,13 @@ class WindowPlatform : public RecordingPlatform {
   void copyToWindow(NativeWindow*, Pixmap picture, const Rect& source, int16_t, int16_t, const Rect*,
                     uint16_t) override {
     ++copies;
+    if (abortOnCopy) requestAbort();  // the abort key, pressed while the frames are drawn
     lastCenter = readBitmapPixel(picture->bits, source.x + source.width / 2, source.y + source.height / 2) |
                  0xFF000000u;
     lastCorner = readBitmapPixel(picture->bits, source.x, source.y) | 0xFF000000u;
   }
   uint32_t shownPixel = 0xFF00FF00u;
+  bool abortOnCopy = false;
   int copies = 0;
   uint32_t lastCenter = 0, lastCorner = 0;
 };
@@ -73,7 +76,8 @@ class VisualEffectTest : public MessageTest {
     for (Pixmap p : {from, to}) gPlatform->destroyPixmap(p);
     gWindowUpdateLock = 0;
     stack->window = nullptr;
-    MessageTest::TearDown();
+    MessageTest::TearDown();  // the stacks delete their compiled scripts through the engine
+    gScriptEngine = &engine;
   }
 
   Pixmap pictureOf(Card* card) {
@@ -203,6 +207,20 @@ TEST_F(VisualEffectTest, TheAbortKeyStopsTheFramesOnTheCard) {
   EXPECT_EQ(window->copies, 2);  // the first frame, then the card
   EXPECT_EQ(window->lastCenter, 0xFF0000A0u);
   EXPECT_EQ(gQueuedVisualEffects, nullptr);
+}
+
+TEST_F(VisualEffectTest, AnEffectStoppedByTheAbortKeyStopsTheHandler) {
+  openInWindow();
+  gScriptEngine = compiledScriptEngine();
+  gNoUserInterface = 1;
+  first->setScript(StringRef::fromCString(
+      "on test\n  try\n    hide this card with visual effect dissolve slowly\n    put \"not reached\"\n"
+      "  catch e\n    put item 1 of line 1 of e\n  end try\nend test\n"));
+  window->abortOnCopy = true;
+  testing::internal::CaptureStdout();
+  sendTo(first, "test", kSendHandled);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "240\n");
+  EXPECT_EQ(window->copies, 2);  // the first frame, then the card
 }
 
 TEST_F(VisualEffectTest, WithoutAWindowTheEffectEndsAtOnce) {

@@ -11,6 +11,7 @@
 #include "script/Parameter.h"
 #include "script/Scanner.h"
 #include "script/StatementFactory.h"
+#include "script/VocabularyCodes.h"
 #include "values/ScriptValue.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(StatementTest, PlainStatementAndStatementsNotBuiltYet) {
   EXPECT_EQ(plain->execute(context), kExecContinue);
 
   // A command that is not built yet fails visibly, at parse and at run time.
-  std::unique_ptr<Statement> set(makeStatement(58));
+  std::unique_ptr<Statement> set(makeStatement(kStatementFlip));
   EXPECT_EQ(set->parse(scanner), 0);
   EXPECT_EQ(std::string(compileErrors.getText().text.view()), "900,1,1,put");
   EXPECT_EQ(set->execute(context), kExecError);
