@@ -5,6 +5,7 @@
 #include "../unit/objects/MessageWorld.h"
 #include "X11TestSupport.h"
 #include "objects/Tooltip.h"
+#include "objects/VisualEffectPlayer.h"
 #include "shell/ApplicationWindowEvents.h"
 
 namespace x11test {
@@ -212,6 +213,30 @@ TEST_F(X11StackWindowTest, AChildWindowOfTheStackShowsTheCardUnderItWhenExposed)
   EXPECT_EQ(differingPixels(x11, child, picture), 0);
   x11->destroyPixmap(picture);
   x11->destroyWindow(child);
+}
+
+TEST_F(X11StackWindowTest, AVisualEffectPlaysFromTheWindowsPictureToTheNextCard) {
+  NativeWindow* window = openStack();
+  ASSERT_NE(window, nullptr);
+  Card* next = addCard(stack);
+  next->setSize(200, 150);
+  ASSERT_TRUE(next->setColorSlot(1, StringRef::fromCString("255,160,0")));
+  // The card changes with the screen held, as go does with effects queued; then they play.
+  ASSERT_TRUE(queueVisualEffect({kEffectDissolve, 0, kEffectVeryFast, kEffectBlack}));
+  ASSERT_TRUE(queueVisualEffect({kEffectIris, kEffectOpen, kEffectVeryFast, 0}));
+  ++gWindowUpdateLock;
+  ASSERT_TRUE(stack->goToCard(next, 0, 0));
+  --gWindowUpdateLock;
+  Pixmap picture = x11->createPixmap(200, 150, 24, 0);
+  ASSERT_EQ(stack->paintCardInto(picture, Rect{0, 0, 200, 150}), 1);
+  EXPECT_NE(differingPixels(x11, window, picture), 0);  // the window still shows the first card
+  ASSERT_TRUE(window->shown);                           // so the frames are drawn, not skipped
+  bool aborted = true;
+  EXPECT_EQ(playVisualEffect(stack, next->rect, aborted), 1);
+  EXPECT_FALSE(aborted);
+  EXPECT_EQ(differingPixels(x11, window, picture), 0);
+  EXPECT_EQ(gQueuedVisualEffects, nullptr);
+  x11->destroyPixmap(picture);
 }
 
 }  // namespace
