@@ -5,15 +5,10 @@
 #include <iterator>
 #include <string>
 
-#include "objects/ScriptEngine.h"
+#include "FuzzEngine.h"
 #include "objects/Stack.h"
-#include "script/CompiledScriptEngine.h"
-#include "script/ErrorList.h"
-#include "script/ScriptGlobals.h"
 #include "shell/Application.h"
-#include "shell/ShellGlobals.h"
 #include "stackfile/FileStream.h"
-#include "values/Variable.h"
 
 namespace {
 
@@ -34,10 +29,7 @@ void loadBytes(const uint8_t* bytes, size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::ifstream in(XK_SOURCE_DIR "/tests/fixtures/stacks/main.xk", std::ios::binary);
   gHomeStackBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  gScriptEngine = compiledScriptEngine();
-  gCompileErrors = new ErrorList();
-  gRuntimeErrors = new ErrorList();
-  gResultVariable = new Variable(StringRef());
+  setUpFuzzEngine();
   return 0;
 }
 
@@ -45,9 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gApplication = new Application();
   loadBytes(reinterpret_cast<const uint8_t*>(gHomeStackBytes.data()), gHomeStackBytes.size());
   loadBytes(data, size);
-  delete gApplication;
-  gApplication = nullptr;
-  gHomeStack = gDefaultStack = nullptr;
-  gRuntimeErrors->clear();
+  endFuzzRun();
   return 0;
 }

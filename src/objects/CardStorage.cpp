@@ -207,8 +207,18 @@ Card* Card::duplicate(bool attach, bool copyControls) {
   if (!copy) return nullptr;
   copy->owner = target;
   const bool otherStack = sourceStack != target;
-  // Waiting: a copy into another stack takes the source's effective text font into the target
-  // stack's font table once fonts are inherited.
+  if (otherStack && target) {
+    // The copy shows the font the source showed: it is found in or added to the target's table.
+    const char* fontName = nullptr;
+    uint16_t size = 0, style = 0;
+    PlatformFont* font = nullptr;
+    (void)getEffectiveTextStyle(fontName, size, style, font);
+    const uint16_t index = target->findOrAddFont(fontName, size, style);
+    if (index < target->fontCount) {
+      copy->flags |= kHasOwnFont;
+      copy->fontIndex = index;
+    }
+  }
   if (copyControls) {
     if (!attach) copy->stateFlags |= kCardDetached;
     if (entries) {

@@ -156,21 +156,19 @@ int writeBody(FileStream* stream, BaseObject* object, uint32_t cardId) {
     auto* card = static_cast<Card*>(object);
     card->purgeUnresolvedEntries();
     const uint32_t savedFlags = card->flags;
-    const uint16_t savedIndex = card->fontIndex, savedHeight = card->lineHeight;
+    const uint16_t savedIndex = card->fontIndex;
     if (carriesShownFont) {
       const char* fontName = nullptr;
       uint16_t size = 0, style = 0;
       PlatformFont* font = nullptr;
-      const uint16_t height = card->getEffectiveTextStyle(fontName, size, style, font);
+      (void)card->getEffectiveTextStyle(fontName, size, style, font);
       r = writeFontEntry(stream, kShownFontIndex, fontName, size, style);
       card->flags |= kHasOwnFont;
       card->fontIndex = kShownFontIndex;
-      card->lineHeight = savedHeight ? savedHeight : height;
     }
     if (r == kStreamOk) r = card->save(stream, kDropIds);
     card->flags = savedFlags;
     card->fontIndex = savedIndex;
-    card->lineHeight = savedHeight;
     if (r == kStreamOk) r = card->saveControls(stream, kDropIds);
   } else {
     r = object->save(stream, kDropIds);

@@ -1,12 +1,14 @@
 // Engine-wide properties of drag and drop and of the clipboard.
 #include <string>
 
+#include "objects/DataTransfer.h"
 #include "script/EnginePropertyFamilies.h"
 #include "script/ErrorCodes.h"
 #include "script/PropertyRef.h"
 #include "script/ScriptGlobals.h"
 #include "script/VocabularyCodes.h"
 #include "shell/Application.h"
+#include "shell/ShellGlobals.h"
 #include "values/NumberText.h"
 #include "values/ScriptValue.h"
 #include "values/StringRef.h"
@@ -16,6 +18,53 @@ namespace engine_properties {
 namespace {
 
 constexpr const char* kDragActionWords[] = {"copy", "move", "link", "none"};  // 2, 1, 4, 0
+
+DataTransfer* transferOf(uint32_t code) { return code == kPropertyClipboardData ? gClipboard : gDragData; }
+
+void setResultText(const char* text) {
+  if (gResultVariable) gResultVariable->setText(StringRef::fromCString(text));
+}
+
+// The format the node's key names (text without a key); false after the key failed to evaluate
+// (error recorded). An unknown name gives kTransferNoFormat.
+bool keyFormat(PropertyRef& node, const ScriptValue& settings, int& format) {
+  format = kTransferText;
+  if (!node.key) return true;
+  ScriptValue key(settings);
+  if (!node.key->evaluate(key)) {
+    (void)fail(node, kRuntimePropertyKeyFailed);
+    return false;
+  }
+  format = DataTransfer::formatFromName(key.getText());
+  return true;
+}
+
+// Reads the transfer's data in the key's format into the value; a failure leaves the value empty
+// and says why in the result.
+int getTransferData(PropertyRef& node, uint32_t code, ScriptValue& value) {
+  DataTransfer* transfer = transferOf(code);
+  if (!transfer || !transfer->open()) {
+    value.clear();
+    setResultText(kTransferCantReadText);
+    return 1;
+  }
+  int format = kTransferNoFormat;
+  if (!keyFormat(node, value, format)) {
+    transfer->close();
+    return 0;
+  }
+  value.clear();
+  std::string bytes;
+  if (format == kTransferNoFormat || !transfer->hasFormat(format, true)) {
+    setResultText(kTransferNoSuchFormatText);
+  } else if (!transfer->getData(format, bytes)) {
+    setResultText(kTransferCantReadText);
+  } else {
+    value.setText(StringRef(bytes.data(), static_cast<uint32_t>(bytes.size())));
+  }
+  transfer->close();
+  return 1;
+}
 
 }  // namespace
 
@@ -29,16 +78,7 @@ int getDragProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       else value.clear();
       return 1;
     case kPropertyClipboardData:
-    case kPropertyDragData:
-      if (node.key) {
-        ScriptValue format(value);
-        if (!node.key->evaluate(format)) return fail(node, kRuntimePropertyKeyFailed);
-      }
-      // Waiting: the clipboard and the drag data hold no formats until the data-transfer code
-      // exists; opening them fails, which a get reports in the result.
-      value.clear();
-      if (gResultVariable) gResultVariable->setText(StringRef::fromCString("can't open"));
-      return 1;
+    case kPropertyDragData: return getTransferData(node, code, value);
     case kPropertyDragAction: {
       const int word = gDropAction == 2 ? 0 : gDropAction == 1 ? 1 : gDropAction == 4 ? 2 : 3;
       value.setCString(kDragActionWords[word]);
@@ -84,14 +124,14 @@ int setDragProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       return 1;
     }
     case kPropertyClipboardData:
-    case kPropertyDragData:
-      // Waiting: the clipboard and the drag data take no data until the data-transfer code
-      // exists; the store is refused.
-      if (node.key) {
-        ScriptValue scratch(value);
-        if (!node.key->evaluate(scratch)) return fail(node, kRuntimePropertyKeyFailed);
-      }
-      return 0;
+    case kPropertyDragData: {
+      int format = kTransferNoFormat;
+      if (!keyFormat(node, value, format)) return 0;
+      if (format == kTransferNoFormat) return 1;  // an unknown format stores nothing
+      DataTransfer* transfer = transferOf(code);
+      // A refusal of the layer fails the store without an error of its own.
+      return transfer && transfer->setData(format, text) ? 1 : 0;
+    }
     case kPropertyDragAction: {
       const int w = matchWord(text, kDragActionWords);
       if (w < 0) return fail(node, kRuntimeBadDragAction, text);

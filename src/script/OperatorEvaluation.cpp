@@ -7,6 +7,7 @@
 #include <limits>
 #include <new>
 
+#include "objects/DataTransfer.h"
 #include "platform/Color.h"
 #include "platform/Platform.h"
 #include "script/ErrorCodes.h"
@@ -676,10 +677,20 @@ int IsOperator::evaluate(ScriptValue& context) {
       result = l <= x && x < r && t <= y && y < b;
       break;
     }
-    default:
-      // Waiting: the keys of drag data and the clipboard are asked once transfer data is built.
-      fail(*this, kErrorNotBuiltYet);
-      return 0;
+    case kAmongDragKeys:
+    case kNotAmongDragKeys:
+    case kAmongClipboardKeys:
+    case kNotAmongClipboardKeys: {
+      // The keys of the clipboard and of the drag data are the names of the formats they hold.
+      DataTransfer* transfer = form == kAmongDragKeys || form == kNotAmongDragKeys ? gDragData : gClipboard;
+      const int format = DataTransfer::formatFromName(context.getText());
+      if (format != kTransferNoFormat && transfer && transfer->open()) {
+        result = transfer->hasFormat(format, true);
+        transfer->close();
+      }
+      break;
+    }
+    default: result = false;
   }
   setBoolean(context, negated ? !result : result);
   return 1;

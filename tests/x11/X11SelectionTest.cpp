@@ -1,10 +1,23 @@
 // The clipboard and the primary selection of the X11 binding under Xvfb, against xclip and against
 // owners that misbehave.
+#include <poll.h>
+
 #include <atomic>
 #include <thread>
 
+#include "../unit/support/EditableStack.h"
 #include "X11TestSupport.h"
+#include "objects/Card.h"
+#include "objects/DataTransfer.h"
+#include "objects/Group.h"
+#include "objects/Pickle.h"
+#include "objects/Stack.h"
+#include "objects/Tools.h"
+#include "script/ScriptGlobals.h"
+#include "shell/Application.h"
+#include "shell/ShellGlobals.h"
 #include "values/Charset.h"
+#include "values/Variable.h"
 
 namespace x11test {
 namespace {
@@ -169,6 +182,91 @@ TEST_F(X11SelectionTest, OwnersThatMisbehaveEndTheReadWithFailure) {
     EXPECT_FALSE(platform->getSelection(SelectionKind::Clipboard, TransferFormat::Text, read));
     EXPECT_TRUE(read.empty());
   }
+}
+
+std::string describeGroup(const Control* control) {
+  std::string text = std::string(control->name ? control->name : "-") + " " +
+                     std::to_string(control->rect.x) + "," + std::to_string(control->rect.y) + "," +
+                     std::to_string(control->rect.width) + "," + std::to_string(control->rect.height);
+  if (control->getType() == kGroupType)
+    if (Control* first = static_cast<const Group*>(control)->children) {
+      Control* child = first;
+      do {
+        text += " (" + describeGroup(child) + ")";
+        child = child->nextAs<Control>();
+      } while (child != first);
+    }
+  return text;
+}
+
+// A second process copies a group to CLIPBOARD through its own connection and keeps answering;
+// this one pastes it from there.
+TEST_F(X11SelectionTest, AGroupCopiedInOneProcessPastesInAnother) {
+  gResultVariable = new Variable(StringRef());
+  gApplication = new Application();
+  Stack* source = makeEditableStack("Source");
+  Group* group = new Group();
+  group->id = source->newObjectId();
+  group->setName(StringRef::fromCString("copied"));
+  group->owner = source->currentCard;
+  source->registerObject(group);
+  source->currentCard->addControl(group, false);
+  Group* child = new Group();
+  child->setName(StringRef::fromCString("child"));
+  child->rect = Rect{40, 50, 30, 20};
+  group->addChild(child);
+  const std::string expected = describeGroup(group);
+
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t copier = fork();
+  if (copier == 0) {
+    // The copier: its own connection, clipboard and pickle; it answers until told to stop.
+    X11Platform* own = makePlatform(X11Options{});
+    gPlatform = own;
+    DataTransfer clipboard(DataTransfer::kClipboard);
+    std::string bytes;
+    clipboard.clear();
+    const bool copied = own->isReady() && pickleObject(group, 0, bytes) &&
+                        clipboard.setData(kTransferObjects, StringRef(bytes.data(), bytes.size())) &&
+                        clipboard.commit();
+    const char answer = copied ? 'y' : 'n';
+    (void)!write(ready[1], &answer, 1);
+    pollfd stop{done[0], POLLIN, 0};
+    const double end = own->now() + 30;
+    while (copied && poll(&stop, 1, 0) == 0 && own->now() < end) (void)own->pumpEvents(0.02, 1, 1);
+    _exit(0);
+  }
+  ASSERT_GT(copier, 0);
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  EXPECT_EQ(answer, 'y');
+
+  Stack* target = makeEditableStack("Target");
+  gDefaultStack = target;
+  gPlatform = platform;
+  DataTransfer clipboard(DataTransfer::kClipboard);
+  gClipboard = &clipboard;
+  const uint16_t tool = gCurrentTool;
+  gCurrentTool = kToolPointer;
+  BaseObject* pasted = nullptr;
+  const bool ok = gApplication->paste(pasted, false);
+  gCurrentTool = tool;
+  gClipboard = nullptr;
+  gPlatform = nullptr;
+  (void)!write(done[1], "x", 1);
+  int status = 0;
+  waitpid(copier, &status, 0);
+  ASSERT_TRUE(ok);
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(pasted->owner, target->currentCard);
+  EXPECT_EQ(describeGroup(static_cast<Control*>(pasted)), expected);
+  delete gApplication;
+  gApplication = nullptr;
+  gDefaultStack = nullptr;
+  gResultVariable->destroy(1);
+  gResultVariable = nullptr;
 }
 
 }  // namespace

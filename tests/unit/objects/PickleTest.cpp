@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/EditableStack.h"
 #include "../support/StackFileFolder.h"
 #include "objects/Card.h"
 #include "objects/ControlEntry.h"
@@ -57,8 +58,8 @@ class PickleTest : public StackFileFolderTest {
  protected:
   void SetUp() override {
     StackFileFolderTest::SetUp();
-    source = makeStack("Source");
-    target = makeStack("Target");
+    source = makeEditableStack("Source");
+    target = makeEditableStack("Target");
     gDefaultStack = target;
   }
   void TearDown() override {
@@ -67,20 +68,6 @@ class PickleTest : public StackFileFolderTest {
     StackFileFolderTest::TearDown();
   }
 
-  Stack* makeStack(const char* stackName) {
-    Stack* stack = new Stack();
-    stack->setName(StringRef::fromCString(stackName));
-    gApplication->addStack(stack);
-    stack->owner = gApplication;
-    stack->windowMode = kWindowModeEditable;
-    Card* card = new Card();
-    card->id = stack->newObjectId();
-    card->owner = stack;
-    card->rect = Rect{0, 0, 400, 300};
-    card->appendTo(stack->cards);
-    stack->currentCard = card;
-    return stack;
-  }
   // A group on the stack's current card (a background group unless cardOnly).
   Group* addGroup(Stack* stack, const char* groupName, Rect rect, bool cardOnly = true) {
     Group* group = new Group();
@@ -226,6 +213,46 @@ TEST_F(PickleTest, CorruptPicklesGiveNothingAndLeaveTheTargetAndTheCharsetAsThey
   EXPECT_EQ(gForeignCharsetFile, 0);
 }
 
+// The checked-in pickles pin the format: a background group whose nested group has a font of
+// its own, it and a card-only group back to back, the card that holds both, and their stack.
+TEST_F(PickleTest, TheCheckedInPicklesReadAsTheObjectsTheyWereMadeFrom) {
+  struct Case {
+    const char* file;
+    std::string objects;
+  } cases[] = {
+      {"group-with-font.xkp", "group background\n"},
+      {"two-groups.xkp", "group background\ngroup own\n"},
+      {"card.xkp", "card first: background own\n"},
+      {"stack.xkp", "stack Seeds: first\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string bytes =
+        readWholeTestFile(std::string(XK_SOURCE_DIR "/tests/fixtures/pickle/") + c.file);
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_TRUE(read(bytes, target));
+    std::string seen;
+    for (BaseObject* object : objects) {
+      seen += std::string(object->getTypeName()) + " " + (object->name ? object->name : "-");
+      if (object->getType() == kCardType) {
+        seen += ":";
+        for (Control* control : controlsOf(static_cast<Card*>(object)))
+          seen += std::string(" ") + control->name;
+      } else if (object->getType() == kStackType) {
+        seen += std::string(": ") + static_cast<Stack*>(object)->cards->name;
+      }
+      seen += "\n";
+    }
+    EXPECT_EQ(seen, c.objects);
+  }
+  // The nested group's font came along.
+  ASSERT_TRUE(read(readWholeTestFile(XK_SOURCE_DIR "/tests/fixtures/pickle/group-with-font.xkp"), target));
+  const Control* nested = static_cast<Group*>(objects[0])->children;
+  ASSERT_TRUE(nested && (nested->flags & kHasOwnFont));
+  ASSERT_LT(nested->fontIndex, target->fontCount);
+  EXPECT_STREQ(target->fontTable[nested->fontIndex].name, "Beta");
+}
+
 // A card with a background group holding a nested group, and a group of its own.
 class CardPickleTest : public PickleTest {
  protected:
@@ -297,6 +324,13 @@ TEST_F(CardPickleTest, ACardTakesTheFontItShowedIntoAnotherStack) {
   Card* again = pasteInto(source);
   ASSERT_NE(again, nullptr);
   EXPECT_FALSE(again->flags & kHasOwnFont);
+  // A duplicate into another stack takes the font as well.
+  gDefaultStack = target;
+  Card* duplicate = source->currentCard->duplicate(true, true);
+  gDefaultStack = source;
+  ASSERT_NE(duplicate, nullptr);
+  ASSERT_TRUE(duplicate->flags & kHasOwnFont);
+  EXPECT_EQ(duplicate->fontIndex, card->fontIndex);
 }
 
 // The windowless binding keeps the clipboard in the process.
@@ -341,6 +375,16 @@ TEST_F(ClipboardPasteTest, CopyThenPasteGivesEqualObjects) {
   EXPECT_NE(pasted->id, 0u);
   EXPECT_EQ(describe(static_cast<Control*>(pasted)), describe(group));
   EXPECT_EQ(pickle(pasted), bytes);
+  // A pasted stack opens as a new stack, renamed while its name is taken.
+  const std::string stackPickle = readWholeTestFile(XK_SOURCE_DIR "/tests/fixtures/pickle/stack.xkp");
+  for (const char* expected : {"Seeds", "Copy of Seeds", "Copy 2 of Seeds"}) {
+    clipboard->clear();
+    ASSERT_TRUE(clipboard->setData(kTransferObjects, bytesOf(stackPickle)));
+    ASSERT_TRUE(gApplication->paste(pasted, false));
+    ASSERT_EQ(pasted->getType(), kStackType);
+    EXPECT_STREQ(pasted->name, expected);
+    EXPECT_EQ(gApplication->findStack(StringRef::fromCString(expected)), pasted);
+  }
   // Another tool than the pointer pastes nothing.
   gCurrentTool = kToolBrowse;
   EXPECT_FALSE(gApplication->paste(pasted, false));
