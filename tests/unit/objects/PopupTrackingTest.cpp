@@ -38,7 +38,6 @@ class PopupTrackingTest : public PointerTest {
     (void)tracker->endTracking(false, false);
     for (Stack* s : {menu, submenu})
       if (s && s->openCount) s->close();
-    gClickSlop = 4;
     PointerTest::TearDown();
   }
   Stack* makeMenu(const char* name, uint16_t width, uint16_t height) {
@@ -129,6 +128,14 @@ TEST_F(PopupTrackingTest, AReleaseNearThePressKeepsTheMenuUpAndOneFartherAwayPic
     if (!c.staysUp) expectEnded();
     (void)tracker->endTracking(false, false);
   }
+  // The drag delta sets the slop.
+  ASSERT_TRUE(card->executeScriptText(StringRef::fromCString("set the dragDelta to 10")));
+  popUp(150, 100);
+  move(159, 91);
+  EXPECT_TRUE(release());
+  EXPECT_TRUE(tracking());
+  (void)tracker->endTracking(false, false);
+  ASSERT_TRUE(card->executeScriptText(StringRef::fromCString("set the dragDelta to 4")));
   // The menu stayed up after a click; the next release elsewhere, over an item, picks.
   popUp(150, 100);
   (void)release();
@@ -194,9 +201,12 @@ TEST_F(PopupTrackingTest, KeysWhileTrackingEndIt) {
       {"Return", kKeyReturn, "\r", "close menu\ntracker up 1\n", true},
       {"Enter", kKeyEnter, "\r", "close menu\ntracker up 1\n", true},
       {"Space", kKeySpace, " ", "close menu\ntracker up 1\n", true},
-      // A letter that is no key of the menu's buttons leaves the menu up.
-      {"a letter", 'q', "q", "", false},
+      // A key letter of one of the menu's buttons (in either case) chooses too; another letter
+      // leaves the menu up.
+      {"a button's key letter", 'F', "F", "close menu\ntracker up 1\n", true},
+      {"another letter", 'q', "q", "", false},
   };
+  menu->addShortcutButton(first, 'f');
   for (const Case& c : cases) {
     popUp(150, 100);
     EXPECT_EQ(output([&] { EXPECT_EQ(key(c.keysym, c.text), c.used) << c.what; }), c.heard) << c.what;
