@@ -53,7 +53,7 @@ double over(double a, double b) { return Over()(a, b); }
 
 ArithmeticCommand::~ArithmeticCommand() {
   delete value;
-  delete container;
+  freeTarget(container);
   delete variable;
 }
 
@@ -78,7 +78,7 @@ ScanStatus ArithmeticCommand::parseDestination(Scanner& scanner, uint32_t error)
     }
   }
   scanner.pushBack();
-  if (!parseTarget(scanner, container, kReferenceContainer)) return recordCompile(error, scanner);
+  if (!parseTarget(scanner, container, kReferenceContainer, kOneTarget)) return recordCompile(error, scanner);
   return kScanToken;
 }
 

@@ -114,13 +114,13 @@ std::string filterLines(StringRef text, StringRef pattern, bool caseSensitive, b
 }
 
 FilterCommand::~FilterCommand() {
-  delete container;
+  freeTarget(container);
   delete pattern;
 }
 
 ScanStatus FilterCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (!parseTarget(scanner, container, kReferenceContainer))
+  if (!parseTarget(scanner, container, kReferenceContainer, kOneTarget))
     return failParse(kCompileFilterContainer, scanner);
   int tokenClass = 0;
   if (scanner.nextToken(tokenClass) != kScanToken) return failParse(kCompileFilterEnds, scanner);

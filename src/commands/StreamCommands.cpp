@@ -1,6 +1,7 @@
 // The command nodes of StreamCommands.h: open, close, seek, kill, read and write over the tables
 // of open files and processes and the standard streams.
 #include "commands/StreamCommands.h"
+#include "commands/ResultText.h"
 
 #include <sys/wait.h>
 
@@ -57,14 +58,6 @@ constexpr double kPollInterval = 0.01;
 // How many times, and how long each time, kill waits for a process to end.
 constexpr int kKillWaits = 19;
 constexpr double kKillWaitInterval = 0.05;
-
-void setResultText(const char* text) {
-  if (gResultVariable) gResultVariable->setText(StringRef::fromCString(text));
-}
-
-void clearResult() {
-  if (gResultVariable) gResultVariable->clear();
-}
 
 // The standard streams, made on first use and kept for the life of the program.
 FileStream* standardStream(int which) {
@@ -329,7 +322,8 @@ ScanStatus CloseCommand::parse(Scanner& scanner) {
     }
     scanner.pushBack();
   }
-  if (!parseTarget(scanner, stack, kReferenceObject)) return failParse(kCompileCloseStack, scanner);
+  if (!parseTarget(scanner, stack, kReferenceObject, kOneTarget))
+    return failParse(kCompileCloseStack, scanner);
   return kScanToken;
 }
 

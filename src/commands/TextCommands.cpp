@@ -80,7 +80,7 @@ ScanStatus parseDateForms(Scanner& scanner, uint32_t& form1, uint32_t& form2) {
 }  // namespace
 
 ConvertCommand::~ConvertCommand() {
-  delete container;
+  freeTarget(container);
   delete value;
   delete result;
 }
@@ -91,7 +91,7 @@ ScanStatus ConvertCommand::parse(Scanner& scanner) {
   int parsed = 0;
   {
     SuppressedErrors suppressed;
-    parsed = parseTarget(scanner, container, kReferenceContainer);
+    parsed = parseTarget(scanner, container, kReferenceContainer, kOneTarget);
   }
   if (!parsed) {
     freeTarget(container);
@@ -131,7 +131,7 @@ ExecStatus ConvertCommand::execute(ScriptValue& context) {
 ReplaceCommand::~ReplaceCommand() {
   delete pattern;
   delete replacement;
-  delete container;
+  freeTarget(container);
 }
 
 ScanStatus ReplaceCommand::parse(Scanner& scanner) {
@@ -142,7 +142,7 @@ ScanStatus ReplaceCommand::parse(Scanner& scanner) {
   if (!scanner.parseExpression(kWholeExpression, kCommaEnds, replacement))
     return failParse(kCompileReplaceText, scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordIn, kConnectIn) == kScanError) return kScanError;
-  if (!parseTarget(scanner, container, kReferenceContainer))
+  if (!parseTarget(scanner, container, kReferenceContainer, kOneTarget))
     return failParse(kCompileReplaceContainer, scanner);
   return kScanToken;
 }
@@ -321,7 +321,7 @@ bool sortText(ScriptValue& context, uint32_t chunkKind, uint32_t direction, uint
 }
 
 SortCommand::~SortCommand() {
-  delete container;
+  freeTarget(container);
   delete key;
 }
 
@@ -340,7 +340,7 @@ ScanStatus SortCommand::parse(Scanner& scanner) {
     if (scanner.lookupKeyword(kCategorySortWord, entry) != kScanToken) {
       scanner.pushBack();
       if (container) break;
-      if (!parseTarget(scanner, container, kReferenceContainer))
+      if (!parseTarget(scanner, container, kReferenceContainer, kOneTarget))
         return failParse(kCompileSortContainer, scanner);
       continue;
     }

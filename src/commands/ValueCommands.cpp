@@ -50,7 +50,7 @@ inline bool operandNumber(const VariableNode* variable, double literal, double& 
 
 PutCommand::~PutCommand() {
   delete value;
-  delete destination;
+  freeTarget(destination);
 }
 
 ScanStatus PutCommand::parse(Scanner& scanner) {
@@ -73,7 +73,7 @@ ScanStatus PutCommand::parse(Scanner& scanner) {
     (void)scanner.expectKeyword(kCategoryShowWord, 0, kShowMessage);  // the optional "box" of "message box"
     return kScanToken;
   }
-  if (!parseTarget(scanner, destination, kReferenceContainer))
+  if (!parseTarget(scanner, destination, kReferenceContainer, kOneTarget))
     return failParse(kCompilePutDestination, scanner);
   const bool same = VariableNode::isSameVariable(value->getVariableNode(), destination->getVariableNode());
   flags = same ? 1 : 0;

@@ -9,6 +9,9 @@ class Button : public Control {
   ~Button() override = default;
   ObjectType getType() const override { return kButtonType; }
   const char* getTypeName() const override { return "button"; }
+  BaseObject* clone(bool sendNewMessage, int position) override {
+    return cloneControl(*this, sendNewMessage, position);
+  }
   // Presses the button as a click would (a shortcut key or the return key). Waiting: buttons
   // come with the controls; nothing is pressed and the answer is 0.
   int activate(int, uint32_t) { return 0; }

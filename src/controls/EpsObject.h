@@ -8,4 +8,8 @@ class EpsObject : public Control {
   EpsObject() = default;
   ~EpsObject() override = default;
   ObjectType getType() const override { return kEpsObjectType; }
+  const char* getTypeName() const override { return "eps"; }
+  BaseObject* clone(bool sendNewMessage, int position) override {
+    return cloneControl(*this, sendNewMessage, position);
+  }
 };

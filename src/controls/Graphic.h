@@ -8,4 +8,8 @@ class Graphic : public Control {
   Graphic() = default;
   ~Graphic() override = default;
   ObjectType getType() const override { return kGraphicType; }
+  const char* getTypeName() const override { return "graphic"; }
+  BaseObject* clone(bool sendNewMessage, int position) override {
+    return cloneControl(*this, sendNewMessage, position);
+  }
 };

@@ -12,6 +12,9 @@ class Scrollbar : public Control {
   ~Scrollbar() override = default;
   ObjectType getType() const override { return kScrollbarType; }
   const char* getTypeName() const override { return "scrollbar"; }
+  BaseObject* clone(bool sendNewMessage, int position) override {
+    return cloneControl(*this, sendNewMessage, position);
+  }
 
   // --- What groups and embedded scrollbars use ---
   // Waiting: the bar's range, thumb, drawing and record come with scrollbars; until then the

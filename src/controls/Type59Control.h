@@ -8,4 +8,8 @@ class Type59Control : public Control {
   Type59Control() = default;
   ~Type59Control() override = default;
   ObjectType getType() const override { return kType59ControlType; }
+  const char* getTypeName() const override { return "widget"; }
+  BaseObject* clone(bool sendNewMessage, int position) override {
+    return cloneControl(*this, sendNewMessage, position);
+  }
 };

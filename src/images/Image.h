@@ -11,6 +11,9 @@ class Image : public Control {
   ~Image() override = default;
   ObjectType getType() const override { return kImageType; }
   const char* getTypeName() const override { return "image"; }
+  BaseObject* clone(bool sendNewMessage, int position) override {
+    return cloneControl(*this, sendNewMessage, position);
+  }
   // The floating paint selection's editing keys. Waiting: images come with the paint code; no
   // image holds a selection yet, and each answers false.
   bool copySelection() { return false; }

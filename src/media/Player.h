@@ -8,4 +8,8 @@ class Player : public Control {
   Player() = default;
   ~Player() override = default;
   ObjectType getType() const override { return kPlayerType; }
+  const char* getTypeName() const override { return "player"; }
+  BaseObject* clone(bool sendNewMessage, int position) override {
+    return cloneControl(*this, sendNewMessage, position);
+  }
 };

@@ -255,8 +255,7 @@ Card* Card::duplicate(bool attach, bool copyControls) {
       } else {
         copy->id = target->newObjectId();
       }
-      // Waiting: Stack::addCard (after the current card) comes with the stack's card operations.
-      copy->appendTo(target->cards);
+      target->addCard(copy);
       copy->stateFlags &= ~uint32_t{kCardDetached};
       copy->remapControls(otherStack ? sourceStack : nullptr);
       if (otherStack) copy->redrawRect(rect, true);
@@ -274,7 +273,7 @@ Card* Card::duplicate(bool attach, bool copyControls) {
           }
     }
     copy->id = target->newObjectId();
-    copy->appendTo(target->cards);
+    target->addCard(copy);
   }
   return copy;
 }
@@ -322,11 +321,7 @@ bool Card::deleteObject() {
   (void)sendOwnMessage(kMessageCardDeleting, nullptr);  // a notice
   if (gUndoRecorder) gUndoRecorder->clear();
   stateFlags |= kCardDetached | kNoMessagesBit;
-  // Waiting: Stack::removeCard (moving the current card on) comes with the stack's card
-  // operations; the card leaves the ring here.
-  if (stack->currentCard == this) stack->currentCard = isAlone() ? nullptr : nextAs<Card>();
-  if (stack->savedCurrentCard == this) stack->savedCurrentCard = nullptr;
-  removeFrom(stack->cards);
+  stack->removeCard(this);
   stateFlags &= ~kNoMessagesBit;
   if (gRecentCards) gRecentCards->removeCard(this);
   if (gPushedCards) gPushedCards->removeCard(this);

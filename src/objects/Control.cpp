@@ -453,6 +453,7 @@ void Control::placeAfterCreation(int mode) {
     group = nullptr;
   }
   if (!group) {
+    if (!owner) owner = stack;  // a control made without an owner lies on the default stack
     if (stack) stack->registerObject(this);
     if (Card* target = groupsCard ? groupsCard : getCard(cardId)) target->addControl(this, true);
   }

@@ -1,6 +1,8 @@
 // The base of every object shown on a card: margins, hint, keyboard focus and its border,
 // deletion with its messages, undo of moves and deletions, placement and the per-type searches.
 #pragma once
+#include <new>
+
 #include "objects/BaseObject.h"
 #include "platform/ThemeRenderer.h"
 
@@ -180,6 +182,16 @@ class Control : public BaseObject {
   Scrollbar* captureBarAtPointer(Scrollbar* horizontal, Scrollbar* vertical);
   Scrollbar* releaseCapturedBar(Scrollbar* horizontal, Scrollbar* vertical);
 };
+
+// The clone of a control class T: a copy through T's copy constructor, placed and announced by
+// placeAfterCreation(position) when sendNewMessage is set, else left unplaced without an id.
+// Null when memory ran out.
+template <class T>
+BaseObject* cloneControl(const T& source, bool sendNewMessage, int position) {
+  T* copy = new (std::nothrow) T(source);
+  if (copy && sendNewMessage) copy->placeAfterCreation(position);
+  return copy;
+}
 
 // Engine-wide values of controls.
 extern uint16_t gSizeUnit;          // a new control is 16 units wide and 4 high

@@ -21,6 +21,7 @@
 #include "objects/ScriptEngine.h"
 #include "objects/SharedScripts.h"
 #include "objects/StackList.h"
+#include "objects/Templates.h"
 #include "platform/FontService.h"
 #include "platform/Platform.h"
 #include "script/EngineMessages.h"
@@ -44,6 +45,9 @@ constexpr char kTimeCounterNameFormat[] = "Stack %lld %u";
 // column of its first compile error), and one without handlers.
 constexpr char kScriptCompileNotice[] = "%s: script error at line %u, column %u\n";
 constexpr char kScriptNoHandlerNotice[] = "%s: the script has no handlers\n";
+
+// How far a new stack lies right of and below the centre of the default stack.
+constexpr int16_t kNewStackOffset = 16;
 
 long long gLastNamingSecond = -1;
 unsigned gNamingCounter = 1;
@@ -138,16 +142,38 @@ Stack::Stack(const Stack& other) : BaseObject(other) {
   if (Card* first = other.cards) {
     Card* card = first;
     do {
-      BaseObject* copy = card->clone(false, 0);
+      auto* copy = static_cast<Card*>(card->clone(false, 0));
       if (copy) {
         copy->id = card->id;
         copy->owner = this;
-        static_cast<Card*>(copy)->appendTo(cards);
+        copy->appendTo(cards);
+        copy->collectControlStates(card);
+        copy->remapControls(nullptr);
       }
       card = card->nextAs<Card>();
     } while (card != first);
   }
   currentCard = cards;
+}
+
+Stack* Stack::duplicate() {
+  stopEditingBackground();
+  Stack* copy = new (std::nothrow) Stack(*this);
+  if (!copy) return nullptr;
+  if (gApplication) {
+    copy->owner = gApplication->getStacks();
+    gApplication->addStack(copy);
+    if (!copy->owner) copy->owner = gApplication;
+  }
+  // The template keeps a place a script gave it; any other copy comes up over the default stack.
+  const bool placedTemplate = this == gTemplateStack && (rect.x != 0 || rect.y != 0);
+  if (!placedTemplate && gDefaultStack && gDefaultStack != copy) {
+    copy->placeAgainst(gDefaultStack->rect, kPlaceCentredAcross, kPlaceCentredDown);
+    copy->rect.x = static_cast<int16_t>(copy->rect.x + kNewStackOffset);
+    copy->rect.y = static_cast<int16_t>(copy->rect.y + kNewStackOffset);
+  }
+  (void)copy->sendMessage(engineMessageText(kMessageStackCreated), nullptr, kSendSetsTarget);  // a notice
+  return copy;
 }
 
 Stack::~Stack() {

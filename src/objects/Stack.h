@@ -135,6 +135,10 @@ enum AutoScrollState : uint8_t {
   kAutoScrollDownFast = 6,
 };
 
+// What a copy's name starts with when it takes its source's: a cloned stack without a name of
+// its own, and a pasted stack whose name is taken.
+inline constexpr char kCopyNamePrefix[] = "Copy of ";
+
 // Default window size unit (a new stack is 32 units square) and the minimum window size.
 inline constexpr uint16_t kDefaultSizeUnit = 12;
 inline constexpr uint16_t kDefaultMinimumSize = 32;
@@ -195,6 +199,10 @@ class Stack : public BaseObject {
   // substacks and file name are not copied. An unnamed copy is named from the time.
   Stack(const Stack& other);
   ~Stack() override;
+  // The duplicate command's copy: group editing ends, the copy joins the open stacks as a main
+  // stack, comes up over the default stack (offset right and down; the template keeps a place
+  // given to it) and is sent the stack-created message. Null when memory ran out.
+  Stack* duplicate();
 
   ObjectType getType() const override { return kStackType; }
   // The stack's own properties (StackProperties.cpp, docs/stack-properties.md); every other
@@ -338,6 +346,12 @@ class Stack : public BaseObject {
   void convertPointFrom(Stack* other, int16_t& x, int16_t& y);
   // Moves the card to the 1-based position (1 or less: first; past the end: last).
   void moveCard(Card* card, int32_t position);
+  // Puts the card into the card ring right after the current card (at the end when there is
+  // none, and it becomes the current card then); the card is not gone to.
+  void addCard(Card* card);
+  // Takes the card out of the card ring; when it was the current card, the next card (none
+  // when it was the only one) becomes current without messages.
+  void removeCard(Card* card);
   // Sorts the cards stably by the keys the maker gives while each card stands as the current
   // card (no messages are sent; the current card is restored), in direction 11 or 12 by sort
   // kind 7-10. With markedOnly only the marked cards move, among the places they held. False,

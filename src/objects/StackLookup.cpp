@@ -457,6 +457,22 @@ void Stack::moveCard(Card* card, int32_t position) {
   updateTitle();
 }
 
+void Stack::addCard(Card* card) {
+  if (!card) return;
+  if (currentCard && currentCard->owner == this && cards) currentCard->insertAfter(card);
+  else card->appendTo(cards);
+  if (!currentCard) currentCard = card;
+  updateTitle();
+}
+
+void Stack::removeCard(Card* card) {
+  if (!card) return;
+  if (currentCard == card) currentCard = card->isAlone() ? nullptr : card->nextAs<Card>();
+  if (savedCurrentCard == card) savedCurrentCard = nullptr;
+  card->removeFrom(cards);
+  updateTitle();
+}
+
 void Stack::ungroup(Group* group) {
   if (!group || !currentCard) return;
   if (gObjectSelection) gObjectSelection->clear(1);

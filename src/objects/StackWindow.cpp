@@ -75,7 +75,7 @@ void Stack::openAsNew() {
            nullptr;
   };
   if (taken(base)) {
-    std::string candidate = "Copy of " + base;
+    std::string candidate = kCopyNamePrefix + base;
     for (uint32_t n = 2; taken(candidate) && n != 0; ++n)
       candidate = "Copy " + std::to_string(n) + " of " + base;
     (void)setName(StringRef(candidate.data(), static_cast<uint32_t>(candidate.size())));

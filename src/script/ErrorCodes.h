@@ -43,6 +43,8 @@
   X(kCompileReferenceRangeEnd, 42, "reference: the end of a chunk range") \
   X(kCompileReferenceKey, 43, "reference: the name, number or id after an object or chunk word") \
   X(kCompileReferenceVariable, 44, "reference: the variable of a container") \
+  X(kCompileCloneSource, 48, "clone: the object to copy") \
+  X(kCompileCloneName, 49, "clone: the name after \"as\"") \
   X(kCompileCloseStack, 50, "close: the stack reference") \
   X(kCompileCloseName, 51, "close: the name") \
   X(kCompileCloseNothing, 52, "close: nothing to close") \
@@ -56,6 +58,13 @@
   X(kCompileConvertFormWord, 61, "convert: a word that is no date or time form") \
   X(kCompileConvertTo, 62, "convert: \"to\" missing before the forms") \
   X(kCompileCosArgument, 64, "cos: the argument") \
+  X(kCompileCreateContainer, 65, "create: the group or stack it goes into") \
+  X(kCompileCreateAliasTarget, 66, "create alias: the file it names") \
+  X(kCompileCreateObjectWord, 67, "create: an object word that names nothing it can make") \
+  X(kCompileCreateAliasTo, 68, "create alias: no \"to\" after the name") \
+  X(kCompileCreateName, 69, "create folder and create alias: the name") \
+  X(kCompileCreateWord, 70, "create: a word that names nothing it can make") \
+  X(kCompileCreateNothing, 71, "create: nothing after the command") \
   X(kCompileDecompressArgument, 74, "decompress: the argument") \
   X(kCompileDeletePath, 77, "delete: the file, folder or URL") \
   X(kCompileDeleteVariable, 78, "delete: the variable or its key") \
@@ -362,6 +371,10 @@
   X(kRuntimePutNoObject, 95, "put: the destination object is not there") \
   X(kRuntimeChunkVariable, 96, "the variable of a chunk") \
   X(kRuntimePutNoText, 97, "put: the destination object holds no text") \
+  X(kRuntimeCloneName, 103, "clone: the name") \
+  X(kRuntimeCloneNothing, 104, "clone: nothing could be copied") \
+  X(kRuntimeCloneCantModify, 105, "clone: the stack cannot be changed") \
+  X(kRuntimeCloneSource, 106, "clone: no such object") \
   X(kRuntimeCloseName, 107, "close: the name") \
   X(kRuntimeCloseNotStack, 108, "close: the object is no stack") \
   X(kRuntimeCompoundPeriods, 112, "compound: the periods are no number") \
@@ -378,9 +391,14 @@
   X(kRuntimeConvertStore, 123, "convert: storing the converted value; the source is its text") \
   X(kRuntimeCosArgument, 129, "cos: the argument is no number") \
   X(kRuntimeCosDomain, 130, "cos: no result for the argument") \
+  X(kRuntimeCreateContainer, 131, "create: the container is no group (for a stack: no group or stack), or the new stack could not join the stack") \
+  X(kRuntimeCreateName, 132, "create: the name, or the folder's or alias's path") \
+  X(kRuntimeCreateAliasName, 133, "create alias: the alias's path") \
+  X(kRuntimeCreateCantModify, 134, "create: the default stack cannot be changed") \
   X(kRuntimeDecompressArgument, 140, "decompress: the argument") \
   X(kRuntimeNotCompressed, 141, "decompress: not a gzip member, or too short for its header, optional fields and trailer") \
   X(kRuntimeDecompressFailed, 142, "decompress: a corrupt or cut-off deflate stream, or data whose length or CRC-32 differs from the trailer's") \
+  X(kRuntimeDeletePath, 143, "delete: restricted mode refuses the file, folder or file URL, or its path failed") \
   X(kRuntimeDeleteObject, 144, "delete: an object could not be deleted") \
   X(kRuntimeFlagObject, 145, "a flag set on an object, or on a chunk of what is no button") \
   X(kRuntimeDivideCommandArray, 147, "divide: the arithmetic on an array") \
@@ -723,6 +741,7 @@
   X(kRuntimeJoinArray, 905, "run time: \"put ... before\" or \"after\" an array, or of an array") \
   X(kCompileNestedTooDeep, 906, "compile: the text nests deeper than the parser allows (kMaxParseNesting)") \
   X(kRuntimeBadTraceAction, 907, "run time: traceAction set to a word that names no way to resume") \
+  X(kRuntimeCreateNoTemplate, 910, "run time: create: the object word has no template to copy") \
   X(kCompileVisualEffect, 930, "compile: visual: the effect, its direction, speed or ending") \
   X(kRuntimeVisualEffectValue, 931, "run time: visual: the expression that names the effect") \
   X(kRuntimeVisualEffectName, 932, "run time: visual: the text names no effect; the source is the text") \

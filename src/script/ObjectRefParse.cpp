@@ -139,8 +139,9 @@ ScanStatus ObjectRef::parse(Scanner& scanner, ArticleForm articleFlag) {
 
       case kWordObject: {
         int32_t code = entry->code;
+        // The alias word names no object: only the create command reads it.
         if (code < static_cast<int32_t>(kFirstOrdinalKey) || code == kOrdinalById ||
-            code == kOrdinalByNameOrNumber)
+            code == kOrdinalByNameOrNumber || code == kObjectAlias)
           return failParse(kCompileReferenceObjectWord, scanner);
         if (code <= kOrdinalWordAny) {
           pendingOrdinal = static_cast<uint32_t>(code);

@@ -10,6 +10,7 @@
 #include "script/ObjectRef.h"
 #include "script/Scanner.h"
 #include "script/VariableNode.h"
+#include "script/VocabularyCodes.h"
 #include "values/ScriptValue.h"
 
 ScanStatus failParse(uint32_t code, const Scanner& scanner) {
@@ -37,17 +38,27 @@ void Statement::deleteList(Statement* first) {
   }
 }
 
-ScanStatus Statement::parseTarget(Scanner& scanner, ObjectRef*& slot, ReferenceKind kind) {
+ScanStatus Statement::parseTarget(Scanner& scanner, ObjectRef*& slot, ReferenceKind kind, TargetCount count) {
   freeTarget(slot);
-  slot = new (std::nothrow) ObjectRef(kind);
-  if (slot && slot->parse(scanner, kNoArticle)) return kScanToken;
-  freeTarget(slot);
-  return kScanError;
+  ObjectRef** tail = &slot;
+  do {
+    *tail = new (std::nothrow) ObjectRef(kind);
+    if (!*tail || !(*tail)->parse(scanner, kNoArticle)) {
+      freeTarget(slot);
+      return kScanError;
+    }
+    tail = &(*tail)->next;
+  } while (count == kSeveralTargets &&
+           scanner.expectKeyword(kCategoryExpression, kWordBinaryOperator, kOperatorAnd) == kScanToken);
+  return kScanToken;
 }
 
 void Statement::freeTarget(ObjectRef*& slot) {
-  delete slot;
-  slot = nullptr;
+  while (slot) {
+    ObjectRef* following = slot->next;
+    delete slot;
+    slot = following;
+  }
 }
 
 ExecStatus Statement::failRun(uint32_t code) const {

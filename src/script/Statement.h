@@ -28,6 +28,9 @@ enum [[nodiscard]] ExecStatus : int {
 };
 // clang-format on
 
+// Whether a command's target slot takes several references joined by "and", or one.
+enum TargetCount : uint8_t { kSeveralTargets, kOneTarget };
+
 // Records compile error `code` at the scanner's current token (when compile errors are kept)
 // and answers 0, the result of a failed parse. Statements and expression nodes share it.
 ScanStatus failParse(uint32_t code, const Scanner& scanner);
@@ -53,12 +56,13 @@ class Statement {
   void recordPosition(const Scanner& scanner);
   // Deletes every statement of a chain.
   static void deleteList(Statement* first);
-  // A reference to the objects (kReferenceObject) or the containers and chunks
-  // (kReferenceContainer) a command acts on: 1 with the reference in the slot, 0 when it did not
-  // parse (slot empty).
-  // Waiting: a chain of several references joined in the text comes with object references;
-  // until then the slot holds one reference.
-  ScanStatus parseTarget(Scanner& scanner, ObjectRef*& slot, ReferenceKind kind);
+  // The references to the objects (kReferenceObject) or the containers and chunks
+  // (kReferenceContainer) a command acts on, joined by "and" in the text: 1 with the chain in
+  // the slot (linked through next, in text order), 0 when one did not parse (slot empty). A
+  // command that takes one target asks for kOneTarget: an "and" after it is left unread.
+  ScanStatus parseTarget(Scanner& scanner, ObjectRef*& slot, ReferenceKind kind,
+                         TargetCount count = kSeveralTargets);
+  // Deletes every reference of the chain.
   static void freeTarget(ObjectRef*& slot);
   // Records run-time error `code` at the statement's position and answers kExecError.
   ExecStatus failRun(uint32_t code) const;

@@ -211,7 +211,7 @@ constexpr E kExpressionWords[] = {
     object("prev", kOrdinalWordPrevious), object("middle", kOrdinalWordMiddle),
     object("mid", kOrdinalWordMiddle), object("any", kOrdinalWordAny),
     // Objects and chunks.
-    object("url", kObjectUrl), object("stack", kObjectStack), object("window", kObjectStack),
+    object("alias", kObjectAlias), object("url", kObjectUrl), object("stack", kObjectStack), object("window", kObjectStack),
     object("audioclip", kObjectAudioClip), object("videoclip", kObjectVideoClip),
     object("background", kObjectBackground), object("bkgnd", kObjectBackground),
     object("bg", kObjectBackground), object("card", kObjectCard), object("cd", kObjectCard),
@@ -366,7 +366,7 @@ constexpr E kExpressionWords[] = {
     prop("lockmessages", kPropertyLockMessages), prop("lockmoves", kPropertyLockMoves),
     prop("lockrecent", kPropertyLockRecent), prop("lockscreen", kPropertyLockScreen),
     prop("playloudness", kPropertyPlayLoudness), prop("defaultfolder", kPropertyDefaultFolder),
-    prop("directory", kPropertyDefaultFolder), prop("twelvetime", kPropertyTwelveTime),
+    prop("directory", kPropertyDefaultFolder), prop("folder", kPropertyDefaultFolder), prop("twelvetime", kPropertyTwelveTime),
     prop("idlerate", kPropertyIdleRate), prop("idleticks", kPropertyIdleTicks),
     prop("blinkrate", kPropertyBlinkRate), prop("recursionlimit", kPropertyRecursionLimit),
     prop("typerate", kPropertyTypeRate), prop("repeatrate", kPropertyRepeatRate),

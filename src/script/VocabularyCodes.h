@@ -235,7 +235,7 @@ enum OrdinalWordCode : int { XK_ORDINAL_CODES(XK_ORDINAL_ENUMERATOR) };
 // Object words (category 8, kinds 13 and 28); the class codes of objects/ObjectType.h. Resource30
 // and Stack33-Stack39 are the resource and stack codes that references know and no word gives.
 #define XK_OBJECT_CODES(X) \
-  X(Url, 29) X(Resource30, 30) X(Stack33, 33) X(Stack34, 34) X(Stack35, 35) X(Stack36, 36) X(Stack37, 37) \
+  X(Url, 29) X(Resource30, 30) X(Alias, 31) X(Stack33, 33) X(Stack34, 34) X(Stack35, 35) X(Stack36, 36) X(Stack37, 37) \
   X(Stack38, 38) X(Stack39, 39) X(Stack, 41) X(AudioClip, 42) X(VideoClip, 43) X(Background, 44) X(Card, 45) \
   X(Marked, 46) X(Group, 47) X(Control, 48) X(Button, 49) X(Menu, 50) X(Scrollbar, 51) X(Player, 52) \
   X(Image, 53) X(Graphic, 54) X(Eps, 55) X(Magnifier, 56) X(ColorPalette, 57) X(Field, 58) X(Widget, 59)

@@ -28,6 +28,9 @@ class Field : public Control {
   ~Field() override = default;
   ObjectType getType() const override { return kFieldType; }
   const char* getTypeName() const override { return "field"; }
+  BaseObject* clone(bool sendNewMessage, int position) override {
+    return cloneControl(*this, sendNewMessage, position);
+  }
 
   // Text drag and drop. Waiting: text comes with the field's own work; no offset is found, no
   // text moves, and the selection is empty.

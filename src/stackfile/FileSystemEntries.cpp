@@ -1,0 +1,21 @@
+// Making and removing entries of the file system through the POSIX calls.
+#include "stackfile/FileSystemEntries.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool pathExists(const char* path, bool asFile) {
+  struct stat info {};
+  if (!path || ::lstat(path, &info) != 0) return false;  // an alias is a file of its own
+  return S_ISDIR(info.st_mode) != asFile;
+}
+
+bool createFolder(const char* path) { return path && ::mkdir(path, 0777) == 0; }
+
+bool createAlias(const char* target, const char* aliasPath) {
+  return target && aliasPath && ::symlink(target, aliasPath) == 0;
+}
+
+bool deleteFolder(const char* path) { return path && ::rmdir(path) == 0; }
+
+bool deleteFile(const char* path) { return path && ::unlink(path) == 0; }
