@@ -3,18 +3,16 @@
 // cutting them to the clipboard.
 #include "objects/Selection.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
-#include "images/Image.h"
 #include "objects/BaseObject.h"
 #include "objects/Card.h"
 #include "objects/Control.h"
-#include "objects/DataTransfer.h"
 #include "objects/Group.h"
-#include "objects/Pickle.h"
+#include "objects/ObjectTransfer.h"
 #include "objects/Stack.h"
-#include "objects/StackList.h"
 #include "objects/Templates.h"
 #include "objects/UndoRecord.h"
 #include "objects/UndoRecorder.h"
@@ -22,7 +20,6 @@
 #include "script/ScriptGlobals.h"
 #include "script/VocabularyCodes.h"
 #include "shell/ShellGlobals.h"
-#include "stackfile/FileStream.h"
 #include "stackfile/StreamIO.h"
 #include "values/ScriptValue.h"
 #include "values/SortItems.h"
@@ -33,9 +30,6 @@ namespace {
 constexpr char kMixedOwnersText[] =
     "can't group: the selected objects are not all on one card or in one group";
 constexpr char kNoGroupText[] = "can't group: no group could be made";
-constexpr char kCopyRefusedText[] = "can't copy: the stack's password was not given";
-static_assert(sizeof(kCopyRefusedText) == 47, "the copy refusal is 46 characters");
-constexpr char kClipboardRefusedText[] = "can't put the objects on the clipboard";
 
 void notifyChange(BaseObject* object) {
   // a notice
@@ -375,61 +369,29 @@ void Selection::groupObjects() {
 
 bool Selection::transferToClipboard(bool cut) {
   if (!head_) return false;
-  FileStream* stream = FileStream::openMemoryWriter();
-  if (!stream) return false;
-  bool written = false, failed = false;
-  uint32_t count = 0;
+  std::vector<TransferredObject> copied;
   SelectionEntry* e = head_;
   do {
-    ++count;
     Stack* stack = e->object->getStack();
     if (stack && stack->hasFlags2Bit20()) {
-      const uint32_t cardId = stack->currentCard ? stack->currentCard->id : 0;
-      // A write that fails leaves a pickle no reader takes: nothing goes on the clipboard.
-      if (writePickle(stream, e->object, cardId) != kStreamOk) failed = true;
-      written = true;
+      copied.push_back({e->object, stack->currentCard ? stack->currentCard->id : 0});
     } else {
       setResultText(kCopyRefusedText);
     }
     e = e->nextAs<SelectionEntry>();
-  } while (e != head_ && !failed);
-  std::string pickles;
-  if (written && !failed) pickles.assign(reinterpret_cast<const char*>(stream->bytes()), stream->size());
-  delete stream;
-  if (failed) setResultText(kClipboardRefusedText);
-  if (!written || failed || !gClipboard) return false;
-
-  gClipboard->clear();
-  bool placed =
-      gClipboard->setData(kTransferObjects, StringRef(pickles.data(), static_cast<uint32_t>(pickles.size())));
-  if (placed && count == 1 && head_->object->getType() == kImageType) {
-    std::string picture;
-    if (static_cast<Image*>(head_->object)->getTransferData(picture))
-      placed = gClipboard->setData(kTransferImage,
-                                   StringRef(picture.data(), static_cast<uint32_t>(picture.size())));
-  }
-  if (!gClipboard->commit() || !placed) {
-    setResultText(kClipboardRefusedText);
-    return false;
-  }
+  } while (e != head_);
+  if (!putObjectsOnClipboard(copied)) return false;
   if (!cut) return true;
 
   Stack* anchorStack = head_->object->getStack();
-  bool anchorStackGoes = false;
   SelectionEntry* ring = detachAll();
   while (SelectionEntry* entry = ring) {
     entry->removeFrom(ring);
-    BaseObject* object = entry->object;
     delete entry;
-    Stack* stack = object->getStack();
-    if (!stack || !stack->hasFlags2Bit20() || !object->deleteObject()) continue;
-    if (object->getType() == kStackType) {
-      if (gStacksToRelease) gStacksToRelease->remove(static_cast<Stack*>(object));
-      anchorStackGoes = anchorStackGoes || object == anchorStack;
-    }
-    object->appendTo(gDeferredDeletions);
   }
-  if (anchorStack && !anchorStackGoes) notifyChange(anchorStack);
+  const std::vector<BaseObject*> parked = parkCutObjects(copied);
+  if (anchorStack && std::find(parked.begin(), parked.end(), anchorStack) == parked.end())
+    notifyChange(anchorStack);
   return true;
 }
 

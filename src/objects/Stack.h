@@ -569,8 +569,9 @@ class Stack : public BaseObject {
   bool installScript(char* text);
   // Parses a placement text into the stack's rectangle; true when accepted.
   bool applyPlacement(StringRef geometry);
-  // Saves the main stack to the path. Waiting: the save-request message comes with message
-  // sending; the save runs as when no handler takes it.
+  // Sends the save-request message to the current card; unless a handler takes it (a handler
+  // that passes does not), saves the main stack to the path (its own file for an empty path),
+  // leaving a failure's reason in the result. Always 0.
   int requestSave(StringRef path);
 
   void* window = nullptr;

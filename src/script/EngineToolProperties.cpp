@@ -94,7 +94,7 @@ Stack* contextStack(ScriptValue& value) { return value.target ? value.target->ge
 
 // --- The current tool --------------------------------------------------------------------------
 
-// Makes the tool the value names the current tool. kRuntimeUnknownTool (with the text) when
+// Makes the tool the value names the current tool. kRuntimePushNotCard (with the text) when
 // the text names none.
 int selectToolByName(ScriptValue& value, int, uint32_t line, uint32_t column) {
   Scanner scanner(value);
@@ -111,7 +111,7 @@ int selectToolByName(ScriptValue& value, int, uint32_t line, uint32_t column) {
     }
   }
   if (tool <= 0) {
-    ScriptValue::recordError(kRuntimeUnknownTool, line, column, value.getText());
+    ScriptValue::recordError(kRuntimePushNotCard, line, column, value.getText());
     return 0;
   }
   gCurrentTool = static_cast<uint16_t>(tool);

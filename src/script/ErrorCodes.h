@@ -48,6 +48,7 @@
   X(kCompileCloseStack, 50, "close: the stack reference") \
   X(kCompileCloseName, 51, "close: the name") \
   X(kCompileCloseNothing, 52, "close: nothing to close") \
+  X(kCompileCompactStack, 53, "compact: the stack") \
   X(kCompileCompressArgument, 54, "compress: the argument") \
   X(kCompileCompoundArguments, 55, "compound: the two arguments") \
   X(kCompileConstantValue, 56, "constant: no value after \"=\"") \
@@ -57,6 +58,7 @@
   X(kCompileConvertFormsEnd, 60, "convert: the text ends inside the forms") \
   X(kCompileConvertFormWord, 61, "convert: a word that is no date or time form") \
   X(kCompileConvertTo, 62, "convert: \"to\" missing before the forms") \
+  X(kCompileCopyDestination, 63, "copy and cut: the destination after \"to\"") \
   X(kCompileCosArgument, 64, "cos: the argument") \
   X(kCompileCreateContainer, 65, "create: the group or stack it goes into") \
   X(kCompileCreateAliasTarget, 66, "create alias: the file it names") \
@@ -175,6 +177,11 @@
   X(kCompileBadCharacter, 267, "a character that starts no token; also an unterminated block comment") \
   X(kCompileUnclosedString, 268, "a quoted string not closed on its line") \
   X(kCompilePassName, 269, "pass: not the handler's name, or nothing after \"to\"") \
+  X(kCompilePlaceGroup, 272, "place: the group") \
+  X(kCompilePlaceCard, 273, "place: the card") \
+  X(kCompilePopContainer, 279, "pop: the container") \
+  X(kCompilePopPosition, 280, "pop: a position word other than into, before and after") \
+  X(kCompilePopCardWord, 281, "pop: no object word after the command") \
   X(kCompileOfObject, 290, "the object after \"of\" of a property or of \"owner\"") \
   X(kCompileCustomKey, 291, "the key of a custom property") \
   X(kCompileAdjectiveProperty, 292, "an adjective before a property that takes none") \
@@ -184,6 +191,7 @@
   X(kCompileNotAProperty, 296, "a word that is no property") \
   X(kCompileNotAVariable, 297, "a property word without \"of\" that cannot be a variable; also \"owner\"") \
   X(kCompileChunkCountFollowed, 298, "the number of chunks followed by no \"of\" or \"in\"") \
+  X(kCompilePushCard, 299, "push: the card") \
   X(kCompilePutDestination, 300, "put: the destination") \
   X(kCompilePutValue, 301, "put: the value") \
   X(kCompilePutPosition, 302, "put: a position word other than into, after or before") \
@@ -197,6 +205,9 @@
   X(kCompileReadNoFrom, 311, "read: no \"from\"") \
   X(kCompileReadClauseWord, 312, "read: a word after the stream that is no \"for\", \"until\" or \"with\"") \
   X(kCompileReadNoKind, 313, "read: nothing after \"from\"") \
+  X(kCompileRemoveReference, 315, "remove: the object or the card") \
+  X(kCompileRemoveFrom, 316, "remove: no \"from\" before the script list") \
+  X(kCompileRemoveList, 317, "remove: the script list is missing or none") \
   X(kCompileRepeatStatement, 319, "repeat: a statement of the body") \
   X(kCompileRepeatCondition, 320, "repeat: the count, the condition, or the chunk word and its variable") \
   X(kCompileRepeatBareEnds, 321, "repeat: the text ends after a bare \"repeat\"") \
@@ -221,6 +232,8 @@
   X(kCompileReplaceTextArguments, 342, "replaceText: the argument list, or fewer than three arguments") \
   X(kCompileReturnValue, 351, "return: a value") \
   X(kCompileRoundArguments, 354, "round: the arguments") \
+  X(kCompileSaveStack, 355, "save: the stack") \
+  X(kCompileSavePath, 356, "save: the path after \"as\"") \
   X(kCompileSeekWord, 357, "seek: a word that is no \"to\" or \"relative\"") \
   X(kCompileSeekFileName, 358, "seek: the file name") \
   X(kCompileSeekFileWord, 359, "seek: a word after \"in\" that is no \"file\"") \
@@ -377,6 +390,8 @@
   X(kRuntimeCloneSource, 106, "clone: no such object") \
   X(kRuntimeCloseName, 107, "close: the name") \
   X(kRuntimeCloseNotStack, 108, "close: the object is no stack") \
+  X(kRuntimeCompactNoObject, 110, "compact: no such object") \
+  X(kRuntimeCompactNotStack, 111, "compact: the object is no stack") \
   X(kRuntimeCompoundPeriods, 112, "compound: the periods are no number") \
   X(kRuntimeCompoundRate, 113, "compound: the rate is no number") \
   X(kRuntimeCompressArgument, 114, "compress: the argument") \
@@ -389,6 +404,9 @@
   X(kRuntimeContainsRight, 121, "contains: the right operand") \
   X(kRuntimeConvertValue, 122, "convert: the value") \
   X(kRuntimeConvertStore, 123, "convert: storing the converted value; the source is its text") \
+  X(kRuntimeCopyDestinationType, 124, "copy and cut: the destination cannot hold an object (a control needs a stack, card or group, anything else a stack)") \
+  X(kRuntimeCopyDestinationNotFound, 125, "copy and cut: no such destination") \
+  X(kRuntimeCopyTarget, 126, "copy and cut: no such object, or one that cannot be copied") \
   X(kRuntimeCosArgument, 129, "cos: the argument is no number") \
   X(kRuntimeCosDomain, 130, "cos: no result for the argument") \
   X(kRuntimeCreateContainer, 131, "create: the container is no group (for a stack: no group or stack), or the new stack could not join the stack") \
@@ -451,6 +469,7 @@
   X(kRuntimeGreaterThanOperands, 235, "\">\": an operand") \
   X(kRuntimeBadGroupSize, 236, "the size of a group's inner bounds") \
   X(kRuntimeBadChoice, 237, "the chosen button of a group, by number or id") \
+  X(kRuntimeGroupTarget, 238, "group: a target is no group or control on a card") \
   X(kRuntimeGroupEmpty, 239, "parentheses with nothing inside") \
   X(kRuntimeAbortRequested, 240, "a handler call stopped by the user") \
   X(kRuntimeStatementFailed, 241, "a statement failed, or a next-round or leave-loop status outside a loop") \
@@ -551,9 +570,15 @@
   X(kRuntimeDivideOverflow, 378, "\"/\": the quotient overflows") \
   X(kRuntimeDivideByZero, 379, "\"/\": by zero") \
   X(kRuntimeParameter, 380, "an argument of a command, handler or list-function call") \
+  X(kRuntimePlaceRefused, 386, "place: the card is of another stack, or shows the group already") \
+  X(kRuntimePlaceNoGroup, 387, "place: no such group") \
+  X(kRuntimePlaceNoCard, 388, "place: no such card") \
+  X(kRuntimePlaceNotGroup, 389, "place: the object is no group on a card or stack") \
+  X(kRuntimePlaceNotCard, 390, "place: the object is no card") \
   X(kRuntimePlusLeft, 394, "\"+\": the left operand is no number") \
   X(kRuntimePlusRight, 395, "\"+\": the right operand is no number") \
   X(kRuntimePlusOverflow, 396, "\"+\": the sum overflows") \
+  X(kRuntimePopStore, 397, "pop: the container cannot take the card's id") \
   X(kRuntimePowerLeft, 400, "\"^\": the left operand is no number") \
   X(kRuntimePowerRight, 401, "\"^\": the right operand is no number") \
   X(kRuntimePowerOverflow, 402, "\"^\": the power overflows") \
@@ -606,7 +631,8 @@
   X(kRuntimeBadRandomSeed, 460, "randomSeed: no number") \
   X(kRuntimeBadSocketTimeout, 461, "socketTimeoutInterval: no number") \
   X(kRuntimeBadSystemNumber127, 462, "systemNumber127: no number") \
-  X(kRuntimeUnknownTool, 463, "a tool name that is not one of the tools") \
+  X(kRuntimePushNotCard, 463, "push: the object is no card; also a tool name that is not one of the tools") \
+  X(kRuntimePushNoObject, 464, "push: no such object") \
   X(kRuntimePutValue, 465, "put: the value") \
   X(kRuntimePutStore, 466, "put: the destination cannot take the value") \
   X(kRuntimePutMessageBox, 467, "put: the message box cannot take the value") \
@@ -620,6 +646,9 @@
   X(kRuntimeReadCount, 478, "read: the count is no number") \
   X(kRuntimeBadRecordCompression, 481, "recordCompression: not four characters") \
   X(kRuntimeBadRecordInput, 482, "recordInput: not four characters") \
+  X(kRuntimeRemoveNoObject, 483, "remove: no such object or card") \
+  X(kRuntimeRemoveNotGroup, 484, "remove: the object is no group") \
+  X(kRuntimeRemoveNotCard, 485, "remove: the object is no card") \
   X(kRuntimeRepeatAborted, 488, "repeat: stopped by the user") \
   X(kRuntimeRepeatCount, 489, "repeat: the count or the value to go through") \
   X(kRuntimeRepeatBody, 490, "repeat: a statement of the body") \
@@ -637,6 +666,10 @@
   X(kRuntimeReplaceTextValue, 502, "replaceText: the text or the replacement") \
   X(kRuntimeReturnValue, 511, "return: a value") \
   X(kRuntimeRoundArguments, 516, "round: an argument is no number") \
+  X(kRuntimeSavePath, 517, "save: the path") \
+  X(kRuntimeSaveRestricted, 518, "save: refused in restricted mode") \
+  X(kRuntimeSaveNoObject, 519, "save: no such object") \
+  X(kRuntimeSaveNotStack, 520, "save: the object is no stack") \
   X(kRuntimeSeekName, 521, "seek: the file name") \
   X(kRuntimeSeekPosition, 522, "seek: the position, or the file refused the move; the source is the position") \
   X(kRuntimeSeekNotOpen, 523, "seek: the file is not open; the source is the name") \
@@ -689,6 +722,8 @@
   X(kRuntimeTranspose, 601, "transpose: the array is no matrix") \
   X(kRuntimeTruncArgument, 602, "trunc: the argument is no number") \
   X(kRuntimeTry, 603, "try: the catch or finally part failed, or the error was passed on") \
+  X(kRuntimeUngroupNoObject, 606, "ungroup: no such object") \
+  X(kRuntimeUngroupNotGroup, 607, "ungroup: the object is no group, or nothing is selected") \
   X(kRuntimeFromTwoByteCharset, 608, "uniDecode: the character set failed or is not one the conversion knows") \
   X(kRuntimeFromTwoByteText, 609, "uniDecode: the text") \
   X(kRuntimeToTwoByteCharset, 610, "uniEncode: the character set failed or is not one the conversion knows") \
@@ -706,6 +741,8 @@
   X(kRuntimeBadDragAction, 637, "dragAction or allowableDragActions: a word that is none") \
   X(kRuntimeBadDragOffset, 638, "dragImageOffset: no point") \
   X(kRuntimeBadGlobalNumber116, 639, "globalNumber116: no number") \
+  X(kRuntimeCopyTextAmongObjects, 640, "copy and cut: a text chunk among several targets") \
+  X(kRuntimeCopyChunk, 641, "copy and cut: no such chunk of a field") \
   X(kRuntimeWrapArray, 642, "wrap: the arithmetic on an array") \
   X(kRuntimeWrapLeft, 643, "wrap: the left operand is no number") \
   X(kRuntimeWrapRight, 644, "wrap: the right operand is no number") \
@@ -742,6 +779,7 @@
   X(kCompileNestedTooDeep, 906, "compile: the text nests deeper than the parser allows (kMaxParseNesting)") \
   X(kRuntimeBadTraceAction, 907, "run time: traceAction set to a word that names no way to resume") \
   X(kRuntimeCreateNoTemplate, 910, "run time: create: the object word has no template to copy") \
+  X(kRuntimePopCardFailed, 920, "run time: pop: there is no card, or the card or its window did not open") \
   X(kCompileVisualEffect, 930, "compile: visual: the effect, its direction, speed or ending") \
   X(kRuntimeVisualEffectValue, 931, "run time: visual: the expression that names the effect") \
   X(kRuntimeVisualEffectName, 932, "run time: visual: the text names no effect; the source is the text") \

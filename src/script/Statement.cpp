@@ -75,6 +75,34 @@ ScanStatus Statement::parseTrailingPart(Scanner& scanner, VariableNode*& slot) {
   return scanner.handler->makeImplicitLocal(name, StringRef(), slot) ? kScanToken : kScanError;
 }
 
+ScanStatus Statement::parseReference(Scanner& scanner, ObjectRef*& slot, ReferenceKind kind) {
+  delete slot;
+  slot = new (std::nothrow) ObjectRef(kind);
+  if (slot && slot->parse(scanner, kNoArticle)) return kScanToken;
+  delete slot;
+  slot = nullptr;
+  return kScanError;
+}
+
+void Statement::parseOptionalTarget(Scanner& scanner, ObjectRef*& slot, ReferenceKind kind) {
+  Scanner start(scanner);
+  int parsed = 0;
+  {
+    SuppressedErrors suppressed;
+    parsed = parseTarget(scanner, slot, kind);
+  }
+  if (parsed) return;
+  freeTarget(slot);
+  scanner.copyPositionFrom(start);
+}
+
+BaseObject* Statement::resolveObject(ObjectRef* reference, ScriptValue& context) {
+  BaseObject* object = nullptr;
+  uint32_t cardId = 0;
+  if (!reference || !reference->resolve(context, object, cardId, true)) return nullptr;
+  return object;
+}
+
 ScanStatus Statement::parseNotBuilt(const Scanner& scanner) {
   recordPosition(scanner);
   if (gCompileErrors) gCompileErrors->recordParseError(kErrorNotBuiltYet, scanner);

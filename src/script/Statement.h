@@ -4,6 +4,7 @@
 
 #include "script/ScanStatus.h"
 
+class BaseObject;
 class ObjectRef;
 enum ReferenceKind : uint32_t;  // script/ObjectRef.h
 class Scanner;
@@ -69,6 +70,16 @@ class Statement {
   // Binds the implicit result slot to the handler variable that receives command results; reads
   // no tokens. 1 bound, 0 when the scanner has no handler that could give the variable.
   ScanStatus parseTrailingPart(Scanner& scanner, VariableNode*& slot);
+  // One reference to an object (kReferenceObject) or a container (kReferenceContainer) into the
+  // slot, which is emptied first: 1 parsed, 0 when it did not parse (slot empty, the reference's
+  // own compile error recorded).
+  static ScanStatus parseReference(Scanner& scanner, ObjectRef*& slot, ReferenceKind kind);
+  // Targets that may be absent: parsed with errors suppressed; when they do not parse the slot
+  // is empty and the scanner is back where it was. Records nothing.
+  void parseOptionalTarget(Scanner& scanner, ObjectRef*& slot, ReferenceKind kind);
+  // The object the reference names when the statement runs (re-reading allowed), or null (the
+  // reference's own errors are recorded); a null reference names nothing.
+  static BaseObject* resolveObject(ObjectRef* reference, ScriptValue& context);
 
   uint32_t line = 0;
   uint32_t column = 0;

@@ -198,7 +198,8 @@ constexpr E kExpressionWords[] = {
     word("relative", kWordTo, kConnectRelative), word("from", kWordFrom, kConnectFrom),
     word("before", kWordPosition, kConnectBefore), word("as", kWordPosition, kConnectAs),
     word("at", kWordPosition, kConnectAt), word("after", kWordPosition, kConnectAfter),
-    word("into", kWordPosition, kConnectInto), word("by", kWordPosition, kConnectBy),
+    word("into", kWordPosition, kConnectInto), word("onto", kWordPosition, kConnectOnto),
+    word("by", kWordPosition, kConnectBy),
     word("aligned", kWordPosition, kConnectAligned),
     // Ordinals and the other words a reference counts with.
     object("recent", kOrdinalWordRecent), object("this", kOrdinalWordThis),

@@ -218,7 +218,7 @@ enum PropertyCode : int { XK_PROPERTY_CODES(XK_PROPERTY_ENUMERATOR) };
 // Connecting words (category 8, kinds 23-27; without in category 27).
 #define XK_CONNECT_CODES(X) \
   X(After, 1) X(As, 2) X(At, 3) X(Before, 4) X(From, 5) X(In, 6) X(Into, 7) X(Of, 8) X(On, 9) \
-  X(Relative, 10) X(To, 11) X(Without, 12) X(By, 13) X(Aligned, 14)
+  X(Relative, 10) X(To, 11) X(Without, 12) X(By, 13) X(Aligned, 14) X(Onto, 15)
 #define XK_CONNECT_ENUMERATOR(name, code) kConnect##name = code,
 enum ConnectCode : int { XK_CONNECT_CODES(XK_CONNECT_ENUMERATOR) };
 #undef XK_CONNECT_ENUMERATOR

@@ -369,7 +369,8 @@ bool Application::paste(BaseObject*& pasted, bool anyTool) {
     else deletePickledObject(object);
   }
   if (gObjectSelection) --gObjectSelection->busy;
-  return true;
+  // Objects that found no place (a default stack that is not open for editing) were not pasted.
+  return pasted != nullptr;
 }
 
 const char* Application::getStartupModeName(int mode) {
