@@ -24,7 +24,7 @@ TEST_F(ObjectUpkeepParseTest, CompileErrorsOfTheirParts) {
     const char* code;
   } cases[] = {
       {"copy", "compiled"},
-      {"cut group 1 to card 2", "compiled"},
+      {"cut group 1 and group 2 to card 2", "compiled"},
       {"copy group 1 to", "41 63 166 165"},
       {"paste", "compiled"},
       {"group", "compiled"},
