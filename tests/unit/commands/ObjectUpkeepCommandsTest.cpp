@@ -1,5 +1,5 @@
-// The compile errors of copy, cut, paste, group, place, remove, push, pop, compact and save, and
-// a save that cannot write its file.
+// The compile errors of copy, cut, paste, group, place, remove, push, pop, compact and save; a
+// cut that the clipboard refuses deletes nothing; a save that cannot write its file.
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,7 +9,11 @@
 #include "../script/ScriptRunFixture.h"
 #include "../support/StackFileFolder.h"
 #include "objects/Card.h"
+#include "objects/DataTransfer.h"
+#include "objects/Group.h"
+#include "objects/ObjectTransfer.h"
 #include "objects/Stack.h"
+#include "platform/HeadlessPlatform.h"
 #include "shell/Application.h"
 #include "stackfile/ReplacementFile.h"
 #include "stackfile/StackFileHeader.h"
@@ -55,7 +59,7 @@ TEST_F(ObjectUpkeepParseTest, CompileErrorsOfTheirParts) {
 }
 
 // A stack of two cards in an Application of its own, and a folder for its files.
-class SaveCommandTest : public ScriptRunTest {
+class StackCommandTest : public ScriptRunTest {
  protected:
   void SetUp() override {
     ScriptRunTest::SetUp();
@@ -73,6 +77,11 @@ class SaveCommandTest : public ScriptRunTest {
   }
   void TearDown() override {
     gReplacementFault = nullptr;
+    gClipboard = nullptr;
+    while (ListNode* node = gDeferredDeletions) {
+      node->removeFrom(gDeferredDeletions);
+      delete node;
+    }
     delete gApplication;
     gApplication = savedApplication;
     gHomeStack = gDefaultStack = nullptr;
@@ -95,6 +104,9 @@ class SaveCommandTest : public ScriptRunTest {
   Stack* stack = nullptr;
 };
 
+using SaveCommandTest = StackCommandTest;
+using CutCommandTest = StackCommandTest;
+
 int failEveryWrite(ReplacementStep step, uint64_t) { return step == ReplacementStep::kWrite ? ENOSPC : 0; }
 
 TEST_F(SaveCommandTest, ASaveThatCannotWriteLeavesItsReasonAndTheOldFile) {
@@ -107,6 +119,31 @@ TEST_F(SaveCommandTest, ASaveThatCannotWriteLeavesItsReasonAndTheOldFile) {
   EXPECT_EQ(output(saveScript(file)), std::string("went on: ") + kWriteFailedText + "\n") << errors();
   EXPECT_EQ(errors(), "");
   EXPECT_EQ(readWholeTestFile(file), before);
+}
+
+// The clipboard is asked before anything goes: while it refuses, the group stays on its card.
+TEST_F(CutCommandTest, ACutDeletesOnlyWhatTheClipboardTook) {
+  stack->stateFlags |= kStackUnlocked;
+  Group* group = new Group();
+  group->id = stack->newObjectId();
+  group->setName(StringRef::fromCString("g"));
+  group->owner = stack->cards;
+  stack->registerObject(group);
+  stack->cards->addControl(group, false);
+  const std::string text =
+      "on startup\n  cut group \"g\" of card 1 of stack \"Old\"\n"
+      "  put the result & \"/\" & the number of groups of card 1 of stack \"Old\"\nend startup\n";
+  gClipboard = nullptr;
+  EXPECT_EQ(output(text), std::string(kClipboardRefusedText) + "/1\n") << errors();
+  HeadlessPlatform platform;
+  Platform* keptPlatform = gPlatform;
+  gPlatform = &platform;
+  DataTransfer clipboard(DataTransfer::kClipboard);
+  gClipboard = &clipboard;
+  EXPECT_EQ(output(text), "/0\n") << errors();
+  EXPECT_TRUE(clipboard.hasObjects());
+  EXPECT_EQ(gDeferredDeletions, group);
+  gPlatform = keptPlatform;
 }
 
 }  // namespace
