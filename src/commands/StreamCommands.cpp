@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "net/Socket.h"
 #include "objects/Stack.h"
 #include "platform/EventPump.h"
 #include "platform/Platform.h"
@@ -59,6 +61,11 @@ constexpr double kPollInterval = 0.01;
 constexpr int kKillWaits = 19;
 constexpr double kKillWaitInterval = 0.05;
 
+// A text the result keeps a copy of: the text goes when its caller returns.
+void setResultText(const std::string& text) {
+  if (gResultVariable) (void)gResultVariable->value.setText(StringRef(text.data(), static_cast<uint32_t>(text.size())));
+}
+
 // The standard streams, made on first use and kept for the life of the program.
 FileStream* standardStream(int which) {
   static FileStream* streams[3] = {};
@@ -79,6 +86,23 @@ bool evaluateText(Expression* expression, ScriptValue& context, std::string& out
   }
   StringRef text = scratch.getText();
   out.assign(reinterpret_cast<const char*>(text.pointer), text.length);
+  return true;
+}
+
+// The open socket of the name, or null.
+Socket* findSocket(const std::string& name) {
+  size_t index = 0;
+  if (!findSocketByName(StringRef(name.data(), static_cast<uint32_t>(name.size())), index)) return nullptr;
+  return gSockets[index];
+}
+
+// Evaluates an optional message clause; false when the evaluation failed.
+bool evaluateMessage(Expression* expression, ScriptValue& context, std::optional<std::string>& out) {
+  out.reset();
+  if (!expression) return true;
+  std::string text;
+  if (!evaluateText(expression, context, text)) return false;
+  out = std::move(text);
   return true;
 }
 
@@ -289,8 +313,20 @@ ExecStatus OpenCommand::execute(ScriptValue& context) {
     return kExecContinue;
   }
   if (kind == kStreamSocket) {
-    // Waiting: sockets come with networking.
-    return executeNotBuilt();
+    if (findSocket(path)) {
+      setResultText(kAlreadyOpenText);
+      return kExecContinue;
+    }
+    std::optional<std::string> callback;
+    if (!evaluateMessage(message, context, callback)) return failRun(kRuntimeOpenMessage);
+    std::string error;
+    Socket* socket = openSocket(path, datagram, context.target, std::move(callback), secure, verify, error);
+    if (socket && !appendSocket(socket)) {
+      delete socket;
+      socket = nullptr;
+    }
+    if (!socket) setResultText(error);
+    return kExecContinue;
   }
   return kExecContinue;
 }
@@ -332,8 +368,11 @@ ExecStatus CloseCommand::execute(ScriptValue& context) {
     std::string path;
     if (!evaluateText(name, context, path)) return failRun(kRuntimeCloseName);
     if (kind == kStreamSocket) {
-      // Waiting: sockets come with networking.
-      return executeNotBuilt();
+      Socket* socket = findSocket(path);
+      if (socket) socket->close();
+      if (socket) clearResult();
+      else setResultText(kNotOpenText);
+      return kExecContinue;
     }
     bool found = false;
     if (kind == kStreamProcess) {
@@ -528,8 +567,55 @@ AcceptCommand::~AcceptCommand() {
   delete message;
 }
 
-// Waiting: listening sockets come with networking.
-XK_COMMAND_NOT_BUILT(AcceptCommand)
+ScanStatus AcceptCommand::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  if (scanner.expectKeyword(kCategorySocketOption, 0, kSocketOptionSecure) == kScanToken) secure = 1;
+  else if (scanner.expectKeyword(kCategorySocketOption, 0, kSocketOptionDatagram) == kScanToken) datagram = 1;
+  for (int i = 0; i < 3; ++i)
+    if (scanner.expectKeyword(kCategorySocketOption, 0, kSocketOptionNoise) != kScanToken) break;
+  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, port)) return failParse(kCompileAcceptClause, scanner);
+  (void)scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionWith);
+  (void)scanner.expectKeyword(kCategoryClauseWord, kWordObject, 0);  // the optional "message"
+  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, message))
+    return failParse(kCompileAcceptClause, scanner);
+  for (;;) {
+    // The verification words are taken and have no effect on a listener.
+    if (scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionWith) == kScanToken) {
+      if (scanner.expectKeyword(kCategorySecurityOption, kWordStatement, kSecurityVerification) != kScanToken)
+        return failParse(kCompileOpenClause, scanner);
+      verify = 1;
+      continue;
+    }
+    if (scanner.expectKeyword(kCategoryClauseWord, kWordPosition, kConnectWithout) == kScanToken) {
+      if (scanner.expectKeyword(kCategorySecurityOption, kWordStatement, kSecurityVerification) != kScanToken)
+        return failParse(kCompileOpenClause, scanner);
+      verify = 0;
+      continue;
+    }
+    return kScanToken;
+  }
+}
+
+ExecStatus AcceptCommand::execute(ScriptValue& context) {
+  clearResult();
+  ScriptValue number(context);
+  number.clear();
+  double portNumber = 0;
+  if (!port->evaluate(number)) return failRun(kRuntimeAcceptArgument);
+  if (!number.toDouble(portNumber, line, column, kRuntimeAcceptArgument)) return kExecError;
+  std::optional<std::string> callback;
+  if (!evaluateMessage(message, context, callback)) return failRun(kRuntimeAcceptArgument);
+  // The port is taken as 16 bits.
+  const uint16_t listenPort = static_cast<uint16_t>(static_cast<int64_t>(portNumber));
+  std::string error;
+  Socket* socket = openListeningSocket(listenPort, context.target, std::move(callback), datagram, secure, error);
+  if (socket && !appendSocket(socket)) {
+    delete socket;
+    socket = nullptr;
+  }
+  if (!socket) setResultText(error);
+  return kExecContinue;
+}
 
 // --- Read --------------------------------------------------------------------------------------
 
@@ -816,8 +902,7 @@ ExecStatus ReadCommand::execute(ScriptValue& context) {
       text = gOpenProcesses[index].textMode;
       processIndex = index;
     } else if (kind == kStreamSocket) {
-      // Waiting: sockets come with networking.
-      return executeNotBuilt();
+      return readSocket(context, path);
     } else {
       setResultText(kNotOpenForReadText);
       return kExecContinue;
@@ -890,6 +975,45 @@ ExecStatus ReadCommand::execute(ScriptValue& context) {
     default: clearResult(); break;
   }
   if (result) (void)result->assign(context, value, kPutInto);
+  return kExecContinue;
+}
+
+ExecStatus ReadCommand::readSocket(ScriptValue& context, const std::string& path) {
+  std::optional<std::string> callback;
+  if (!evaluateMessage(positionOrMessage, context, callback)) return failRun(kRuntimeWriteValue);
+  uint32_t count = 0;
+  std::optional<std::string> terminator;
+  if (clause == kPrepositionFor) {
+    ScriptValue counted(context);
+    counted.clear();
+    double number = 0;
+    if (!amount || !amount->evaluate(counted)) return failRun(kRuntimeReadCount);
+    if (!counted.toDouble(number, line, column, kRuntimeReadCount)) return kExecError;
+    count = number <= 0 ? 0 : number >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(number);
+    // Items, lines and words are read up to their terminators, the count of them.
+    if (unit == kUnitItem) terminator = kItemTerminator;
+    else if (unit == kUnitLine) terminator = kLineTerminator;
+    else if (unit == kUnitWord) terminator = " ";
+  } else if (amount) {
+    std::string text;
+    if (!evaluateText(amount, context, text)) return failRun(kRuntimeReadTerminator);
+    terminator = std::move(text);
+  } else if (clause == kPrepositionUntil) {
+    return failRun(kRuntimeReadTerminator);
+  }
+  // Found after the evaluations, which may run handlers that close sockets.
+  Socket* socket = findSocket(path);
+  if (!socket) {
+    setResultText(kNotOpenText);
+    return kExecContinue;
+  }
+  ScriptValue value(context);
+  value.clear();
+  std::string status;
+  const bool blocking = !callback;
+  socket->read(value, context.target, count, std::move(terminator), std::move(callback), status);
+  setResultText(status);
+  if (blocking && result) (void)result->assign(context, value, kPutInto);
   return kExecContinue;
 }
 
@@ -988,10 +1112,7 @@ ExecStatus WriteCommand::execute(ScriptValue& context) {
              kind == kStreamSocket) {
     if (!evaluateText(name, context, path)) return failRun(kRuntimeWriteValue);
     uint16_t index = 0;
-    if (kind == kStreamSocket) {
-      // Waiting: sockets come with networking.
-      return executeNotBuilt();
-    }
+    if (kind == kStreamSocket) return writeSocket(context, path);
     if (kind == kStreamProcess) {
       if (!findOpenProcess(path.c_str(), index) || !gOpenProcesses[index].writeStream) {
         setResultText(kNotOpenForWriteText);
@@ -1074,5 +1195,27 @@ ExecStatus WriteCommand::execute(ScriptValue& context) {
   }
   if (fileEntry) stream->scriptFlags |= FileStream::kWritten;
   clearResult();
+  return kExecContinue;
+}
+
+ExecStatus WriteCommand::writeSocket(ScriptValue& context, const std::string& path) {
+  std::optional<std::string> callback;
+  if (!evaluateMessage(positionOrMessage, context, callback)) return failRun(kRuntimeWriteValue);
+  ScriptValue value(context);
+  value.clear();
+  if (!data->evaluate(value)) return failRun(kRuntimeWriteValue);
+  if (value.kind == kValueArray) value.clear();
+  // A blocking write waits while other handlers run: its bytes must not be a variable's.
+  value.makeTextOwned();
+  // Found after the evaluations, which may run handlers that close sockets.
+  Socket* socket = findSocket(path);
+  if (!socket) {
+    setResultText(kNotOpenText);
+    return kExecContinue;
+  }
+  clearResult();
+  std::string status;
+  socket->write(value.getText(), context.target, std::move(callback), status);
+  if (!status.empty()) setResultText(status);
   return kExecContinue;
 }

@@ -2,6 +2,7 @@
 // write.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "script/Statement.h"
 #include "script/VocabularyCodes.h"
@@ -95,6 +96,10 @@ class ReadCommand : public Statement {
   uint32_t timeUnit = 0;
   VariableNode* result = nullptr;
   Expression* positionOrMessage = nullptr;
+
+ private:
+  // The socket form: the count, terminator or message, then Socket::read.
+  ExecStatus readSocket(ScriptValue& context, const std::string& path);
 };
 
 // Writes to a file, driver, process, socket or the standard output or error.
@@ -109,4 +114,8 @@ class WriteCommand : public Statement {
   Expression* name = nullptr;
   uint32_t unit = kUnitCharacter;
   Expression* positionOrMessage = nullptr;
+
+ private:
+  // The socket form: the message and the data, then Socket::write.
+  ExecStatus writeSocket(ScriptValue& context, const std::string& path);
 };

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "net/Socket.h"
 #include "objects/StackList.h"
 #include "platform/Platform.h"
 #include "script/ErrorCodes.h"
@@ -286,9 +287,13 @@ int OpenProcessIdsFunction::evaluate(ScriptValue& context) {
   return 1;
 }
 
-// Waiting: sockets come with networking; until then none is ever open.
+// The sockets being closed (their last writes still going out) are no longer listed.
 int OpenSocketsFunction::evaluate(ScriptValue& context) {
-  context.setText(gEmptyText);
+  (void)serviceSocketDeadlines(socketClockNow());
+  std::vector<std::string> names;
+  for (const Socket* socket : gSockets)
+    if (!socket->closeRequested) names.push_back(socket->name);
+  setLines(context, names);
   return 1;
 }
 

@@ -194,9 +194,17 @@ uint32_t Platform::pumpEvents(double seconds, int dispatchMessages, int anyEvent
     if ((woke && anyEvent) || (woke & kWakeInterrupted)) return woke;
     double left = deadline - now();
     if (left <= 0 && !first) return woke ? woke : kWakeTimeout;
-    // Sleep until the time is up or the next message is due, whichever comes first.
+    // Sleep until the time is up, the next message is due or the hook's work, whichever comes
+    // first.
     double sleep = left;
     bool messageFirst = false;
+    if (deadlineHook_) {
+      double due = deadlineHook_(now()) - now();
+      if (due < sleep) {
+        sleep = due;
+        messageFirst = true;
+      }
+    }
     if (dispatchMessages && !queue_.isEmpty()) {
       double due = queue_.firstDue() - now();
       if (due < sleep) {

@@ -361,6 +361,10 @@ class Platform {
   void unwatchDescriptor(int descriptor);
   bool watchChildProcess(pid_t process, ChildProcessWatcher* watcher);
   void unwatchChildProcess(pid_t process);
+  // Work the wait runs at every turn (the sockets' deadline sweep): it answers the time by which
+  // it must run again, and the wait sleeps no longer. Null for none.
+  using WaitDeadlineHook = double (*)(double now);
+  void setWaitDeadlineHook(WaitDeadlineHook hook) { deadlineHook_ = hook; }
   // End of every main-loop turn and modal turn.
   virtual void afterTurn();
   // Object motion of the move command: moves the object along the points over the seconds.
@@ -510,6 +514,7 @@ class Platform {
   void freeStandardCursors();
 
   PlatformClock clock_;
+  WaitDeadlineHook deadlineHook_ = nullptr;
   MessageQueue queue_;
   EventPump pump_;
   FontService fonts_;

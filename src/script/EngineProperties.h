@@ -25,7 +25,6 @@ extern uint8_t gSelectGroupedControls;  // clicks select the controls inside gro
 extern uint8_t gSelectByIntersection;   // the selection marquee takes what it touches
 extern int32_t gCursorId;               // the script's cursor id; -1 for none
 extern int32_t gToolCursorId;           // the tool cursor override; -1 for none
-extern double gSocketTimeout;           // seconds a blocking socket operation waits
 extern int32_t gRandomSeed;             // the last seed given to the random generator
 extern char* gProxyHost;                // null for no proxy
 extern uint16_t gProxyPort;
@@ -41,9 +40,6 @@ extern char gCaptureSource[5];
 extern uint8_t gCaptureFileFormat;  // 13, 14, 15 or 16
 extern uint8_t gPaintEncoding;      // 4, 5, 6 or 7
 extern char* gBackdropText;         // null for no backdrop
-
-// The seconds a blocking socket operation waits when no time-out is set.
-inline constexpr double kDefaultSocketTimeout = 10.0;
 
 // Whether the code is an engine-wide property (a property that works without an object).
 bool isEngineProperty(uint32_t code);

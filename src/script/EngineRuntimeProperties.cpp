@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "net/Socket.h"
 #include "objects/BaseObject.h"
 #include "objects/MessageState.h"
 #include "objects/RecentCards.h"
@@ -25,7 +26,6 @@
 #include "values/StringRef.h"
 #include "values/Variable.h"
 
-double gSocketTimeout = kDefaultSocketTimeout;
 int32_t gRandomSeed = 0;
 char* gProxyHost = nullptr;
 uint16_t gProxyPort = 0;

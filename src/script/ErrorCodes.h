@@ -15,6 +15,7 @@
 #define XK_COMPILE_ERROR_CODES(X) \
   X(kCompileObjectScript, 1, "an object's script did not compile; the source is the object's full id") \
   X(kCompileAbsArgument, 3, "abs: the argument") \
+  X(kCompileAcceptClause, 4, "accept: the port or the message") \
   X(kCompileAcosArgument, 5, "acos: the argument") \
   X(kCompileAddDestination, 6, "add: the destination") \
   X(kCompileAddValue, 7, "add: the value") \
@@ -128,6 +129,9 @@
   X(kCompileHasMemoryArgument, 177, "hasMemory: the argument") \
   X(kCompileHideEffect, 178, "hide: the visual effect") \
   X(kCompileHideObject, 179, "hide: the object") \
+  X(kCompileHostAddressArgument, 180, "hostAddress: the argument") \
+  X(kCompileHostAddressToNameArgument, 181, "hostAddressToName: the argument") \
+  X(kCompileHostNameToAddressArgument, 183, "hostNameToAddress: the argument") \
   X(kCompileIfCondition, 184, "if: the condition") \
   X(kCompileIfStatement, 186, "if: a statement of its parts") \
   X(kCompileIfScan, 187, "if: the text does not scan") \
@@ -177,6 +181,7 @@
   X(kCompileBadCharacter, 267, "a character that starts no token; also an unterminated block comment") \
   X(kCompileUnclosedString, 268, "a quoted string not closed on its line") \
   X(kCompilePassName, 269, "pass: not the handler's name, or nothing after \"to\"") \
+  X(kCompilePeerAddressArgument, 271, "peerAddress: the argument") \
   X(kCompilePlaceGroup, 272, "place: the group") \
   X(kCompilePlaceCard, 273, "place: the card") \
   X(kCompilePopContainer, 279, "pop: the container") \
@@ -314,6 +319,7 @@
   X(kRuntimeOutOfMemory, 1, "out of memory, or a text too long") \
   X(kRuntimeTooDeep, 2, "messages nested deeper than the recursion limit") \
   X(kRuntimeAbsArgument, 3, "abs: the argument is no number") \
+  X(kRuntimeAcceptArgument, 4, "accept: the port or the message") \
   X(kRuntimeAcosArgument, 6, "acos: the argument is no number") \
   X(kRuntimeAcosDomain, 7, "acos: no result for the argument") \
   X(kRuntimeAddArray, 8, "add or \"+\": the arithmetic on an array") \
@@ -477,6 +483,9 @@
   X(kRuntimeHasMemoryArgument, 244, "hasMemory: the argument is no number") \
   X(kRuntimeHideEffect, 245, "hide: the visual effect failed; the handler goes on") \
   X(kRuntimeHideObject, 246, "hide: the object") \
+  X(kRuntimeHostAddressArgument, 247, "hostAddress: the argument") \
+  X(kRuntimeHostAddressToNameArgument, 248, "hostAddressToName: the argument") \
+  X(kRuntimeHostNameToAddressArgument, 250, "hostNameToAddress: the argument") \
   X(kRuntimeIfCondition, 252, "if: the condition") \
   X(kRuntimeIfStatements, 253, "if: a statement of the chosen part") \
   X(kRuntimeIsLeft, 268, "is: the left (or only) operand") \
@@ -570,6 +579,7 @@
   X(kRuntimeDivideOverflow, 378, "\"/\": the quotient overflows") \
   X(kRuntimeDivideByZero, 379, "\"/\": by zero") \
   X(kRuntimeParameter, 380, "an argument of a command, handler or list-function call") \
+  X(kRuntimePeerAddressArgument, 385, "peerAddress: the argument") \
   X(kRuntimePlaceRefused, 386, "place: the card is of another stack, or shows the group already") \
   X(kRuntimePlaceNoGroup, 387, "place: no such group") \
   X(kRuntimePlaceNoCard, 388, "place: no such card") \

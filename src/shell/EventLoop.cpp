@@ -27,7 +27,7 @@ void sendNotice(BaseObject* object, EngineMessage message, bool callerHandles) {
 
 bool nothingKeepsRunning() {
   return gKeepRunning == 0 && gIconifiedStackCount == 0 && (!gPlatform || gPlatform->ownWindowCount == 0) &&
-         (!gOpenStacks || !gOpenStacks->hasWindows()) && gSocketCount == 0;
+         (!gOpenStacks || !gOpenStacks->hasWindows()) && gSockets.empty();
 }
 }  // namespace
 

@@ -79,12 +79,9 @@ int shutdownProgram() {
   deleteAndClear(gTooltip);
 
   // Files that scripts left open are written out and closed; processes lose their pipes (a
-  // process reading its input sees the end). Waiting: sockets are closed here once scripts can
-  // open them.
+  // process reading its input sees the end). Sockets are closed, the last opened first.
   closeAllOpenFiles();
-  std::free(gSockets);
-  gSockets = nullptr;
-  gSocketCount = 0;
+  closeAllSockets();
   delete gArgumentTexts;
   gArgumentTexts = nullptr;
   gStartupVariableNames.clear();
