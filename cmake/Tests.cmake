@@ -34,6 +34,7 @@ endif()
 # <name>.in (fed to standard input).
 file(GLOB_RECURSE XK_SCRIPT_TESTS CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/tests/scripts/*.xks ${CMAKE_SOURCE_DIR}/tests/cli/*.args)
+list(FILTER XK_SCRIPT_TESTS EXCLUDE REGEX "/tests/scripts/net/")
 foreach(test_file ${XK_SCRIPT_TESTS})
   file(RELATIVE_PATH test_name ${CMAKE_SOURCE_DIR}/tests ${test_file})
   string(REGEX REPLACE "\\.(xks|args)$" "" test_name ${test_name})
@@ -41,6 +42,18 @@ foreach(test_file ${XK_SCRIPT_TESTS})
     COMMAND ${CMAKE_COMMAND} -DXK=$<TARGET_FILE:xk> -DTEST_FILE=${test_file}
             -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/RunScriptTest.cmake
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
+endforeach()
+
+# Network scripts talk to socat peers on loopback ports that their driver starts and names in
+# $XK_ECHO_PORT, $XK_CLOSING_PORT and $XK_FREE_PORT; skipped (77) where socat is missing.
+file(GLOB XK_NET_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/net/*.xks)
+foreach(test_file ${XK_NET_TESTS})
+  get_filename_component(test_name ${test_file} NAME_WLE)
+  add_test(NAME script/scripts/net/${test_name}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/scripts/net/with-peers.sh ${CMAKE_COMMAND} $<TARGET_FILE:xk> ${test_file}
+            ${CMAKE_SOURCE_DIR}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
+  set_tests_properties(script/scripts/net/${test_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
 endforeach()
 
 # Scripts that load the test library of externals, whose path they find in $XK_TEST_EXTERNALS.

@@ -63,7 +63,8 @@ constexpr double kKillWaitInterval = 0.05;
 
 // A text the result keeps a copy of: the text goes when its caller returns.
 void setResultText(const std::string& text) {
-  if (gResultVariable) (void)gResultVariable->value.setText(StringRef(text.data(), static_cast<uint32_t>(text.size())));
+  if (gResultVariable)
+    (void)gResultVariable->value.setText(StringRef(text.data(), static_cast<uint32_t>(text.size())));
 }
 
 // The standard streams, made on first use and kept for the life of the program.
@@ -573,7 +574,8 @@ ScanStatus AcceptCommand::parse(Scanner& scanner) {
   else if (scanner.expectKeyword(kCategorySocketOption, 0, kSocketOptionDatagram) == kScanToken) datagram = 1;
   for (int i = 0; i < 3; ++i)
     if (scanner.expectKeyword(kCategorySocketOption, 0, kSocketOptionNoise) != kScanToken) break;
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, port)) return failParse(kCompileAcceptClause, scanner);
+  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, port))
+    return failParse(kCompileAcceptClause, scanner);
   (void)scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionWith);
   (void)scanner.expectKeyword(kCategoryClauseWord, kWordObject, 0);  // the optional "message"
   if (!scanner.parseExpression(kWholeExpression, kCommaEnds, message))
@@ -608,7 +610,8 @@ ExecStatus AcceptCommand::execute(ScriptValue& context) {
   // The port is taken as 16 bits.
   const uint16_t listenPort = static_cast<uint16_t>(static_cast<int64_t>(portNumber));
   std::string error;
-  Socket* socket = openListeningSocket(listenPort, context.target, std::move(callback), datagram, secure, error);
+  Socket* socket =
+      openListeningSocket(listenPort, context.target, std::move(callback), datagram, secure, error);
   if (socket && !appendSocket(socket)) {
     delete socket;
     socket = nullptr;

@@ -21,7 +21,8 @@ std::string textOf(ScriptValue& value) {
 }
 
 void setResult(const std::string& text) {
-  if (gResultVariable) gResultVariable->setText(StringRef(text.data(), static_cast<uint32_t>(text.size())));
+  if (gResultVariable)
+    (void)gResultVariable->value.setText(StringRef(text.data(), static_cast<uint32_t>(text.size())));
 }
 
 // The address of one end of the named socket, or the not-open text.

@@ -26,8 +26,8 @@ double gSocketTimeout = kDefaultSocketTimeout;
 
 namespace {
 
-constexpr const char* kUnknownHostText = "can't find host";      // 15 characters
-constexpr const char* kNoSocketText = "can't create socket";     // 19 characters
+constexpr const char* kUnknownHostText = "can't find host";   // 15 characters
+constexpr const char* kNoSocketText = "can't create socket";  // 19 characters
 constexpr const char* kConnectFailedText = "can't connect";
 constexpr const char* kTooManySocketsText = "too many open sockets";
 // Waiting: TLS on sockets makes secure sockets; until it comes they are refused with this text.
@@ -48,8 +48,9 @@ double socketClockNow() {
 
 // --- Construction and closing ------------------------------------------------------------------
 
-Socket::Socket(std::string socketName, MessageReceiver* socketTarget, std::optional<std::string> socketMessage,
-               bool isDatagram, int descriptor, bool isListening, bool isShared, bool isSecure)
+Socket::Socket(std::string socketName, MessageReceiver* socketTarget,
+               std::optional<std::string> socketMessage, bool isDatagram, int descriptor, bool isListening,
+               bool isShared, bool isSecure)
     : name(std::move(socketName)),
       datagram(isDatagram),
       listening(isListening),
@@ -114,8 +115,8 @@ void Socket::reportErrorOrClosed() {
   closeHandle();
   if (errorText) {
     if (inSyncCall) return;  // the waiting call reports the error itself
-    queueNotice(target, engineMessageText(kMessageSocketError), {StringRef(name.data(), name.size()),
-                                                                 StringRef(errorText->data(), errorText->size())});
+    queueNotice(target, engineMessageText(kMessageSocketError),
+                {StringRef(name.data(), name.size()), StringRef(errorText->data(), errorText->size())});
     errorText.reset();
     closeNotice = 2;
     return;
@@ -136,7 +137,8 @@ void Socket::failWithErrno(int error) {
   reportErrorOrClosed();
 }
 
-void Socket::queueNotice(MessageReceiver* to, StringRef messageName, std::initializer_list<StringRef> arguments) {
+void Socket::queueNotice(MessageReceiver* to, StringRef messageName,
+                         std::initializer_list<StringRef> arguments) {
   if (!to || !gPlatform) return;
   Parameter* first = nullptr;
   Parameter** link = &first;
@@ -217,13 +219,14 @@ Socket* openSocket(const std::string& address, bool datagram, MessageReceiver* t
     error = kUnknownHostText;
     return nullptr;
   }
-  const int descriptor = ::socket(AF_INET, (datagram ? SOCK_DGRAM : SOCK_STREAM) | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  const int descriptor =
+      ::socket(AF_INET, (datagram ? SOCK_DGRAM : SOCK_STREAM) | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (descriptor < 0) {
     error = kNoSocketText;
     return nullptr;
   }
-  Socket* socket =
-      new (std::nothrow) Socket(address, target, std::move(message), datagram, descriptor, false, false, secure);
+  Socket* socket = new (std::nothrow)
+      Socket(address, target, std::move(message), datagram, descriptor, false, false, secure);
   if (!socket) {
     ::close(descriptor);
     error = kNoSocketText;
@@ -256,7 +259,8 @@ Socket* openListeningSocket(uint16_t port, MessageReceiver* target, std::optiona
     error = kSecureNotBuiltText;
     return nullptr;
   }
-  const int descriptor = ::socket(AF_INET, (datagram ? SOCK_DGRAM : SOCK_STREAM) | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  const int descriptor =
+      ::socket(AF_INET, (datagram ? SOCK_DGRAM : SOCK_STREAM) | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (descriptor < 0) {
     error = kNoSocketText;
     return nullptr;
@@ -287,14 +291,16 @@ Socket* openListeningSocket(uint16_t port, MessageReceiver* target, std::optiona
 void Socket::acceptConnection() {
   sockaddr_in from = {};
   socklen_t length = sizeof from;
-  const int descriptor = accept4(handle, reinterpret_cast<sockaddr*>(&from), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+  const int descriptor =
+      accept4(handle, reinterpret_cast<sockaddr*>(&from), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
   if (descriptor < 0) return;
   if (gSockets.size() >= kMaxOpenSockets) {
     ::close(descriptor);
     return;
   }
-  Socket* connection = new (std::nothrow) Socket(dottedAddress(from.sin_addr) + "|" + std::to_string(descriptor),
-                                                 target, std::nullopt, false, descriptor, false, false, false);
+  Socket* connection =
+      new (std::nothrow) Socket(dottedAddress(from.sin_addr) + "|" + std::to_string(descriptor), target,
+                                std::nullopt, false, descriptor, false, false, false);
   if (!connection) {
     ::close(descriptor);
     return;
@@ -303,8 +309,9 @@ void Socket::acceptConnection() {
   (void)appendSocket(connection);
   connection->updateEventMask();
   if (message)
-    queueNotice(target, StringRef(message->data(), message->size()),
-                {StringRef(connection->name.data(), connection->name.size()), StringRef(name.data(), name.size())});
+    queueNotice(
+        target, StringRef(message->data(), message->size()),
+        {StringRef(connection->name.data(), connection->name.size()), StringRef(name.data(), name.size())});
 }
 
 // --- Addresses ---------------------------------------------------------------------------------

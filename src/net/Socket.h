@@ -25,12 +25,12 @@ struct SocketReadRequest {
   uint32_t count = 0;
   uint32_t take = 0;  // on completion, the number of bytes the read takes
   std::optional<std::string> terminator;
-  double deadline = 0;                  // moves on whenever bytes arrive for the first read
-  MessageReceiver* target = nullptr;    // receives the read's message; null once it is gone
-  std::optional<std::string> message;   // none: a blocking read, owned by its caller
-  uint32_t scanned = 0;                 // held bytes already searched for the terminator
-  uint32_t found = 0;                   // occurrences of the terminator within them
-  bool cancelled = false;               // a blocking read that a close took off the list
+  double deadline = 0;                 // moves on whenever bytes arrive for the first read
+  MessageReceiver* target = nullptr;   // receives the read's message; null once it is gone
+  std::optional<std::string> message;  // none: a blocking read, owned by its caller
+  uint32_t scanned = 0;                // held bytes already searched for the terminator
+  uint32_t found = 0;                  // occurrences of the terminator within them
+  bool cancelled = false;              // a blocking read that a close took off the list
 };
 
 // A write being sent, in the socket's writes in arrival order.
@@ -85,11 +85,12 @@ class Socket : public DescriptorWatcher, public MessageReceiver {
   // complete; without one it waits for the data (into `value`). `result` gets the read's status
   // text: empty when complete, the end-of-stream text when the stream ended first, else the
   // error, closed, time-out or interrupted text.
-  void read(ScriptValue& value, MessageReceiver* target, uint32_t count, std::optional<std::string> terminator,
-            std::optional<std::string> message, std::string& result);
+  void read(ScriptValue& value, MessageReceiver* target, uint32_t count,
+            std::optional<std::string> terminator, std::optional<std::string> message, std::string& result);
   // Sends the bytes. With a message it answers with the message (socket name) once sent;
   // without one it waits until they are sent. `result` gets a failure's text, else stays as it is.
-  void write(StringRef data, MessageReceiver* target, std::optional<std::string> message, std::string& result);
+  void write(StringRef data, MessageReceiver* target, std::optional<std::string> message,
+             std::string& result);
 
   // Readiness, called from the event pump: read, accept and hang-up; write and connect.
   void onReadable();
@@ -115,8 +116,8 @@ class Socket : public DescriptorWatcher, public MessageReceiver {
   uint8_t servicePending = 0;  // an asynchronous read's wake-up is queued
   uint8_t messagePosted = 0;
   uint8_t connected = 0;
-  uint8_t sharedHandle = 0;    // a UDP listener's peer: the descriptor is the listener's
-  uint8_t closeNotice = 0;     // 1: the peer closed, socketClosed is owed; 2: the notice went out
+  uint8_t sharedHandle = 0;  // a UDP listener's peer: the descriptor is the listener's
+  uint8_t closeNotice = 0;   // 1: the peer closed, socketClosed is owed; 2: the notice went out
   MessageReceiver* target = nullptr;
   std::optional<std::string> message;  // the open's or accept's message; datagrams' message
   std::deque<SocketReadRequest*> reads;

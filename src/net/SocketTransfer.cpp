@@ -25,7 +25,7 @@ constexpr const char* kTimedOutText = "timed out";
 constexpr const char* kInterruptedText = "interrupted";
 constexpr const char* kOutOfMemoryText = "out of memory";
 constexpr const char* kListenerReadText = "cannot read from a listener";  // 27 characters
-constexpr const char* kNoPeerText = "can't send to the peer";            // 22 characters
+constexpr const char* kNoPeerText = "can't send to the peer";             // 22 characters
 constexpr const char* kDatagramSendText = "can't send datagram";
 // The longest a blocking call waits in one turn before it looks at its deadline again.
 constexpr double kWaitTurnSeconds = 0.05;
@@ -35,10 +35,13 @@ constexpr uint32_t kSecureReceiveSize = 65536;
 
 // Failures that only mean "not now".
 bool isTransient(int error) {
-  return error == EAGAIN || error == EWOULDBLOCK || error == EINPROGRESS || error == ENOTCONN || error == EINTR;
+  return error == EAGAIN || error == EWOULDBLOCK || error == EINPROGRESS || error == ENOTCONN ||
+         error == EINTR;
 }
 
-StringRef textOf(const std::string& text) { return StringRef(text.data(), static_cast<uint32_t>(text.size())); }
+StringRef textOf(const std::string& text) {
+  return StringRef(text.data(), static_cast<uint32_t>(text.size()));
+}
 
 }  // namespace
 
@@ -124,8 +127,9 @@ bool Socket::waitTurn(double until) {
   return gPlatform->wait(std::clamp(left + 0.001, 0.0, kWaitTurnSeconds), 1, 1);
 }
 
-void Socket::read(ScriptValue& value, MessageReceiver* to, uint32_t count, std::optional<std::string> terminator,
-                  std::optional<std::string> readMessage, std::string& result) {
+void Socket::read(ScriptValue& value, MessageReceiver* to, uint32_t count,
+                  std::optional<std::string> terminator, std::optional<std::string> readMessage,
+                  std::string& result) {
   value.clear();
   result.clear();
   if (datagram) {
@@ -173,7 +177,11 @@ void Socket::read(ScriptValue& value, MessageReceiver* to, uint32_t count, std::
     if (reads.front() == request && isFirstReadComplete(atEnd)) {
       if (request->take) value.setText(received.data(), request->take);
       received.consume(request->take);
-      if (atEnd) result = kEndOfStreamText;
+      if (atEnd) {
+        result = kEndOfStreamText;
+        // The caller hears of the end now: no socketClosed follows.
+        if (closeNotice == 1 && received.empty()) closeNotice = 2;
+      }
       break;
     }
     if (errorText) {
@@ -256,7 +264,8 @@ void Socket::receiveDatagram() {
   if (!message) return;  // nobody listens for datagrams
   const std::string peer = dottedAddress(from.sin_addr) + ":" + std::to_string(ntohs(from.sin_port));
   if (listening) {
-    const bool known = std::any_of(gSockets.begin(), gSockets.end(), [&](Socket* s) { return s->name == peer; });
+    const bool known =
+        std::any_of(gSockets.begin(), gSockets.end(), [&](Socket* s) { return s->name == peer; });
     if (!known) {
       // A new peer gets a socket of its own, through which scripts answer it; a full table
       // drops the datagram.

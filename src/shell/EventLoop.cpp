@@ -1,6 +1,8 @@
 // The main event loop.
 #include "shell/EventLoop.h"
 
+#include <algorithm>
+
 #include "net/Socket.h"
 #include "objects/BaseObject.h"
 #include "objects/Card.h"
@@ -36,6 +38,10 @@ void runIdle(int) {}
 void finishLoopTurn() {}
 
 bool runLoopTurn() {
+  // The sweep removes closed sockets and notices passed deadlines; the wait ends by the next one.
+  double wait = gMaxEventWait;
+  if (!gSockets.empty() && gPlatform)
+    wait = std::min(wait, serviceSocketDeadlines(gPlatform->now()) - gPlatform->now());
   if (nothingKeepsRunning()) {
     BaseObject* card = gDefaultStack ? gDefaultStack->getCard(0) : nullptr;
     sendNotice(card, kMessageShutdownNotice, true);
@@ -45,7 +51,7 @@ bool runLoopTurn() {
   // Effects the handlers of the last turn queued and nothing played are not kept for a later card
   // change.
   clearQueuedVisualEffects();
-  gPlatform->wait(gMaxEventWait, 1, 1);
+  gPlatform->wait(wait, 1, 1);
   runIdle(1);
   rearmMemoryReserves();
   if (gPendingTraceDone) {
