@@ -100,7 +100,7 @@ void applyAction(TraceAction action, uint16_t depth) {
 // message or an open socket can run a script that resumes.
 bool waitCanEnd() {
   if (!gPlatform) return false;
-  return !gNoUserInterface || gPlatform->pendingMessageCount() != 0 || gSocketCount != 0;
+  return !gNoUserInterface || gPlatform->pendingMessageCount() != 0 || !gSockets.empty();
 }
 
 SendStatus sendAndWaitAt(ScriptValue& context, EngineMessage notice, Parameter* parameters, uint16_t depth) {
