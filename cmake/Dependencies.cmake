@@ -32,3 +32,6 @@ list(APPEND XK_DEPENDENCY_LIBRARIES ${CMAKE_DL_LIBS})
 # and functions, through its EVP interfaces.
 pkg_check_modules(LIBCRYPTO REQUIRED IMPORTED_TARGET libcrypto>=3)
 list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::LIBCRYPTO)
+
+# Duktape: the JavaScript interpreter of the script sandbox (tools/xk-js-sandbox) only.
+pkg_check_modules(DUKTAPE REQUIRED IMPORTED_TARGET duktape)

@@ -41,7 +41,6 @@ int HeadlessPlatform::getDisplayClass() { return 0; }
 void HeadlessPlatform::flush() {}
 void HeadlessPlatform::beep() {}
 void HeadlessPlatform::performAction(int) {}
-ScriptInterpreter* HeadlessPlatform::createScriptInterpreter(StringRef) { return nullptr; }
 
 const std::vector<ScreenRecord>& HeadlessPlatform::getScreens() { return screens_; }
 uint16_t HeadlessPlatform::getScreenDepth() { return kScreenDepth; }

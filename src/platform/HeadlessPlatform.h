@@ -38,7 +38,6 @@ class HeadlessPlatform : public Platform {
   void flush() override;
   void beep() override;
   void performAction(int index) override;
-  ScriptInterpreter* createScriptInterpreter(StringRef name) override;
 
   const std::vector<ScreenRecord>& getScreens() override;
   uint16_t getScreenDepth() override;

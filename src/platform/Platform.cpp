@@ -11,6 +11,7 @@
 
 #include "platform/ColorNames.h"
 #include "platform/NativeDrawContext.h"
+#include "platform/SandboxedInterpreter.h"
 #include "print/PrintSettings.h"
 #include "script/Parameter.h"
 #include "script/VocabularyCodes.h"
@@ -109,6 +110,11 @@ bool Platform::isAbortRequested() {
   bool requested = abortRequested_ != 0;
   abortRequested_ = 0;
   return requested;
+}
+
+ScriptInterpreter* Platform::createScriptInterpreter(StringRef name) {
+  if (!name.equalsNoCase(StringRef::fromCString("javascript"))) return nullptr;
+  return SandboxedInterpreter::start(SandboxedInterpreter::programBesideThisOne(), clock_);
 }
 
 // ---- Settings the layer keeps ----

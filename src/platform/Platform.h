@@ -153,8 +153,10 @@ class Platform {
   bool abortCheckDue() { return abortRequested_ != 0 || (++abortChecks_ & 15) == 0; }
   // Performs one of the ten named actions (index 0-9).
   virtual void performAction(int index) = 0;
-  // A scripting engine of the system by name; null when there is none.
-  virtual ScriptInterpreter* createScriptInterpreter(StringRef name) = 0;
+  // A script interpreter by name, the same in every binding: "javascript" (in any case) starts the
+  // sandboxed JavaScript interpreter beside the program, on the layer's clock. Null for any other
+  // name, or when the sandbox cannot start. The caller releases it.
+  ScriptInterpreter* createScriptInterpreter(StringRef name);
 
   // ---- Screens ----
 

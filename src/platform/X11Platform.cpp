@@ -273,7 +273,6 @@ void X11Platform::beep() {
   if (display_) XBell(display_, 0);
 }
 void X11Platform::performAction(int) {}
-ScriptInterpreter* X11Platform::createScriptInterpreter(StringRef) { return nullptr; }
 
 // --- Screens ------------------------------------------------------------------------------------
 

@@ -79,7 +79,6 @@ class X11Platform : public Platform {
   void beep() override;
   bool isAbortRequested() override;
   void performAction(int index) override;
-  ScriptInterpreter* createScriptInterpreter(StringRef name) override;
 
   const std::vector<ScreenRecord>& getScreens() override;
   uint16_t getScreenDepth() override;
