@@ -1,10 +1,18 @@
-// The proxy auto-configuration function.
+// The proxy auto-configuration function and the one interpreter that holds its script.
 #pragma once
 #include <cstdint>
 
 #include "functions/FunctionBases.h"
 
-// proxyForUrl: which proxy a URL should be fetched through.
+class ScriptInterpreter;
+
+// The interpreter holding the most recently loaded proxy script; null at start, after an empty
+// script, and after a script that failed to load or an interpreter that lost its state.
+extern ScriptInterpreter* gProxyScriptEngine;
+
+// proxyForUrl(url, host [, script]): the proxy the script's FindProxyForURL names for the URL
+// and host, or empty. A script argument first replaces the loaded script (an empty one only
+// releases it). Compile error 9 for other argument counts; no run-time error of its own.
 class ProxyAutoConfigFunction : public Expression {
  public:
   ~ProxyAutoConfigFunction() override;
@@ -15,3 +23,6 @@ class ProxyAutoConfigFunction : public Expression {
   Expression* host = nullptr;
   Expression* script = nullptr;
 };
+
+// Ends the loaded proxy script's interpreter, if any (at shutdown).
+void releaseProxyScriptEngine();

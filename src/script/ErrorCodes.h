@@ -20,6 +20,7 @@
   X(kCompileAddDestination, 6, "add: the destination") \
   X(kCompileAddValue, 7, "add: the value") \
   X(kCompileAddNoTo, 8, "add: no \"to\" after the value") \
+  X(kCompileProxyForUrlArguments, 9, "proxyForUrl: two or three arguments") \
   X(kCompileAnnuityArguments, 10, "annuity: the two arguments") \
   X(kCompileArrayCommandVariable, 14, "split, combine, union and intersect: the variable") \
   X(kCompileArrayCommandConnective, 15, "split, combine, union and intersect: \"with\", \"by\" or \"using\"") \

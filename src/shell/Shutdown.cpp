@@ -6,6 +6,7 @@
 #include "controls/Graphic.h"
 #include "controls/Scrollbar.h"
 #include "controls/Type59Control.h"
+#include "functions/ProxyAutoConfigFunction.h"
 #include "images/Image.h"
 #include "images/ImageCache.h"
 #include "media/AudioClip.h"
@@ -86,6 +87,8 @@ int shutdownProgram() {
   gArgumentTexts = nullptr;
   gStartupVariableNames.clear();
   gStartupVariableNames.shrink_to_fit();
+  // The proxy script's sandbox ends.
+  releaseProxyScriptEngine();
 
   gHomeStack = nullptr;
   gDefaultStack = nullptr;

@@ -35,6 +35,8 @@ TEST_F(FunctionConventionTest, ArgumentFormsAndTheirCompileErrors) {
       // A wrong count inside the limit: only the class's error.
       {"atan2(1)", "compile: 22,2,14,)\n"},
       {"sqrt(1, 2)", "compile: 387,2,16,)\n"},
+      {"proxyForUrl(1)", "compile: 9,2,20,)\n"},
+      {"proxyForUrl(1, 2, 3, 4)", "compile: 9,2,29,)\n"},
       // The article form of a one-argument function needs its of-word.
       {"the sqrt 9", "compile: 123,2,16\n387,2,16\n110,2,16\n"},
       {"sqrt(1 +)", "compile: 114,2,15,)\n122,2,15,)\n387,2,15,)\n"},
