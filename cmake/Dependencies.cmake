@@ -32,6 +32,9 @@ list(APPEND XK_DEPENDENCY_LIBRARIES ${CMAKE_DL_LIBS})
 # and functions, through its EVP interfaces.
 pkg_check_modules(LIBCRYPTO REQUIRED IMPORTED_TARGET libcrypto>=3)
 list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::LIBCRYPTO)
+# Its TLS library: secure sockets.
+pkg_check_modules(LIBSSL REQUIRED IMPORTED_TARGET libssl>=3)
+list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::LIBSSL)
 
 # Duktape: the JavaScript interpreter of the script sandbox (tools/xk-js-sandbox) only.
 pkg_check_modules(DUKTAPE REQUIRED IMPORTED_TARGET duktape)

@@ -17,13 +17,11 @@
 #include <climits>
 #include <cstring>
 
+#include "net/OpenSslLoaders.h"
 #include "shell/Allocator.h"
 #include "values/ScriptValue.h"
 
 namespace {
-
-bool gCryptoStarted = false;
-bool gCryptoUnavailableForTesting = false;
 
 // The largest piece handed to one update call: the library counts in int.
 constexpr uint32_t kUpdatePiece = 1u << 30;
@@ -159,14 +157,7 @@ void listOneCipher(const OBJ_NAME* name, void* argument) {
 
 }  // namespace
 
-bool ensureCryptoLibrary() {
-  if (gCryptoUnavailableForTesting) return false;
-  if (gCryptoStarted) return true;
-  const uint64_t parts =
-      OPENSSL_INIT_ADD_ALL_CIPHERS | OPENSSL_INIT_ADD_ALL_DIGESTS | OPENSSL_INIT_LOAD_CRYPTO_STRINGS;
-  gCryptoStarted = OPENSSL_init_crypto(parts, nullptr) == 1;
-  return gCryptoStarted;
-}
+bool ensureCryptoLibrary() { return loadCryptoLibrary() && loadSslLibrary(); }
 
 CryptoOutcome cipherTransform(const CipherRequest& request, CryptoOutput& out) {
   out = CryptoOutput();
@@ -313,5 +304,3 @@ bool computeMd5(StringRef bytes, uint8_t digest[16]) {
   if (!done) ERR_clear_error();
   return done;
 }
-
-void setCryptoLibraryUnavailableForTesting(bool unavailable) { gCryptoUnavailableForTesting = unavailable; }

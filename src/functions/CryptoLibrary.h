@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "net/OpenSslLoaders.h"  // setCryptoLibraryUnavailableForTesting
 #include "values/StringRef.h"
 
 class ScriptValue;
@@ -63,7 +64,8 @@ enum RsaOperation : int32_t {
 // What the PEM key text holds.
 enum RsaKeyKind : uint32_t { kRsaPublicKey = 0, kRsaCertificate = 1, kRsaPrivateKey = 2 };
 
-// Starts the library once for the process (algorithms and error texts); true when it is started.
+// Starts the crypto and TLS libraries once for the process (algorithms, error texts, the seeded
+// random generator); true when both are started.
 bool ensureCryptoLibrary();
 
 // Runs the cipher over the data. Password mode derives the key and IV with one round of
@@ -95,6 +97,3 @@ bool listCiphers(ScriptValue& value);
 // The 16-byte MD5 digest of the bytes. False when the library refuses the digest (a build that
 // offers no MD5).
 bool computeMd5(StringRef bytes, uint8_t digest[16]);
-
-// Test seam: makes starting the library fail (true) or work again (false).
-void setCryptoLibraryUnavailableForTesting(bool unavailable);

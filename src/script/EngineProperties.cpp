@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "net/SocketTls.h"
 #include "objects/Card.h"
 #include "objects/PopupTracking.h"
 #include "objects/RecentCards.h"
@@ -329,7 +330,7 @@ std::array<Row, kPropertyCodeCount> makeTable() {
   for (PropertyCode c :
        {kPropertyGlobalText75, kPropertyGlobalText81, kPropertyImportSetting, kPropertyGlobalText122,
         kPropertyStackFileType, kPropertyFileType, kPropertyGlobalText142, kPropertyGlobalText153,
-        kPropertyGlobalText154, kPropertySslCertificates})
+        kPropertyGlobalText154, kPropertyTlsCertificates})
     set(c, kText);
   for (PropertyCode c : {kPropertyFileReferences, kPropertyReserved161, kPropertyCompatibilityFlagA,
                          kPropertyCompatibilityFlagB, kPropertyTextAlign, kPropertyTextFont,
@@ -369,6 +370,7 @@ char*& textSlot(uint32_t code) {
     case kPropertyStackFileType: return gStackFileTypeText;
     case kPropertyFileType: return gOtherFileTypeText;
     case kPropertyGlobalText142: return gGlobalText142;
+    case kPropertyTlsCertificates: return gCertificatePaths;
     default: return gEngineTexts[code];
   }
 }
@@ -472,7 +474,7 @@ int setEngineProperty(PropertyRef& node, ScriptValue& value) {
       return 1;
     }
     case kText:
-      if (code == kPropertySslCertificates && gRestrictedMode) return fail(node, kRuntimeRestricted);
+      if (code == kPropertyTlsCertificates && gRestrictedMode) return fail(node, kRuntimeRestricted);
       replaceText(textSlot(code), copyOrNull(value));
       return 1;
     case kNoEffect:

@@ -412,7 +412,7 @@ constexpr E kExpressionWords[] = {
     prop("recordcompression", kPropertyRecordCompression), prop("recordformat", kPropertyRecordFormat),
     prop("recordinput", kPropertyRecordInput), prop("breakpoints", kPropertyBreakpoints),
     prop("debugcontext", kPropertyDebugContext), prop("executioncontexts", kPropertyExecutionContexts),
-    prop("watchedvariables", kPropertyWatchedVariables), prop("sslcertificates", kPropertySslCertificates),
+    prop("watchedvariables", kPropertyWatchedVariables), prop("tlscertificates", kPropertyTlsCertificates),
     prop("qtidlerate", kPropertyQtIdleRate),
     // Engine-wide settings that have no classic word.
     prop("globalnumber23", kPropertyGlobalNumber23), prop("filereferences", kPropertyFileReferences),

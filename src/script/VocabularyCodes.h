@@ -147,7 +147,7 @@ enum OperatorCode : int { XK_OPERATOR_CODES(XK_OPERATOR_ENUMERATOR) };
   X(Recording, 174) X(RecordRate, 175) X(RecordChannels, 176) X(RecordSampleSize, 177) \
   X(RecordCompression, 178) X(RecordFormat, 179) X(RecordInput, 180) X(Breakpoints, 181) \
   X(DebugContext, 182) X(ExecutionContexts, 183) X(TraceFlag184, 184) X(WatchedVariables, 185) \
-  X(TraceFlag186, 186) X(SslCertificates, 187) X(PlatformText188, 188) X(QtIdleRate, 189) \
+  X(TraceFlag186, 186) X(TlsCertificates, 187) X(PlatformText188, 188) X(QtIdleRate, 189) \
   X(GlobalFlag190, 190) X(GlobalFlag191, 191) X(SystemText, 192) X(BackScriptList, 193) X(Name, 194) \
   X(ShortName, 195) X(AbbreviatedName, 196) X(LongName, 197) X(Id, 198) X(ShortId, 199) \
   X(AbbreviatedId, 200) X(LongId, 201) X(AltId, 202) X(Number, 203) X(ShowBorder, 204) X(Bottom, 205) \
