@@ -43,7 +43,10 @@ void Scrollbar::draw(DrawContext* context, const Rect& clip, bool inLayer) {
   // 2. The track.
   const bool plain = !isSlider() && !isProgress();
   if (gLookCode == kLookClassic && plain) {
+    // The layer's dither of the text colour over the fill.
     setDrawColor(context, kFillSlot, kColorPlain);
+    context->fillRect(&bar);
+    setDrawColor(context, kStrokeSlot, kColorPlain);
     context->setFillStyle(kFillDimmed, nullptr, bar.x, bar.y);
     context->fillRect(&bar);
     context->setFillStyle(kFillSolid, nullptr, 0, 0);

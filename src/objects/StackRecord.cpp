@@ -20,8 +20,8 @@
 namespace {
 
 constexpr char kUnknownRecordText[] = "file is damaged: it holds a record of an unknown kind";
-// Waiting: controls and clips read their own records once their classes are built; until then
-// a file that holds them cannot be read (and is never written).
+// Waiting: controls other than scrollbars, and clips, read their own records once their classes
+// are built; until then a file that holds them cannot be read (and is never written).
 constexpr char kObjectsWaitingText[] = "can't read controls or clips yet";
 
 void setResult(const char* text) {
@@ -285,6 +285,16 @@ int Stack::loadObjects(FileStream* stream, const char* versionText) {
       group->owner = this;
       registerObject(group);
       if ((r = group->load(stream, versionText)) != kStreamOk) return r;
+      continue;
+    }
+    if (tag == kScrollbarTag) {
+      // Of the controls only scrollbars read their records yet.
+      bool known = false;
+      Control* control = newControlForTag(tag, known);
+      if (!control) return kStreamReadFailed;
+      control->owner = this;
+      registerObject(control);
+      if ((r = control->load(stream, versionText)) != kStreamOk) return r;
       continue;
     }
     setResult(isObjectTag(tag) ? kObjectsWaitingText : kUnknownRecordText);
