@@ -35,6 +35,7 @@ endif()
 file(GLOB_RECURSE XK_SCRIPT_TESTS CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/tests/scripts/*.xks ${CMAKE_SOURCE_DIR}/tests/cli/*.args)
 list(FILTER XK_SCRIPT_TESTS EXCLUDE REGEX "/tests/scripts/net/")
+list(FILTER XK_SCRIPT_TESTS EXCLUDE REGEX "/tests/scripts/tls/")
 foreach(test_file ${XK_SCRIPT_TESTS})
   file(RELATIVE_PATH test_name ${CMAKE_SOURCE_DIR}/tests ${test_file})
   string(REGEX REPLACE "\\.(xks|args)$" "" test_name ${test_name})
@@ -54,6 +55,18 @@ foreach(test_file ${XK_NET_TESTS})
             ${CMAKE_SOURCE_DIR}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
   set_tests_properties(script/scripts/net/${test_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+endforeach()
+
+# Secure-socket scripts talk to `openssl s_server` peers with certificates their driver makes, on
+# loopback ports it names in $XK_TLS_...; skipped (77) where openssl is missing.
+file(GLOB XK_TLS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/tls/*.xks)
+foreach(test_file ${XK_TLS_TESTS})
+  get_filename_component(test_name ${test_file} NAME_WLE)
+  add_test(NAME script/scripts/tls/${test_name}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/scripts/tls/with-tls-peers.sh ${CMAKE_COMMAND} $<TARGET_FILE:xk>
+            ${test_file} ${CMAKE_SOURCE_DIR}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
+  set_tests_properties(script/scripts/tls/${test_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
 endforeach()
 
 # Scripts that load the test library of externals, whose path they find in $XK_TEST_EXTERNALS.

@@ -17,6 +17,7 @@
 #include <new>
 
 #include "net/SocketAddress.h"
+#include "net/SocketTls.h"
 #include "platform/Platform.h"
 #include "script/EngineMessages.h"
 #include "script/Parameter.h"
@@ -30,8 +31,8 @@ constexpr const char* kUnknownHostText = "can't find host";   // 15 characters
 constexpr const char* kNoSocketText = "can't create socket";  // 19 characters
 constexpr const char* kConnectFailedText = "can't connect";
 constexpr const char* kTooManySocketsText = "too many open sockets";
-// Waiting: TLS on sockets makes secure sockets; until it comes they are refused with this text.
-constexpr const char* kSecureNotBuiltText = "secure sockets are not available";
+// A secure listener would need a certificate and key of its own, which nothing gives it.
+constexpr const char* kSecureListenerText = "secure listeners are not supported";
 
 // The failure text of a system call's error number.
 std::string errorNumberText(const char* what, int error) {
@@ -69,7 +70,7 @@ Socket::~Socket() {
 }
 
 void Socket::closeSocketHandle() {
-  // Waiting: TLS on sockets ends a secure socket's TLS connection here, before the descriptor.
+  if (secure) shutdownTls();
   if (handle >= 0) ::close(handle);
 }
 
@@ -132,8 +133,9 @@ void Socket::noteDrained() {
 }
 
 void Socket::failWithErrno(int error) {
-  // Waiting: TLS on sockets gives a secure socket's failure its TLS error text.
-  errorText = errorNumberText("socket", error);
+  std::optional<std::string> tlsText;
+  if (secure) tlsText = getTlsErrorText();
+  errorText = tlsText ? std::move(*tlsText) : errorNumberText("socket", error);
   reportErrorOrClosed();
 }
 
@@ -165,8 +167,18 @@ void Socket::updateEventMask() {
     watch(POLLIN);
     return;
   }
-  const bool reading = connected && !closeRequested && (!reads.empty() || datagram);
-  const bool writing = !connected || !writes.empty();
+  bool reading = connected && !closeRequested && (!reads.empty() || datagram);
+  bool writing = !connected || !writes.empty();
+  if (secure && connected) {
+    if (tlsState & kTlsClientHandshake) {
+      // The handshake decides; one not started yet starts when the descriptor is writable.
+      reading = tlsState & kTlsWantsRead;
+      writing = (tlsState & kTlsWantsWrite) || !tlsConnection;
+    } else {
+      reading = reading || (tlsState & kTlsWantsRead);
+      writing = (writing && !(tlsState & kTlsWantsRead)) || (tlsState & kTlsWantsWrite);
+    }
+  }
   // A connected stream also hears of the peer's close while no read waits.
   const bool hangUp = connected && !datagram && !closeRequested;
   watch(static_cast<short>((reading ? POLLIN : 0) | (writing ? POLLOUT : 0) | (hangUp ? POLLRDHUP : 0)));
@@ -187,8 +199,14 @@ void Socket::descriptorReady(int descriptor, short ready) {
     if (handle >= 0 && (ready & (POLLIN | POLLRDHUP))) onReadable();
     return;
   }
+  // A TLS write that waits to read goes on when the descriptor is readable, and a TLS read that
+  // waits to write when it is writable.
+  const bool writeWaited = (tlsState & kTlsWantsRead) && !(tlsState & kTlsClientHandshake);
+  const bool readWaited = (tlsState & kTlsWantsWrite) && !(tlsState & kTlsClientHandshake);
   if (ready & (POLLIN | POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) onReadable();
   if (handle >= 0 && (ready & POLLOUT)) onWritable();
+  if (handle >= 0 && writeWaited && (ready & POLLIN)) onWritable();
+  if (handle >= 0 && readWaited && (ready & POLLOUT)) onReadable();
 }
 
 void Socket::deliverTimedMessage(StringRef, Parameter* parameters) {
@@ -208,12 +226,6 @@ Socket* openSocket(const std::string& address, bool datagram, MessageReceiver* t
   }
   SocketAddress parsed;
   if (!parseSocketAddress(address, parsed, error)) return nullptr;
-  if (secure) {
-    // Waiting: TLS on sockets. The socket will be made as below with tlsState's client-handshake
-    // bit set, and its first send or receive will start the handshake.
-    error = kSecureNotBuiltText;
-    return nullptr;
-  }
   in_addr host = {};
   if (!resolveHost(parsed.host, host)) {
     error = kUnknownHostText;
@@ -233,6 +245,7 @@ Socket* openSocket(const std::string& address, bool datagram, MessageReceiver* t
     return nullptr;
   }
   socket->verifyPeer = verify;
+  if (secure) socket->tlsState = kTlsClientHandshake;
   sockaddr_in to = {};
   to.sin_family = AF_INET;
   to.sin_port = htons(parsed.port);
@@ -255,8 +268,7 @@ Socket* openListeningSocket(uint16_t port, MessageReceiver* target, std::optiona
     return nullptr;
   }
   if (secure) {
-    // Waiting: TLS on sockets decides what a secure listener is; until then none is made.
-    error = kSecureNotBuiltText;
+    error = kSecureListenerText;
     return nullptr;
   }
   const int descriptor =

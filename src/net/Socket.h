@@ -15,6 +15,14 @@
 
 class ScriptValue;
 
+// Bits of Socket::tlsState.
+inline constexpr uint16_t kTlsHandshakeDone = 2;
+inline constexpr uint16_t kTlsClientHandshake = 4;  // under way; set at open, so the first chance starts it
+// The waiting TLS step (the handshake, or a write) goes on once the descriptor is readable.
+inline constexpr uint16_t kTlsWantsRead = 8;
+// The waiting TLS step (the handshake, or a read) goes on once the descriptor is writable.
+inline constexpr uint16_t kTlsWantsWrite = 16;
+
 // The most sockets open at once (the table's count is 16-bit).
 inline constexpr size_t kMaxOpenSockets = 65535;
 
@@ -126,7 +134,8 @@ class Socket : public DescriptorWatcher, public MessageReceiver {
   std::optional<std::string> errorText;
   double deadline = 0;  // the connect deadline
   int handle = -1;
-  // TLS state, filled in by TLS on sockets.
+  // TLS state of a secure socket: tlsState holds the kTls bits; the connection is an SSL, the
+  // context an SSL_CTX, both owned.
   uint16_t tlsState = 0;
   uint8_t verifyPeer = 0;
   uint8_t secure = 0;
@@ -144,6 +153,21 @@ class Socket : public DescriptorWatcher, public MessageReceiver {
   void popFirstRead();
   void acceptConnection();
   void receiveDatagram();
+  // The secure socket's TLS context, made once; false when the library is missing or a
+  // certificate location does not load.
+  bool prepareTlsContext();
+  // One step of the client handshake: true while it is under way (errno EAGAIN) or done (bit
+  // kTlsHandshakeDone), false with errno when it failed.
+  bool tlsConnect();
+  // Runs the handshake step while it is under way; true once it is done (the caller goes on),
+  // false while it waits or after its failure was reported.
+  bool advanceTls();
+  // The TLS forms of sending and receiving, as sendBytes and receiveBytes answer.
+  long sendTls(const uint8_t* bytes, uint32_t length);
+  long receiveTls(uint8_t* buffer, uint32_t length);
+  // Ends the TLS connection (saying goodbye when the handshake was done) and frees it and the
+  // context; nothing without a context.
+  void shutdownTls();
   // Plain send and receive, or their TLS forms for a secure socket. -1 with errno on failure.
   long sendBytes(const uint8_t* bytes, uint32_t length);
   long receiveBytes(uint8_t* buffer, uint32_t length);

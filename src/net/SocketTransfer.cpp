@@ -226,6 +226,10 @@ void Socket::onReadable() {
     messagePosted = 1;
     return;
   }
+  if (!advanceTls()) {
+    deliverCompletedReads();
+    return;
+  }
   int waiting = 0;
   if (ioctl(handle, FIONREAD, &waiting) != 0) waiting = 0;
   const uint32_t size = secure ? kSecureReceiveSize : static_cast<uint32_t>(std::max(waiting, 1));
@@ -281,14 +285,14 @@ void Socket::receiveDatagram() {
 }
 
 long Socket::receiveBytes(uint8_t* buffer, uint32_t length) {
-  // Waiting: TLS on sockets receives a secure socket's bytes through its TLS connection.
+  if (secure) return receiveTls(buffer, length);
   return recv(handle, buffer, length, 0);
 }
 
 // --- Writing -----------------------------------------------------------------------------------
 
 long Socket::sendBytes(const uint8_t* bytes, uint32_t length) {
-  // Waiting: TLS on sockets sends a secure socket's bytes through its TLS connection.
+  if (secure) return sendTls(bytes, length);
   return send(handle, bytes, length, MSG_NOSIGNAL);
 }
 
@@ -378,6 +382,10 @@ void Socket::onWritable() {
     queueNotice(target, textOf(opened), {textOf(name)});
   }
   connected = 1;
+  if (!advanceTls()) {
+    if (handle >= 0) updateEventMask();
+    return;
+  }
   while (!writes.empty()) {
     SocketWriteRequest* request = writes.front();
     if (request->sent < request->length) {
