@@ -1,6 +1,7 @@
 // Stack construction, copy, destruction, deletion, substacks, the font table, externals and
 // the small registries other classes keep in the stack.
 #include "objects/Stack.h"
+
 #include "objects/Group.h"
 
 #include <unistd.h>
@@ -13,6 +14,7 @@
 
 #include "media/AudioClip.h"
 #include "media/VideoClip.h"
+#include "objects/BusyState.h"
 #include "objects/Card.h"
 #include "objects/Control.h"
 #include "objects/MessageState.h"
@@ -220,6 +222,7 @@ Stack::~Stack() {
   if (gApplication && gApplication->eventGrabber == this) gApplication->eventGrabber = nullptr;
   if (gActiveStack == this) gActiveStack = nullptr;
   if (gPointerStack == this) gPointerStack = nullptr;
+  if (gBusyStack == this) gBusyStack = nullptr;
   if (gTopStack == this) gTopStack = nullptr;
   if (gHomeStack == this) gHomeStack = gTopStack;
   if (gDefaultStack == this) gDefaultStack = gHomeStack;

@@ -58,7 +58,7 @@ enum StackFlagBits : uint32_t {
   kStackCustomDecorations = 0x200000,
   kStackFlagBit22 = 0x400000,
   kStackFlagBit23 = 0x800000,
-  kStackFlagBit24 = 0x1000000,  // cleared on menu stacks
+  kStackFlagBit24 = 0x1000000,  // may open in modes 3 and 4; cleared on menu stacks
   kStackFlagBit27 = 0x8000000,
   kStackHasTitle = 0x2000000,
   kStackDestroyWindowOnClose = 0x10000000,
@@ -448,6 +448,11 @@ class Stack : public BaseObject {
   void destroyWindow();
   // Asks the layer for a window for the stack (none without a user interface).
   void createWindow();
+  // Shows this stack in the other stack's window: the other's current card hears it leave and
+  // close (any of its messages failing gives false, nothing changed), then this stack's own
+  // window goes and it takes the other's window with its placement, style, decorations, size
+  // limits and mode; the other keeps no window and mode 0. True when the window changed hands.
+  bool takeOverWindow(Stack* other);
   // Shows the window (a popup's for modes above 6).
   void showWindow(bool asPopup);
   // Makes the card the current card: the old card's leave messages, then the new one's enter

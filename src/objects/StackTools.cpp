@@ -1,4 +1,5 @@
 // The tool in force for an object of a stack, and the cursor the stack's window shows.
+#include "objects/BusyState.h"
 #include "objects/Control.h"
 #include "objects/Stack.h"
 #include "objects/Tools.h"
@@ -64,7 +65,9 @@ CursorData* Stack::getToolCursor() {
 
 void Stack::setWindowCursor(CursorData* cursor, bool force) {
   if (!window) return;
-  CursorData* shown = gCursorForced ? cursorFromTable(kForcedCursor) : gScriptCursor ? gScriptCursor : cursor;
+  CursorData* shown = gCursorForced || gBusy ? cursorFromTable(kForcedCursor)
+                      : gScriptCursor        ? gScriptCursor
+                                             : cursor;
   if (!force && shown == windowCursor) return;
   windowCursor = shown;
   if (gPlatform) gPlatform->setCursor(static_cast<NativeWindow*>(window), shown);

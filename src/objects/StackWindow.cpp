@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "objects/BusyState.h"
 #include "objects/Card.h"
 #include "objects/RecentCards.h"
 #include "objects/Stack.h"
@@ -401,6 +402,7 @@ void Stack::runModalLoop() {
       break;
     }
     gPlatform->afterTurn();
+    endBusyBeforeWait();
     (void)gPlatform->wait(kModalTurnSeconds, 1, 1);
   }
 }
@@ -420,6 +422,64 @@ void Stack::createWindow() {
   if (!native) return;
   native->owner = this;
   window = native;
+}
+
+bool Stack::takeOverWindow(Stack* other) {
+  if (!other || other == this) return false;
+  if (Card* card = other->currentCard) {
+    if (!card->sendCardGroupLeaveMessages()) return false;
+    if (other->currentCard != card ||
+        card->sendMessage(engineMessageText(kMessageCardLeaving), nullptr, kSendSetsTarget) == kSendError)
+      return false;
+    if (other->currentCard != card || !card->sendBackgroundLeaveMessages(nullptr)) return false;
+    if (other->currentCard != card ||
+        card->sendMessage(engineMessageText(kMessageStackClosing), nullptr, kSendSetsTarget) == kSendError)
+      return false;
+  }
+  if (NativeWindow* own = static_cast<NativeWindow*>(window)) {
+    destroyWindow();
+    if (gPlatform && !(stateFlags & kStackWindowAdopted)) gPlatform->destroyWindow(own);
+    window = nullptr;
+  }
+  if (iconWindow && gPlatform) {
+    auto* icon = static_cast<NativeWindow*>(iconWindow);
+    gPlatform->destroyWindow(icon);
+  }
+  freeMemory(shownTitle);
+  shownTitle = nullptr;
+  freeMemory(other->shownTitle);
+  other->shownTitle = nullptr;
+
+  other->destroyWindow();
+  window = other->window;
+  iconWindow = other->iconWindow;
+  iconImageId = other->iconImageId;
+  other->window = nullptr;
+  other->iconWindow = nullptr;
+  other->windowCursor = nullptr;
+  windowCursor = nullptr;
+
+  // The second flags follow the window, but for deletion, closing, opening and the unlocked
+  // state; the flags word takes the window's kind from the other.
+  constexpr uint32_t kOwnStates = kStackBeingDeleted | kStackClosing | kStackOpening | kStackUnlocked;
+  stateFlags = (stateFlags & kOwnStates) | (other->stateFlags & ~kOwnStates);
+  constexpr uint32_t kWindowFlags =
+      kStackFlagBit24 | kStackCustomDecorations | kStackCantModify | 0x8000 /* bit 15 */ | kStackStyleMask;
+  flags = (flags & ~kWindowFlags) | (other->flags & kWindowFlags);
+  decorations = other->decorations;
+  rect = other->rect;
+  minWidth = other->minWidth;
+  minHeight = other->minHeight;
+  maxWidth = other->maxWidth;
+  maxHeight = other->maxHeight;
+  windowMode = other->windowMode;
+  other->windowMode = kWindowModeClosed;
+  if (gPointerStack == other) gPointerStack = this;
+  if (auto* native = static_cast<NativeWindow*>(window)) {
+    native->owner = this;
+    if (gPlatform) gPlatform->noteStackWindow(native);
+  }
+  return true;
 }
 
 void Stack::applyVisibility() {

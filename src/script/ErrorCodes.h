@@ -113,6 +113,15 @@
   X(kCompileNothingAfterAdjective, 146, "nothing after an adjective") \
   X(kCompileGetValue, 147, "get: the value") \
   X(kCompileGlobalName, 148, "global: a name that cannot be declared") \
+  X(kCompileGoObjectType, 150, "go: an object word other than stack, background or card") \
+  X(kCompileGoClause, 151, "go: the expression of a card, background or stack") \
+  X(kCompileGoOrder, 152, "go: object words out of order (a card word after a stack word)") \
+  X(kCompileGoObjectWord, 153, "go: an object word that names no object") \
+  X(kCompileGoPosition, 156, "go: a position word where an object was wanted") \
+  X(kCompileGoWindow, 157, "go: the window's expression") \
+  X(kCompileGoSecondDestination, 159, "go: a second destination, or a plural word other than \"marked\"") \
+  X(kCompileGoNothing, 160, "go: nothing to go to") \
+  X(kCompileGoWindowMode, 161, "go: a window mode that is none") \
   X(kCompileScanAtLineStart, 163, "a script line that does not scan") \
   X(kCompileLineNotSkipped, 164, "a script line outside handlers that does not end") \
   X(kCompileHandlerFailed, 165, "a handler of the script") \
@@ -264,6 +273,7 @@
   X(kCompileSubtractDestination, 404, "subtract: the destination") \
   X(kCompileSubtractValue, 405, "subtract: the value") \
   X(kCompileSubtractNoFrom, 406, "subtract: no \"from\" after the value") \
+  X(kCompileWindowMode, 407, "the window-mode commands (topLevel, modeless, palette, modal, sheet, pulldown, popup, option, drawer)") \
   X(kCompileSumArguments, 408, "sum: the argument list") \
   X(kCompileSwitchCase, 409, "switch: a case value, or a misplaced word") \
   X(kCompileSwitchExpression, 410, "switch: the value") \
@@ -367,7 +377,7 @@
   X(kRuntimeObjectExpression, 69, "the text or key of a reference names no object") \
   X(kRuntimeChunkRangeEnd, 70, "the end of a chunk range is no number") \
   X(kRuntimeChunkRangeStart, 71, "the start of a chunk range is no number") \
-  X(kRuntimeStackOrdinal, 72, "a stack named by an ordinal other than \"this\"") \
+  X(kRuntimeStackOrdinal, 72, "a stack named by an ordinal other than \"this\"; go: a substack not named by id, name or number") \
   X(kRuntimeFieldChunk, 73, "the chunk of a field's text") \
   X(kRuntimeTokenChunk, 74, "a token chunk") \
   X(kRuntimeWordChunk, 75, "a word chunk") \
@@ -471,6 +481,11 @@
   X(kRuntimeListItemNotANumber, 222, "an item of a number list is no number; the source is the item") \
   X(kRuntimeGetValue, 223, "get: the value") \
   X(kRuntimeGetStore, 224, "get: \"it\" cannot take the value") \
+  X(kRuntimeGoBackground, 226, "go: the background's expression") \
+  X(kRuntimeGoStack, 228, "go: the stack's expression") \
+  X(kRuntimeGoWindow, 229, "go: no open stack's window to take over, or it cannot be taken over") \
+  X(kRuntimeGoPopup, 230, "go: a popup mode outside a button that can track the menu") \
+  X(kRuntimeGoNoDestination, 231, "go: no destination") \
   X(kRuntimeNotAnInteger, 233, "a setting that takes integers (dashes, gradient repeat) is given none") \
   X(kRuntimeGreaterEqualOperands, 234, "\">=\": an operand") \
   X(kRuntimeGreaterThanOperands, 235, "\">\": an operand") \
@@ -715,6 +730,8 @@
   X(kRuntimeSubtractValue, 579, "subtract: the value is no number") \
   X(kRuntimeSubtractStore, 580, "subtract: the difference cannot be stored") \
   X(kRuntimeSubtractArrayValue, 581, "subtract: an array from a destination that is none") \
+  X(kRuntimeWindowModeArgument, 582, "window-mode commands: the stack, the parent or the point; a popup of the calling object's own stack") \
+  X(kRuntimeWindowModeButton, 583, "window-mode commands: a button outside popup, or while the pointer is in no window of the program") \
   X(kRuntimeSum, 584, "sum: its numbers") \
   X(kRuntimeSwitchExpression, 585, "switch: the value") \
   X(kRuntimeSwitchCase, 586, "switch: a case value") \
@@ -791,6 +808,9 @@
   X(kRuntimeBadTraceAction, 907, "run time: traceAction set to a word that names no way to resume") \
   X(kRuntimeCreateNoTemplate, 910, "run time: create: the object word has no template to copy") \
   X(kRuntimePopCardFailed, 920, "run time: pop: there is no card, or the card or its window did not open") \
+  X(kRuntimeGoClauseKey, 921, "run time: go: a card or stack clause whose key it cannot follow") \
+  X(kRuntimeGoNotReached, 922, "run time: go: the card could not be made current or its window could not open") \
+  X(kRuntimeMemoryReserveUsed, 923, "run time: go and the popup windows: memory ran short while the window opened") \
   X(kCompileVisualEffect, 930, "compile: visual: the effect, its direction, speed or ending") \
   X(kRuntimeVisualEffectValue, 931, "run time: visual: the expression that names the effect") \
   X(kRuntimeVisualEffectName, 932, "run time: visual: the text names no effect; the source is the text") \

@@ -486,7 +486,7 @@ constexpr E kExpressionWords[] = {
     prop("rectangle", kPropertyRectangle), prop("rect", kPropertyRectangle), prop("right", kPropertyRight),
     prop("shadow", kPropertyShadow), prop("shadowoffset", kPropertyShadowOffset),
     prop("threed", kPropertyThreeD), prop("top", kPropertyTop), prop("topleft", kPropertyTopLeft),
-    prop("topright", kPropertyTopRight), prop("invisible", kPropertyInvisible),
+    prop("topright", kPropertyTopRight), prop("invisible", kPropertyInvisible), prop("hidden", kPropertyInvisible),
     prop("visible", kPropertyVisible), prop("width", kPropertyWidth),
     prop("borderwidth", kPropertyBorderWidth), prop("selected", kPropertySelected),
     prop("brush", kPropertyBrush), prop("brushcolor", kPropertyBrushColor),
@@ -613,7 +613,7 @@ constexpr E kFlipDirectionWords[] = {w("horizontal", kFlipHorizontal), w("vertic
 // --- 11: words only the go command reads (recent-card steps and fixed stacks) ------------------
 constexpr E kGoWords[] = {
     object("back", kGoBack), object("forth", kGoForth), object("forward", kGoForth), object("home", kGoHome),
-    object("help", kGoHelp),
+    object("help", kGoHelp), object("oldest", kGoOldest), object("newest", kGoNewest),
 };
 
 // --- 12: handler keywords and script-level declarations ----------------------------------------

@@ -250,9 +250,10 @@ enum ObjectCode : int { XK_OBJECT_CODES(XK_OBJECT_ENUMERATOR) };
 enum ChunkCode : int { XK_CHUNK_CODES(XK_CHUNK_ENUMERATOR) };
 #undef XK_CHUNK_ENUMERATOR
 
-// Words only the go command reads (category 11).
+// Words only the go command reads (category 11): the two ends of the recent cards (oldest, newest),
+// steps through them, and the home and help stacks.
 #define XK_GO_CODES(X) \
-  X(Back, 2) X(Forth, 3) X(Home, 5) X(Help, 6)
+  X(Oldest, 1) X(Back, 2) X(Forth, 3) X(Newest, 4) X(Home, 5) X(Help, 6)
 #define XK_GO_ENUMERATOR(name, code) kGo##name = code,
 enum GoCode : int { XK_GO_CODES(XK_GO_ENUMERATOR) };
 #undef XK_GO_ENUMERATOR

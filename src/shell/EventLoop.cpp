@@ -5,6 +5,7 @@
 
 #include "net/Socket.h"
 #include "objects/BaseObject.h"
+#include "objects/BusyState.h"
 #include "objects/Card.h"
 #include "objects/MessageState.h"
 #include "objects/Stack.h"
@@ -51,6 +52,7 @@ bool runLoopTurn() {
   // Effects the handlers of the last turn queued and nothing played are not kept for a later card
   // change.
   clearQueuedVisualEffects();
+  endBusyBeforeWait();
   gPlatform->wait(wait, 1, 1);
   runIdle(1);
   rearmMemoryReserves();

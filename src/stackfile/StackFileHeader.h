@@ -15,6 +15,10 @@ inline constexpr uint32_t kExtendedFormatVersion = 2700;
 // The older header: a text preamble of this many bytes holding the marker.
 inline constexpr uint32_t kPreambleSize = 255;
 inline constexpr char kPreambleMarker[] = "XKSTACK";
+// The bytes the older preamble opens with (its shell line and the marker's first letter): a text
+// that begins with them, or with the signature, holds a whole stack file.
+inline constexpr char kPreambleOpening[] = "#!/bin/sh\nX";
+static_assert(sizeof kPreambleOpening - 1 == 11);
 // The version characters stand this many bytes after the marker's start.
 inline constexpr uint32_t kPreambleVersionOffset = 15;
 

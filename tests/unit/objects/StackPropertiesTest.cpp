@@ -15,6 +15,7 @@
 #include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/VocabularyCodes.h"
+#include "stackfile/StackFileHeader.h"
 #include "values/ArrayValue.h"
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
@@ -461,6 +462,40 @@ TEST_F(FixtureStacksTest, FamilyAndProtectedStacksAreTheCheckedInFiles) {
   ASSERT_EQ(set(guarded, kPropertyPassword, "open sesame"), "");
   ASSERT_EQ(set(guarded, kPropertyCantModify, "true"), "");
   expectFixture(guarded, "protected.xk");
+}
+
+// Navigation: cards one to five, one, three and four marked; the odd cards on the background
+// "Odd", the even ones on "Even". Substacks: "Lower" (alpha, beta) and "Plain" (one card), which
+// may not open in modes 3 and 4. Older: one card "past", written in the format before 2700.
+TEST_F(FixtureStacksTest, NavigationAndOlderStacksAreTheCheckedInFiles) {
+  Stack* navigation = newMainStack("Navigation");
+  const char* names[] = {"one", "two", "three", "four", "five"};
+  Card* cards[5];
+  for (int i = 0; i < 5; ++i) {
+    cards[i] = addCard(navigation, names[i]);
+    cards[i]->setMarked(i == 0 || i == 2 || i == 3);
+  }
+  Group* odd = addGroup(navigation, "Odd", true);
+  Group* even = addGroup(navigation, "Even", true);
+  for (int i = 0; i < 5; ++i) cards[i]->addControl(i % 2 == 0 ? odd : even, false);
+  Stack* lower = new Stack();
+  lower->setName(StringRef::fromCString("Lower"));
+  addCard(lower, "alpha");
+  addCard(lower, "beta");
+  navigation->addSubstack(lower);
+  Stack* plain = new Stack();
+  plain->setName(StringRef::fromCString("Plain"));
+  plain->flags &= ~kStackFlagBit24;
+  addCard(plain, "only");
+  navigation->addSubstack(plain);
+  expectFixture(navigation, "navigation.xk");
+
+  Stack* older = newMainStack("Older");
+  addCard(older, "past");
+  const uint32_t format = gFileFormatVersion;
+  gFileFormatVersion = 2600;
+  expectFixture(older, "older.xk");
+  gFileFormatVersion = format;
 }
 
 }  // namespace
