@@ -12,6 +12,7 @@
 #include "objects/RecentCards.h"
 #include "objects/Stack.h"
 #include "objects/StackList.h"
+#include "objects/VisualEffectPlayer.h"
 #include "platform/Platform.h"
 #include "script/EngineMessages.h"
 #include "script/ErrorCodes.h"
@@ -116,10 +117,7 @@ void replaceClause(ObjectRefClause*& slot, ObjectRefClause* clause) {
   slot = clause;
 }
 
-// Waiting: the visual effects the visual-effect command queues, which go plays over the card it
-// shows in a window it took over. Until they exist none is ever queued, and the card is redrawn.
-bool visualEffectsQueued() { return false; }
-void playQueuedVisualEffects(Stack* stack, const Rect& area) { (void)stack->redrawRect(area); }
+bool visualEffectsQueued() { return gQueuedVisualEffects != nullptr; }
 
 }  // namespace
 
@@ -462,7 +460,7 @@ ExecStatus GoCommand::execute(ScriptValue& context) {
   if (stackClauses && popupMode) {
     // A popup opens from the button that tracks it.
     BaseObject* button = context.target;
-    if (!button || button->getType() != kButtonType || !beginPopupTracking(button, stack))
+    if (!button || button->getType() != kButtonType || !button->beginTracking(stack))
       return failRun(kRuntimeGoPopup);
     placement = screenRectOf(button);
   }
@@ -597,7 +595,8 @@ ExecStatus GoCommand::execute(ScriptValue& context) {
     stack->stateFlags = (stack->stateFlags & ~uint32_t{kStackRedrawsDeferred}) | deferred;
     if (visualEffectsQueued()) {
       if (gWindowUpdateLock) --gWindowUpdateLock;
-      playQueuedVisualEffects(stack, stack->currentCard ? stack->currentCard->rect : area);
+      bool aborted = false;
+      (void)playVisualEffect(stack, stack->currentCard ? stack->currentCard->rect : area, aborted);
     } else {
       (void)stack->redrawRect(area);
     }

@@ -91,9 +91,6 @@ Rect screenRectOf(BaseObject* object) {
   return r;
 }
 
-// Waiting: popup-menu tracking; until it is there nothing can track a popup.
-bool beginPopupTracking(BaseObject*, Stack*) { return false; }
-
 OpenWindowCommand::~OpenWindowCommand() {
   delete reference;
   delete parent;
@@ -266,10 +263,8 @@ ExecStatus OpenWindowCommand::execute(ScriptValue& context) {
     default: {
       BaseObject* tracker = gMessageTarget;
       if (!tracker || tracker->getStack() == stack) return finish(failRun(kRuntimeWindowModeArgument));
-      if (!beginPopupTracking(tracker, stack)) {
-        // Waiting: popup-menu tracking; until it is there a popup cannot open.
-        return finish(executeNotBuilt());
-      }
+      // The object tracks the popup; while another tracking is under way nothing opens.
+      if (!tracker->beginTracking(stack)) return finish(kExecContinue);
       const Rect placement = screenRectOf(tracker);
       if (mode == kWindowModePointerPopup && !takePointerPosition(context)) return finish(kExecError);
       (void)stack->openWindow(placement, mode, nullptr, 0, 0);

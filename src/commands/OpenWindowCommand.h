@@ -1,5 +1,5 @@
 // The window-mode commands, and what they share with the go command: the window mode of each
-// command word, the screen rectangle of an object and the start of popup tracking.
+// command word and the screen rectangle of an object.
 #pragma once
 #include <cstdint>
 
@@ -24,10 +24,6 @@ Rect screenRectOf(BaseObject* object);
 // from the second text instead when one is given): each word matches an input that begins with it,
 // case ignored. An unknown edge is 0; an unknown or missing alignment is 3.
 void drawerCodes(StringRef position, const StringRef* alignmentWord, uint32_t& edge, uint32_t& align);
-
-// Makes the object the event grabber that tracks the menu stack as a popup. False when it cannot
-// track now (another tracking is active, or tracking is not there).
-bool beginPopupTracking(BaseObject* tracker, Stack* menu);
 
 // Opens a stack's window in a window mode, or pops up a button's menu (see makeStatement for the
 // mode of each command word). Compile error 407; run-time errors 582 and 583, 923 when memory ran

@@ -459,8 +459,9 @@ class Stack : public BaseObject {
   // and open messages, in the order the stack's close and open send them. False when the card
   // is not one of the stack's or a message failed; true when the card is current or a handler
   // went to another card meanwhile. A closed stack only takes the card as its current card.
-  // The two flags are the go command's (visual effects and marking); nothing here reads them.
-  bool goToCard(Card* card, int, int);
+  // The two flags are the go command's: with withEffects the new card shows through the queued
+  // visual effects (playVisualEffect); the second (marking) is not read.
+  bool goToCard(Card* card, int withEffects, int);
   // Loads what a closed stack needs to handle messages (its external libraries).
   void prepareResources();
 

@@ -11,6 +11,7 @@
 #include "objects/Stack.h"
 #include "objects/StackList.h"
 #include "objects/Templates.h"
+#include "objects/VisualEffectPlayer.h"
 #include "platform/Platform.h"
 #include "platform/ThemeRenderer.h"
 #include "script/EngineMessages.h"
@@ -626,7 +627,7 @@ bool Stack::holdsCard(const Card* card) const {
   return false;
 }
 
-bool Stack::goToCard(Card* card, int, int) {
+bool Stack::goToCard(Card* card, int withEffects, int) {
   if (!holdsCard(card)) return false;
   if (card == currentCard) return true;
   Card* old = currentCard;
@@ -665,7 +666,10 @@ bool Stack::goToCard(Card* card, int, int) {
     if (currentCard != card) return true;
     if (phase == 0) {
       updateTitle();
-      redrawRect(card->rect);
+      // The go command shows the new card through the effects queued for it.
+      bool aborted = false;
+      if (withEffects && gQueuedVisualEffects) (void)playVisualEffect(this, card->rect, aborted);
+      else redrawRect(card->rect);
     }
   }
   return true;

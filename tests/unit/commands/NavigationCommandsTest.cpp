@@ -1,5 +1,6 @@
-// The go and window-mode commands: their compile errors, the drawer's position words, and the busy
-// state the window-mode commands begin, which the event loop ends before it waits.
+// The go and window-mode commands: their compile errors, the drawer's position words, the busy
+// state the window-mode commands begin, which the event loop ends before it waits, and the
+// visual effects a card change of go plays.
 #include <string>
 
 #include "../objects/MessageWorld.h"
@@ -7,6 +8,7 @@
 #include "commands/OpenWindowCommand.h"
 #include "objects/BusyState.h"
 #include "objects/Tools.h"
+#include "objects/VisualEffectPlayer.h"
 #include "shell/CommandLine.h"
 #include "shell/EventLoop.h"
 
@@ -78,11 +80,12 @@ TEST(DrawerCodesTest, EdgeAndAlignmentWords) {
   }
 }
 
+// Stacks and cards of the windowless layer.
+class NavigationWorldTest : public MessageTest {};
+
 // The busy state shows the busy cursor in the calling stack's window until the next turn of the
 // event loop waits.
-class BusyStateTest : public MessageTest {};
-
-TEST_F(BusyStateTest, BusyCursorLastsUntilTheEventLoopWaits) {
+TEST_F(NavigationWorldTest, BusyCursorLastsUntilTheEventLoopWaits) {
   Stack* stack = addMainStack("Busy");
   addCard(stack);
   NativeWindow window;
@@ -99,6 +102,23 @@ TEST_F(BusyStateTest, BusyCursorLastsUntilTheEventLoopWaits) {
   gKeepRunning = 0;
   stack->openCount = 0;
   stack->window = nullptr;
+}
+
+// Going to a card with the effects flag plays the queued effects (without a window they end at
+// once on the new card and the queue empties); without the flag they stay queued.
+TEST_F(NavigationWorldTest, GoingToACardPlaysTheQueuedEffectsOnlyWithTheFlag) {
+  Stack* stack = addMainStack("Effects");
+  addCard(stack);
+  Card* second = addCard(stack);
+  ASSERT_EQ(stack->openWindow(stack->rect, kWindowModeAsBefore, nullptr, 0, 0), 1);
+  ASSERT_TRUE(queueVisualEffect(VisualEffect{}));
+  ASSERT_TRUE(stack->goToCard(second, 0, 0));
+  EXPECT_NE(gQueuedVisualEffects, nullptr);
+  ASSERT_TRUE(stack->goToCard(stack->cards, 1, 1));
+  EXPECT_EQ(gQueuedVisualEffects, nullptr);
+  EXPECT_EQ(stack->currentCard, stack->cards);
+  clearQueuedVisualEffects();
+  stack->close();
 }
 
 }  // namespace
