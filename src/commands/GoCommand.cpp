@@ -1,6 +1,7 @@
 // The go command: its destination clauses, and going to the card they name.
 #include "commands/GoCommand.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -102,6 +103,15 @@ class CountingFilters {
     stack = on;
   }
   Stack* stack = nullptr;
+};
+
+// A popup's tracking that go began: it ends again unless the popup opened.
+class StartedTracking {
+ public:
+  ~StartedTracking() {
+    if (tracker) (void)tracker->endTracking(false, true);
+  }
+  BaseObject* tracker = nullptr;
 };
 
 ObjectRefClause* newClause(int32_t type, uint32_t key) {
@@ -457,11 +467,13 @@ ExecStatus GoCommand::execute(ScriptValue& context) {
   if (status != kExecContinue || !stack) return status;
 
   const bool popupMode = windowMode >= kWindowModePopupMenu && windowMode <= kWindowModeOptionMenu;
+  StartedTracking tracking;
   if (stackClauses && popupMode) {
     // A popup opens from the button that tracks it.
     BaseObject* button = context.target;
     if (!button || button->getType() != kButtonType || !button->beginTracking(stack))
       return failRun(kRuntimeGoPopup);
+    tracking.tracker = button;
     placement = screenRectOf(button);
   }
   if (stack->isEditingBackground()) stack->stopEditingBackground();
@@ -499,9 +511,10 @@ ExecStatus GoCommand::execute(ScriptValue& context) {
           return softFailure();
         count = context.number;
       }
-      const double steps = key == kGoBack ? -count : count;
-      const int n = steps >= 1e9 ? 1000000000 : steps <= -1e9 ? -1000000000 : static_cast<int>(steps);
-      (void)gRecentCards->goBy(n);
+      // The list is a ring: a count past its length goes round it (and is no long walk).
+      const double ring = gRecentCards->getCount() ? gRecentCards->getCount() : 1;
+      const double steps = std::fmod(std::trunc(key == kGoBack ? -count : count), ring);
+      (void)gRecentCards->goBy(std::isfinite(steps) ? static_cast<int>(steps) : 0);
       return kExecContinue;
     }
     if (isOrdinalKey(key)) {
@@ -584,6 +597,7 @@ ExecStatus GoCommand::execute(ScriptValue& context) {
   context.currentLine = line;
   const bool pushed = pushHandlerFrame(&context);
   const bool reached = stack->goToCard(card, 1, 1) && stack->openWindow(placement, mode, nullptr, 0, 0);
+  if (reached) tracking.tracker = nullptr;
   if (reached && windowStack) {
     Card* shown = stack->currentCard;
     const Rect area = shown ? shown->rect : Rect{};
