@@ -1,6 +1,6 @@
 // The go and window-mode commands: their compile errors, the drawer's position words, the busy
-// state the window-mode commands begin, which the event loop ends before it waits, and the
-// visual effects a card change of go plays.
+// state the window-mode commands begin, which the event loop ends before it waits, the visual
+// effects a card change of go plays, and a button refused by the window-mode commands.
 #include <string>
 
 #include "../objects/MessageWorld.h"
@@ -9,6 +9,7 @@
 #include "objects/BusyState.h"
 #include "objects/Tools.h"
 #include "objects/VisualEffectPlayer.h"
+#include "script/Scanner.h"
 #include "shell/CommandLine.h"
 #include "shell/EventLoop.h"
 
@@ -119,6 +120,23 @@ TEST_F(NavigationWorldTest, GoingToACardPlaysTheQueuedEffectsOnlyWithTheFlag) {
   EXPECT_EQ(stack->currentCard, stack->cards);
   clearQueuedVisualEffects();
   stack->close();
+}
+
+// A button names no window: until buttons build their menus, the popup command refuses one with
+// 583 and the button's name.
+TEST_F(NavigationWorldTest, ButtonGivenToTheWindowModeCommandsIsRefused) {
+  Stack* stack = addMainStack("Home");
+  Card* card = addCard(stack);
+  Button* button = addControl(stack, card);
+  button->setName(StringRef::fromCString("Chooser"));
+  card->addControl(button, false);
+  Scanner scanner(nullptr, nullptr, "button \"Chooser\"");
+  OpenWindowCommand command(kWindowModePointerPopup);
+  ASSERT_EQ(command.parse(scanner), kScanToken);
+  ScriptValue context(card, nullptr, nullptr);
+  EXPECT_EQ(command.execute(context), kExecError);
+  EXPECT_EQ(runtimeErrors().substr(0, 4), "583,");
+  EXPECT_NE(runtimeErrors().find("Chooser"), std::string::npos) << runtimeErrors();
 }
 
 }  // namespace
