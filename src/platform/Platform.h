@@ -348,6 +348,8 @@ class Platform {
   // Drops the message with the id; false when none is pending.
   bool cancelMessageById(uint32_t id);
   size_t pendingMessageCount() const { return queue_.size(); }
+  // Whether a queued message is due by `time` (a socket's last message, say, not yet delivered).
+  bool hasMessageDueBy(double time) const { return !queue_.isEmpty() && queue_.firstDue() <= time; }
 
   // The event pump of the main loop and of every nested wait: for at most `seconds` it delivers
   // due queued messages (with dispatchMessages), dispatches window-system events, runs the

@@ -28,9 +28,12 @@ void sendNotice(BaseObject* object, EngineMessage message, bool callerHandles) {
                             callerHandles ? kSendSetsTarget | kSendCallerHandles : kSendSetsTarget);
 }
 
+// A message already due (the error or close message of the last socket, say) is delivered before the
+// program ends; messages due later keep nothing running.
 bool nothingKeepsRunning() {
   return gKeepRunning == 0 && gIconifiedStackCount == 0 && (!gPlatform || gPlatform->ownWindowCount == 0) &&
-         (!gOpenStacks || !gOpenStacks->hasWindows()) && gSockets.empty();
+         (!gOpenStacks || !gOpenStacks->hasWindows()) && gSockets.empty() &&
+         (!gPlatform || !gPlatform->hasMessageDueBy(gPlatform->now()));
 }
 }  // namespace
 
