@@ -14,8 +14,8 @@
 #include "script/ErrorList.h"
 #include "script/Expression.h"
 #include "script/Keywords.h"
+#include "script/MessageBoxStack.h"
 #include "script/ObjectRef.h"
-#include "script/RunState.h"
 #include "script/Scanner.h"
 #include "script/ScriptGlobals.h"
 #include "script/TokenClass.h"
@@ -134,13 +134,6 @@ Change changeVisibility(const Statement& command, Statement* effect, ScriptValue
   return aborted ? Change::kAborted : Change::kDone;
 }
 
-// The message box stack, found by name from the stack of the context's target.
-Stack* messageBoxStack(const ScriptValue& context) {
-  BaseObject* target = context.target ? context.target : gDefaultStack;
-  Stack* from = target ? target->getStack() : nullptr;
-  return from ? from->resolveStackReference(StringRef::fromCString(kMessageBoxStackName)) : nullptr;
-}
-
 // The display settings both commands switch by kind (6 the underlined group text, 8 and 12 the
 // layer's elements, 9 the message box); other kinds do nothing.
 void switchDisplay(uint32_t kind, bool on, ScriptValue& context) {
@@ -156,7 +149,8 @@ void switchDisplay(uint32_t kind, bool on, ScriptValue& context) {
       if (gPlatform) on ? gPlatform->showElementB() : gPlatform->hideElementB();
       break;
     case kShowMessage: {
-      Stack* box = messageBoxStack(context);
+      // Showing makes the program's own message box when no stack of the name resolves.
+      Stack* box = messageBoxStack(context.target, on);
       if (!box) break;
       if (!on) {
         box->close();

@@ -174,9 +174,9 @@ ExecStatus PutCommand::execute(ScriptValue& context) {
   box->commit(context, 0);
   ScriptValue shown(context);
   box->value.toScriptValue(shown, false);
-  // Waiting: with a user interface the message box shows the text once stacks open windows;
-  // until then the message box stores it and the put does not fail.
-  putIntoMessageBox(shown);
+  // The variable keeps the value: a message box that cannot show it (no stack, no field) is no
+  // failure of the put.
+  (void)putIntoMessageBox(shown);
   return kExecContinue;
 }
 

@@ -36,6 +36,7 @@
 
 Stack* gTopStack = nullptr;
 Stack* gActiveStack = nullptr;
+Stack* gMessageBoxStack = nullptr;
 Stack* gPointerStack = nullptr;
 
 namespace {
@@ -224,6 +225,7 @@ Stack::~Stack() {
   if (gPointerStack == this) gPointerStack = nullptr;
   if (gBusyStack == this) gBusyStack = nullptr;
   if (gTopStack == this) gTopStack = nullptr;
+  if (gMessageBoxStack == this) gMessageBoxStack = nullptr;
   if (gHomeStack == this) gHomeStack = gTopStack;
   if (gDefaultStack == this) gDefaultStack = gHomeStack;
   freeFileReferences();

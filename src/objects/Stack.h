@@ -701,6 +701,9 @@ class Stack : public BaseObject {
 extern Stack* gTopStack;
 extern Stack* gActiveStack;
 extern Stack* gPointerStack;
+// The message box stack once a script looked it up (script/MessageBoxStack.h); cleared when that
+// stack is deleted.
+extern Stack* gMessageBoxStack;
 // Auto-scroll delays of popup windows (milliseconds) and whether the arrow keys go from card to
 // card.
 extern uint16_t gAutoScrollSlowDelay;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <new>
 
+#include "objects/Stack.h"
+#include "script/MessageBoxStack.h"
 #include "shell/ShellGlobals.h"
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
@@ -20,6 +22,20 @@ namespace {
 Variable* makeFixedVariable(const char* name) {
   static_assert(sizeof(char) == 1);
   return new (std::nothrow) Variable(StringRef::fromCString(name));
+}
+
+// The message box road with a user interface (putIntoMessageBox).
+int showInMessageBox(ScriptValue& value) {
+  Stack* box = messageBoxStack(value.target, true);
+  if (!box) return 0;
+  const uint32_t style = box->flags & kStackStyleMask;
+  const uint32_t mode = style ? style + 2 : kWindowModeStyle1;
+  Stack* placement = value.target ? value.target->getStack() : nullptr;
+  // The same mode without a parent only brings an open window to the front.
+  if (!box->openWindow(placement ? placement->rect : box->rect, mode, nullptr, 0, 0)) return 0;
+  // Waiting: the text goes into the first field of the box's current card once fields hold
+  // text (the fields issue); until then the message box cannot show it.
+  return 0;
 }
 
 }  // namespace
@@ -45,7 +61,7 @@ void popHandlerFrame(bool pushed) {
 }
 
 int putIntoMessageBox(ScriptValue& value) {
-  if (!gNoUserInterface) return 0;
+  if (!gNoUserInterface) return showInMessageBox(value);
   if (value.kind == kValueArray) return 1;  // an array has no text to show
   const StringRef text = value.getText();
   if (text.length == 0) return 1;

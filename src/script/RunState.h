@@ -31,11 +31,11 @@ Variable* replyVariable();
 bool pushHandlerFrame(ScriptValue* context);
 void popHandlerFrame(bool pushed);
 
-// The name of the stack that is the message box.
-inline constexpr const char* kMessageBoxStackName = "Message Box";
-
 // Without a user interface: writes the value's text (a number formatted first) to standard
 // output, with a line feed unless the text is empty or already ends with one; answers 1.
-// Waiting: with a user interface the message box stack shows the text once stacks open windows;
-// until then the answer is 0 (the message box cannot be shown).
+// With one: opens the message box stack (messageBoxStack, made when none resolves from the
+// value's target) in its style's window mode (style + 2, else 3), placed against the target's
+// stack, or brings it to the front, and shows the text in the first field of its current card.
+// Answers 0, with no error of its own, when the stack is not found or made, its open fails, or
+// it has no field. Waiting: the field's text comes with fields, so the answer is 0 until then.
 int putIntoMessageBox(ScriptValue& value);

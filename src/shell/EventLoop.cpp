@@ -42,6 +42,9 @@ void runIdle(int) {}
 void finishLoopTurn() {}
 
 bool runLoopTurn() {
+  // No handler runs between turns: the abort that stopped the last ones (exit to top, the
+  // debugger's abort) must not refuse the messages that come later, the shutdown message first.
+  gAbortScripts = 0;
   // The sweep removes closed sockets and notices passed deadlines; the wait ends by the next one.
   double wait = gMaxEventWait;
   if (!gSockets.empty() && gPlatform)

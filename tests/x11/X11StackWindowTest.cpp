@@ -1,11 +1,14 @@
 // Stacks in real windows under Xvfb: the title, the card as the window shows it, moves and resizes
-// from outside, close requests and opacity, through the Application's entry points.
+// from outside, close requests and opacity, through the Application's entry points; the message
+// box a script puts into.
 #include <string>
 
 #include "../unit/objects/MessageWorld.h"
 #include "X11TestSupport.h"
 #include "objects/Tooltip.h"
 #include "objects/VisualEffectPlayer.h"
+#include "script/CompiledScriptEngine.h"
+#include "script/MessageBoxStack.h"
 #include "shell/ApplicationWindowEvents.h"
 
 namespace x11test {
@@ -38,6 +41,7 @@ class X11StackWindowTest : public MessageTest {
     if (!x11) return;
     if (stack->window) stack->close();
     MessageTest::TearDown();
+    gScriptEngine = &engine;  // a test that ran scripts freed them with the compiled engine
   }
 
   NativeWindow* openStack() {
@@ -237,6 +241,23 @@ TEST_F(X11StackWindowTest, AVisualEffectPlaysFromTheWindowsPictureToTheNextCard)
   EXPECT_EQ(differingPixels(x11, window, picture), 0);
   EXPECT_EQ(gQueuedVisualEffects, nullptr);
   x11->destroyPixmap(picture);
+}
+
+TEST_F(X11StackWindowTest, PuttingIntoTheMessageBoxOpensItsWindowOnce) {
+  ASSERT_NE(openStack(), nullptr);
+  gScriptEngine = compiledScriptEngine();
+  card->setScript(StringRef::fromCString("on mouseUp\n  put \"abc\"\n  put \"again\"\nend mouseUp\n"));
+  sendTo(card, "mouseUp", kSendHandled);
+  pump(0.3);
+  ASSERT_NE(gMessageBoxStack, nullptr);
+  auto* window = static_cast<NativeWindow*>(gMessageBoxStack->window);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(gMessageBoxStack->getWindowMode(), uint32_t{kWindowModeStyle2});
+  std::string title = X11Test::run("xprop -id " + std::to_string(window->number) + " _NET_WM_NAME");
+  EXPECT_NE(title.find("\"Message Box\""), std::string::npos) << title;
+  // The second put brought the same window to the front: one window of that name.
+  EXPECT_EQ(X11Test::run("xdotool search --name '^Message Box$' | wc -l"), "1\n");
+  EXPECT_EQ(runtimeErrors(), "");
 }
 
 }  // namespace
