@@ -492,6 +492,10 @@ class Platform {
 
   // Count of the layer's own windows that keep the program alive.
   uint16_t ownWindowCount = 0;
+  // The stack whose window the command line's window options are for (adopting a window, opening
+  // as an icon); null: the first stack window made. Set by start-up, so that a window a start-up
+  // handler opens first (the message box) does not take them.
+  const BaseObject* startupWindowOwner = nullptr;
   // The four default colours: back (also the backdrop's), fore, disabled and fill.
   Color defaultColors[4];
   Color& defaultBackColor = defaultColors[kBackColorIndex];

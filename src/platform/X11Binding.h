@@ -11,8 +11,8 @@ struct X11Options {
   int depth = 0;                      // the visual's depth; 0 the screen's default (-depth)
   bool sharedMemory = true;           // pictures through MIT-SHM where the server has it (-noxshm)
   bool privateColorMap = false;       // windows get a colour map of their own (-privcmaps)
-  bool iconified = false;             // the first stack window opens iconified (-iconised)
-  unsigned long adoptWindow = 0;      // the first stack window is this existing window (-windowid)
+  bool iconified = false;             // the start-up stack's window opens iconified (-iconised)
+  unsigned long adoptWindow = 0;      // the start-up stack's window is this existing one (-windowid)
 };
 
 // A new X11 binding on the display of the options; null when the display cannot be used, with

@@ -358,7 +358,7 @@ NativeWindow* X11Platform::createWindow(const WindowRequest& request) {
                          EnterWindowMask | LeaveWindowMask | PropertyChangeMask;
   uint16_t width = std::max<uint16_t>(request.rect.width, 1),
            height = std::max<uint16_t>(request.rect.height, 1);
-  if (adoptWindow_ && request.owner) {
+  if (adoptWindow_ && request.owner && (!startupWindowOwner || request.owner == startupWindowOwner)) {
     // The first stack window is one another program made: it is used as it is.
     XWindowAttributes attributes;
     gLastRequestError = 0;
@@ -528,7 +528,8 @@ void X11Platform::showWindow(NativeWindow* native) {
     XFlush(display_);
     return;
   }
-  if (iconifyFirst_ && window->owner && !window->adopted) {
+  if (iconifyFirst_ && window->owner && !window->adopted &&
+      (!startupWindowOwner || window->owner == startupWindowOwner)) {
     // -iconised: the first stack window starts as an icon.
     iconifyFirst_ = false;
     XWMHints* hints = XGetWMHints(display_, window->xid);

@@ -394,6 +394,9 @@ void Application::sendStartupMessage(int check) {
     if (text.pointer && gPlatform->checkOtherInstance(text)) std::exit(0);
   }
   if (!gDefaultStack) return;
+  // The command line's window options are for this stack, not for a window its start-up
+  // handlers open first.
+  if (gPlatform) gPlatform->startupWindowOwner = gDefaultStack;
   Card* card = gDefaultStack->getCard(0);
   if (!card) return;
   if (gStartupMode == kStartupModeNone) {

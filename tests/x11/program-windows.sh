@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program under Xvfb (run through run-under-xvfb.sh): the example stack opens in a window with
-# its title, and the window-system options of the command line take effect.
+# its title, its start-up put opens the message box, and the window-system options of the command
+# line take effect on the example's window.
 # Usage: program-windows.sh XK SOURCE_DIR
 set -u
 xk=$1
@@ -25,6 +26,9 @@ DISPLAY= start "$xk" -display "$XK_TEST_DISPLAY" "$stack"
 id=$(find_window '^Hello \*$')
 [ -n "$id" ] || fail "no window for the example stack"
 [ -n "$id" ] && { xprop -id "$id" _NET_WM_NAME | grep -q '"Hello \*"' || fail "title"; }
+# The example's start-up handler puts a text: the message box opens in a window of its own. The
+# options below stay the example stack's although the message box's window comes first.
+[ -n "$(find_window '^Message Box$')" ] || fail "the start-up put opened no message box"
 stop_all
 
 # -iconised: the first stack window opens as an icon; -noxshm and -sync still show it.
