@@ -1,15 +1,156 @@
-// Vector graphics: lines, shapes, curves and polygons.
+// Vector graphics: rectangles, ovals, regular polygons, point shapes and pictures, with their
+// strokes, dashes, arrows, markers, gradients and label.
 #pragma once
+#include <cstdint>
+
 #include "objects/Control.h"
 
-// Waiting: only the default object exists yet (start-up makes the template with it).
+struct Gradient;
+
+// The shape a graphic holds: the low three bits of its flags.
+enum GraphicStyle : uint32_t {
+  kGraphicRectangle = 0,
+  kGraphicRoundRect = 1,
+  kGraphicPolygon = 2,
+  kGraphicCurve = 3,
+  kGraphicOval = 4,
+  kGraphicRegular = 5,
+  kGraphicLine = 6,
+  kGraphicPicture = 7,
+};
+
+// Bits of the flags word that graphics use besides the base ones.
+inline constexpr uint32_t kGraphicFilled = 0x40;
+inline constexpr uint32_t kGraphicLabelCentred = 0x200;
+inline constexpr uint32_t kGraphicLabelRight = 0x400;
+inline constexpr uint32_t kGraphicCapRound = 0x4000;
+inline constexpr uint32_t kGraphicJoinA = 0x8000;
+inline constexpr uint32_t kGraphicJoinB = 0x10000;
+inline constexpr uint32_t kGraphicJoinMask = 0x18000;
+inline constexpr uint32_t kGraphicMarkersShown = 0x20000;
+inline constexpr uint32_t kGraphicMarkersFilled = 0x40000;
+inline constexpr uint32_t kGraphicRectLocked = 0x80000;
+inline constexpr uint32_t kGraphicHasDashes = 0x100000;
+inline constexpr uint32_t kGraphicStartArrow = 0x200000;
+inline constexpr uint32_t kGraphicEndArrow = 0x400000;
+inline constexpr uint32_t kGraphicShowLabel = 0x800000;
+inline constexpr uint32_t kGraphicAntialiased = 0x1000000;
+inline constexpr uint32_t kGraphicHasLabel = 0x2000000;
+inline constexpr uint32_t kGraphicCapSquare = 0x4000000;
+inline constexpr uint32_t kGraphicFillRuleMask = 0x30000000;
+inline constexpr uint32_t kGraphicFillRule0 = 0x10000000;
+inline constexpr uint32_t kGraphicFillRule1 = 0x20000000;
+inline constexpr uint32_t kGraphicFillRule2 = 0x30000000;
+
+// The x of a point that separates sub-paths; its y is ignored.
+inline constexpr int16_t kSubpathSeparator = -32768;
+// The most sides a regular polygon has: its cache holds one point more, counted in 16 bits.
+inline constexpr uint16_t kMaximumSideCount = 65534;
+// The miter limit of a new graphic; a graphic with it stores none in its extended block.
+inline constexpr float kDefaultMiterLimit = 10.0f;
+
 class Graphic : public Control {
  public:
-  Graphic() = default;
-  ~Graphic() override = default;
+  // A rectangle, filled, round cap and join, anti-aliased, fill rule 0, label centred.
+  Graphic();
+  // Copies the numbers, flags, points, markers, dashes, label, miter limit and both gradients;
+  // the copy has no editor, polygon cache or scale source.
+  Graphic(const Graphic& other);
+  ~Graphic() override;
   ObjectType getType() const override { return kGraphicType; }
   const char* getTypeName() const override { return "graphic"; }
   BaseObject* clone(bool sendNewMessage, int position) override {
     return cloneControl(*this, sendNewMessage, position);
   }
+
+  // --- Record (GraphicRecord.cpp) ---
+  // The tag-18 record; options bit 1 drops the ids, bit 2 forces the extended block. Answers 0
+  // or the first stream error.
+  int save(FileStream* stream, uint32_t options) override;
+  int saveExtendedData(BlockWriter& writer, bool dropIds) override;
+  // Reads the record after its tag into fresh arrays; the first stream error ends it.
+  int load(FileStream* stream, const char* versionText) override;
+  int loadExtendedData(BlockReader& reader, const char* versionText, uint32_t bytesLeft) override;
+
+  // --- Properties (GraphicProperties.cpp) ---
+  int getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) override;
+  int setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef name, StringRef key,
+                  bool raw) override;
+
+  // --- Geometry ---
+  // Moves the points with a rect of the same size, else scales them from the scale source into
+  // the new shape rect; the polygon cache is dropped.
+  void setRect(const Rect& newRect) override;
+  // How far a stroke, its caps and arrow heads reach beyond the shape rect.
+  int32_t getStrokeOutset() const;
+  int32_t getArrowExtent() const;
+  // The rect a shape rect covers when drawn, and its inverse for a rect imposed from outside.
+  Rect getDrawRect(const Rect& shape) const;
+  Rect getShapeRect(const Rect& drawn) const;
+  // For point styles without rect lock: the rect follows the points' bounds.
+  void recomputeRect();
+  // The bounds of a point array (separators skipped); false when it has no point.
+  static bool getPointBounds(const Point* points, uint16_t count, int32_t& minX, int32_t& minY, int32_t& maxX,
+                             int32_t& maxY);
+  // For the polygon style and more than one point: every open sub-path gets a copy of its first
+  // point; the array grows by the number closed. False when memory ran out (nothing changed).
+  bool closeSubpaths(Point*& array, uint16_t& count);
+  void dropScaleSource();
+  void dropPolygonCache();
+
+  // --- Encodings of the flags (the DrawContext codes) ---
+  uint16_t getLineCap() const;
+  // 0 round, 256 square, 512 butt; any other value changes nothing.
+  void setLineCap(uint16_t cap);
+  uint16_t getLineJoin() const;
+  void setLineJoin(uint16_t join);
+  uint16_t getFillRule() const;
+  void setFillRule(uint16_t rule);
+  // The label when one is stored, else the name.
+  StringRef getLabel() const;
+
+  uint16_t getPointCount() const { return pointCount; }
+  Point* getPoints() const { return points; }
+  Gradient* getFillGradient() const { return fillGradient; }
+
+  uint16_t lineSize = 1;
+  uint16_t rotation = 0;
+  uint16_t arcStart = 0;
+  uint16_t arcSweep = 360;
+  uint16_t cornerRadius = 15;
+  uint16_t arrowSize = 3;
+  uint16_t sideCount = 4;
+  uint16_t dashCount = 0;
+  uint16_t polygonCacheCount = 0;
+  uint16_t pointCount = 0;
+  uint16_t markerCount = 0;
+  uint16_t markerLineSize = 1;
+  uint8_t* dashes = nullptr;
+  Point* polygonCache = nullptr;
+  Point* points = nullptr;
+  Point* markers = nullptr;
+  Point* scaleSource = nullptr;
+  Rect scaleReference;
+  char* label = nullptr;
+  uint16_t labelLength = 0;
+  Gradient* fillGradient = nullptr;
+  Gradient* strokeGradient = nullptr;
+  float miterLimit = kDefaultMiterLimit;
+
+ private:
+  void freeOwnedData();
+  // Replaces the point array from a point-list text, moved by (dx, dy); false when memory ran out.
+  bool replacePoints(Point*& array, uint16_t& count, StringRef text, int32_t dx, int32_t dy);
+  // The shared ending of a successful setter: the owning group first, then the redraw of the
+  // old and new rects.
+  void finishChange(const Rect& old);
+  // Sets or clears a flag from a boolean text: -1 after error 352, else whether it changed.
+  int setBooleanFlag(ScriptValue& value, uint32_t mask);
 };
+
+// The text form of a point list: one "x,y" line per point, an empty line per separator.
+void formatPointList(const Point* points, uint16_t count, ScriptValue& value);
+// Reads that form into a new array (allocateMemory; null for none) of at most 65,535 points;
+// a line that is no point is a separator; coordinates saturate to 16 bits (x at -32767 so that
+// no point reads as a separator). False when memory ran out.
+bool parsePointList(StringRef text, Point*& out, uint16_t& count);

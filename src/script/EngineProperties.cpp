@@ -216,7 +216,7 @@ std::array<Row, kPropertyCodeCount> makeTable() {
        {kPropertyCursor, kPropertyDefaultCursor, kPropertyLockCursor, kPropertyTool,
         kPropertyPaintCompression, kPropertySelectionHandleColor, kPropertySelectionMode, kPropertyBrush,
         kPropertyBrushColor, kPropertyBrushPattern, kPropertyEraser, kPropertyPenColor, kPropertyPenPattern,
-        kPropertyRoundRadius, kPropertySpray, kPropertyStartAngle, kPropertyArcAngle, kPropertyDashes});
+        kPropertyPolySides, kPropertySpray, kPropertyStartAngle, kPropertyArcAngle, kPropertyDashes});
   rows(kToolFamily, kSpecial, {kPropertyLineSize, kPropertyPenWidth, kPropertyPenHeight},
        kRuntimeBadLineSize);
   rows(kDragFamily, kSpecial,
@@ -324,7 +324,7 @@ std::array<Row, kPropertyCodeCount> makeTable() {
                           {kPropertySlices, kNumber16Min2, kRuntimeBadSlices},
                           {kPropertyGlobalNumber283, kNumber16, kRuntimeBadGlobalNumber283},
                           {kPropertyGlobalNumber340, kNumber16, kRuntimeBadGlobalNumber340},
-                          {kPropertyPolySides, kNumber16, kRuntimeBadPolySides},
+                          {kPropertyRoundRadius, kNumber16, kRuntimeBadRoundRadius},
                           {kPropertyGlobalNumber542, kUnsigned32, kRuntimeBadNumberSetting}})
     set(n.code, n.form, n.error);
   for (PropertyCode c :
@@ -353,7 +353,7 @@ bool setNumberDefaults() {
     else if (kTable[code].form == kNumber16Min2) gEngineNumbers[code] = 2;
   }
   gEngineNumbers[kPropertyJpegQuality] = 100;
-  gEngineNumbers[kPropertyRoundRadius] = 3;
+  gEngineNumbers[kPropertyPolySides] = 3;
   gEngineNumbers[kPropertyDragDelta] = gClickSlop;
   return true;
 }

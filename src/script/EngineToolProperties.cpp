@@ -165,7 +165,7 @@ int getToolProperty(PropertyRef&, uint32_t code, ScriptValue& value) {
       value.setUnsigned(id >= 137 && id <= 299 ? id - 136 : id);
       return 1;
     }
-    case kPropertyRoundRadius: value.setUnsigned(gEngineNumbers[kPropertyRoundRadius]); return 1;
+    case kPropertyPolySides: value.setUnsigned(gEngineNumbers[kPropertyPolySides]); return 1;
     case kPropertyStartAngle:
     case kPropertyArcAngle: value.setUnsigned(gEngineNumbers[code]); return 1;
     case kPropertyDashes: {
@@ -251,11 +251,11 @@ int setToolProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
                   code == kPropertyBrushPattern ? kRuntimeNoBrushPatternImage : kRuntimeNoPenPatternImage,
                   text);
     }
-    case kPropertyRoundRadius: {
+    case kPropertyPolySides: {
       uint16_t n = 0;
-      if (!readNumber16(node, value, kRuntimeBadRoundRadius, n)) return 0;
+      if (!readNumber16(node, value, kRuntimeBadPolySides, n)) return 0;
       // At least 3; the 16-bit range is the window system's maximum.
-      gEngineNumbers[kPropertyRoundRadius] = n < 3 ? 3 : n;
+      gEngineNumbers[kPropertyPolySides] = n < 3 ? 3 : n;
       return 1;
     }
     case kPropertyStartAngle:

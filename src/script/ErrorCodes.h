@@ -622,12 +622,12 @@
   X(kRuntimeBadLineSize, 425, "lineSize, penWidth or penHeight: no number") \
   X(kRuntimeBadGlobalNumber23, 426, "globalNumber23: no number") \
   X(kRuntimeBadMultiSpace, 427, "multiSpace: no number") \
-  X(kRuntimeBadRoundRadius, 428, "roundRadius: no number") \
+  X(kRuntimeBadPolySides, 428, "polySides: no number") \
   X(kRuntimeBadGlobalNumber49, 429, "globalNumber49: no number") \
   X(kRuntimeBadSelectionInterval, 430, "selectionInterval: no number") \
   X(kRuntimeBadDragDelta, 431, "dragDelta: no number") \
   X(kRuntimeBadGlobalNumber56, 432, "globalNumber56: no number") \
-  X(kRuntimeBadPolySides, 433, "polySides: no number") \
+  X(kRuntimeBadRoundRadius, 433, "roundRadius: no number") \
   X(kRuntimeBadSlices, 434, "slices: no number") \
   X(kRuntimeBadStartAngle, 435, "startAngle: no number") \
   X(kRuntimeBadTraceDelay, 436, "traceDelay or traceNumber77: no number") \
@@ -785,11 +785,14 @@
   X(kRuntimeLibraryEndFailed, 655, "unload library: the end entry point answered false") \
   X(kRuntimeLibraryInUse, 656, "unload library: the library is in use") \
   X(kRuntimeGradientBoolean, 658, "a gradient's mirror or wrap is neither true nor false") \
+  X(kRuntimeBadFillRule, 659, "fillRule: none of the fill rules") \
   X(kRuntimeGradientKind, 660, "a gradient kind that is none") \
   X(kRuntimeGradientRamp, 661, "a gradient ramp that does not parse") \
   X(kRuntimeGradientPoint, 662, "a gradient point that is no point") \
   X(kRuntimeGradientQuality, 663, "a gradient quality that is none") \
   X(kRuntimeGradientKey, 664, "a gradient key that is none, or an array that is no gradient") \
+  X(kRuntimeBadLineCap, 665, "lineCap: none of the cap styles") \
+  X(kRuntimeBadLineJoin, 666, "lineJoin: none of the join styles") \
   X(kRuntimeByteToNumArgument, 667, "byteToNum: the argument fails or is not one byte") \
   X(kRuntimeNumToByteArgument, 668, "numToByte: the argument fails or is no number") \
   X(kRuntimeBadBorrowedScript, 673, "borrowedScript: no button other than the object, or one leading back to it")

@@ -77,7 +77,7 @@ bool isGlobalOnly(uint32_t c) {
 bool isGlobalOrObject(uint32_t c) {
   if ((c >= kPropertyLinkColor && c <= kPropertyUnderlineLinks) ||
       (c >= kPropertyTextAlign && c <= kPropertyTextStyle) ||
-      (c >= kPropertyStartAngle && c <= kPropertyPolySides))
+      (c >= kPropertyStartAngle && c <= kPropertyRoundRadius))
     return true;
   switch (c) {
     case kPropertyNumberFormat:
@@ -102,7 +102,7 @@ bool isGlobalOrObject(uint32_t c) {
     case kPropertyPenColor:
     case kPropertyPenPattern:
     case kPropertyCompatibilityFlagB:
-    case kPropertyRoundRadius:
+    case kPropertyPolySides:
     case kPropertyRoundEnds:
     case kPropertyRecentCards:
     case kPropertyRecentNames:

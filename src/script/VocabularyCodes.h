@@ -163,7 +163,7 @@ enum OperatorCode : int { XK_OPERATOR_CODES(XK_OPERATOR_ENUMERATOR) };
   X(Visible, 250) X(Width, 251) X(BorderWidth, 252) X(Selected, 253) X(Brush, 254) X(BrushColor, 255) \
   X(BrushPattern, 256) X(CompatibilityFlagA, 257) X(Centered, 258) X(Eraser, 259) X(Filled, 260) \
   X(Grid, 261) X(GridSize, 262) X(PenHeight, 263) X(Multiple, 264) X(MultiSpace, 265) X(PenColor, 266) \
-  X(PenPattern, 267) X(CompatibilityFlagB, 268) X(Ink, 269) X(RoundRadius, 270) X(Slices, 271) \
+  X(PenPattern, 267) X(CompatibilityFlagB, 268) X(Ink, 269) X(PolySides, 270) X(Slices, 271) \
   X(Spray, 272) X(RoundEnds, 273) X(TextAlign, 274) X(TextFont, 275) X(TextHeight, 276) X(TextSize, 277) \
   X(TextStyle, 278) X(TextShift, 279) X(FullScreen, 280) X(FileName, 281) X(GlobalNumber283, 283) \
   X(CantDelete, 286) X(CantSelect, 287) X(CantModify, 288) X(ConstantTrue289, 289) X(Script, 290) \
@@ -196,7 +196,7 @@ enum OperatorCode : int { XK_OPERATOR_CODES(XK_OPERATOR_ENUMERATOR) };
   X(HotSpot, 457) X(ImagePixmapId, 460) X(MaskPixmapId, 461) X(AlphaData, 462) X(ImageData, 463) \
   X(MaskData, 464) X(DontDither, 465) X(CurrentFrame, 466) X(FrameCount, 467) X(RepeatCount, 468) \
   X(PalindromeFrames, 469) X(ConstantMask, 470) X(BlendLevel, 471) X(ResizeQuality, 472) X(Points, 474) \
-  X(RelativePoints, 475) X(StartAngle, 476) X(ArcAngle, 477) X(PolySides, 478) X(ArrowSize, 479) \
+  X(RelativePoints, 475) X(StartAngle, 476) X(ArcAngle, 477) X(RoundRadius, 478) X(ArrowSize, 479) \
   X(MarkerDrawn, 480) X(MarkerFilled, 481) X(MarkerLineSize, 482) X(MarkerPoints, 483) X(Dashes, 484) \
   X(StartArrow, 485) X(EndArrow, 486) X(Antialiased, 487) X(FillRule, 488) X(FillGradient, 489) \
   X(StrokeGradient, 490) X(EditMode, 491) X(CapStyle, 492) X(JoinStyle, 493) X(MiterLimit, 494) \
