@@ -37,6 +37,39 @@ Rect saturatedRect(int64_t left, int64_t top, int64_t width, int64_t height) {
               static_cast<uint16_t>(std::clamp<int64_t>(height, 0, UINT16_MAX))};
 }
 
+// Even-odd inside test of the point against the closed polygon of each run between separators.
+bool isInsidePolygon(const Point* points, uint16_t count, int32_t px, int32_t py) {
+  bool inside = false;
+  for (uint32_t start = 0; start < count;) {
+    uint32_t end = start;
+    while (end < count && points[end].x != kSubpathSeparator) ++end;
+    for (uint32_t i = start, j = end - 1; end > start && i < end; j = i++) {
+      const int64_t xi = points[i].x, yi = points[i].y, xj = points[j].x, yj = points[j].y;
+      if ((yi > py) != (yj > py) &&
+          (px - xi) * (yj - yi) * (yj > yi ? 1 : -1) < (py - yi) * (xj - xi) * (yj > yi ? 1 : -1))
+        inside = !inside;
+    }
+    start = end + 1;
+  }
+  return inside;
+}
+
+// Whether the point lies within `distance` of a segment of the runs between separators.
+bool isNearPolyline(const Point* points, uint16_t count, int32_t px, int32_t py, double distance) {
+  const double limit = distance * distance;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (points[i].x == kSubpathSeparator) continue;
+    const bool single = i + 1 >= count || points[i + 1].x == kSubpathSeparator;
+    const double ax = points[i].x, ay = points[i].y;
+    const double bx = single ? ax : points[i + 1].x, by = single ? ay : points[i + 1].y;
+    const double lx = bx - ax, ly = by - ay, length = lx * lx + ly * ly;
+    const double t = length > 0 ? std::clamp(((px - ax) * lx + (py - ay) * ly) / length, 0.0, 1.0) : 0.0;
+    const double dx = px - (ax + t * lx), dy = py - (ay + t * ly);
+    if (dx * dx + dy * dy <= limit) return true;
+  }
+  return false;
+}
+
 Rect growRect(const Rect& r, int64_t by) {
   return saturatedRect(r.x - by, r.y - by, int64_t{r.width} + 2 * by, int64_t{r.height} + 2 * by);
 }
@@ -358,4 +391,71 @@ void Graphic::setRect(const Rect& newRect) {
   // Waiting: gradients follow the rect once graphics keep their gradients' reference points.
   rect = newRect;
   dropPolygonCache();
+}
+
+bool Graphic::hitTest(const Rect& area) {
+  if (!(flags & kVisible) && !gShowInvisibleObjects) return false;
+  const Rect meet = intersectRect(area, rect);
+  if (meet.width == 0 || meet.height == 0) return false;
+  if ((stateFlags & kSelected) || meet.width > 2 || meet.height > 2) return true;
+  // Waiting: edit handles are hit here once graphics are edited by handles.
+  const int32_t px = area.x, py = area.y;
+  const bool filled = (flags & kGraphicFilled) != 0;
+  switch (getStyle()) {
+    case kGraphicRectangle:
+    case kGraphicRoundRect: {
+      if (filled) return true;
+      const int32_t inset =
+          int32_t{getFocusBorderWidth()} + lineSize + ((flags & kDrawsBorder) ? lineWidth : 0);
+      return !rectContains(insetRect(rect, inset), px, py);
+    }
+    case kGraphicPolygon:
+    case kGraphicCurve:
+      if (pointCount < 2) return true;
+      if (filled && isInsidePolygon(points, pointCount, px, py)) return true;
+      return isNearPolyline(points, pointCount, px, py, lineSize);
+    case kGraphicOval: {
+      const int32_t rx = (rect.width >> 1) + 1, ry = (rect.height >> 1) + 1;
+      const double dx = std::abs(px - (rect.x + rx)), dy = std::abs(py - (rect.y + ry));
+      if ((dx / rx) * (dx / rx) + (dy / ry) * (dy / ry) > 1) return false;
+      if (filled) return true;
+      const int32_t ix = static_cast<int16_t>(rx - lineSize - 2),
+                    iy = static_cast<int16_t>(ry - lineSize - 2);
+      // A band as wide as the oval leaves no inside: the whole oval is its outline.
+      if (ix <= 0 || iy <= 0) return true;
+      return (dx / ix) * (dx / ix) + (dy / iy) * (dy / iy) > 1;
+    }
+    case kGraphicRegular:
+      if (!buildPolygonCache()) return true;
+      if (isNearPolyline(polygonCache, polygonCacheCount, px, py, lineSize)) return true;
+      return filled && isInsidePolygon(polygonCache, polygonCacheCount, px, py);
+    case kGraphicLine: return isNearPolyline(points, pointCount, px, py, lineSize);
+    default: return true;
+  }
+}
+
+Rect Graphic::getDrawingRect() const {
+  Rect d = rect;
+  if (flags & kDrawsBorder) d = insetRect(d, lineWidth);
+  if (lineSize > 0) d = insetRect(d, lineSize >> 1);
+  return d;
+}
+
+bool Graphic::buildPolygonCache() {
+  if (polygonCache) return true;
+  const uint32_t n = std::clamp<uint32_t>(sideCount, 3, kMaximumSideCount);
+  Point* cache = static_cast<Point*>(allocateMemory((n + 1) * sizeof(Point)));
+  if (!cache) return false;
+  const Rect d = getDrawingRect();
+  const int32_t cx = d.x + (d.width >> 1), cy = d.y + (d.height >> 1);
+  const int32_t rx = (d.width >> 1) - 1, ry = (d.height >> 1) - 1;
+  const double a0 = rotation * M_PI / 180.0, step = 2 * M_PI / n;
+  for (uint32_t i = 0; i < n; ++i) {
+    cache[i].x = saturate16(cx + static_cast<int64_t>(std::cos(a0 + i * step) * rx));
+    cache[i].y = saturate16(cy + static_cast<int64_t>(std::sin(a0 + i * step) * ry));
+  }
+  cache[n] = cache[0];
+  polygonCache = cache;
+  polygonCacheCount = static_cast<uint16_t>(n + 1);
+  return true;
 }

@@ -81,6 +81,9 @@ class Graphic : public Control {
   // Moves the points with a rect of the same size, else scales them from the scale source into
   // the new shape rect; the polygon cache is dropped.
   void setRect(const Rect& newRect) override;
+  // Whether the test rect meets the shape: any part of it for a test rect wider or higher than
+  // 2 pixels, else its top-left point against the outline, or the inside of a filled shape.
+  bool hitTest(const Rect& area) override;
   // How far a stroke, its caps and arrow heads reach beyond the shape rect.
   int32_t getStrokeOutset() const;
   int32_t getArrowExtent() const;
@@ -95,6 +98,11 @@ class Graphic : public Control {
   // For the polygon style and more than one point: every open sub-path gets a copy of its first
   // point; the array grows by the number closed. False when memory ran out (nothing changed).
   bool closeSubpaths(Point*& array, uint16_t& count);
+  // The rect the shape is drawn in: the rect inside the border and half the stroke.
+  Rect getDrawingRect() const;
+  // The regular polygon's vertices on the drawing rect's ellipse, the first repeated last;
+  // false when memory ran out.
+  bool buildPolygonCache();
   void dropScaleSource();
   void dropPolygonCache();
 

@@ -191,6 +191,44 @@ TEST_F(GraphicTest, TheLabelIsStoredOrRemovedAndCopiesAreIndependent) {
   EXPECT_NE(copy.markers, graphic.markers);
 }
 
+TEST_F(GraphicTest, PointSizedTestsHitTheShapeAndLargerOnesTheRect) {
+  auto hits = [&](int16_t x, int16_t y, uint16_t size = 1) {
+    return graphic.hitTest(Rect{x, y, size, size});
+  };
+  graphic.rect = Rect{0, 0, 100, 60};
+  ASSERT_EQ(set(kPropertyStyle, "oval"), 1);
+  ASSERT_EQ(set(kPropertyFilled, "false"), 1);
+  ASSERT_EQ(set(kPropertyLineSize, "2"), 1);
+  EXPECT_TRUE(hits(1, 31));    // on the band
+  EXPECT_FALSE(hits(51, 31));  // the middle of a hollow oval
+  EXPECT_FALSE(hits(2, 2));    // the corner, outside the ellipse
+  EXPECT_TRUE(hits(50, 30, 3));
+  EXPECT_FALSE(hits(200, 30, 3));
+  ASSERT_EQ(set(kPropertyFilled, "true"), 1);
+  EXPECT_TRUE(hits(51, 31));
+  // A band as wide as the oval: the inner radius is 0 or less and the whole oval is hit.
+  graphic.rect = Rect{0, 0, 6, 6};
+  ASSERT_EQ(set(kPropertyFilled, "false"), 1);
+  EXPECT_TRUE(hits(4, 4));
+
+  graphic.rect = Rect{0, 0, 100, 60};
+  ASSERT_EQ(set(kPropertyStyle, "rectangle"), 1);
+  ASSERT_EQ(set(kPropertyFilled, "false"), 1);
+  EXPECT_TRUE(hits(1, 30));
+  EXPECT_FALSE(hits(50, 30));
+  ASSERT_EQ(set(kPropertyStyle, "line"), 1);
+  ASSERT_EQ(set(kPropertyPoints, "10,10\n90,10"), 1);
+  EXPECT_TRUE(hits(50, 11));
+  EXPECT_FALSE(hits(50, 14));
+  ASSERT_EQ(set(kPropertyStyle, "polygon"), 1);
+  ASSERT_EQ(set(kPropertyPoints, "10,10\n90,10\n50,50\n10,10"), 1);
+  EXPECT_FALSE(hits(50, 20));
+  ASSERT_EQ(set(kPropertyFilled, "true"), 1);
+  EXPECT_TRUE(hits(50, 20));
+  graphic.flags &= ~kVisible;
+  EXPECT_FALSE(hits(50, 20, 5));
+}
+
 struct FormatScope {
   explicit FormatScope(uint32_t version) : saved(gFileFormatVersion) { gFileFormatVersion = version; }
   ~FormatScope() { gFileFormatVersion = saved; }
