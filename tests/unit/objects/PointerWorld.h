@@ -3,9 +3,11 @@
 // modifiers set by the test; what the handlers put is captured.
 #pragma once
 #include <string>
+#include <type_traits>
 
 #include "MessageWorld.h"
 #include "controls/Button.h"
+#include "controls/Graphic.h"
 #include "objects/ControlEntry.h"
 #include "objects/Group.h"
 #include "objects/Selection.h"
@@ -48,11 +50,13 @@ class PointerTest : public MessageTest {
     gScriptEngine = &engine;
   }
 
-  // A control of the type on the card, open, at the rectangle, with the script.
+  // A control of the type on the card, open, at the rectangle, with the script. A graphic is
+  // filled, so that the pointer meets it anywhere in its rectangle.
   template <class C = Button>
   C* place(const Rect& r, const char* script = nullptr) {
     C* control = addControl<C>(stack, card);
     control->rect = r;
+    if constexpr (std::is_base_of_v<Graphic, C>) control->flags |= kGraphicFilled;
     if (script) control->setScript(StringRef::fromCString(script));
     card->addControl(control, false);
     return control;
