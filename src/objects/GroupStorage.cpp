@@ -3,6 +3,7 @@
 #include <new>
 
 #include "controls/Button.h"
+#include "controls/ColorPalette.h"
 #include "controls/EpsObject.h"
 #include "controls/Graphic.h"
 #include "controls/Scrollbar.h"
@@ -50,10 +51,10 @@ Control* newControlForTag(uint8_t tag, bool& known) {
     case kGraphicTag: return new (std::nothrow) Graphic();
     case kEpsObjectTag: return new (std::nothrow) EpsObject();
     case kPlayerTag: return new (std::nothrow) Player();
-    // Waiting: magnifier views and colour palettes are read once their classes exist; a group
-    // holding one cannot be read.
-    case kMagnifierTag:
-    case kColorPaletteTag: return nullptr;
+    case kColorPaletteTag: return new (std::nothrow) ColorPalette();
+    // Waiting: magnifier views are read once their class exists; a group holding one cannot be
+    // read.
+    case kMagnifierTag: return nullptr;
     default: known = false; return nullptr;
   }
 }

@@ -201,7 +201,6 @@ BaseObject* newObjectForTag(uint8_t tag, bool& known) {
     case kAudioClipTag: return new (std::nothrow) AudioClip();
     case kVideoClipTag: return new (std::nothrow) VideoClip();
     case kMagnifierTag:
-    case kColorPaletteTag:
     case kControl25Tag:
       // Waiting: these classes are read once they exist; a pickle of one is refused.
       return nullptr;

@@ -43,7 +43,7 @@ void HeadlessPlatform::beep() {}
 void HeadlessPlatform::performAction(int) {}
 
 const std::vector<ScreenRecord>& HeadlessPlatform::getScreens() { return screens_; }
-uint16_t HeadlessPlatform::getScreenDepth() { return kScreenDepth; }
+uint16_t HeadlessPlatform::getScreenDepth() { return screenDepth_; }
 uint16_t HeadlessPlatform::getScreenWidthMM() { return kScreenWidthMM; }
 uint16_t HeadlessPlatform::getScreenHeightMM() { return kScreenHeightMM; }
 bool HeadlessPlatform::pickPixelColor(NativeWindow*, int x, int y, Color* color) {

@@ -8,11 +8,10 @@
 // Answers as a system without windows would: no window is ever made (every window operation
 // accepts null and does nothing), every feature query and the instance check say no, no dialog
 // or drag runs, the selections are kept in the process (what is set is what is read back), and
-// the screen is a fixed virtual one of 1024 x 768 pixels at 24 bits. Pointer and key state are virtual:
-// setMousePosition moves the virtual pointer, and tests set the held keys and buttons. The
-// no-user-interface mode and the tests run on it.
-// What stacks copy to their windows lands in one picture of the screen's size, the last painted
-// picture, whose pixels pickPixelColor reads.
+// the screen is a fixed virtual one of 1024 x 768 pixels at 24 bits (tests may set the depth). Pointer and
+// key state are virtual: setMousePosition moves the virtual pointer, and tests set the held keys and buttons.
+// The no-user-interface mode and the tests run on it. What stacks copy to their windows lands in one picture
+// of the screen's size, the last painted picture, whose pixels pickPixelColor reads.
 class HeadlessPlatform : public Platform {
  public:
   HeadlessPlatform();
@@ -23,6 +22,8 @@ class HeadlessPlatform : public Platform {
   void setVirtualKey(uint32_t key, bool down);
   void setVirtualClick() { clickPending_ = true; }
   void requestAbort() { abortRequested_ = 1; }
+  // The virtual screen's depth in bits per pixel (24 unless a test sets another).
+  void setScreenDepth(uint16_t depth) { screenDepth_ = depth; }
 
   bool hasFeature(int code) override;
   void notify(PlatformNotice notice) override;
@@ -105,6 +106,7 @@ class HeadlessPlatform : public Platform {
   std::vector<ScreenRecord> screens_;
   int16_t pointerX_ = 0, pointerY_ = 0;
   uint32_t modifiers_ = 0;
+  uint16_t screenDepth_ = 24;
   std::set<uint32_t> keysDown_;
   Pixmap lastPicture_ = nullptr;
   bool clickPending_ = false;

@@ -273,7 +273,9 @@ void Platform::getPaletteColor(uint32_t index, Color& color) {
     static constexpr uint16_t kLevels[6] = {0, 0x3333, 0x6666, 0x9999, 0xCCCC, 0xFFFF};
     setColorComponents(color, kLevels[index / 36], kLevels[(index / 6) % 6], kLevels[index % 6]);
   } else {
-    uint16_t level = static_cast<uint16_t>((index - 216) * 0xFFFF / 39);
+    // Forty greys strictly between black and white, which the cube already holds: every entry
+    // is a distinct colour.
+    uint16_t level = static_cast<uint16_t>((index - 215) * 0xFFFF / 41);
     setColorComponents(color, level, level, level);
   }
   color.flags = 7;

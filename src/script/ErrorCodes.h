@@ -407,6 +407,7 @@
   X(kRuntimeCloneSource, 106, "clone: no such object") \
   X(kRuntimeCloseName, 107, "close: the name") \
   X(kRuntimeCloseNotStack, 108, "close: the object is no stack") \
+  X(kRuntimeBadChosenColor, 109, "a colour palette's chosen colour that does not parse") \
   X(kRuntimeCompactNoObject, 110, "compact: no such object") \
   X(kRuntimeCompactNotStack, 111, "compact: the object is no stack") \
   X(kRuntimeCompoundPeriods, 112, "compound: the periods are no number") \
