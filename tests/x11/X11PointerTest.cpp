@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "../unit/objects/MessageWorld.h"
-#include "X11TestSupport.h"
+#include "X11MessageWorld.h"
 #include "script/CompiledScriptEngine.h"
 #include "shell/ApplicationWindowEvents.h"
 
@@ -18,22 +17,13 @@ constexpr const char* kCardScript =
     "on keyDown k\n  put \"key\" && k\nend keyDown\n"
     "on commandKeyDown k\n  put \"command\" && k\nend commandKeyDown\n";
 
-class X11PointerTest : public MessageTest {
+class X11PointerTest : public X11MessageTest {
  protected:
   void SetUp() override {
-    const char* name = std::getenv("XK_TEST_DISPLAY");
-    if (!name) GTEST_SKIP() << "no test display: run through tests/x11/run-under-xvfb.sh";
-    MessageTest::SetUp();
+    X11MessageTest::SetUp();
+    if (!ready()) return;
     gScriptEngine = compiledScriptEngine();
     gNoUserInterface = 1;  // the handlers' output goes to the standard output
-    delete gPlatform;
-    MessageTest::platform = nullptr;
-    X11Options options;
-    options.displayName = name;
-    x11 = new X11Platform(options);
-    ASSERT_TRUE(x11->isReady());
-    x11->setWindowEvents(&gApplicationWindowEvents);
-    gPlatform = x11;
     stack = addMainStack("Pointer");
     stack->rect = Rect{100, 80, 200, 150};
     card = addCard(stack);
@@ -66,7 +56,6 @@ class X11PointerTest : public MessageTest {
     return testing::internal::GetCapturedStdout();
   }
 
-  X11Platform* x11 = nullptr;
   NativeWindow* window = nullptr;
   Stack* stack = nullptr;
   Card* card = nullptr;

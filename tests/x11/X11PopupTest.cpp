@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "../unit/objects/MessageWorld.h"
-#include "X11TestSupport.h"
+#include "X11MessageWorld.h"
 #include "objects/PopupTracking.h"
 #include "script/CompiledScriptEngine.h"
 #include "shell/ApplicationWindowEvents.h"
@@ -19,22 +18,13 @@ constexpr const char* kMenuCardScript =
     "on suspendStack\n  put \"suspend\"\nend suspendStack\non closeStack\n  put \"close\"\nend closeStack\n";
 constexpr const char* kItemScript = "on mouseDown b\n  put \"down item\"\nend mouseDown\n";
 
-class X11PopupTest : public MessageTest {
+class X11PopupTest : public X11MessageTest {
  protected:
   void SetUp() override {
-    const char* name = std::getenv("XK_TEST_DISPLAY");
-    if (!name) GTEST_SKIP() << "no test display: run through tests/x11/run-under-xvfb.sh";
-    MessageTest::SetUp();
+    X11MessageTest::SetUp();
+    if (!ready()) return;
     gScriptEngine = compiledScriptEngine();
     gNoUserInterface = 1;  // the handlers' output goes to the standard output
-    delete gPlatform;
-    MessageTest::platform = nullptr;
-    X11Options options;
-    options.displayName = name;
-    x11 = new X11Platform(options);
-    ASSERT_TRUE(x11->isReady());
-    x11->setWindowEvents(&gApplicationWindowEvents);
-    gPlatform = x11;
     stack = addMainStack("Main");
     stack->rect = Rect{100, 80, 200, 150};
     Card* card = addCard(stack);
@@ -92,7 +82,6 @@ class X11PopupTest : public MessageTest {
            gApplication->eventGrabber == tracker;
   }
 
-  X11Platform* x11 = nullptr;
   NativeWindow* window = nullptr;
   Stack* stack = nullptr;
   Stack* menu = nullptr;

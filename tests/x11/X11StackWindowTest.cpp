@@ -3,8 +3,7 @@
 // box a script puts into.
 #include <string>
 
-#include "../unit/objects/MessageWorld.h"
-#include "X11TestSupport.h"
+#include "X11MessageWorld.h"
 #include "objects/Tooltip.h"
 #include "objects/VisualEffectPlayer.h"
 #include "script/CompiledScriptEngine.h"
@@ -15,20 +14,11 @@ namespace x11test {
 namespace {
 
 // The world of message tests, on the X11 binding instead of the windowless one.
-class X11StackWindowTest : public MessageTest {
+class X11StackWindowTest : public X11MessageTest {
  protected:
   void SetUp() override {
-    const char* name = std::getenv("XK_TEST_DISPLAY");
-    if (!name) GTEST_SKIP() << "no test display: run through tests/x11/run-under-xvfb.sh";
-    MessageTest::SetUp();
-    delete gPlatform;
-    MessageTest::platform = nullptr;
-    X11Options options;
-    options.displayName = name;
-    x11 = new X11Platform(options);
-    ASSERT_TRUE(x11->isReady());
-    x11->setWindowEvents(&gApplicationWindowEvents);
-    gPlatform = x11;
+    X11MessageTest::SetUp();
+    if (!ready()) return;
     stack = addMainStack("Caf\xE9");
     stack->rect = Rect{100, 80, 200, 150};
     card = addCard(stack);
@@ -57,7 +47,6 @@ class X11StackWindowTest : public MessageTest {
     return done();
   }
 
-  X11Platform* x11 = nullptr;
   Stack* stack = nullptr;
   Card* card = nullptr;
 };

@@ -2,8 +2,7 @@
 // destination takes over with its title, telling its card the sizes through moveStack.
 #include <string>
 
-#include "../unit/objects/MessageWorld.h"
-#include "X11TestSupport.h"
+#include "X11MessageWorld.h"
 #include "commands/GoCommand.h"
 #include "script/EngineMessages.h"
 #include "script/Scanner.h"
@@ -12,21 +11,8 @@
 namespace x11test {
 namespace {
 
-class X11WindowTakeOverTest : public MessageTest {
+class X11WindowTakeOverTest : public X11MessageTest {
  protected:
-  void SetUp() override {
-    const char* name = std::getenv("XK_TEST_DISPLAY");
-    if (!name) GTEST_SKIP() << "no test display: run through tests/x11/run-under-xvfb.sh";
-    MessageTest::SetUp();
-    delete gPlatform;
-    MessageTest::platform = nullptr;
-    X11Options options;
-    options.displayName = name;
-    x11 = new X11Platform(options);
-    ASSERT_TRUE(x11->isReady());
-    x11->setWindowEvents(&gApplicationWindowEvents);
-    gPlatform = x11;
-  }
   void TearDown() override {
     if (!x11) return;
     for (Stack* stack : {host, guest})
@@ -52,7 +38,6 @@ class X11WindowTakeOverTest : public MessageTest {
     return X11Test::run("LC_ALL=C.UTF-8 xprop -id " + std::to_string(window->number) + " _NET_WM_NAME");
   }
 
-  X11Platform* x11 = nullptr;
   Stack* host = nullptr;
   Stack* guest = nullptr;
 };
