@@ -9,37 +9,12 @@ set -u
 cmake=$1 xk=$2 test_file=$3 source_dir=$4
 command -v socat >/dev/null 2>&1 || { echo "socat is not installed: skipped" >&2; exit 77; }
 
-peers=()
-stop_peers() {
-  for pid in "${peers[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-}
+. "$(dirname "$0")/../peer-ports.sh"
 trap stop_peers EXIT
 
-listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-random_port() { echo $((20000 + (RANDOM * 32768 + RANDOM) % 40000)); }
-
-# Starts socat listening on a free port with the given far side; prints the port.
+# Starts socat listening on a free port with the given far side; sets started_port.
 start_peer() {
-  local far=$1 port pid
-  for _ in $(seq 20); do
-    port=$(random_port)
-    listening "$port" && continue
-    socat "TCP-LISTEN:$port,bind=127.0.0.1,reuseaddr,fork" "$far" 2>/dev/null &
-    pid=$!
-    for _ in $(seq 100); do
-      if listening "$port"; then
-        peers+=("$pid")
-        started_port=$port
-        return 0
-      fi
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.02
-    done
-    kill "$pid" 2>/dev/null
-  done
-  echo "no free port for a socat peer" >&2
-  exit 1
+  start_on_free_port "a socat peer" socat "TCP-LISTEN:{PORT},bind=127.0.0.1,reuseaddr,fork" "$1"
 }
 
 start_peer PIPE

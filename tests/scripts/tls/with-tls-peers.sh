@@ -14,13 +14,8 @@ cmake=$1 xk=$2 test_file=$3 source_dir=$4
 command -v openssl >/dev/null 2>&1 || { echo "openssl is not installed: skipped" >&2; exit 77; }
 
 dir=$(mktemp -d)
-peers=()
-stop_peers() {
-  for pid in "${peers[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$dir"
-}
-trap stop_peers EXIT
+. "$(dirname "$0")/../peer-ports.sh"
+trap 'stop_peers; rm -rf "$dir"' EXIT
 
 quiet() { "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }; }
 # A key and a certificate signed by the CA: certify NAME SUBJECT [SAN]
@@ -41,30 +36,9 @@ certify localhost /CN=localhost "DNS:localhost,IP:127.0.0.1"
 certify other /CN=other.example.test "DNS:other.example.test"
 printf 'these are not certificates\n' >"$dir/not-certificates.txt"
 
-listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-random_port() { echo $((20000 + (RANDOM * 32768 + RANDOM) % 40000)); }
-
 # Starts s_server on a free port with the given options; sets started_port.
 start_peer() {
-  local port pid
-  for _ in $(seq 20); do
-    port=$(random_port)
-    listening "$port" && continue
-    openssl s_server -rev -quiet -accept "127.0.0.1:$port" "$@" </dev/null >/dev/null 2>&1 &
-    pid=$!
-    for _ in $(seq 200); do
-      if listening "$port"; then
-        peers+=("$pid")
-        started_port=$port
-        return 0
-      fi
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.02
-    done
-    kill "$pid" 2>/dev/null
-  done
-  echo "no free port for an s_server peer" >&2
-  exit 1
+  start_on_free_port "an s_server peer" openssl s_server -rev -quiet -accept "127.0.0.1:{PORT}" "$@"
 }
 
 start_peer -cert "$dir/localhost.pem" -key "$dir/localhost.key"
