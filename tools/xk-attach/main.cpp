@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,18 +21,29 @@ namespace {
 bool readFile(const char* path, std::vector<char>& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  in.seekg(0);
+  bytes.resize(static_cast<size_t>(size));
+  return static_cast<bool>(in.read(bytes.data(), size));
 }
 
 // The single place in the program where the identifying bytes stand followed by `next`
 // (the unpatched contents); npos when there is none or more than one.
 size_t findUnique(const std::vector<char>& program, const char* id, size_t idLength, char next) {
+  // memmem skips through a program of many megabytes quickly even in an unoptimised build.
   size_t found = std::string::npos;
-  for (size_t i = 0; i + idLength < program.size(); ++i) {
-    if (std::memcmp(program.data() + i, id, idLength) != 0 || program[i + idLength] != next) continue;
+  const char* start = program.data();
+  const char* end = start + program.size();
+  for (const char* at = start; at < end;) {
+    const void* hit = memmem(at, static_cast<size_t>(end - at), id, idLength);
+    if (!hit) break;
+    const char* match = static_cast<const char*>(hit);
+    at = match + 1;
+    if (match + idLength >= end || match[idLength] != next) continue;
     if (found != std::string::npos) return std::string::npos;
-    found = i;
+    found = static_cast<size_t>(match - start);
   }
   return found;
 }
