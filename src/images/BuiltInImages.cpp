@@ -1,0 +1,131 @@
+// The shapes and patterns of the built-in images, drawn from a table of kinds and sizes.
+#include "images/BuiltInImages.h"
+
+#include <cstdlib>
+#include <iterator>
+
+#include "platform/Platform.h"
+
+namespace {
+
+enum class ShapeKind : uint8_t { Square, Circle, Across, Down, Falling, Rising, Ring, Spray, Diamond };
+
+struct ShapeEntry {
+  ShapeKind kind;
+  uint8_t size;  // width and height
+};
+
+// Shapes 100-135, in id order. 102 (the eraser), 108 (the brush) and 131 (the spray) are the
+// start-up shapes.
+constexpr ShapeEntry kShapes[] = {
+    {ShapeKind::Square, 1},   {ShapeKind::Square, 2},  {ShapeKind::Square, 16}, {ShapeKind::Square, 3},
+    {ShapeKind::Square, 4},   {ShapeKind::Square, 6},  {ShapeKind::Square, 8},  {ShapeKind::Square, 12},
+    {ShapeKind::Circle, 8},   {ShapeKind::Circle, 3},  {ShapeKind::Circle, 4},  {ShapeKind::Circle, 5},
+    {ShapeKind::Circle, 6},   {ShapeKind::Circle, 10}, {ShapeKind::Circle, 12}, {ShapeKind::Circle, 16},
+    {ShapeKind::Across, 4},   {ShapeKind::Across, 8},  {ShapeKind::Across, 16}, {ShapeKind::Down, 4},
+    {ShapeKind::Down, 8},     {ShapeKind::Down, 16},   {ShapeKind::Falling, 4}, {ShapeKind::Falling, 8},
+    {ShapeKind::Falling, 16}, {ShapeKind::Rising, 4},  {ShapeKind::Rising, 8},  {ShapeKind::Rising, 16},
+    {ShapeKind::Ring, 8},     {ShapeKind::Ring, 12},   {ShapeKind::Ring, 16},   {ShapeKind::Spray, 16},
+    {ShapeKind::Spray, 8},    {ShapeKind::Spray, 24},  {ShapeKind::Diamond, 8}, {ShapeKind::Diamond, 16},
+};
+static_assert(std::size(kShapes) == kLastShapeImage - kFirstShapeImage + 1);
+
+// Patterns from 137, in id order: eight rows, the high bit the left pixel.
+constexpr uint8_t kPatterns[][8] = {
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // black
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // white
+    {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55},  // grey
+    {0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22},  // light grey
+    {0x77, 0xDD, 0x77, 0xDD, 0x77, 0xDD, 0x77, 0xDD},  // dark grey
+    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},  // sparse dots
+    {0x7F, 0xFF, 0xF7, 0xFF, 0x7F, 0xFF, 0xF7, 0xFF},  // sparse holes
+    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // faint grey
+    {0xDD, 0xFF, 0x77, 0xFF, 0xDD, 0xFF, 0x77, 0xFF},  // near black
+    {0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00},  // lines across, every other row
+    {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA},  // lines down, every other column
+    {0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00},  // lines across, every fourth row
+    {0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88},  // lines down, every fourth column
+    {0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // lines across, every eighth row
+    {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80},  // lines down, every eighth column
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // falling diagonals
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // rising diagonals
+    {0x88, 0x44, 0x22, 0x11, 0x88, 0x44, 0x22, 0x11},  // close falling diagonals
+    {0x11, 0x22, 0x44, 0x88, 0x11, 0x22, 0x44, 0x88},  // close rising diagonals
+    {0xC0, 0x60, 0x30, 0x18, 0x0C, 0x06, 0x03, 0x81},  // thick falling diagonals
+    {0x03, 0x06, 0x0C, 0x18, 0x30, 0x60, 0xC0, 0x81},  // thick rising diagonals
+    {0x0F, 0x1E, 0x3C, 0x78, 0xF0, 0xE1, 0xC3, 0x87},  // wide diagonal bands
+    {0xFF, 0x80, 0x80, 0x80, 0xFF, 0x08, 0x08, 0x08},  // bricks
+    {0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80},  // grid of eight
+    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},  // grid of four
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // diagonal crosses
+    {0x88, 0x55, 0x22, 0x55, 0x88, 0x55, 0x22, 0x55},  // lattice
+    {0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F},  // large checks
+    {0xCC, 0xCC, 0x33, 0x33, 0xCC, 0xCC, 0x33, 0x33},  // small checks
+    {0x10, 0x10, 0x10, 0xFF, 0x10, 0x10, 0x10, 0x10},  // plus signs
+    {0x00, 0x66, 0x66, 0x00, 0x00, 0x66, 0x66, 0x00},  // square dots
+    {0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // one dot
+    {0x7E, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x7E},  // rings
+    {0x18, 0x3C, 0x7E, 0xFF, 0x7E, 0x3C, 0x18, 0x00},  // diamonds
+    {0x10, 0x28, 0x44, 0x82, 0x01, 0x00, 0x00, 0x00},  // chevrons
+    {0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00},  // dotted rows
+    {0x55, 0xFF, 0x55, 0xFF, 0x55, 0xFF, 0x55, 0xFF},  // dark dotted rows
+    {0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0x00},  // tiles
+    {0xF8, 0x74, 0x22, 0x47, 0x8F, 0x17, 0x22, 0x71},  // weave
+    {0x00, 0x00, 0x00, 0x18, 0x18, 0x00, 0x00, 0x00},  // centred dots
+};
+
+// Whether (x, y) of a shape of that kind and size is painted. Coordinates are doubled around
+// the centre so that even and odd sizes are symmetric.
+bool shapeCovers(ShapeKind kind, int size, int x, int y) {
+  const int u = 2 * x + 1 - size, v = 2 * y + 1 - size;
+  switch (kind) {
+    case ShapeKind::Square: return true;
+    case ShapeKind::Circle: return u * u + v * v <= size * size;
+    case ShapeKind::Across: return y == size / 2;
+    case ShapeKind::Down: return x == size / 2;
+    case ShapeKind::Falling: return x == y;
+    case ShapeKind::Rising: return x + y == size - 1;
+    case ShapeKind::Ring: return u * u + v * v <= size * size && u * u + v * v > (size - 4) * (size - 4);
+    case ShapeKind::Diamond: return std::abs(u) + std::abs(v) <= size;
+    case ShapeKind::Spray: {
+      if (u * u + v * v > size * size) return false;
+      // A fixed scatter: a hash of the position keeps about one pixel in seven.
+      const uint32_t h = static_cast<uint32_t>(x * 73856093) ^ static_cast<uint32_t>(y * 19349663);
+      return (h * 2654435761u >> 24) % 7 == 0;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+uint32_t lastPatternImage() { return kFirstPatternImage + static_cast<uint32_t>(std::size(kPatterns)) - 1; }
+
+bool isBuiltInShape(uint32_t id) { return id >= kFirstShapeImage && id <= kLastShapeImage; }
+bool isBuiltInPattern(uint32_t id) { return id >= kFirstPatternImage && id <= lastPatternImage(); }
+
+Bitmap* makeBuiltInBits(Platform& platform, uint32_t id) {
+  if (isBuiltInShape(id)) {
+    const ShapeEntry& entry = kShapes[id - kFirstShapeImage];
+    Bitmap* bits = platform.createBitmap(1, entry.size, entry.size);
+    if (!bits) return nullptr;
+    for (int y = 0; y < entry.size; ++y)
+      for (int x = 0; x < entry.size; ++x)
+        if (shapeCovers(entry.kind, entry.size, x, y)) writeBitmapPixel(*bits, x, y, 1);
+    return bits;
+  }
+  if (isBuiltInPattern(id)) {
+    Bitmap* bits = platform.createBitmap(1, 8, 8);
+    if (!bits) return nullptr;
+    for (int y = 0; y < 8; ++y) bits->data[y * bits->bytesPerRow] = kPatterns[id - kFirstPatternImage][y];
+    return bits;
+  }
+  return nullptr;
+}
+
+void builtInHotSpot(uint32_t id, int16_t& x, int16_t& y) {
+  x = y = 1;
+  if (!isBuiltInShape(id)) return;
+  const int size = kShapes[id - kFirstShapeImage].size;
+  x = y = static_cast<int16_t>(size / 2 + 1);
+}

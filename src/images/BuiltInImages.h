@@ -1,0 +1,24 @@
+// The system's own images: the brush, eraser and spray shapes and the fill patterns.
+#pragma once
+#include <cstdint>
+
+#include "platform/Bitmap.h"
+
+class Platform;
+
+// Shape images 100-135 (a 1-bit mask each: the shape's pixels are black and opaque, the rest
+// transparent) and pattern images from 137 (8 x 8, black where a bit is set, white elsewhere).
+// docs/images.md lists them.
+inline constexpr uint32_t kFirstShapeImage = 100;
+inline constexpr uint32_t kLastShapeImage = 135;
+inline constexpr uint32_t kFirstPatternImage = 137;
+uint32_t lastPatternImage();
+
+bool isBuiltInShape(uint32_t id);
+bool isBuiltInPattern(uint32_t id);
+
+// The 1-bit bitmap of a built-in image: a shape's mask, or a pattern's bits (set = black). Null
+// for an id that is neither, or when memory runs out; the caller destroys it.
+Bitmap* makeBuiltInBits(Platform& platform, uint32_t id);
+// The hot spot (1-based) of a shape: its centre pixel. (1, 1) for other ids.
+void builtInHotSpot(uint32_t id, int16_t& x, int16_t& y);
