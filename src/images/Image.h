@@ -1,28 +1,217 @@
-// Images and their paint tools.
+// Images: the control that shows a picture, kept in a stored form and decoded while shown.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "objects/Control.h"
+#include "platform/Bitmap.h"
+#include "platform/Pixmap.h"
 
-// Waiting: only the default object exists yet (start-up makes the template with it).
+class ScriptValue;
+
+// Bits of the flags word that images use besides the base ones.
+inline constexpr uint32_t kImageNoAlpha = 0x40;          // set by drawing while there is no alpha bitmap
+inline constexpr uint32_t kImageNoDither = 0x4000;       // quantising to the colour cube diffuses no error
+inline constexpr uint32_t kImageTrueColor = 0x8000;      // own packing of 32-bit pixels
+inline constexpr uint32_t kImageLinked = 0x10000;        // the picture is the file of the source path
+inline constexpr uint32_t kImageStorageMask = 0x460000;  // the kind of a stored codec block
+inline constexpr uint32_t kImageGif = 0x20000;
+inline constexpr uint32_t kImageJpeg = 0x40000;
+inline constexpr uint32_t kImagePng = 0x60000;
+inline constexpr uint32_t kImagePicture = 0x400000;     // metafile or picture bytes kept as they came
+inline constexpr uint32_t kImageWideIndices = 0x80000;  // 16 and 256 colours with 8- and 16-bit indices
+inline constexpr uint32_t kImageRepeatSaved = 0x100000;
+inline constexpr uint32_t kImagePalindrome = 0x200000;
+inline constexpr uint32_t kImagePixelSizeSaved = 0x800000;
+inline constexpr uint32_t kImageKeepDecoded = 0x1000000;
+inline constexpr uint32_t kImageFirstFrameMask = 0x2000000;
+inline constexpr uint32_t kImageRotationSaved = 0x4000000;
+inline constexpr uint32_t kImageRectLocked = 0x8000000;  // decoded pictures scale to the rectangle
+// The storage bits whose presence makes the image a single block (not planes).
+inline constexpr uint32_t kImageSingleBlockBits = kImageTrueColor | kImageStorageMask;
+
+// Bits of the state word that images use besides the base and control ones.
+inline constexpr uint32_t kImageSelectionHasPixels = 0x2000;
+inline constexpr uint32_t kImageMagnified = 0x4000;
+inline constexpr uint32_t kImageLinkUnreadable = 0x10000;  // drawn as a grey placeholder
+inline constexpr uint32_t kImagePolygonDrawn = 0x20000;
+inline constexpr uint32_t kImageHasSelection = 0x40000;
+inline constexpr uint32_t kImageDrawnAsIcon = 0x80000;
+inline constexpr uint32_t kImageMaskBorrowed = 0x100000;
+inline constexpr uint32_t kImageEdited = 0x400000;  // the pixmaps are newer than the stored data
+inline constexpr uint32_t kImageUsesCube = 0x800000;
+inline constexpr uint32_t kImageBackwards = 0x1000000;
+inline constexpr uint32_t kImageArmTimer = 0x2000000;
+inline constexpr uint32_t kImagePixmapBorrowed = 0x8000000;
+
+// The most blocks an image stores: one plane per colour of a 1- to 8-colour image.
+inline constexpr int kImageMaxBlocks = 8;
+
+// One decoded frame of an animation.
+struct ImageFrame {
+  Bitmap* maskBits = nullptr;  // null: opaque
+  Pixmap mask = nullptr;
+  Pixmap image = nullptr;
+  uint16_t delay = 1;  // hundredths of a second, at least 1
+};
+
 class Image : public Control {
  public:
-  Image() = default;
-  ~Image() override = default;
+  // Every field empty, the hot spot (1, 1), no border and no focus.
+  Image();
+  // The stored form, hot spot, pixel size, rotation, repeat count, scaling quality and source
+  // path are copied; the copy holds nothing decoded and has no listeners.
+  Image(const Image& other);
+  // Closes while open and frees the stored and decoded forms.
+  ~Image() override;
   ObjectType getType() const override { return kImageType; }
   const char* getTypeName() const override { return "image"; }
-  BaseObject* clone(bool sendNewMessage, int position) override {
-    return cloneControl(*this, sendNewMessage, position);
-  }
-  // The floating paint selection's editing keys. Waiting: images come with the paint code; no
-  // image holds a selection yet, and each answers false.
+  // Commits the source's edits first (a copy holds the newest pixels).
+  BaseObject* clone(bool sendNewMessage, int position) override;
+
+  // --- Record (ImageRecord.cpp) ---
+  // The tag-14 record: options bit 1 drops ids, bit 2 forces the extended block. 0 or the first
+  // stream error.
+  int save(FileStream* stream, uint32_t options) override;
+  int saveExtendedData(BlockWriter& writer, bool dropIds) override;
+  // Reads the record after its tag; a failed size read answers its error, a failed block read 2,
+  // and the blocks not read stay empty.
+  int load(FileStream* stream, const char* versionText) override;
+  int loadExtendedData(BlockReader& reader, const char* versionText, uint32_t bytesLeft) override;
+
+  // --- Lifecycle (Image.cpp) ---
+  // The first open decodes at once when gKeepImagesDecoded or keepDecoded is set.
+  void open() override;
+  // The last close frees the decoded form (unless it is borrowed).
+  void close() override;
+  // Reads a linked file, decodes and fits the rectangle to the pixel size (centred) or, with the
+  // rectangle locked, keeps the rectangle. Nothing decoded when the stored form cannot be read.
+  void decompress();
+  // Commits edits and frees everything decoded that is the image's own.
+  void releaseDecoded();
+  // Closes and reopens the image as often as it is open, decoding at once; with forgetKind the
+  // storage bits are cleared first. The colour table is dropped (rebuilt by the decode).
+  void reload(bool forgetKind);
+  bool isDecoded() const { return imagePixmap != nullptr; }
+  // Whether the image holds no stored picture (no blocks, not linked).
+  bool hasNoData() const;
+
+  // --- The decoded picture (for the cache, cursors and patterns; stable) ---
+  // Decodes when the image has no pixels yet (the image stays decoded until it is released),
+  // then gives the shown pixels as a pixmap of the screen's depth (32-bit 0xAARRGGBB words at
+  // 24 and 32 bits, alpha forced to 0xFF), the 1-deep mask pixmap (1 = opaque) and its bitmap,
+  // and the 8-bit alpha bitmap; each of the last three null when the picture has none. False,
+  // every output null, when the image has no pixels (empty, undecodable, a picture kept as
+  // bytes). The image keeps ownership of all four.
+  bool getDecodedPicture(Pixmap& image, Pixmap& mask, const Bitmap*& maskBitmap, const Bitmap*& alphaBitmap);
+
+  // --- Stored form (ImageStorage.cpp) ---
+  // Stores the pixels of a 32-bit bitmap: palette indices for a palette image, 0xAARRGGBB words
+  // with kImageTrueColor. With adoptSize the pixel size (and, unless locked, the rectangle's
+  // size) becomes the bitmap's, the palette is emptied and true colour set. The mask comes from
+  // the mask bitmap. True when stored; false (the old stored form kept) when an encoder failed.
+  bool compress(const Bitmap& bitmap, bool adoptSize, bool forcePng);
+  // Re-encodes edited pixels of an open image; nothing when not edited.
+  void commitEdits();
+  // Reads the image pixmap back and rebuilds the palette: at most 256 colours (255 when
+  // checkTransparency finds a transparent pixel) give a 32-bit bitmap of indices, more give
+  // true colour (kImageTrueColor set, the bitmap holding 0x00RRGGBB words). With wantIndices
+  // false and a screen of 16 bits or more, no table is built and null is answered. Null when
+  // the image has no pixmap or memory ran out. The caller destroys the bitmap.
+  Bitmap* readBackPixels(bool wantIndices, bool checkTransparency);
+  // The colour-table scan of readBackPixels over a bitmap of pixel values (direct: 0x00RRGGBB
+  // words). Answers the index bitmap, or the colour bitmap itself (converted to direct colour)
+  // on overflow with makeIndices; null without makeIndices.
+  Bitmap* buildColorTable(Bitmap* colors, bool makeIndices, uint16_t limit, bool direct);
+  // Writes the image as GIF (4), JPEG (5), PNG (7) or PPM (any other) into the file, or, without
+  // one, into the value. A mask file gets the mask. 0, or 2 when nothing could be written.
+  int exportAs(FileStream* file, FileStream* maskFile, ScriptValue& value, int format);
+  // The bytes that stand for the image in transfers: the stored block of a codec or picture
+  // image, else a PNG export. False (bytes empty) when there is nothing to give.
+  bool getTransferData(std::string& bytes);
+  // Replaces the picture with a text of bytes (the text property): recognises GIF, PNG, JPEG,
+  // placeable and enhanced metafiles and version-2 pictures (dropping a 512-byte preamble of
+  // zeros). False, the image left empty, for bytes of no known kind.
+  bool setStoredBytes(StringRef bytes);
+  // Frees the stored blocks, the packed mask and (with alsoLink) the source path and link bit.
+  void releaseStoredData(bool alsoLink);
+  // The stored size: the sum of the block sizes.
+  uint32_t getStoredSize() const;
+  // Whether the stored form has one block per colour (1 to 8 colours, no storage bit).
+  bool storesPlanes() const;
+
+  // --- Decoding (ImageDecoding.cpp) ---
+  // Makes the decoded form. With outputs the image's own pixmaps stay as they are and the new
+  // ones go to the outputs (a 1-bit picture in the image output). False when nothing decoded.
+  bool decode(Pixmap* maskOut = nullptr, Pixmap* imageOut = nullptr, Bitmap** maskBitsOut = nullptr);
+  // Frees the decoded pixmaps, bitmaps and frames that the image owns.
+  void releaseDecodedBuffers();
+
+  // --- Drawing (ImageDraw.cpp) ---
+  void draw(DrawContext* context, const Rect& clip, bool inLayer) override;
+  // Draws the source rectangle (image coordinates) of the pixels at the destination.
+  void drawPixels(DrawContext* context, int16_t sx, int16_t sy, uint16_t width, uint16_t height, int16_t dx,
+                  int16_t dy);
+  // The whole image centred on (x, y) with its own ink and blend level, without border,
+  // grabbers, magnifier outline or selection (button icons, images in text).
+  void drawCentredAt(DrawContext* context, int16_t x, int16_t y, bool flag);
+
+  // --- Properties (ImageProperties.cpp) ---
+  int getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) override;
+  int setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef name, StringRef key,
+                  bool raw) override;
+
+  // --- Input and geometry (Image.cpp) ---
+  bool mouseMove(int16_t x, int16_t y) override;
+  bool mouseDown(uint16_t button) override;
+  bool mouseUp(uint16_t button) override;
+  void deliverTimedMessage(StringRef name, Parameter* parameters) override;
+  // An animated image only moves; otherwise the decoded picture follows a new size.
+  void setRect(const Rect& newRect) override;
+  // Larger than one pixel: the rectangle; a single point: the mask bit there, unless the image
+  // is selected, has no mask or shows a borrowed pixmap with its own mask.
+  bool hitTest(const Rect& area) override;
+
+  // The floating paint selection's editing keys. Waiting: the paint tools are a later step's;
+  // no image holds a selection yet, and each answers false.
   bool copySelection() { return false; }
   bool cutSelection() { return false; }
   bool deleteSelection() { return false; }
-  // The image's data as the clipboard's image format (its stored picture data). Waiting: images
-  // hold no data yet; the answer is false with the bytes empty.
-  bool getTransferData(std::string& bytes) {
-    bytes.clear();
-    return false;
-  }
+
+  // --- Fields ---
+  uint8_t* blocks[kImageMaxBlocks] = {};  // the stored picture (owned, allocateMemory)
+  uint32_t blockSizes[kImageMaxBlocks] = {};
+  uint8_t* packedMask = nullptr;  // the 1-bit mask in the byte packing, own-packing images only
+  uint32_t packedMaskSize = 0;
+  Bitmap* maskBitmap = nullptr;   // decoded mask, 1 = opaque; null = fully opaque
+  Bitmap* alphaBitmap = nullptr;  // 8-bit alpha; null without partial transparency
+  Pixmap maskPixmap = nullptr;    // 1-deep
+  Pixmap imagePixmap = nullptr;   // the decoded pixels at the pixel size; null while not decoded
+  Pixmap sourceMask = nullptr;    // unscaled mask and pixels kept while the shown ones are scaled
+  Pixmap sourceImage = nullptr;
+  Bitmap* sourceAlpha = nullptr;
+  ImageFrame* frames = nullptr;  // animation frames (owned array of frameCount)
+  int16_t hotSpotX = 1;
+  int16_t hotSpotY = 1;
+  uint16_t rotation = 0;
+  uint16_t pixelWidth = 0;
+  uint16_t pixelHeight = 0;
+  uint16_t listenerCount = 0;
+  int16_t frameCount = 0;
+  int16_t currentFrame = 0;
+  int16_t repeatCount = 0;
+  int16_t repeatsLeft = 0;
+  uint8_t scalingQuality = 0;        // 0 nearest, 1 bilinear, 2 box average
+  BaseObject** listeners = nullptr;  // objects showing the image (owned array of listenerCount)
+  char* sourcePath = nullptr;        // the file of a linked image (owned)
+
+ private:
+  void freeFrames();
+  // Tells the image's stack to redraw the union of two rectangles.
+  void redrawBoth(const Rect& before);
 };
+
+// Images decode when opened, and keep their decoded form while hidden, when this is set.
+extern bool gKeepImagesDecoded;
+// The stored form of committed pixels: 4 GIF, 5 JPEG, 6 own packing, 7 PNG (others act as GIF).
+extern uint8_t gPaintEncoding;

@@ -216,8 +216,9 @@ int BaseObject::saveCommonRecord(FileStream* stream, bool dropIds, bool extended
     r = writeSignedByte(static_cast<int8_t>(shadowDistance), stream);
   if (r == kStreamOk && (record & kRecordHintText)) r = writeLengthPrefixedString(hintText, stream, 2);
   if (r == kStreamOk && (record & kRecordAlternateId)) r = writeU16BigEndian(alternateId, stream);
+  // An image's blend ink in older files (0x80 + 100 - level) goes out as it is.
   if (r == kStreamOk && (record & kRecordInk))
-    r = writeByte(modern || ink < kOlderFileInkLimit ? ink : kInkCopy, stream);
+    r = writeByte(modern || ink < kOlderFileInkLimit || (ink & 0x80) ? ink : kInkCopy, stream);
   if (r != kStreamOk) return r;
 
   if (writeBlock) {

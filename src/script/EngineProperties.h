@@ -38,7 +38,6 @@ extern uint8_t gCaptureSampleBits;
 extern char gCaptureCodec[5];
 extern char gCaptureSource[5];
 extern uint8_t gCaptureFileFormat;  // 13, 14, 15 or 16
-extern uint8_t gPaintEncoding;      // 4, 5, 6 or 7
 extern char* gBackdropText;         // null for no backdrop
 
 // Whether the code is an engine-wide property (a property that works without an object).

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "images/Image.h"
 #include "objects/BaseObject.h"
 #include "objects/Selection.h"
 #include "objects/Stack.h"
@@ -27,7 +28,6 @@ int32_t gToolCursorId = -1;
 uint16_t gLineWidth = 1;
 uint8_t gDashPattern[256];
 uint16_t gDashPatternLength = 0;
-uint8_t gPaintEncoding = 6;
 
 namespace engine_properties {
 namespace {

@@ -1,0 +1,217 @@
+// Images: construction, copying, opening and closing, the decoded picture, input and geometry.
+#include "images/Image.h"
+
+#include <cstring>
+
+#include "objects/Tools.h"
+#include "platform/Platform.h"
+#include "script/EngineMessages.h"
+#include "shell/Allocator.h"
+
+bool gKeepImagesDecoded = false;
+uint8_t gPaintEncoding = 6;
+
+namespace {
+
+// The timer message that steps an animation.
+constexpr char kTimerTick[] = "timerTick";
+
+uint8_t* copyBytes(const uint8_t* bytes, uint32_t size) {
+  if (!bytes || !size) return nullptr;
+  uint8_t* copy = static_cast<uint8_t*>(allocateMemory(size));
+  if (copy) std::memcpy(copy, bytes, size);
+  return copy;
+}
+
+}  // namespace
+
+Image::Image() { flags &= ~(uint32_t{kDrawsBorder} | kTakesFocus); }
+
+Image::Image(const Image& other)
+    : Control(other),
+      hotSpotX(other.hotSpotX),
+      hotSpotY(other.hotSpotY),
+      rotation(other.rotation),
+      pixelWidth(other.pixelWidth),
+      pixelHeight(other.pixelHeight),
+      repeatCount(other.repeatCount),
+      scalingQuality(other.scalingQuality) {
+  const int count = other.storesPlanes() ? kImageMaxBlocks : 1;
+  for (int i = 0; i < count; ++i) {
+    blocks[i] = copyBytes(other.blocks[i], other.blockSizes[i]);
+    blockSizes[i] = blocks[i] ? other.blockSizes[i] : 0;
+  }
+  packedMask = copyBytes(other.packedMask, other.packedMaskSize);
+  packedMaskSize = packedMask ? other.packedMaskSize : 0;
+  if (other.sourcePath) {
+    const size_t length = std::strlen(other.sourcePath) + 1;
+    sourcePath = static_cast<char*>(allocateMemory(length));
+    if (sourcePath) std::memcpy(sourcePath, other.sourcePath, length);
+  }
+  stateFlags &= ~(kImageEdited | kImageMaskBorrowed | kImagePixmapBorrowed | kImageUsesCube |
+                  kImageLinkUnreadable | kImageHasSelection | kImageSelectionHasPixels);
+}
+
+Image::~Image() {
+  while (openCount) close();
+  releaseDecodedBuffers();
+  releaseStoredData(true);
+  freeMemory(listeners);
+  listeners = nullptr;
+  listenerCount = 0;
+}
+
+BaseObject* Image::clone(bool sendNewMessage, int position) {
+  commitEdits();
+  return cloneControl(*this, sendNewMessage, position);
+}
+
+bool Image::hasNoData() const {
+  if (flags & kImageLinked) return false;
+  for (uint32_t size : blockSizes)
+    if (size) return false;
+  return true;
+}
+
+bool Image::storesPlanes() const {
+  return !(flags & kImageSingleBlockBits) && colorCount >= 1 && colorCount <= kImageMaxBlocks;
+}
+
+uint32_t Image::getStoredSize() const {
+  uint32_t total = 0;
+  const int count = storesPlanes() ? kImageMaxBlocks : 1;
+  for (int i = 0; i < count; ++i) total += blockSizes[i];
+  return total;
+}
+
+void Image::releaseStoredData(bool alsoLink) {
+  for (int i = 0; i < kImageMaxBlocks; ++i) {
+    freeMemory(blocks[i]);
+    blocks[i] = nullptr;
+    blockSizes[i] = 0;
+  }
+  freeMemory(packedMask);
+  packedMask = nullptr;
+  packedMaskSize = 0;
+  if (alsoLink) {
+    freeMemory(sourcePath);
+    sourcePath = nullptr;
+    flags &= ~kImageLinked;
+  }
+}
+
+// --- Opening and closing --------------------------------------------------------------------
+
+void Image::open() {
+  const bool first = openCount == 0;
+  Control::open();
+  if (first && (gKeepImagesDecoded || (flags & kImageKeepDecoded)) && !imagePixmap) decompress();
+}
+
+void Image::close() {
+  if (openCount == 1 && (imagePixmap || maskPixmap || frames)) releaseDecoded();
+  Control::close();
+}
+
+void Image::decompress() {
+  if (!decode()) return;
+  if (pixelWidth != rect.width || pixelHeight != rect.height) {
+    if (!(flags & kImageRectLocked)) {
+      // The rectangle takes the pixel size and keeps its centre.
+      rect.x = static_cast<int16_t>(rect.x + ((int32_t{rect.width} - pixelWidth) >> 1));
+      rect.y = static_cast<int16_t>(rect.y + ((int32_t{rect.height} - pixelHeight) >> 1));
+      rect.width = pixelWidth;
+      rect.height = pixelHeight;
+    }
+    // Waiting: scaling the picture to a locked rectangle is the resampling step's; the picture
+    // shows unscaled from the rectangle's corner.
+  }
+  // Waiting: rotating the decoded picture is the rotation step's; it shows unrotated.
+  if (frameCount > 1) {
+    stateFlags |= kImageArmTimer;
+    repeatsLeft = repeatCount;
+  }
+}
+
+void Image::releaseDecoded() {
+  commitEdits();
+  releaseDecodedBuffers();
+  stateFlags &= ~(kImageEdited | kImageUsesCube);
+}
+
+void Image::reload(bool forgetKind) {
+  const uint8_t times = openCount;
+  const uint32_t kept = stateFlags & (kSelected | kHasFocus | kPressed | kEditHandlingMask);
+  const Rect before = rect;
+  for (uint8_t i = 0; i < times; ++i) close();
+  if (forgetKind) flags &= ~(kImageTrueColor | kImageStorageMask);
+  const uint32_t keepBit = flags & kImageKeepDecoded;
+  flags |= kImageKeepDecoded;
+  for (uint8_t i = 0; i < times; ++i) open();
+  flags = (flags & ~kImageKeepDecoded) | keepBit;
+  stateFlags |= kept;
+  redrawBoth(before);
+}
+
+void Image::redrawBoth(const Rect& before) {
+  if (!openCount) return;
+  redrawRect(unionRect(before, rect), false);
+}
+
+bool Image::getDecodedPicture(Pixmap& image, Pixmap& mask, const Bitmap*& maskBits, const Bitmap*& alpha) {
+  if (!imagePixmap && !(flags & kImagePicture)) decompress();
+  image = imagePixmap;
+  mask = image ? maskPixmap : nullptr;
+  maskBits = image ? maskBitmap : nullptr;
+  alpha = image ? alphaBitmap : nullptr;
+  return image != nullptr;
+}
+
+void Image::freeFrames() {
+  if (!frames) return;
+  if (gPlatform) gPlatform->cancelMessages(this, StringRef::fromCString(kTimerTick));
+  for (int16_t i = frameCount; i-- > 0;) {
+    ImageFrame& frame = frames[i];
+    deleteBitmap(frame.maskBits);
+    if (frame.mask != maskPixmap && gPlatform) gPlatform->destroyPixmap(frame.mask);
+    if (frame.image != imagePixmap && gPlatform) gPlatform->destroyPixmap(frame.image);
+  }
+  freeMemory(frames);
+  frames = nullptr;
+  frameCount = 0;
+  currentFrame = 0;
+  repeatsLeft = 0;
+}
+
+// --- Input ----------------------------------------------------------------------------------
+
+bool Image::mouseMove(int16_t x, int16_t y) { return Control::mouseMove(x, y); }
+bool Image::mouseDown(uint16_t button) { return Control::mouseDown(button); }
+bool Image::mouseUp(uint16_t button) { return Control::mouseUp(button); }
+
+void Image::deliverTimedMessage(StringRef name, Parameter* parameters) {
+  Control::deliverTimedMessage(name, parameters);
+}
+
+// --- Geometry -------------------------------------------------------------------------------
+
+void Image::setRect(const Rect& newRect) {
+  if (frameCount > 1) {
+    rect.x = newRect.x;
+    rect.y = newRect.y;
+    return;
+  }
+  // Waiting: rescaling decoded pixels to a new size is the resampling step's; the picture
+  // shows unscaled.
+  rect = newRect;
+}
+
+bool Image::hitTest(const Rect& area) {
+  if (!(flags & kVisible) && !gShowInvisibleObjects) return false;
+  const Rect met = intersectRect(area, rect);
+  if (met.width == 0 || met.height == 0) return false;
+  if (area.width > 1 || area.height > 1) return true;
+  if ((stateFlags & kSelected) || !maskBitmap) return true;
+  if ((stateFlags & kImagePixmapBorrowed) && maskPixmap) return true;
+  return readBitmapPixel(*maskBitmap, area.x - rect.x, area.y - rect.y) != 0;
+}
