@@ -9,7 +9,9 @@
 #include <string>
 
 #include "graphics/Gradient.h"
+#include "platform/ThemeRenderer.h"
 #include "shell/Allocator.h"
+#include "shell/ShellGlobals.h"
 #include "values/NumberText.h"
 #include "values/ScriptValue.h"
 
@@ -436,6 +438,8 @@ bool Graphic::hitTest(const Rect& area) {
 
 Rect Graphic::getDrawingRect() const {
   Rect d = rect;
+  if ((stateFlags & kHasFocus) && gLookCode == kLookPlain && showsFocusBorder())
+    d = insetRect(d, gFocusBorderWidth);
   if (flags & kDrawsBorder) d = insetRect(d, lineWidth);
   if (lineSize > 0) d = insetRect(d, lineSize >> 1);
   return d;

@@ -77,6 +77,20 @@ class Graphic : public Control {
   int setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef name, StringRef key,
                   bool raw) override;
 
+  // --- Drawing (GraphicDraw.cpp) ---
+  // Fill, stroke with its dashes and arrow heads, markers, label and border, under the
+  // graphic's anti-aliasing; unless nested, in a layer of the ink and blend level, followed by
+  // the selection handles.
+  void draw(DrawContext* context, const Rect& clip, bool nested) override;
+  // Each run between separators with more than one point, closed when the graphic is filled.
+  void strokeSubpaths(DrawContext* context, const Point* array, uint16_t count);
+  // Under fill rule 1 or 2 with anti-aliasing, one path of every run by that rule; otherwise
+  // each run of more than two points that spans both axes as its own polygon.
+  void fillSubpaths(DrawContext* context, const Point* array, uint16_t count);
+  // A filled triangle beyond the tip, pointing away from `from`; nothing for arrow size 0 or
+  // equal points.
+  void drawArrowHead(DrawContext* context, Point tip, Point from);
+
   // --- Geometry ---
   // Moves the points with a rect of the same size, else scales them from the scale source into
   // the new shape rect; the polygon cache is dropped.
@@ -98,7 +112,8 @@ class Graphic : public Control {
   // For the polygon style and more than one point: every open sub-path gets a copy of its first
   // point; the array grows by the number closed. False when memory ran out (nothing changed).
   bool closeSubpaths(Point*& array, uint16_t& count);
-  // The rect the shape is drawn in: the rect inside the border and half the stroke.
+  // The rect the shape is drawn in: the rect inside the focus border (in the look that draws
+  // one), the border and half the stroke.
   Rect getDrawingRect() const;
   // The regular polygon's vertices on the drawing rect's ellipse, the first repeated last;
   // false when memory ran out.
@@ -147,6 +162,9 @@ class Graphic : public Control {
 
  private:
   void freeOwnedData();
+  // The marker shape at every vertex, and the label's lines inside the margins.
+  void drawMarkers(DrawContext* context);
+  void drawLabel(DrawContext* context);
   // Replaces the point array from a point-list text, moved by (dx, dy); false when memory ran out.
   bool replacePoints(Point*& array, uint16_t& count, StringRef text, int32_t dx, int32_t dy);
   // The shared ending of a successful setter: the owning group first, then the redraw of the
