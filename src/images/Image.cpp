@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "images/ImagePixmaps.h"
 #include "objects/Tools.h"
 #include "platform/Platform.h"
 #include "script/EngineMessages.h"
@@ -114,6 +115,12 @@ void Image::close() {
 }
 
 void Image::decompress() {
+  if (flags & kImageLinked) {
+    // Waiting: reading the linked file is the file import step's; until then it counts as
+    // unreadable and shows the grey placeholder.
+    stateFlags |= kImageLinkUnreadable;
+    return;
+  }
   if (!decode()) return;
   if (pixelWidth != rect.width || pixelHeight != rect.height) {
     if (!(flags & kImageRectLocked)) {
@@ -136,7 +143,10 @@ void Image::decompress() {
 void Image::releaseDecoded() {
   commitEdits();
   releaseDecodedBuffers();
-  stateFlags &= ~(kImageEdited | kImageUsesCube);
+  stateFlags &= ~(kImageEdited | kImageLinkUnreadable);
+  // The palettes of linked, GIF and PNG images are rebuilt by the next decode.
+  const uint32_t kind = flags & kImageStorageMask;
+  if ((flags & kImageLinked) || kind == kImageGif || kind == kImagePng) freeColorsAndPatterns();
 }
 
 void Image::reload(bool forgetKind) {
@@ -173,8 +183,8 @@ void Image::freeFrames() {
   for (int16_t i = frameCount; i-- > 0;) {
     ImageFrame& frame = frames[i];
     deleteBitmap(frame.maskBits);
-    if (frame.mask != maskPixmap && gPlatform) gPlatform->destroyPixmap(frame.mask);
-    if (frame.image != imagePixmap && gPlatform) gPlatform->destroyPixmap(frame.image);
+    if (frame.mask != maskPixmap) destroyImagePixmap(frame.mask);
+    if (frame.image != imagePixmap) destroyImagePixmap(frame.image);
   }
   freeMemory(frames);
   frames = nullptr;

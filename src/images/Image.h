@@ -133,10 +133,14 @@ class Image : public Control {
   // placeable and enhanced metafiles and version-2 pictures (dropping a 512-byte preamble of
   // zeros). False, the image left empty, for bytes of no known kind.
   bool setStoredBytes(StringRef bytes);
+  // Frees the palette's colours and names (count 0, colour slots unmarked); patterns stay.
+  void freePalette();
   // Frees the stored blocks, the packed mask and (with alsoLink) the source path and link bit.
   void releaseStoredData(bool alsoLink);
   // The stored size: the sum of the block sizes.
   uint32_t getStoredSize() const;
+  // Marks the colour slots that a palette of `count` entries fills (the mask-word table).
+  void markPaletteSlots();
   // Whether the stored form has one block per colour (1 to 8 colours, no storage bit).
   bool storesPlanes() const;
 

@@ -10,3 +10,4 @@ int Image::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
                        bool raw) {
   return Control::setProperty(cardId, code, value, name, key, raw);
 }
+bool Image::setStoredBytes(StringRef) { return false; }

@@ -74,9 +74,9 @@ int Image::save(FileStream* stream, uint32_t options) {
   if (r != kStreamOk) return r;
   const bool linked = (flags & kImageLinked) != 0;
   const uint32_t kind = flags & kImageStorageMask;
-  const bool ownPacking = !(flags & (kImageSingleBlockBits | kImageLinked));
-  if (ownPacking && colorCount && (rect.width != pixelWidth || rect.height != pixelHeight))
-    flags |= kImagePixelSizeSaved;
+  const bool ownPacking =
+      !(flags & (kImageStorageMask | kImageLinked)) && (colorCount || (flags & kImageTrueColor));
+  if (ownPacking && (rect.width != pixelWidth || rect.height != pixelHeight)) flags |= kImagePixelSizeSaved;
 
   // The common record with the adjustments of the image: no palette for linked, GIF and PNG
   // images, the older files' blend ink, no storage bits for a linked image.

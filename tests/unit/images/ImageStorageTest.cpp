@@ -1,0 +1,167 @@
+// Images: reading pixels back into a palette or true colour, the export sink, the size limit of
+// the decoders, the colour cube, hit tests and when the decoded form exists.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "images/ByteSink.h"
+#include "images/ColourCube.h"
+#include "images/Image.h"
+#include "images/ImagePixmaps.h"
+#include "images/codecs/PictureLimits.h"
+#include "values/ScriptValue.h"
+
+namespace {
+
+// An image showing `colors` distinct colours (then repeating the second), the first pixel
+// transparent when asked.
+void showColours(Image& image, uint32_t colors, bool transparentPixel) {
+  const uint16_t w = 32, h = 9;
+  image.pixelWidth = w, image.pixelHeight = h;
+  image.rect = Rect{0, 0, w, h};
+  image.imagePixmap = makeImagePixmap(w, h, kDecodedDepth);
+  for (uint32_t i = 0; i < uint32_t{w} * h; ++i)
+    writeBitmapPixel(image.imagePixmap->bits, static_cast<int>(i % w), static_cast<int>(i / w),
+                     0xFF000000u | (i < colors ? i * 3 : 3));
+  if (transparentPixel) {
+    image.maskPixmap = makeImagePixmap(w, h, 1);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) writeBitmapPixel(image.maskPixmap->bits, x, y, x + y != 0);
+  }
+}
+
+TEST(ImageStorageTest, ReadingBackBuildsAPaletteOfAtMost256Colours) {
+  struct Case {
+    uint32_t colors;
+    bool transparent;
+    uint16_t entries;  // 0: true colour
+  } cases[] = {{256, false, 256}, {257, false, 0}, {256, true, 0}, {255, true, 255}, {9, false, 9}};
+  for (const Case& c : cases) {
+    Image image;
+    showColours(image, c.colors + (c.transparent ? 1 : 0), c.transparent);
+    Bitmap* back = image.readBackPixels(true, true);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(image.colorCount, c.entries) << c.colors;
+    EXPECT_EQ((image.flags & kImageTrueColor) != 0, c.entries == 0) << c.colors;
+    if (c.entries) {
+      // Indices follow the order of first appearance; the transparent pixel takes index 0.
+      EXPECT_EQ(readBitmapPixel(*back, 2, 0), c.transparent ? 1u : 2u);
+      ASSERT_GT(image.colorCount, 2);
+      EXPECT_EQ(image.colors[readBitmapPixel(*back, 2, 0)].blue, 0x0606);
+    } else {
+      EXPECT_EQ(readBitmapPixel(*back, 2, 0), 0xFF000006u);
+    }
+    deleteBitmap(back);
+  }
+}
+
+TEST(ImageStorageTest, CommittedEditsStoreTheSmallestForm) {
+  Image image;
+  showColours(image, 9, false);
+  image.openCount = 1;
+  image.stateFlags |= kImageEdited;
+  image.commitEdits();
+  EXPECT_EQ(image.colorCount, 9);
+  EXPECT_FALSE(image.flags & kImageTrueColor);
+  EXPECT_NE(image.blocks[0], nullptr);
+  EXPECT_FALSE(image.stateFlags & kImageEdited);
+  image.openCount = 0;
+}
+
+// The export writes through a sink that grows: a 1 x 1 PPM is 14 bytes, more than a reserve
+// of one row's worth would hold.
+TEST(ImageStorageTest, ExportWritesWholePpmThroughAGrowingSink) {
+  Image image;
+  image.pixelWidth = image.pixelHeight = 1;
+  image.imagePixmap = makeImagePixmap(1, 1, kDecodedDepth);
+  writeBitmapPixel(image.imagePixmap->bits, 0, 0, 0xFF102030u);
+  ScriptValue value;
+  ASSERT_EQ(image.exportAs(nullptr, nullptr, value, 0), 0);
+  const StringRef text = value.getText();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.pointer), text.length),
+            std::string("P6\n1 1\n255\n\x10\x20\x30"));
+
+  ByteSink sink;
+  ASSERT_TRUE(sink.reserve(4));
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(sink.write("abcdefghijklmn", 14));
+  EXPECT_EQ(sink.size(), 1400u);
+  EXPECT_GE(sink.capacity(), sink.size());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(sink.data()) + 1386, 14), "abcdefghijklmn");
+}
+
+TEST(ImageStorageTest, DecodersRefusePicturesPastTheSizeLimit) {
+  EXPECT_TRUE(isPictureSizeAllowed(65535, 1024));
+  EXPECT_TRUE(isPictureSizeAllowed(8192, 8192));
+  EXPECT_FALSE(isPictureSizeAllowed(65536, 1));
+  EXPECT_FALSE(isPictureSizeAllowed(8193, 8192));
+  EXPECT_FALSE(isPictureSizeAllowed(0, 5));
+  // A true-colour image claiming 65,535 x 65,535 pixels fails without taking their memory.
+  Image image;
+  image.flags |= kImageTrueColor;
+  image.pixelWidth = image.pixelHeight = 65535;
+  image.blocks[0] = nullptr;
+  uint8_t packed[] = {0x81, 0, 0, 0, 0};
+  image.blocks[0] = packed;
+  image.blockSizes[0] = sizeof packed;
+  EXPECT_FALSE(image.decode());
+  EXPECT_EQ(image.imagePixmap, nullptr);
+  image.blocks[0] = nullptr;
+  image.blockSizes[0] = 0;
+}
+
+TEST(ImageStorageTest, QuantisingToTheCubeDithersUnlessAskedNotTo) {
+  CubeErrors plain, dithered;
+  std::string flat, diffused;
+  for (int i = 0; i < 6; ++i) {
+    flat += std::to_string(quantiseToCube(0x808080, plain, false)) + " ";
+    diffused += std::to_string(quantiseToCube(0x808080, dithered, true)) + " ";
+  }
+  // Level 3 in every channel is index 129; level 2 is 86.
+  EXPECT_EQ(flat, "129 129 129 129 129 129 ");
+  EXPECT_EQ(diffused, "129 86 129 86 129 86 ");
+  CubeErrors none;
+  EXPECT_EQ(quantiseToCube(0xFFFFFF, none, true), 215);
+  EXPECT_EQ(quantiseToCube(0x000000, none, true), 0);
+  ColourCube::addUser();
+  EXPECT_EQ(ColourCube::pixelOf(215) & 0xFFFFFF, 0xFFFFFFu);
+  ColourCube::removeUser();
+  EXPECT_EQ(ColourCube::userCount(), 0u);
+}
+
+// A single point misses a transparent pixel; anything larger hits the rectangle.
+TEST(ImageStorageTest, HitTestsFollowTheMaskForOnePointOnly) {
+  Image image;
+  image.rect = Rect{10, 10, 4, 4};
+  image.maskBitmap = newBitmap(1, 4, 4);
+  writeBitmapPixel(*image.maskBitmap, 1, 1, 1);
+  EXPECT_FALSE(image.hitTest(Rect{10, 10, 1, 1}));
+  EXPECT_TRUE(image.hitTest(Rect{11, 11, 1, 1}));
+  EXPECT_TRUE(image.hitTest(Rect{10, 10, 2, 2}));
+  EXPECT_FALSE(image.hitTest(Rect{20, 20, 2, 2}));
+  image.stateFlags |= kSelected;
+  EXPECT_TRUE(image.hitTest(Rect{10, 10, 1, 1}));
+}
+
+// Images hold no pixmap until something needs their pixels, and none after their last close
+// unless they keep their decoded form (then they decode when opened).
+TEST(ImageStorageTest, DecodedFormExistsOnlyWhileNeeded) {
+  for (bool keep : {false, true}) {
+    Image image;
+    image.flags |= kImageTrueColor | (keep ? kImageKeepDecoded : 0);
+    image.pixelWidth = image.pixelHeight = 2;
+    image.rect = Rect{0, 0, 2, 2};
+    Bitmap* words = newBitmap(32, 2, 2);
+    ASSERT_TRUE(image.compress(*words, false, false));
+    deleteBitmap(words);
+    image.open();
+    EXPECT_EQ(image.isDecoded(), keep);
+    Pixmap pixels = nullptr, mask = nullptr;
+    const Bitmap *maskBits = nullptr, *alpha = nullptr;
+    EXPECT_TRUE(image.getDecodedPicture(pixels, mask, maskBits, alpha));
+    EXPECT_TRUE(image.isDecoded());
+    image.close();
+    EXPECT_FALSE(image.isDecoded());
+  }
+}
+
+}  // namespace
