@@ -1,39 +1,166 @@
-// Text fields.
+// Text fields: the field control, its per-card texts, its record and its properties.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "objects/Control.h"
 
+class CardData;
+class DrawContext;
+class Paragraph;
+class Scrollbar;
+class ScriptValue;
 class SortKeyMaker;
 
-class DrawContext;
-class ScriptValue;
+// Bits of a field's flags word besides the base ones (border, fill, shadow, bevel, alignment,
+// visible, disabled, focus).
+inline constexpr uint32_t kFieldColumnLines = 0x1;  // lines at the tab stops; forces no wrapping
+inline constexpr uint32_t kFieldRowLines = 0x2;
+inline constexpr uint32_t kFieldAdvanceOnReturn = 0x4000;
+inline constexpr uint32_t kFieldExcludedFromFind = 0x8000;
+inline constexpr uint32_t kFieldNoWrap = 0x10000;
+inline constexpr uint32_t kFieldUniformLineHeight = 0x20000;
+inline constexpr uint32_t kFieldReadOnly = 0x40000;
+inline constexpr uint32_t kFieldRuledLines = 0x80000;
+inline constexpr uint32_t kFieldSameTextOnAllCards = 0x100000;
+inline constexpr uint32_t kFieldListMode = 0x200000;  // implies read-only and no wrapping when set
+inline constexpr uint32_t kFieldHorizontalBar = 0x400000;
+inline constexpr uint32_t kFieldVerticalBar = 0x800000;
+inline constexpr uint32_t kFieldMultiLineHilite = 0x1000000;
+inline constexpr uint32_t kFieldDisjointHilite = 0x2000000;
+inline constexpr uint32_t kFieldHasTabStops = 0x4000000;  // kept in step with the stops
+inline constexpr uint32_t kFieldPointerDoesNotSelect = 0x10000000;
+inline constexpr uint32_t kFieldToggleHilite = 0x20000000;
+inline constexpr uint32_t kFieldBevelledHilite = 0x40000000;
+inline constexpr uint32_t kFieldHiliteFollowsPointer = 0x80000000u;
 
-// How a field lays its text out, as the paragraph layer asks it. Waiting: the field control
-// sets these from its properties; until then they keep these defaults.
-struct FieldTextLayout {
-  std::vector<uint16_t> tabStops;  // ascending; empty: every 8 spaces
-  int16_t textIndent = 0;          // first-line indent
-  bool noWrap = false;             // one line per paragraph
-  bool tableMode = false;          // tabs end at the stops by their count (columnLines)
-  bool listMode = false;           // selections reach across the whole width
-  bool hiliteFollowsPointer = false;
-  bool bevelledHilite = false;
-};
+// Bits of a field's state word besides the base ones.
+inline constexpr uint32_t kFieldIgnoresKeys = 0x2;
+inline constexpr uint32_t kFieldDraggingSelection = 0x2000;
+inline constexpr uint32_t kFieldChangedCursor = 0x10000;
+inline constexpr uint32_t kFieldTextChanged = 0x20000;  // since the focus was gained
+// Text drag and drop: the drop caret shows; the press landed in the selected text.
+inline constexpr uint32_t kFieldShowsDropCaret = 0x100000;
+inline constexpr uint32_t kFieldDragSelection = 0x200000;
+// The bars are opened by someone else (the field still scrolls and updates them).
+inline constexpr uint32_t kFieldVerticalBarOpenedElsewhere = 0x400000;
+inline constexpr uint32_t kFieldHorizontalBarOpenedElsewhere = 0x800000;
+inline constexpr uint32_t kFieldIsMenuList = 0x1000000;  // the list of a popup menu
+inline constexpr uint32_t kFieldIgnoresRedraws = 0x20000000;
 
-// Waiting: only the default object exists yet (start-up makes the template with it).
+// The margins that wideMargins (507) sets; a new field has the default margins (gDefaultMargin).
+extern uint16_t gWideFieldMargin;
+
 class Field : public Control {
  public:
-  Field() = default;
-  ~Field() override = default;
+  // Focusable with uniform line height, the default field margins and bar thickness; no text.
+  Field();
+  // A copy of the settings, the bars, the tab stops, every card's text and the caption; the
+  // view starts at the top. A focused source that shows its focus border gives a copy without it.
+  Field(const Field& other);
+  Field& operator=(const Field&) = delete;
+  // Closes until the count is 0 and frees every card's text, the bars and the caption.
+  ~Field() override;
+
   ObjectType getType() const override { return kFieldType; }
   const char* getTypeName() const override { return "field"; }
-  BaseObject* clone(bool sendNewMessage, int position) override {
-    return cloneControl(*this, sendNewMessage, position);
-  }
+  // Owner first: the field, then every paragraph (and run) of the shown card's text; owner
+  // last the other way round. Stops at the first visit that answers false.
+  bool acceptVisitor(int order, Visitor& visitor) override;
+  // Shows the text of the card being opened (the shared text with sameTextOnAllCards); a
+  // nested open keeps the previous card's text to store back on the matching close.
+  void open() override;
+  void close() override;
+  void redrawRect(const Rect& area, bool force) override;
+  uint16_t getFocusBorderWidth() const override;
+  // Stores the rectangle and places the bars.
+  void setRect(const Rect& newRect) override;
+  BaseObject* clone(bool sendNewMessage, int position) override;
+  // Re-enters every card text's fonts in the field's stack from the old stack's table.
+  void remapFontToStack(Stack* fromStack) override;
 
-  // Text drag and drop. Waiting: text comes with the field's own work; no offset is found, no
-  // text moves, and the selection is empty.
+  // --- Per-card texts (Field.cpp) ---
+  // The entry of the ring for the card id (0 whatever is asked with sameTextOnAllCards); with
+  // create a missing entry is made and appended. Null when there is none (or memory ran out).
+  CardData* findCardText(CardData*& ring, uint32_t cardId, bool create);
+  // The card's text handed out (a CardData): with copy a deep copy of the card's entry, else
+  // the entry unlinked from the field (for id 0 without copy a new empty entry instead); a
+  // card without entry gives a new empty entry. Null only when memory ran out.
+  void* takeCardState(uint32_t cardId, bool copy) override;
+  // Installs the first entry of the list (a CardData ring by address) as the card's text,
+  // replacing the card's own; a shared-text field takes only an entry for card id 0 and drops
+  // the others. An open field then shows it.
+  void restoreCardState(void* states, uint32_t cardId) override;
+  // Drops the entries of cards that do not hold the field (and every card's entry but the
+  // shared one with sameTextOnAllCards).
+  void pruneCardTexts();
+  // The entries kept for card id 0 (a pasted card's texts) take the card's id.
+  void stampCardTexts(uint32_t cardId);
+  // The paragraphs of the card's text (0: the current card): the shown ones when the card is
+  // shown, else its entry's, made when missing. Null only when memory ran out.
+  Paragraph* paragraphsOfCard(uint32_t cardId);
+  // Stores the shown paragraphs back into the front entry (the ring's head may have moved).
+  void storeShownParagraphs();
+
+  // --- Uses by buttons (Field.cpp) ---
+  // Makes a new field the list of a popup menu showing the lines.
+  void setUpAsMenuList(StringRef text, uint16_t lineHeight, bool withVerticalBar, bool twoByte);
+  // Makes the field the editable text of a button (a combo box).
+  void setUpAsButtonText(BaseObject* button, StringRef text, bool twoByte);
+
+  // --- View state (Field.cpp) ---
+  // Sets every paragraph's field, opens it for layout and resets the view.
+  void attachParagraphs();
+  // Back to the top of the text: the selection (or a list's hilited lines) is remembered,
+  // caret and top paragraphs set to the first, scroll offsets cleared, then applied again.
+  void resetView();
+  // The tab stops as the paragraph layer asks for them; answers whether tabs are columns.
+  bool getTabStops(const uint16_t*& stops, uint16_t& count) const {
+    stops = tabStops.empty() ? nullptr : tabStops.data();
+    count = static_cast<uint16_t>(tabStops.size());
+    return (flags & kFieldColumnLines) != 0;
+  }
+  // The first-line indent (0 without wrapping).
+  int32_t getWrapIndent() const { return (flags & kFieldNoWrap) ? 0 : textIndent; }
+  int32_t getHorizontalMargins() const { return int32_t{leftMargin} + rightMargin; }
+  bool isListMode() const { return (flags & kFieldListMode) != 0; }
+  bool hilitesFollowPointer() const { return (flags & kFieldHiliteFollowsPointer) != 0; }
+  // The card id whose text a card id names: 0 with sameTextOnAllCards, the current card's for 0.
+  uint32_t effectiveCardId(uint32_t cardId);
+
+  // --- Text as the script references read and write it (FieldText.cpp) ---
+  // Offsets count bytes of the field's plain text on the card (0: the current card), one
+  // separator per paragraph; offsets past the end are clamped to it. Each answers 1 on
+  // success, 0 only when memory ran out.
+  int getPlainText(uint32_t cardId, ScriptValue& value);
+  int getTextRange(uint32_t cardId, uint32_t start, uint32_t end, ScriptValue& value);
+  // Replaces the card's whole text by the text cut at line feeds (in paragraph mode at pairs of
+  // line feeds, single ones becoming spaces); a line longer than a paragraph holds goes on in
+  // the next paragraph.
+  int setText(uint32_t cardId, StringRef text, bool paragraphMode);
+  // Makes the ring the card's text (the old one deleted); an open field showing it lays out.
+  void installParagraphs(Paragraph* ring, uint32_t cardId);
+  // Replaces the bytes start..end by the text, keeping the styles around them.
+  int replaceRange(uint32_t cardId, uint32_t start, uint32_t end, StringRef text);
+  int getChunkProperty(uint32_t cardId, int code, ScriptValue& value, bool effective, uint32_t start,
+                       uint32_t end);
+  int setChunkProperty(uint32_t cardId, int code, StringRef text, uint32_t start, uint32_t end);
+  // Selects the range, taking the keyboard focus when asked; noScroll keeps the scroll.
+  // Waiting: selections come with the field's interaction; it answers 0.
+  int selectTextRange(uint32_t start, uint32_t end, bool takeFocus, bool noScroll);
+  // Characters of the shown text (of the current card's when closed), one separator each
+  // paragraph; from the paragraph on when one is given.
+  uint32_t getTotalLength(Paragraph* from = nullptr);
+  // The paragraph holding start, both offsets made relative to it; past the last paragraph
+  // both become its length.
+  static Paragraph* locateParagraph(Paragraph* first, uint32_t& start, uint32_t& end);
+  // Sorts the lines (chunk kind 61) or items (62) of the field's text on the card by the keys
+  // the maker gives, keeping the paragraphs' styles with their lines; 1 when sorted.
+  int sortChunks(uint32_t cardId, uint32_t chunkKind, uint32_t direction, uint32_t sortKind,
+                 SortKeyMaker& keys);
+
+  // Text drag and drop. Waiting: these come with the field's interaction; no offset is found,
+  // no text moves, and the selection is empty.
   uint32_t findOffsetAtPoint(int16_t, int16_t) { return 0; }
   bool insertDroppedText(uint32_t) { return false; }
   void selectRange(uint32_t, uint32_t) {}
@@ -43,46 +170,61 @@ class Field : public Control {
   void selectInsertedText() {}
   void refreshCursors() {}
 
-  // --- Text as the script references read and write it (FieldText.cpp) ---
-  // Offsets count bytes of the field's plain text on the card (0: the current card); each
-  // answers 1 on success. Waiting: text comes with the field's own work; until then a field
-  // holds no text, and each operation answers 0 (getTotalLength 0).
-  int getPlainText(uint32_t cardId, ScriptValue& value);
-  int getTextRange(uint32_t cardId, uint32_t start, uint32_t end, ScriptValue& value);
-  // Replaces the bytes start..end by the text, keeping the styles around them.
-  int replaceRange(uint32_t cardId, uint32_t start, uint32_t end, StringRef text);
-  int getChunkProperty(uint32_t cardId, int code, ScriptValue& value, bool effective, uint32_t start,
-                       uint32_t end);
-  int setChunkProperty(uint32_t cardId, int code, StringRef text, uint32_t start, uint32_t end);
-  // Selects the range, taking the keyboard focus when asked; noScroll keeps the scroll.
-  int selectTextRange(uint32_t start, uint32_t end, bool takeFocus, bool noScroll);
-  uint32_t getTotalLength();
-  // Sorts the lines (chunk kind 61) or items (62) of the field's text on the card by the keys
-  // the maker gives, keeping the paragraphs' styles with their lines; 1 when sorted.
-  int sortChunks(uint32_t cardId, uint32_t chunkKind, uint32_t direction, uint32_t sortKind,
-                 SortKeyMaker& keys);
-
   // --- What the paragraph layer asks ---
-  // Waiting: the field control's metrics (scrollbars, borders, the focus border) replace these
-  // answers; until then they come from the rectangle and the margins.
-  // The width of the text area.
+  // Waiting: the field's metrics replace this answer (the rectangle's width).
   int32_t getAvailableTextWidth() const { return rect.width; }
-  int32_t getHorizontalMargins() const { return int32_t{leftMargin} + rightMargin; }
-  // The first-line indent (0 without wrapping).
-  int32_t getWrapIndent() const { return textLayout.noWrap ? 0 : textLayout.textIndent; }
-  // The tab stops (none: every 8 spaces); answers whether tabs are in table mode.
-  bool getTabStops(const uint16_t*& stops, uint16_t& count) const {
-    stops = textLayout.tabStops.empty() ? nullptr : textLayout.tabStops.data();
-    count = static_cast<uint16_t>(textLayout.tabStops.size());
-    return textLayout.tableMode;
-  }
   // The frame around a selection highlight: bevelled when the field asks for it.
   void drawHiliteFrame(DrawContext* context, const Rect& area);
 
-  FieldTextLayout textLayout;
+  // --- Members ---
+  CardData* cardTexts = nullptr;          // one entry per card with text; the shown card's first
+  CardData* previousCardTexts = nullptr;  // the head of cardTexts at a nested open
+  // The vertical scroll last used on each card (kept while the field has a vertical bar).
+  struct CardScroll {
+    uint32_t cardId;
+    int32_t scrollY;
+  };
+  std::vector<CardScroll> scrollMemory;
+  Paragraph* paragraphs = nullptr;          // the shown text; null while closed
+  Paragraph* previousParagraphs = nullptr;  // the previous card's text during a nested open
+  int32_t scrollX = 0;
+  int32_t scrollY = 0;
+  int32_t textHeight = 0;  // the sum of the paragraphs' heights
+  int32_t widestLine = 0;  // the widest laid-out line
+  int16_t textIndent = 0;
+  uint16_t maxAscent = 0;
+  uint16_t maxDescent = 0;
+  uint16_t fixedLineHeight = 0;  // the line height with uniformLineHeight; 0: natural
+  uint16_t foundLength = 0;      // 0: nothing found in this field
+  int16_t barThickness;
+  std::vector<uint16_t> tabStops;     // ascending, in pixels
+  Paragraph* topParagraph = nullptr;  // the first at least partly visible
+  int32_t topParagraphY = 0;          // its top in the view (the first starts at the top margin)
+  Paragraph* caretParagraph = nullptr;
+  int32_t caretParagraphY = 0;
+  Paragraph* selectionFirst = nullptr;  // a selection across paragraphs; null when none
+  int32_t selectionFirstY = 0;
+  Paragraph* selectionLast = nullptr;
+  uint32_t foundStart = 0;
+  Scrollbar* verticalBar = nullptr;
+  Scrollbar* horizontalBar = nullptr;
+  char* captionText = nullptr;  // owned; null when none
+
+ private:
+  // The entry of the card the field shows when open (the front entry), or null.
+  CardData* shownEntry() const;
+  // Whether the card id (as effectiveCardId gives it) is the one the field shows.
+  bool showsCard(uint32_t effectiveId) const;
+  // Closes the shown paragraphs' layout (paragraphs stay).
+  static void detachParagraphs(Paragraph* ring);
+  void rememberScroll(uint32_t cardId, int32_t position);
+  int32_t rememberedScroll(uint32_t cardId) const;
+  // Each scrollbar's bevel, fill and disabled flags made equal to the field's.
+  void matchBarsToField();
 };
 
-// State bits of a field during a text drag: the drop caret shows; the press landed in the
-// selected text.
-inline constexpr uint32_t kFieldShowsDropCaret = 0x100000;
-inline constexpr uint32_t kFieldDragSelection = 0x200000;
+// The field that holds the text-editing focus, the one whose found text shows, and the one in
+// which the last press happened; null when none.
+extern Field* gFocusedField;
+extern Field* gFoundField;
+extern Field* gPressedField;

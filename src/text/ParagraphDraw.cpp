@@ -122,7 +122,7 @@ void Paragraph::draw(DrawContext* context, int32_t x, int32_t y, uint16_t alignm
   uint16_t selStart = 0, selEnd = 0;
   getSelectionRange(selStart, selEnd);
   bool selected = hasSelection();
-  bool listMode = field && field->textLayout.listMode;
+  bool listMode = field && field->isListMode();
   // Waiting: the field control knows which of its paragraphs come first and last; until then a
   // selection coming in or going on reaches the area's edges.
   const bool firstParagraph = false, lastParagraph = false;

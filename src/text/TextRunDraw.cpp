@@ -37,7 +37,7 @@ bool hasTabIn(const char* bytes, uint32_t count, bool twoByte) {
 // the highlight follows the pointer or the text and highlight colours are the same.
 bool selectedInFillColour(Field* owner, DrawContext* context) {
   bool look4 = gLookCode == 4 || (gThemeRenderer && gThemeRenderer->getKind() == 4);
-  if (!look4 || owner->textLayout.hiliteFollowsPointer) return true;
+  if (!look4 || owner->hilitesFollowPointer()) return true;
   Color text, highlight;
   PatternImageHandle pattern = nullptr;
   int16_t px = 0, py = 0;

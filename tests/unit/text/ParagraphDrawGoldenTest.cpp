@@ -121,8 +121,8 @@ TEST_F(ParagraphDrawGoldenTest, StylesSelectionsFoundTextCompositionAndTabs) {
   y += composing->getHeight(0) + 6;
 
   // Table-mode tabs: each piece is cut at its cell.
-  field.textLayout.tableMode = true;
-  field.textLayout.tabStops = {60, 120, 180};
+  field.flags |= kFieldColumnLines;
+  field.tabStops = {60, 120, 180};
   Paragraph* table = make("a long first cell\tsecond\ta third cell too\tlast");
   drawAt(context, table, y);
   EXPECT_TRUE(matchesGolden(pixmap->bits, "paragraph-styles"));
@@ -167,7 +167,7 @@ TEST_F(ParagraphDrawGoldenTest, SelectedTextColourByLook) {
   EXPECT_EQ(darkPixels(), 0);
   gLookCode = 4;
   EXPECT_GT(darkPixels(), 10);
-  field.textLayout.hiliteFollowsPointer = true;
+  field.flags |= kFieldHiliteFollowsPointer;
   EXPECT_EQ(darkPixels(), 0);
   gLookCode = savedLook;
 }

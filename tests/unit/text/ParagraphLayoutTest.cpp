@@ -54,11 +54,11 @@ TEST_F(ParagraphLayoutTest, WordsWrapWithinTheWidthAndTheIndent) {
   Paragraph* p = make(kProse);
   p->layoutWrapped(font);
   expectGreedyLines(*p, 200, 200);
-  field.textLayout.textIndent = 20;
+  field.textIndent = 20;
   p->layoutWrapped(font);
   expectGreedyLines(*p, 180, 200);
   // Margins narrow the lines too.
-  field.textLayout.textIndent = 0;
+  field.textIndent = 0;
   field.leftMargin = 30;
   field.rightMargin = 20;
   p->layoutWrapped(font);
@@ -79,8 +79,8 @@ TEST_F(ParagraphLayoutTest, AnOverWideWordStaysWholeAndTrailingSpacesStay) {
 }
 
 TEST_F(ParagraphLayoutTest, NoWrapLaysOutOneLineOfTheWholeWidth) {
-  field.textLayout.noWrap = true;
-  field.textLayout.textIndent = 20;
+  field.flags |= kFieldNoWrap;
+  field.textIndent = 20;
   Paragraph* p = make(kProse);
   p->layoutSingleLine(font);
   EXPECT_EQ(linesOf(*p), "0+" + std::to_string(std::string(kProse).size()));
@@ -91,31 +91,31 @@ TEST_F(ParagraphLayoutTest, NoWrapLaysOutOneLineOfTheWholeWidth) {
 TEST_F(ParagraphLayoutTest, TabsInNormalAndTableMode) {
   Paragraph* p = make("a\tb\tc\td");
   TextRun* run = p->firstRun();
-  field.textLayout.tabStops = {64};
+  field.tabStops = {64};
   // At a stop a tab goes on to the next; past the list stops repeat at the last interval.
   EXPECT_EQ(run->tabWidth(130, p->text, 1), 192 - 130);
   EXPECT_EQ(run->tabWidth(64, p->text, 1), 64);
   EXPECT_EQ(run->tabWidth(10, p->text, 1), 54);
-  field.textLayout.tabStops = {100, 150};
+  field.tabStops = {100, 150};
   EXPECT_EQ(run->tabWidth(160, p->text, 1), 40);
   // A tab that lands exactly on x is 1 pixel wide.
-  field.textLayout.tableMode = true;
+  field.flags |= kFieldColumnLines;
   EXPECT_EQ(run->tabWidth(0, p->text, 5), 200);
   EXPECT_EQ(run->tabWidth(30, p->text, 5), 170);
   EXPECT_EQ(run->tabWidth(150, p->text, 3), 1);
   EXPECT_EQ(run->tabWidth(170, p->text, 3), -20);  // overflowing its cell
   // Equal stops from a damaged file continue at the default interval, 8 spaces.
-  field.textLayout.tableMode = false;
-  field.textLayout.tabStops = {100, 100};
+  field.flags &= ~kFieldColumnLines;
+  field.tabStops = {100, 100};
   int32_t interval = 8 * width(" ");
   EXPECT_EQ(run->tabWidth(120, p->text, 1), 100 + interval - 120);
-  field.textLayout.tabStops = {100, 90};
+  field.tabStops = {100, 90};
   EXPECT_EQ(run->tabWidth(120, p->text, 1), 90 + interval - 120);
   // Without stops, every 8 spaces.
-  field.textLayout.tabStops.clear();
+  field.tabStops.clear();
   EXPECT_EQ(run->tabWidth(1, p->text, 1), interval - 1);
   // A laid-out line adds its tabs at the x they are reached.
-  field.textLayout.tabStops = {40, 80, 120};
+  field.tabStops = {40, 80, 120};
   p->layoutSingleLine(font);
   EXPECT_EQ(p->lines->getWidth(), 120 + width("d"));
 }
@@ -182,7 +182,7 @@ TEST_F(ParagraphLayoutTest, PositionsAndPointsOfWrappedLines) {
 }
 
 TEST_F(ParagraphLayoutTest, LinesPastSixteenBitsMeasureTabAndHit) {
-  field.textLayout.noWrap = true;
+  field.flags |= kFieldNoWrap;
   std::string longText(5000, 'm');
   int32_t wide = width(longText);
   ASSERT_GT(wide, 40000);

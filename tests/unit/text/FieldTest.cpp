@@ -1,0 +1,190 @@
+// Fields: their per-card texts through opening and closing on cards, the card-state hand-over
+// of cut and pasted cards, and the text store's whole texts and ranges.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../objects/MessageWorld.h"
+#include "objects/CardData.h"
+#include "objects/Group.h"
+#include "text/Field.h"
+#include "text/Paragraph.h"
+#include "values/ScriptValue.h"
+
+namespace {
+
+class FieldTest : public MessageTest {
+ protected:
+  void SetUp() override {
+    MessageTest::SetUp();
+    stack = addMainStack("Stack");
+    first = addCard(stack);
+    second = addCard(stack);
+    stack->currentCard = first;
+    group = new Group();
+    group->id = stack->newObjectId();
+    group->owner = first;
+    stack->registerObject(group);
+    first->addControl(group, false);
+    second->addControl(group, false);
+    field = new Field();
+    field->id = stack->newObjectId();
+    field->rect = Rect{10, 10, 200, 100};
+    group->addChild(field);
+  }
+  std::string text(uint32_t cardId = 0) {
+    ScriptValue value;
+    EXPECT_EQ(field->getPlainText(cardId, value), 1);
+    return std::string(value.getText().view());
+  }
+  std::string range(uint32_t start, uint32_t end) {
+    ScriptValue value;
+    EXPECT_EQ(field->getTextRange(0, start, end, value), 1);
+    return std::string(value.getText().view());
+  }
+  void put(const char* bytes, uint32_t cardId = 0) {
+    ASSERT_EQ(field->setText(cardId, StringRef::fromCString(bytes), false), 1);
+  }
+  // Goes to the card as navigation does: the field opens for it before closing for the other.
+  void goTo(Card* card) {
+    stack->currentCard = card;
+    field->open();
+    field->close();
+  }
+  int paragraphCount() {
+    int n = 0;
+    Paragraph* p = field->paragraphs;
+    if (p) do {
+        ++n;
+        p = p->nextAs<Paragraph>();
+      } while (p != field->paragraphs);
+    return n;
+  }
+
+  Stack* stack = nullptr;
+  Card* first = nullptr;
+  Card* second = nullptr;
+  Group* group = nullptr;
+  Field* field = nullptr;
+};
+
+TEST_F(FieldTest, ABackgroundFieldKeepsEachCardsTextAcrossCardChanges) {
+  field->open();
+  put("first card");
+  put("second card", second->id);
+  EXPECT_EQ(text(), "first card");
+  goTo(second);
+  EXPECT_EQ(field->openCount, 1);
+  EXPECT_EQ(text(), "second card");
+  EXPECT_EQ(field->cardTexts->getCardId(), second->id);
+  goTo(first);
+  EXPECT_EQ(text(), "first card");
+  EXPECT_EQ(text(second->id), "second card");
+  field->close();
+  EXPECT_EQ(field->paragraphs, nullptr);
+  EXPECT_EQ(text(first->id), "first card");
+  // A field that never had an entry for a card opens it empty.
+  Card* third = addCard(stack);
+  third->addControl(group, false);
+  stack->currentCard = third;
+  field->open();
+  EXPECT_EQ(text(), "");
+  EXPECT_EQ(paragraphCount(), 1);
+}
+
+TEST_F(FieldTest, ASharedTextShowsOnEveryCard) {
+  field->flags |= kFieldSameTextOnAllCards;
+  field->open();
+  put("everywhere");
+  goTo(second);
+  EXPECT_EQ(text(), "everywhere");
+  EXPECT_EQ(text(first->id), "everywhere");
+  EXPECT_EQ(field->cardTexts->getCardId(), 0u);
+  EXPECT_TRUE(field->cardTexts->isAlone());
+}
+
+TEST_F(FieldTest, CardStatesMoveWithCutAndPastedCards) {
+  field->open();
+  put("kept");
+  put("taken", second->id);
+  // A copy leaves the text; a take unlinks it; restoring gives it to another card.
+  auto* copy = static_cast<CardData*>(field->takeCardState(second->id, true));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(text(second->id), "taken");
+  delete copy;
+  CardData* saved = static_cast<CardData*>(field->takeCardState(second->id, false));
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(text(second->id), "");
+  field->restoreCardState(&saved, 777);
+  EXPECT_EQ(saved, nullptr);
+  EXPECT_EQ(text(777), "taken");
+  // Taking the shown card's text empties the shown text; restoring it shows it again.
+  CardData* shown = static_cast<CardData*>(field->takeCardState(first->id, false));
+  EXPECT_EQ(field->paragraphs, nullptr);
+  field->restoreCardState(&shown, first->id);
+  EXPECT_EQ(text(), "kept");
+  EXPECT_EQ(field->cardTexts->getCardId(), first->id);
+  // A shared-text field keeps its text when a card's empty entry comes back.
+  field->flags |= kFieldSameTextOnAllCards;
+  put("shared");
+  CardData* empty = static_cast<CardData*>(field->takeCardState(first->id, false));
+  field->restoreCardState(&empty, first->id);
+  EXPECT_EQ(text(second->id), "shared");
+}
+
+TEST_F(FieldTest, SetTextCutsAtLineFeedsOrAtPairsInParagraphMode) {
+  field->open();
+  put("a\nb");
+  EXPECT_EQ(paragraphCount(), 2);
+  EXPECT_EQ(text(), "a\nb");
+  put("a\n");
+  EXPECT_EQ(paragraphCount(), 2);
+  EXPECT_EQ(text(), "a\n");
+  put("");
+  EXPECT_EQ(paragraphCount(), 1);
+  ASSERT_EQ(field->setText(0, StringRef::fromCString("a\nb\n\nc"), true), 1);
+  EXPECT_EQ(text(), "a b\nc");
+  // A line longer than a paragraph holds goes on in the next paragraph, nothing dropped.
+  std::string longLine(70000, 'x');
+  put(longLine.c_str());
+  EXPECT_EQ(paragraphCount(), 2);
+  EXPECT_EQ(field->paragraphs->getLength(), 65533);
+  EXPECT_EQ(field->getTotalLength(), 70000u + 2);
+}
+
+TEST_F(FieldTest, RangesCountOneSeparatorPerParagraph) {
+  field->open();
+  struct Case {
+    uint32_t start, end;
+    const char* insert;
+    const char* result;
+  } cases[] = {
+      {2, 4, "", "abd"},   // from the separator into the next paragraph
+      {1, 3, "", "acd"},   // across the separator
+      {2, 3, "", "abcd"},  // just the separator
+      {0, 0, "x\ny", "x\nyab\ncd"},
+      {5, 5, "!", "ab\ncd!"},   // at the end
+      {9, 20, "!", "ab\ncd!"},  // past the end: clamped
+      {0, 5, "", ""},
+      {1, 4, "Z", "aZd"},
+  };
+  for (const Case& c : cases) {
+    put("ab\ncd");
+    ASSERT_EQ(field->replaceRange(0, c.start, c.end, StringRef::fromCString(c.insert)), 1);
+    EXPECT_EQ(text(), c.result) << c.start << ".." << c.end;
+  }
+  put("ab\ncd\nef");
+  EXPECT_EQ(range(1, 4), "b\nc");
+  EXPECT_EQ(range(3, 3), "");
+  EXPECT_EQ(range(6, 100), "ef");
+  EXPECT_EQ(field->getTotalLength(), 9u);
+  // Wholly covered paragraphs go with their separators.
+  ASSERT_EQ(field->replaceRange(0, 1, 7, StringRef::fromCString("-")), 1);
+  EXPECT_EQ(text(), "a-f");
+  // Another card's text changes without touching the shown one.
+  ASSERT_EQ(field->replaceRange(second->id, 0, 0, StringRef::fromCString("there")), 1);
+  EXPECT_EQ(text(second->id), "there");
+  EXPECT_EQ(text(), "a-f");
+}
+
+}  // namespace
