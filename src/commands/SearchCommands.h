@@ -7,8 +7,10 @@
 
 class Expression;
 class ObjectRef;
+class Stack;
 
-// Searches the cards of the default stack for a text.
+// Searches the cards of the default stack for a text. Compile errors kCompileFindNothing,
+// kCompileFindText, kCompileFindField; run-time error kRuntimeFindText.
 class FindCommand : public Statement {
  public:
   ~FindCommand() override;
@@ -20,7 +22,9 @@ class FindCommand : public Statement {
   ObjectRef* field = nullptr;
 };
 
-// Marks (code 59) or unmarks (125) cards.
+// Marks (code 59) or unmarks (125) one card, every card, the cards where a condition holds, or
+// the cards that show a text. Compile errors kCompileMark...; run-time errors kRuntimeMarkNotCard
+// and kRuntimeMarkText.
 class MarkCommand : public Statement {
  public:
   enum Value : uint8_t { kUnmark = 0, kMark = 1 };
@@ -36,21 +40,26 @@ class MarkCommand : public Statement {
   ObjectRef* card = nullptr;
   uint32_t mode = 1;
   Value value = kUnmark;
+
+ private:
+  bool markCards(Stack& stack, ScriptValue& context);
 };
 
-// Selects chunks of text or objects, or clears the selection.
+// Selects chunks of text or objects, or clears the selection. Compile errors
+// kCompileSelectNothing and kCompileSelectTargets; run-time error kRuntimeSelectFailed.
 class SelectCommand : public Statement {
  public:
   ~SelectCommand() override;
   ScanStatus parse(Scanner& scanner) override;
   ExecStatus execute(ScriptValue& context) override;
 
-  int32_t positionMode = 3;
-  uint8_t keep = 0;
+  int32_t positionMode = kConnectAt;  // before, after or at (the whole chunk)
+  uint8_t whole = 0;                  // "text": all of a field's text
   ObjectRef* targets = nullptr;
 };
 
-// doMenu: runs a built-in action by name.
+// doMenu: runs a built-in action by name (docs/named-actions.md). Compile error
+// kCompileNamedActionName; run-time error kRuntimeNamedActionName.
 class NamedActionCommand : public Statement {
  public:
   ~NamedActionCommand() override;
@@ -60,7 +69,8 @@ class NamedActionCommand : public Statement {
   Expression* name = nullptr;
 };
 
-// edit: asks scripts to edit an object's script.
+// edit: asks scripts to edit an object's script. Compile errors kCompileEditProperty,
+// kCompileEditNoOf, kCompileEditObject; run-time error kRuntimeEditNoObject.
 class ScriptEditRequestCommand : public Statement {
  public:
   ~ScriptEditRequestCommand() override;
@@ -70,7 +80,8 @@ class ScriptEditRequestCommand : public Statement {
   ObjectRef* object = nullptr;
 };
 
-// Makes a pressed control follow the pointer.
+// Makes a pressed control follow the pointer. Compile error kCompileGrabTarget; run-time error
+// kRuntimeGrabNotControl.
 class GrabCommand : public Statement {
  public:
   ~GrabCommand() override;

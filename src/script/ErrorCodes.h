@@ -22,10 +22,15 @@
   X(kCompileAddNoTo, 8, "add: no \"to\" after the value") \
   X(kCompileProxyForUrlArguments, 9, "proxyForUrl: two or three arguments") \
   X(kCompileAnnuityArguments, 10, "annuity: the two arguments") \
+  X(kCompileAnswerPageSetup, 11, "answer: \"page\" without \"setup\"") \
+  X(kCompileDialogArguments, 12, "answer and ask: the arguments of the dialog kind, or \"as sheet\"") \
+  X(kCompileDialogTitle, 13, "answer and ask: the title after \"titled\"") \
   X(kCompileArrayCommandVariable, 14, "split, combine, union and intersect: the variable") \
   X(kCompileArrayCommandConnective, 15, "split, combine, union and intersect: \"with\", \"by\" or \"using\"") \
   X(kCompileArrayCommandValue, 16, "split, combine, union and intersect: a delimiter or the other array") \
   X(kCompileAsinArgument, 18, "asin: the argument") \
+  X(kCompileAskPrompt, 19, "ask: the prompt") \
+  X(kCompileAskDefault, 20, "ask: the default answer, or what follows a file dialog's prompt") \
   X(kCompileAtan2Arguments, 22, "atan2: the two arguments") \
   X(kCompileAtanArgument, 23, "atan: the argument") \
   X(kCompileAverageArguments, 24, "average: the argument list") \
@@ -78,8 +83,12 @@
   X(kCompileDivideCommandNoBy, 82, "divide: no \"by\" after the destination") \
   X(kCompileDoScript, 83, "do: the text to run") \
   X(kCompileDoLanguage, 84, "do: the language after \"as\"") \
+  X(kCompileNamedActionName, 85, "doMenu: the action's name") \
   X(kCompileDriverNamesArgument, 91, "driverNames: the argument") \
   X(kCompileDrivesArgument, 92, "drives: the argument") \
+  X(kCompileEditNoOf, 93, "edit: no \"of\" after the property") \
+  X(kCompileEditProperty, 94, "edit: no property word") \
+  X(kCompileEditObject, 95, "edit: the object") \
   X(kCompileEncryptArgument, 96, "encrypt: the argument") \
   X(kCompileExitWord, 97, "exit: no loop word and not the handler's name") \
   X(kCompileExitToNothing, 98, "exit to: nothing follows") \
@@ -105,6 +114,9 @@
   X(kCompileFilterContainer, 127, "filter: the container") \
   X(kCompileFilterPattern, 128, "filter: the pattern") \
   X(kCompileFilterEnds, 129, "filter: the line ends after the container") \
+  X(kCompileFindField, 130, "find: the field after \"in\"") \
+  X(kCompileFindText, 131, "find: the text") \
+  X(kCompileFindNothing, 132, "find: nothing follows the command") \
   X(kCompileFormatArguments, 140, "format: the argument list, or no arguments") \
   X(kCompileNoArguments, 141, "a function without arguments: its \"()\"") \
   X(kCompileHandlerCallArguments, 143, "the arguments of a handler call") \
@@ -122,6 +134,7 @@
   X(kCompileGoSecondDestination, 159, "go: a second destination, or a plural word other than \"marked\"") \
   X(kCompileGoNothing, 160, "go: nothing to go to") \
   X(kCompileGoWindowMode, 161, "go: a window mode that is none") \
+  X(kCompileGrabTarget, 162, "grab: the object") \
   X(kCompileScanAtLineStart, 163, "a script line that does not scan") \
   X(kCompileLineNotSkipped, 164, "a script line outside handlers that does not end") \
   X(kCompileHandlerFailed, 165, "a handler of the script") \
@@ -160,6 +173,8 @@
   X(kCompileLengthArgument, 213, "length: the argument") \
   X(kCompileLn1Argument, 214, "ln1: the argument") \
   X(kCompileLnArgument, 215, "ln: the argument") \
+  X(kCompileLaunchTarget, 216, "launch: the document, program or URL") \
+  X(kCompileLaunchProgram, 217, "launch: the program after \"with\"") \
   X(kCompileLocalValue, 218, "local: no value after \"=\"") \
   X(kCompileDeclarationName, 219, "local, constant or catch: a name that cannot be declared") \
   X(kCompileDeclarationClash, 220, "local or constant: the name is declared already") \
@@ -168,6 +183,15 @@
   X(kCompileLog10Argument, 224, "log10: the argument") \
   X(kCompileLog2Argument, 225, "log2: the argument") \
   X(kCompileForeignTextArgument, 227, "foreignText: the argument") \
+  X(kCompileMarkField, 228, "mark: the field after \"in\"") \
+  X(kCompileMarkText, 229, "mark: the text to find") \
+  X(kCompileMarkCondition, 230, "mark: the condition after \"where\"") \
+  X(kCompileMarkNoSecondWord, 231, "mark: nothing follows \"cards\"") \
+  X(kCompileMarkForm, 232, "mark: not a form of marking (\"all\" without \"cards\", or another mark word)") \
+  X(kCompileMarkNoFinding, 233, "mark: no \"finding\" after \"by\"") \
+  X(kCompileMarkNoText, 234, "mark: nothing follows \"finding\"") \
+  X(kCompileMarkSecondWord, 235, "mark: neither \"where\" nor \"by\" after \"cards\"") \
+  X(kCompileMarkCard, 236, "mark: the card") \
   X(kCompileMatchArguments, 237, "matchText and matchChunk: the argument list, or fewer than two arguments") \
   X(kCompileMatrixMultiplyArguments, 238, "matrixMultiply: the two arguments") \
   X(kCompileMaxArguments, 239, "max: the argument list") \
@@ -197,6 +221,9 @@
   X(kCompilePopContainer, 279, "pop: the container") \
   X(kCompilePopPosition, 280, "pop: a position word other than into, before and after") \
   X(kCompilePopCardWord, 281, "pop: no object word after the command") \
+  X(kCompilePostData, 282, "post: the data") \
+  X(kCompilePostNoTo, 283, "post: no \"to\" after the data") \
+  X(kCompilePostDestination, 284, "post: the destination") \
   X(kCompileOfObject, 290, "the object after \"of\" of a property or of \"owner\"") \
   X(kCompileCustomKey, 291, "the key of a custom property") \
   X(kCompileAdjectiveProperty, 292, "an adjective before a property that takes none") \
@@ -220,9 +247,11 @@
   X(kCompileReadNoFrom, 311, "read: no \"from\"") \
   X(kCompileReadClauseWord, 312, "read: a word after the stream that is no \"for\", \"until\" or \"with\"") \
   X(kCompileReadNoKind, 313, "read: nothing after \"from\"") \
+  X(kCompileRecordPath, 314, "record: the file") \
   X(kCompileRemoveReference, 315, "remove: the object or the card") \
   X(kCompileRemoveFrom, 316, "remove: no \"from\" before the script list") \
   X(kCompileRemoveList, 317, "remove: the script list is missing or none") \
+  X(kCompileRenamePath, 318, "rename: the old or the new path") \
   X(kCompileRepeatStatement, 319, "repeat: a statement of the body") \
   X(kCompileRepeatCondition, 320, "repeat: the count, the condition, or the chunk word and its variable") \
   X(kCompileRepeatBareEnds, 321, "repeat: the text ends after a bare \"repeat\"") \
@@ -256,6 +285,8 @@
   X(kCompileSeekNoIn, 361, "seek: no \"in\" after the position") \
   X(kCompileSeekNothing, 362, "seek: nothing after \"seek\"") \
   X(kCompileSeekNoFile, 363, "seek: nothing after \"in\"") \
+  X(kCompileSelectNothing, 364, "select: nothing follows the command") \
+  X(kCompileSelectTargets, 366, "select: the chunks or objects") \
   X(kCompileSetValue, 372, "set: the value") \
   X(kCompileSetProperty, 373, "set: the property") \
   X(kCompileSetScan, 374, "set: the text after the word does not scan") \
@@ -295,6 +326,7 @@
   X(kCompileTryNotAWord, 427, "try: a token that is no word where a statement was wanted") \
   X(kCompileTryEnd, 428, "try: text after the word, or \"end\" not followed by \"try\"") \
   X(kCompileTwoByteArguments, 432, "uniDecode and uniEncode: the arguments") \
+  X(kCompileUnloadName, 433, "unload: the library or the request") \
   X(kCompileUnlockEffect, 434, "unlock: the visual effect") \
   X(kCompileUnlockNoSetting, 435, "unlock: nothing follows") \
   X(kCompileUnlockSetting, 436, "unlock: a word that names no lock") \
@@ -344,9 +376,13 @@
   X(kRuntimeBitAndRight, 17, "bitAnd: the right operand") \
   X(kRuntimeAnnuityPeriods, 18, "annuity: the periods are no number") \
   X(kRuntimeAnnuityRate, 19, "annuity: the rate is no number") \
+  X(kRuntimeDialogPrompt, 20, "answer, and ask file: the prompt of a file or folder dialog, or the colour dialog's initial colour") \
+  X(kRuntimeDialogArgument, 21, "answer, and ask file: a default, a filter or a file type, or a message's prompt or button") \
+  X(kRuntimeDialogTitle, 22, "answer and ask: the title") \
   X(kRuntimeArrayCommand, 23, "split, combine, union and intersect: a value, a delimiter that is not one character, the variable, or a mode of the delimiters that is not known") \
   X(kRuntimeAsinArgument, 26, "asin: the argument is no number") \
   X(kRuntimeAsinDomain, 27, "asin: no result for the argument") \
+  X(kRuntimeAskArgument, 29, "ask: the prompt or the default answer") \
   X(kRuntimeAtan2Y, 31, "atan2: the first argument is no number") \
   X(kRuntimeAtan2X, 32, "atan2: the second argument is no number") \
   X(kRuntimeAtan2Domain, 33, "atan2: no result for the arguments") \
@@ -457,8 +493,10 @@
   X(kRuntimeDoLanguage, 164, "do: the language") \
   X(kRuntimeTextNotAWord, 166, "a text run as statements starts a line with no word") \
   X(kRuntimeTextBlockWord, 167, "a text run as statements holds a word that starts no statement") \
+  X(kRuntimeNamedActionName, 169, "doMenu: the action's name") \
   X(kRuntimeDriverNamesArgument, 177, "driverNames: the argument") \
   X(kRuntimeDrivesArgument, 178, "drives: the argument") \
+  X(kRuntimeEditNoObject, 179, "edit: the object is not there") \
   X(kRuntimeEncryptArgument, 180, "encrypt: the argument") \
   X(kRuntimeEqualOperands, 181, "\"=\": an operand") \
   X(kRuntimeExp10Argument, 182, "exp10: the argument is no number") \
@@ -476,6 +514,7 @@
   X(kRuntimeFilterContainer, 206, "filter: the container's value") \
   X(kRuntimeFilterPattern, 207, "filter: the pattern") \
   X(kRuntimeFilterStore, 208, "filter: putting the kept lines back") \
+  X(kRuntimeFindText, 209, "find: the text") \
   X(kRuntimeFormat, 218, "format: the template, a missing or unconvertible argument, or a conversion it does not know") \
   X(kRuntimeCallFailed, 219, "a handler call or command call that no handler took, or whose handler failed") \
   X(kRuntimeBadArgument, 220, "an argument of a call, or of a list function, failed or is no number") \
@@ -487,6 +526,7 @@
   X(kRuntimeGoWindow, 229, "go: no open stack's window to take over, or it cannot be taken over") \
   X(kRuntimeGoPopup, 230, "go: a popup mode outside a button that can track the menu") \
   X(kRuntimeGoNoDestination, 231, "go: no destination") \
+  X(kRuntimeGrabNotControl, 232, "grab: the object is not a control or group") \
   X(kRuntimeNotAnInteger, 233, "a setting that takes integers (dashes, gradient repeat) is given none") \
   X(kRuntimeGreaterEqualOperands, 234, "\">=\": an operand") \
   X(kRuntimeGreaterThanOperands, 235, "\">\": an operand") \
@@ -516,6 +556,7 @@
   X(kRuntimeListSecond, 276, "a comma list: the second part") \
   X(kRuntimeKillRefused, 278, "kill: refused in restricted mode, or the process name") \
   X(kRuntimeKillSignal, 279, "kill: the signal") \
+  X(kRuntimeLaunchArgument, 280, "launch: the document, program or URL") \
   X(kRuntimeLengthArgument, 281, "length: the argument") \
   X(kRuntimeLessEqualOperands, 282, "\"<=\": an operand") \
   X(kRuntimeLessThanOperands, 283, "\"<\": an operand") \
@@ -523,11 +564,15 @@
   X(kRuntimeLn1Domain, 285, "ln1: no result for the argument") \
   X(kRuntimeLnArgument, 286, "ln: the argument is no number") \
   X(kRuntimeLnDomain, 287, "ln: no result for the argument") \
+  X(kRuntimeLoadFirst, 288, "load: the resource of a request") \
+  X(kRuntimeLoadSecond, 289, "load: the message of a request") \
   X(kRuntimeLog10Argument, 291, "log10: the argument is no number") \
   X(kRuntimeLog10Domain, 292, "log10: no result for the argument") \
   X(kRuntimeLog2Argument, 293, "log2: the argument is no number") \
   X(kRuntimeLog2Domain, 294, "log2: no result for the argument") \
   X(kRuntimeForeignTextArgument, 296, "foreignText: the argument") \
+  X(kRuntimeMarkNotCard, 297, "mark: the object is not a card") \
+  X(kRuntimeMarkText, 298, "mark: the text to find, or the condition (it failed, or is neither true nor false)") \
   X(kRuntimeMatchStorage, 299, "matchText and matchChunk: an argument from the third on names no variable (matchChunk: no container)") \
   X(kRuntimeMatchPattern, 301, "matchText and matchChunk: the pattern fails or does not compile; the source is the matcher's text") \
   X(kRuntimeMatchSubject, 302, "matchText and matchChunk: the text") \
@@ -584,7 +629,7 @@
   X(kRuntimeChunkOffsetText, 366, "offset and the chunk offsets: the text to search") \
   X(kRuntimeOpenMessage, 367, "open: the message") \
   X(kRuntimeStreamName, 368, "open or read: the stream's name; the encryption commands: the cipher name, key, password, salt, IV or passphrase, or a key length that is no number") \
-  X(kRuntimeOpenRestricted, 369, "open: refused in restricted mode") \
+  X(kRuntimeOpenRestricted, 369, "open, launch, rename and record: refused in restricted mode") \
   X(kRuntimeOrLeft, 370, "or: the left operand") \
   X(kRuntimeOrRight, 371, "or: the right operand") \
   X(kRuntimeBitOrLeft, 372, "bitOr: the left operand") \
@@ -606,6 +651,8 @@
   X(kRuntimePlusRight, 395, "\"+\": the right operand is no number") \
   X(kRuntimePlusOverflow, 396, "\"+\": the sum overflows") \
   X(kRuntimePopStore, 397, "pop: the container cannot take the card's id") \
+  X(kRuntimePostDestination, 398, "post: the destination") \
+  X(kRuntimePostData, 399, "post: the data") \
   X(kRuntimePowerLeft, 400, "\"^\": the left operand is no number") \
   X(kRuntimePowerRight, 401, "\"^\": the right operand is no number") \
   X(kRuntimePowerOverflow, 402, "\"^\": the power overflows") \
@@ -671,11 +718,14 @@
   X(kRuntimeReadTimeoutNumber, 475, "read: the time-out is no number") \
   X(kRuntimeReadTerminator, 476, "read: the terminating text") \
   X(kRuntimeReadCount, 478, "read: the count is no number") \
+  X(kRuntimeRecordPath, 480, "record: the file") \
   X(kRuntimeBadRecordCompression, 481, "recordCompression: not four characters") \
   X(kRuntimeBadRecordInput, 482, "recordInput: not four characters") \
   X(kRuntimeRemoveNoObject, 483, "remove: no such object or card") \
   X(kRuntimeRemoveNotGroup, 484, "remove: the object is no group") \
   X(kRuntimeRemoveNotCard, 485, "remove: the object is no card") \
+  X(kRuntimeRenameOld, 486, "rename: the old path") \
+  X(kRuntimeRenameNew, 487, "rename: the new path") \
   X(kRuntimeRepeatAborted, 488, "repeat: stopped by the user") \
   X(kRuntimeRepeatCount, 489, "repeat: the count or the value to go through") \
   X(kRuntimeRepeatBody, 490, "repeat: a statement of the body") \
@@ -700,6 +750,7 @@
   X(kRuntimeSeekName, 521, "seek: the file name") \
   X(kRuntimeSeekPosition, 522, "seek: the position, or the file refused the move; the source is the position") \
   X(kRuntimeSeekNotOpen, 523, "seek: the file is not open; the source is the name") \
+  X(kRuntimeSelectFailed, 524, "select: a chunk or object could not be selected") \
   X(kRuntimeSetValue, 534, "set: the value") \
   X(kRuntimeSetRefused, 535, "set: the property refused the value; also a text that is no number format") \
   X(kRuntimeKillInterrupted, 538, "kill: the wait for the process to end was interrupted") \
@@ -757,6 +808,7 @@
   X(kRuntimeFromTwoByteText, 609, "uniDecode: the text") \
   X(kRuntimeToTwoByteCharset, 610, "uniEncode: the character set failed or is not one the conversion knows") \
   X(kRuntimeToTwoByteText, 611, "uniEncode: the text") \
+  X(kRuntimeUnloadName, 612, "unload: the resource of a request") \
   X(kRuntimeUnlockEffect, 613, "unlock: the visual effect failed; the handler goes on") \
   X(kRuntimeUrlDecodeArgument, 614, "urlDecode: the argument") \
   X(kRuntimeUrlEncodeArgument, 615, "urlEncode: the argument") \

@@ -1,8 +1,12 @@
-// Making and removing entries of the file system through the POSIX calls.
+// Making, renaming and removing entries of the file system through the POSIX calls.
 #include "stackfile/FileSystemEntries.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 bool pathExists(const char* path, bool asFile) {
   struct stat info {};
@@ -19,3 +23,16 @@ bool createAlias(const char* target, const char* aliasPath) {
 bool deleteFolder(const char* path) { return path && ::rmdir(path) == 0; }
 
 bool deleteFile(const char* path) { return path && ::unlink(path) == 0; }
+
+bool renamePath(const char* from, const char* to) {
+  if (!from || !to) return false;
+  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system that cannot refuse the replacement itself: look first.
+  struct stat info {};
+  if (::lstat(to, &info) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from, to) == 0;
+}

@@ -1,4 +1,4 @@
-// Making and removing entries of the file system: folders, aliases and files.
+// Making, renaming and removing entries of the file system: folders, aliases and files.
 #pragma once
 
 // Each takes a zero-terminated path and answers true on success, false when the system refused
@@ -15,3 +15,6 @@ bool createAlias(const char* target, const char* aliasPath);
 bool deleteFolder(const char* path);
 // Removes a file or an alias (the alias itself, never what it names).
 bool deleteFile(const char* path);
+// Gives a file, alias or folder another path (another folder of the same file system too).
+// An entry already at the new path is never replaced: that is a failure (EEXIST).
+bool renamePath(const char* from, const char* to);
