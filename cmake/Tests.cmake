@@ -36,6 +36,7 @@ file(GLOB_RECURSE XK_SCRIPT_TESTS CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/tests/scripts/*.xks ${CMAKE_SOURCE_DIR}/tests/cli/*.args)
 list(FILTER XK_SCRIPT_TESTS EXCLUDE REGEX "/tests/scripts/net/")
 list(FILTER XK_SCRIPT_TESTS EXCLUDE REGEX "/tests/scripts/tls/")
+list(FILTER XK_SCRIPT_TESTS EXCLUDE REGEX "/tests/scripts/launch/")
 foreach(test_file ${XK_SCRIPT_TESTS})
   file(RELATIVE_PATH test_name ${CMAKE_SOURCE_DIR}/tests ${test_file})
   string(REGEX REPLACE "\\.(xks|args)$" "" test_name ${test_name})
@@ -67,6 +68,17 @@ foreach(test_file ${XK_TLS_TESTS})
             ${test_file} ${CMAKE_SOURCE_DIR}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
   set_tests_properties(script/scripts/tls/${test_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+endforeach()
+
+# Launch scripts run with the recording stand-ins of tests/scripts/launch/bin first on PATH (the
+# desktop's opener among them), which log what they were started with in $XK_LAUNCH_LOG.
+file(GLOB XK_LAUNCH_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/launch/*.xks)
+foreach(test_file ${XK_LAUNCH_TESTS})
+  get_filename_component(test_name ${test_file} NAME_WLE)
+  add_test(NAME script/scripts/launch/${test_name}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/scripts/launch/with-recorder.sh ${CMAKE_COMMAND} $<TARGET_FILE:xk>
+            ${test_file} ${CMAKE_SOURCE_DIR}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
 endforeach()
 
 # Scripts that load the test library of externals, whose path they find in $XK_TEST_EXTERNALS.
@@ -109,7 +121,7 @@ file(GLOB XK_X11_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/x11/*.
 if(XK_X11_TEST_SOURCES)
   add_executable(xk_x11_tests ${XK_X11_TEST_SOURCES})
   target_link_libraries(xk_x11_tests PRIVATE xkengine GTest::gtest GTest::gtest_main)
-  foreach(group Window StackWindow Selection DragDrop Options Pointer Popup WindowTakeOver)
+  foreach(group Window StackWindow Selection DragDrop Options Pointer Popup WindowTakeOver Dialog)
     add_test(NAME x11/${group}
       COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/run-under-xvfb.sh $<TARGET_FILE:xk_x11_tests>
               --gtest_filter=X11${group}Test.*)

@@ -9,12 +9,14 @@
 
 #include "commands/ResultText.h"
 #include "objects/BaseObject.h"
+#include "objects/MessageState.h"
 #include "objects/Stack.h"
 #include "platform/EventPump.h"
 #include "platform/Platform.h"
 #include "script/CodeLibrary.h"
 #include "script/EngineMessages.h"
 #include "script/ErrorCodes.h"
+#include "script/ErrorList.h"
 #include "script/Expression.h"
 #include "script/Keywords.h"
 #include "script/Parameter.h"
@@ -106,15 +108,24 @@ bool startDetached(const std::string& commandLine, const std::string& document, 
 }
 
 // Sends a request to the scripts of the context's target (the default stack when none), with
-// messages unlocked for the call; the caller deals with the result. The status is the scripts'
-// affair: the commands go on whatever it is.
+// messages unlocked for the call; the result the handlers leave is kept. The commands go on
+// whatever the scripts answered; a handler that failed is reported once (without a user
+// interface the send has printed its line already), and the error lists start empty again.
 void sendRequest(ScriptValue& context, EngineMessage message, Parameter* parameters, SendOptions options) {
   BaseObject* target = context.target ? context.target : gDefaultStack;
   if (!target) return;
   const uint8_t locked = gMessagesLocked;
   gMessagesLocked = 0;
-  (void)target->sendMessage(engineMessageText(message), parameters, options | kSendCallerHandles);
+  const SendStatus status =
+      target->sendMessage(engineMessageText(message), parameters, options | kSendCallerHandles);
   gMessagesLocked = locked;
+  if (status != kSendError || gErrorSuppressDepth || gTryDepth) return;
+  if (!gNoUserInterface) {
+    target->reportFailedMessage();
+    return;
+  }
+  if (gRuntimeErrors) gRuntimeErrors->clear();
+  if (gCompileErrors) gCompileErrors->clear();
 }
 
 }  // namespace

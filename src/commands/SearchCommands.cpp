@@ -73,8 +73,8 @@ constexpr NamedAction kNamedActions[] = {
     {"New Button", "create button"},
     {"New Field", "create field"},
     {"New Scrollbar", "create scrollbar"},
-    {"Browse", "choose browse tool"},
-    {"Pointer", "choose pointer tool"},
+    {"Browse", "set the tool to \"browse\""},
+    {"Pointer", "set the tool to \"pointer\""},
     {"Edit Script", "edit the script of this card"},
 };
 static_assert(sizeof kNamedActions / sizeof kNamedActions[0] == 32);
