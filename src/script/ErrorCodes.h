@@ -509,7 +509,9 @@
   X(kRuntimeExpDomain, 196, "exp: no result for the argument") \
   X(kRuntimeCompareLeft, 198, "a comparison: the left operand") \
   X(kRuntimeCompareRight, 199, "a comparison: the right operand") \
+  X(kRuntimeNoChunkProperty, 200, "a property that a range of a field's text does not have") \
   X(kRuntimeBadBarThickness, 202, "an embedded scrollbar's thickness is not a number") \
+  X(kRuntimeBadTextShift, 203, "a text shift that is no 16-bit number") \
   X(kRuntimeRestricted, 205, "restricted mode refuses access to files, processes and the system") \
   X(kRuntimeFilterContainer, 206, "filter: the container's value") \
   X(kRuntimeFilterPattern, 207, "filter: the pattern") \

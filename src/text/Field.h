@@ -170,11 +170,53 @@ class Field : public Control {
   void selectInsertedText() {}
   void refreshCursors() {}
 
-  // --- What the paragraph layer asks ---
-  // Waiting: the field's metrics replace this answer (the rectangle's width).
-  int32_t getAvailableTextWidth() const { return rect.width; }
-  // The frame around a selection highlight: bevelled when the field asks for it.
+  // --- Metrics, layout, drawing and scrolling (FieldMetrics.cpp, FieldDraw.cpp, FieldScroll.cpp) ---
+  // The rectangle the text is laid out and drawn in: the field's without the border, the shadow,
+  // the bars and the focus border.
+  Rect getTextRect() const;
+  // The room for text across and down (the paragraph layer wraps at the width less the
+  // margins); 0 when that leaves no room or more than 65,534 pixels.
+  int32_t getAvailableTextWidth() const;
+  int32_t getAvailableTextHeight() const;
+  // The x offset of lines for the alignment: from the left margin, or the right one.
+  int32_t alignmentOffset() const;
+  // The full layout after edits: every paragraph laid out again, the widest line, the largest
+  // ascent and descent and the heights summed, then the bars updated; nothing while closed.
+  void afterEdits() override;
+  // Lays one paragraph out without wrapping or wrapping, as the field does.
+  void layoutParagraph(Paragraph* paragraph);
+  // Lays the caret paragraph out again when asked and redraws its band, or the whole field
+  // when its height changed, its widest line is wider than the room, or when forced.
+  void relayoutCaretParagraph(bool layout, bool forceFullRedraw, bool redraw);
+  // The top of a paragraph in the view's coordinate (the first starts at the top margin, moved
+  // up by the vertical scroll).
+  int32_t paragraphTop(Paragraph* paragraph);
+  // The offset of the first character of the paragraph holding the height y (from the top of
+  // the text).
+  uint32_t offsetAtHeight(int32_t y);
+  void draw(DrawContext* context, const Rect& clip, bool inLayer) override;
+  // The frame around a hilited list line: bevelled with bevelledHilite.
   void drawHiliteFrame(DrawContext* context, const Rect& area);
+  // Each adds the delta to its offset, clamps it to the text and, when it changed, redraws
+  // (when asked) and sends the scroll message with the new offset. Answer 1.
+  int scrollHorizontallyBy(int32_t delta, bool redraw) override;
+  int scrollVerticallyBy(int32_t delta, bool redraw) override;
+  // Moves topParagraph to the first paragraph that shows after a vertical scroll, stepping
+  // from where it was (so a scroll costs the paragraphs it passes, not the whole text).
+  void keepTopParagraphVisible();
+  // Scrolls to the thumbs of the bars.
+  void syncScrollFromBars();
+  void scrollbarsChanged() override { syncScrollFromBars(); }
+  void layoutScrollbars() override;
+  // The bars' ranges from the text's extent and their thumbs from the scroll (only the thumbs'
+  // positions with positionOnly).
+  void updateScrollbars(bool positionOnly) override;
+  // Scrolling edit actions: 36 up, 37 down, 38 right, 39 left by 15 % of the text area (the
+  // other direction with shift); 35 puts the caret line in the middle.
+  void scrollByStep(int action, bool shift);
+  void centreCaretLine();
+  // The text rectangle as scrolling clamps against it.
+  Rect getScrollRect() const;
 
   // --- Members ---
   CardData* cardTexts = nullptr;          // one entry per card with text; the shown card's first
@@ -211,6 +253,24 @@ class Field : public Control {
   char* captionText = nullptr;  // owned; null when none
 
  private:
+  // --- Ranges of the text (FieldChunkProperties.cpp) ---
+  struct ChunkPosition {
+    Paragraph* paragraph = nullptr;
+    uint16_t offset = 0;  // within the paragraph
+    int32_t index = 0;    // of the paragraph from the range's first
+  };
+  static void locateChunk(Paragraph* ring, uint32_t start, uint32_t end, ChunkPosition& first,
+                          ChunkPosition& last);
+  template <class Visit>
+  static void forEachChunkPart(const ChunkPosition& first, const ChunkPosition& last, Visit visit);
+  void getChunkBounds(int code, ScriptValue& value, Paragraph* ring, const ChunkPosition& first,
+                      const ChunkPosition& last);
+  // --- Drawing (FieldDraw.cpp) ---
+  int32_t shadowInset() const;
+  void drawContent(DrawContext* context, const Rect& clip);
+  void drawParagraphs(DrawContext* context, const Rect& text, const Rect& clip);
+  void drawGridLines(DrawContext* context, const Rect& text, const Rect& clip);
+
   // The entry of the card the field shows when open (the front entry), or null.
   CardData* shownEntry() const;
   // Whether the card id (as effectiveCardId gives it) is the one the field shows.

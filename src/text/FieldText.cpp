@@ -253,14 +253,6 @@ int Field::replaceRange(uint32_t cardId, uint32_t start, uint32_t end, StringRef
   return 1;
 }
 
-int Field::getChunkProperty(uint32_t, int, ScriptValue&, bool, uint32_t, uint32_t) { return 0; }
-
-int Field::setChunkProperty(uint32_t, int, StringRef, uint32_t, uint32_t) { return 0; }
-
 int Field::selectTextRange(uint32_t, uint32_t, bool, bool) { return 0; }
 
 int Field::sortChunks(uint32_t, uint32_t, uint32_t, uint32_t, SortKeyMaker&) { return 0; }
-
-void Field::drawHiliteFrame(DrawContext* context, const Rect& area) {
-  if (flags & kFieldBevelledHilite) draw3dBorder(context, area, 2, 1);
-}

@@ -18,7 +18,6 @@ constexpr const char* kWidthWords[10] = {"compressed",    "ultracondensed", "ext
                                          "semicondensed", "normal",         "semiexpanded",   "expanded",
                                          "extraexpanded", "ultraexpanded"};
 constexpr char kPlainWord[] = "plain";
-constexpr char kMixedWord[] = "mixed";
 constexpr char kItalicWord[] = "italic";    // slant bit 0x100
 constexpr char kObliqueWord[] = "oblique";  // slant bit 0x200
 constexpr char kBoxWord[] = "box";
@@ -71,7 +70,7 @@ bool parseTextStyleWords(StringRef text, uint16_t& style) {
       style |= kObliqueStyle;
     } else if (isWord(word, kItalicWord)) {
       style |= kItalicStyle;
-    } else if (isWord(word, kPlainWord) || isWord(word, kMixedWord)) {
+    } else if (isWord(word, kPlainWord) || isWord(word, kMixedStyleWord)) {
       style = kPlainTextStyle;
     } else if (isWord(word, kBoxWord)) {
       style = static_cast<uint16_t>((style | kBoxStyle) & ~kThreeDBoxStyle);

@@ -7,6 +7,9 @@
 
 class ScriptValue;
 
+// The word a range answers for an attribute that differs inside it.
+inline constexpr char kMixedStyleWord[] = "mixed";
+
 // Bits of a flags word that hold the alignment.
 inline constexpr uint32_t kTextAlignMask = 0x600;
 
