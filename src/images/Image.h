@@ -111,7 +111,8 @@ class Image : public Control {
   // size) becomes the bitmap's, the palette is emptied and true colour set. The mask comes from
   // the mask bitmap. True when stored; false (the old stored form kept) when an encoder failed.
   bool compress(const Bitmap& bitmap, bool adoptSize, bool forcePng);
-  // Re-encodes edited pixels of an open image; nothing when not edited.
+  // Re-encodes edited pixels of an open image; nothing when not edited. When the encoder fails
+  // the stored form, palette and flags stay as they were and the image stays edited.
   void commitEdits();
   // Reads the image pixmap back and rebuilds the palette: at most 256 colours (255 when
   // checkTransparency finds a transparent pixel) give a 32-bit bitmap of indices, more give
@@ -211,6 +212,11 @@ class Image : public Control {
 
  private:
   void freeFrames();
+  // imagePixmapHandle and maskPixmapHandle: a live pixmap of the layer of the image's depth (1
+  // for the mask) is borrowed; empty gives a borrowed one back. 1, or 0 after error 254 or 258.
+  int setPixmapHandle(bool mask, ScriptValue& value);
+  // pixelBytes, alphaBytes and maskBytes from rows of bytes; empty does nothing.
+  int setPixelBytes(int code, ScriptValue& value);
   // Tells the image's stack to redraw the union of two rectangles.
   void redrawBoth(const Rect& before);
 };

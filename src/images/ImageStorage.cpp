@@ -155,11 +155,30 @@ bool Image::compress(const Bitmap& bitmap, bool adoptSize, bool forcePng) {
 
 void Image::commitEdits() {
   if (!openCount || !(stateFlags & kImageEdited)) return;
+  // The palette and flags in force are set aside: reading back replaces them, and they come
+  // back when the pixels cannot be stored.
+  Color* keptColors = colors;
+  char** keptNames = colorNames;
+  const uint16_t keptCount = colorCount, keptMask = slotMask;
+  const uint32_t keptFlags = flags;
+  colors = nullptr, colorNames = nullptr, colorCount = 0;
   flags &= ~kImageWideIndices;
-  stateFlags &= ~kImageEdited;
   Bitmap* pixels = readBackPixels(true, true);
-  if (pixels && (colorCount || (flags & kImageTrueColor))) (void)compress(*pixels, false, false);
+  const bool stored = pixels && (colorCount || (flags & kImageTrueColor)) && compress(*pixels, false, false);
   deleteBitmap(pixels);
+  if (stored) {
+    for (uint16_t i = 0; i < keptCount; ++i) {
+      if (gPlatform) gPlatform->freeColor(keptColors[i]);
+      freeMemory(keptNames ? keptNames[i] : nullptr);
+    }
+    freeMemory(keptColors);
+    freeMemory(keptNames);
+    stateFlags &= ~kImageEdited;
+    return;
+  }
+  freePalette();
+  colors = keptColors, colorNames = keptNames, colorCount = keptCount, slotMask = keptMask;
+  flags = keptFlags;
 }
 
 // --- Reading back -----------------------------------------------------------------------------

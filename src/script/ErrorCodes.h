@@ -547,6 +547,13 @@
   X(kRuntimeHostNameToAddressArgument, 250, "hostNameToAddress: the argument") \
   X(kRuntimeIfCondition, 252, "if: the condition") \
   X(kRuntimeIfStatements, 253, "if: a statement of the chosen part") \
+  X(kRuntimeBadPixmapHandle, 254, "an image's pixmap handle names no live pixmap of the window-system layer of the right depth") \
+  X(kRuntimeBadHotSpot, 255, "an image's hot spot is given no point") \
+  X(kRuntimeBadObjectId, 256, "a control's id is given no whole number") \
+  X(kRuntimeObjectIdTaken, 257, "a control's id is one that another control of the stack has") \
+  X(kRuntimeNotOpen, 258, "a control's id or pixmap handles change only while it is open") \
+  X(kRuntimeBadHotSpotX, 259, "an image's hot spot across is given no number") \
+  X(kRuntimeBadHotSpotY, 260, "an image's hot spot down is given no number") \
   X(kRuntimeIsLeft, 268, "is: the left (or only) operand") \
   X(kRuntimeIsRight, 269, "is: the right operand") \
   X(kRuntimeIsCompare, 270, "is: the operands could not be compared") \

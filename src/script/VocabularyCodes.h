@@ -170,7 +170,7 @@ enum OperatorCode : int { XK_OPERATOR_CODES(XK_OPERATOR_ENUMERATOR) };
   X(MinWidth, 295) X(MinHeight, 296) X(MaxWidth, 297) X(MaxHeight, 298) X(Iconic, 299) \
   X(RecentCards, 301) X(RecentNames, 302) X(MainStack, 303) X(SubStacks, 304) X(BackgroundIds, 305) \
   X(BackgroundNames, 306) X(CardIds, 307) X(CardNames, 308) X(Externals, 309) X(ExternalCommands, 311) \
-  X(ExternalFunctions, 312) X(DestroyStack, 313) X(DestroyWindow, 314) X(Password, 316) X(PassKey, 317) \
+  X(ExternalFunctions, 312) X(DestroyStack, 313) X(DestroyWindow, 314) X(KeepDecoded, 315) X(Password, 316) X(PassKey, 317) \
   X(Mode, 318) X(WindowId, 321) X(Decorations, 325) X(Size, 326) X(Owner, 328) X(ShortOwner, 329) \
   X(AbbreviatedOwner, 330) X(LongOwner, 331) X(CustomNamed, 332) X(CustomByVariable, 333) \
   X(CustomKeys, 334) X(CustomProperties, 335) X(CustomPropertySet, 336) X(CustomPropertySets, 337) \
@@ -193,7 +193,7 @@ enum OperatorCode : int { XK_OPERATOR_CODES(XK_OPERATOR_ENUMERATOR) };
   X(AcceleratorText, 438) X(AcceleratorKey, 439) X(AcceleratorModifiers, 440) X(Mnemonic, 441) \
   X(Margins, 442) X(LeftMargin, 443) X(RightMargin, 444) X(TopMargin, 445) X(BottomMargin, 446) \
   X(Default, 447) X(Label, 448) X(LabelWidth, 449) X(Family, 450) X(Visited, 451) X(Magnify, 456) \
-  X(HotSpot, 457) X(ImagePixmapId, 460) X(MaskPixmapId, 461) X(AlphaData, 462) X(ImageData, 463) \
+  X(HotSpot, 457) X(HotSpotX, 458) X(HotSpotY, 459) X(ImagePixmapId, 460) X(MaskPixmapId, 461) X(AlphaData, 462) X(ImageData, 463) \
   X(MaskData, 464) X(DontDither, 465) X(CurrentFrame, 466) X(FrameCount, 467) X(RepeatCount, 468) \
   X(PalindromeFrames, 469) X(ConstantMask, 470) X(BlendLevel, 471) X(ResizeQuality, 472) X(Points, 474) \
   X(RelativePoints, 475) X(StartAngle, 476) X(ArcAngle, 477) X(RoundRadius, 478) X(ArrowSize, 479) \
