@@ -2,6 +2,7 @@
 #include "commands/SearchCommands.h"
 
 #include <string>
+#include <vector>
 
 #include "commands/ResultText.h"
 #include "objects/Card.h"
@@ -18,6 +19,7 @@
 #include "script/TokenClass.h"
 #include "script/VocabularyCodes.h"
 #include "shell/ShellGlobals.h"
+#include "text/Field.h"
 #include "values/ScriptValue.h"
 
 namespace {
@@ -186,15 +188,19 @@ ScanStatus MarkCommand::parse(Scanner& scanner) {
 }
 
 // Marks or unmarks every card of the stack, or (with a condition) the cards where it holds; the
-// condition reads each card as the current card. False after kRuntimeMarkText was recorded: the
-// condition failed or is no true or false value (the cards before that one are changed).
+// condition reads each card as the current card. The cards are those of the stack when the
+// statement began (a handler the condition runs may change them). False after kRuntimeMarkText
+// was recorded: the condition failed or is no true or false value (the cards before that one
+// are changed).
 bool MarkCommand::markCards(Stack& stack, ScriptValue& context) {
-  Card* const first = stack.cards;
-  if (!first) return true;
+  std::vector<Card*> ring;
+  if (Card* card = stack.cards) do {
+      ring.push_back(card);
+      card = card->nextAs<Card>();
+    } while (card != stack.cards);
   Card* const current = stack.currentCard;
-  Card* card = first;
   bool ok = true;
-  do {
+  for (Card* card : ring) {
     bool holds = true;
     if (condition) {
       stack.currentCard = card;
@@ -208,8 +214,7 @@ bool MarkCommand::markCards(Stack& stack, ScriptValue& context) {
     }
     if (!ok) break;
     if (holds) card->setMarked(value == kMark);
-    card = card->nextAs<Card>();
-  } while (card != first);
+  }
   stack.currentCard = current;
   return ok;
 }
@@ -262,12 +267,10 @@ ScanStatus SelectCommand::parse(Scanner& scanner) {
 ExecStatus SelectCommand::execute(ScriptValue& context) {
   if (!targets) {
     if (gObjectSelection) (void)gObjectSelection->clear(1);
-    // Waiting: a field's own editing ends through the field once fields edit text; until then
-    // the card that holds the focused field takes the focus from it.
-    Stack* stack = gActiveStack ? gActiveStack : gDefaultStack;
-    Card* card = stack ? stack->currentCard : nullptr;
-    Control* focused = card ? card->getFocusedControl() : nullptr;
-    if (focused && focused->getType() == kFieldType) card->loseFocus();
+    // The field with the text focus loses it with its card. Waiting: the field's own end of
+    // editing comes first once fields edit text.
+    Stack* stack = gFocusedField ? gFocusedField->getStack() : nullptr;
+    if (Card* card = stack ? stack->currentCard : nullptr) card->loseFocus();
     return kExecContinue;
   }
   bool first = true;
