@@ -4,9 +4,7 @@
 #include <cstring>
 
 #include "images/ImagePixmaps.h"
-#include "objects/Tools.h"
 #include "platform/Platform.h"
-#include "script/EngineMessages.h"
 #include "shell/Allocator.h"
 
 bool gKeepImagesDecoded = false;
@@ -191,16 +189,6 @@ void Image::freeFrames() {
   frameCount = 0;
   currentFrame = 0;
   repeatsLeft = 0;
-}
-
-// --- Input ----------------------------------------------------------------------------------
-
-bool Image::mouseMove(int16_t x, int16_t y) { return Control::mouseMove(x, y); }
-bool Image::mouseDown(uint16_t button) { return Control::mouseDown(button); }
-bool Image::mouseUp(uint16_t button) { return Control::mouseUp(button); }
-
-void Image::deliverTimedMessage(StringRef name, Parameter* parameters) {
-  Control::deliverTimedMessage(name, parameters);
 }
 
 // --- Geometry -------------------------------------------------------------------------------

@@ -166,11 +166,9 @@ class Image : public Control {
   int setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef name, StringRef key,
                   bool raw) override;
 
-  // --- Input and geometry (Image.cpp) ---
-  bool mouseMove(int16_t x, int16_t y) override;
-  bool mouseDown(uint16_t button) override;
-  bool mouseUp(uint16_t button) override;
-  void deliverTimedMessage(StringRef name, Parameter* parameters) override;
+  // --- Geometry and hit tests (Image.cpp) ---
+  // Input is that of every control (browse and edit tools). Waiting: the paint tools, and the
+  // animation timer that steps decoded frames, come with the paint and codec steps.
   // An animated image only moves; otherwise the decoded picture follows a new size.
   void setRect(const Rect& newRect) override;
   // Larger than one pixel: the rectangle; a single point: the mask bit there, unless the image
