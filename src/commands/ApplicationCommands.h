@@ -18,7 +18,11 @@ class QuitCommand : public Statement {
   Expression* exitCode = nullptr;
 };
 
-// Waits for a time, until or while a condition holds, or for ever.
+// Waits for a time (ticks unless milliseconds or seconds are named), until or while a condition
+// holds (looked at again after each short wait), or one turn of events. Messages reach handlers
+// meanwhile only "with messages". Compile errors kCompileWaitNoToken, kCompileReadTimeClause (the value);
+// run-time errors kRuntimeWaitValue, kRuntimeWaitNotNumber, kRuntimeWaitInterrupted (the user interrupted the
+// wait, or the memory reserve was given up).
 class WaitCommand : public Statement {
  public:
   ~WaitCommand() override;
@@ -31,7 +35,9 @@ class WaitCommand : public Statement {
   uint8_t messages = 0;
 };
 
-// Puts settings, printing or a template back to its defaults.
+// Puts the window system's state, the paint settings, the print settings or a template back to
+// its defaults (a template is replaced by a new default object). Compile errors
+// kCompileResetNoToken, kCompileResetWord.
 class ResetCommand : public Statement {
  public:
   ScanStatus parse(Scanner& scanner) override;
@@ -40,21 +46,23 @@ class ResetCommand : public Statement {
   uint32_t kind = 0;
 };
 
-// Reloads the top stack from its file.
+// Reloads the top stack (or its main stack) from its file and opens it as it was shown. The file
+// is read whole first: when it cannot be, the stack stays and the result says why. Run-time error
+// kRuntimeRevertFirstStack (the first stack cannot be reverted).
 class RevertCommand : public Statement {
  public:
-  ScanStatus parse(Scanner& scanner) override;
   ExecStatus execute(ScriptValue& context) override;
 };
 
 // Undoes the last recorded action.
 class UndoCommand : public Statement {
  public:
-  ScanStatus parse(Scanner& scanner) override;
   ExecStatus execute(ScriptValue& context) override;
 };
 
-// choose: hands a tool word or a value to the setting routine.
+// choose: makes a tool word's tool, or the tool a value names, the current tool. Compile errors
+// kCompileResetNoToken, kCompileChooseValue; run-time errors kRuntimeChooseValue and those of
+// applyWordSetting.
 class WordSettingCommand : public Statement {
  public:
   ~WordSettingCommand() override;
@@ -65,7 +73,8 @@ class WordSettingCommand : public Statement {
   Expression* value = nullptr;
 };
 
-// define and undefine: accepted, and do nothing.
+// define and undefine: a name and an object, accepted, and do nothing. Compile errors
+// kCompileIgnoredName (no name, or a word of expressions), kCompileIgnoredObject.
 class IgnoredCommand : public Statement {
  public:
   enum Form : uint8_t { kUndefine = 0, kDefine = 1 };
@@ -83,7 +92,6 @@ class IgnoredCommand : public Statement {
 // refresh: accepted, and does nothing.
 class NoOpCommand : public Statement {
  public:
-  ScanStatus parse(Scanner& scanner) override;
   ExecStatus execute(ScriptValue& context) override;
 };
 

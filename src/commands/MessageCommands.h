@@ -11,7 +11,15 @@ class ObjectRef;
 class Parameter;
 class VariableNode;
 
-// call (code 8) and send (103) a message to an object or a program.
+// call (code 8) and send (103) a message to an object, now or after a delay, or to a program.
+// The message text's first word is the message's name; the rest splits at commas outside double
+// quotes into parameters, each the value of the piece as an expression of the handler or else the
+// piece's text. With a delay the message is queued and its id left in the result. Sent at once it
+// reaches scripts even while messages are locked; nobody handling it runs it as a statement (its
+// name and first parameter) in the receiver's context. Compile errors kCompileSendMessage,
+// kCompileSendTarget, kCompileSendWithType; run-time errors kRuntimeSendTarget, kRuntimeSendDelay,
+// kRuntimeSendMessage (also a failed handler, or a handler only direct calls reach),
+// kRuntimeSendStatement, kRuntimeSendProgram and kRuntimeSendRestricted.
 class SendCommand : public Statement {
  public:
   // call keeps the message target; send makes the receiver the target.
@@ -33,7 +41,12 @@ class SendCommand : public Statement {
   Form setTarget = kCall;
 };
 
-// Sends a message and reports whether it was handled.
+// Sends a message with parameters (variables passed by reference) along the receiver's message
+// path, and puts "handled", "passed" or "unhandled" into the result slot's variable. While the
+// hook card is set, the message is offered to it. Compile errors kCompileDispatchMessage,
+// kCompileDispatchTarget, kCompileDispatchParameters; run-time errors kRuntimeAbortRequested,
+// kRuntimeDispatchMessage, kRuntimeDispatchTarget, kRuntimeDispatchParameter and
+// kRuntimeDispatchFailed (a handler failed; the message's name as source).
 class DispatchCommand : public Statement {
  public:
   ~DispatchCommand() override;
@@ -46,7 +59,8 @@ class DispatchCommand : public Statement {
   VariableNode* result = nullptr;
 };
 
-// Drops a pending timed message or the print job.
+// Drops the pending timed message of an id (0 does nothing), or the print job. Compile error
+// kCompileCancelId; run-time error kRuntimeCancelId (no non-negative number).
 class CancelCommand : public Statement {
  public:
   ~CancelCommand() override;
@@ -56,7 +70,10 @@ class CancelCommand : public Statement {
   Expression* id = nullptr;
 };
 
-// Puts an object's script into the front or back script list.
+// Puts an object's script at the head of the front or back script list; an entry the object had
+// in that list is marked removed. Compile errors kCompileInsertScriptWord, kCompileInsertObject,
+// kCompileInsertInto, kCompileInsertList; run-time error kRuntimeInsertObject (no object, or its
+// script does not compile).
 class InsertScriptCommand : public Statement {
  public:
   ~InsertScriptCommand() override;
@@ -70,11 +87,12 @@ class InsertScriptCommand : public Statement {
 // Calls the debugger at its own line.
 class BreakpointCommand : public Statement {
  public:
-  ScanStatus parse(Scanner& scanner) override;
   ExecStatus execute(ScriptValue& context) override;
 };
 
-// Answers a request of another program.
+// Answers a request of another program. No other program sends any here: the result says so.
+// Compile errors kCompileReplyValue, kCompileReplyKeyword; run-time errors kRuntimeReplyKeyword,
+// kRuntimeReplyValue.
 class ReplyCommand : public Statement {
  public:
   ~ReplyCommand() override;
@@ -86,7 +104,10 @@ class ReplyCommand : public Statement {
   uint8_t flag = 0;
 };
 
-// Asks another program for data.
+// Asks another program, or the event being answered, for data. None can be asked here: the reply
+// is empty and the result says why. Compile errors kCompileRequestItem, kCompileRequestProgram,
+// kCompileRequestNoEvent, kCompileRequestEventWord; run-time errors kRuntimeRequestRestricted,
+// kRuntimeRequestData, kRuntimeRequestProgram, kRuntimeRequestItem.
 class RequestCommand : public Statement {
  public:
   ~RequestCommand() override;

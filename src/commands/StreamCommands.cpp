@@ -1,6 +1,7 @@
 // The command nodes of StreamCommands.h: open, close, seek, kill, read and write over the tables
 // of open files and processes and the standard streams.
 #include "commands/StreamCommands.h"
+#include "commands/CommandClauses.h"
 #include "commands/ResultText.h"
 
 #include <sys/wait.h>
@@ -152,17 +153,6 @@ bool processRuns(int index) {
 bool waitStep(double seconds) { return !(gPlatform && gPlatform->wait(seconds, 1, 1)); }
 
 // --- Parsing helpers --------------------------------------------------------------------------
-
-// Reads the next token as a word of the category; its code, or -1 (the token is given back) when
-// it is none, -2 when no token is left on the line.
-int nextWordOf(Scanner& scanner, int category) {
-  int tokenClass = 0;
-  if (scanner.nextToken(tokenClass) != kScanToken) return -2;
-  const KeywordEntry* entry = nullptr;
-  if (tokenClass == kTokenLetter && scanner.lookupKeyword(category, entry) == kScanToken) return entry->code;
-  scanner.pushBack();
-  return -1;
-}
 
 bool atLineEnd(Scanner& scanner) {
   int tokenClass = 0;
@@ -771,18 +761,6 @@ int readUntil(FileStream* stream, int processIndex, uint32_t count, const std::s
   return kReadDone;
 }
 
-// The time clause: "in" a time and an optional unit (milliseconds, ticks or seconds).
-ScanStatus parseTimeClause(Scanner& scanner, Expression*& time, uint32_t& unit) {
-  if (scanner.expectKeyword(kCategoryExpression, kWordIn, 0) != kScanToken) return kScanToken;
-  if (!scanner.parseExpression(kOneOperand, kCommaEnds, time)) return kScanError;
-  for (int code : {kFunctionMilliseconds, kFunctionTicks, kFunctionSeconds})
-    if (scanner.expectKeyword(kCategoryExpression, kWordFunction, code) == kScanToken) {
-      unit = static_cast<uint32_t>(code);
-      break;
-    }
-  return kScanToken;
-}
-
 }  // namespace
 
 ReadCommand::~ReadCommand() {
@@ -849,9 +827,7 @@ ExecStatus ReadCommand::execute(ScriptValue& context) {
     if (!timeout->evaluate(time)) return failRun(kRuntimeReadTimeout);
     double number = 0;
     if (!time.toDouble(number, line, column, kRuntimeReadTimeoutNumber)) return kExecError;
-    seconds = timeUnit == kFunctionMilliseconds ? number / 1000
-              : timeUnit == kFunctionTicks      ? number / 60
-                                                : number;
+    seconds = secondsInUnit(number, timeUnit);
   }
   clearResult();
   FileStream* stream = nullptr;

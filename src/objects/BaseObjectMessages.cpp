@@ -494,8 +494,14 @@ void BaseObject::deliverTimedMessage(StringRef messageName, Parameter* parameter
     return;
   }
   bool fromEngine = gPlatform && gPlatform->isDeliveringEngineMessage();
-  // Waiting: the script engine gives the delivery a handler context of its own once handlers
-  // exist.
+  // The delivery is a context of its own, as a handler of the object would be: the object is the
+  // target and its stack the default stack until the delivery ends, also for the statement text
+  // a message nobody handled runs as.
+  Stack* savedDefaultStack = gDefaultStack;
+  BaseObject* savedTarget = gMessageTarget;
+  Stack* ownStack = getStack();
+  gDefaultStack = ownStack;
+  gMessageTarget = this;
   gHandlerPassed = 0;
   int r = sendMessage(messageName, parameters, kSendSetsTarget | kSendCallerHandles);
   if (r == kSendNotHandled && !gHandlerPassed && !fromEngine) {
@@ -514,6 +520,8 @@ void BaseObject::deliverTimedMessage(StringRef messageName, Parameter* parameter
   } else if (r == kSendError && !namesEngineMessage(messageName, kMessageExecutionErrorNotice)) {
     reportFailedMessage();
   }
+  gMessageTarget = savedTarget;
+  if (gDefaultStack == ownStack) gDefaultStack = savedDefaultStack;
   deleteParameterList(parameters);
 }
 

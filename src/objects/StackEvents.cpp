@@ -597,4 +597,5 @@ void Stack::bringToFront(BaseObject* object) {
     gPlatform->activateWindow(static_cast<NativeWindow*>(window));
   if (object && currentCard) currentCard->setFocusTo(object);
   if (gOpenStacks) gOpenStacks->focusWindow(static_cast<NativeWindow*>(window));
+  gTopStack = this;
 }

@@ -325,6 +325,7 @@ int Stack::openWindow(const Rect& reference, uint32_t mode, BaseObject* parent, 
   ++gWindowUpdateLock;
   createWindow();
   if (gOpenStacks && !gOpenStacks->contains(this)) gOpenStacks->add(this);
+  gTopStack = this;  // the window opened last is in front
   --gWindowUpdateLock;
 
   stateFlags |= kStackRedrawsDeferred;

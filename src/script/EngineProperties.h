@@ -53,3 +53,7 @@ int getEngineProperty(PropertyRef& node, ScriptValue& value);
 // except for the few window-system settings whose refusal is no error. A failed set leaves the
 // setting as it was.
 int setEngineProperty(PropertyRef& node, ScriptValue& value);
+// The choose command and the tool property: makes a tool word's tool (wordCode, a code of the
+// tool words) or, with code 0, the tool the value's text names the current tool. 1; 0 after
+// kRuntimePushNotCard (the text as source) when the text names no tool.
+int applyWordSetting(ScriptValue& value, uint32_t wordCode, uint32_t line, uint32_t column);

@@ -96,7 +96,7 @@ Stack* contextStack(ScriptValue& value) { return value.target ? value.target->ge
 
 // Makes the tool the value names the current tool. kRuntimePushNotCard (with the text) when
 // the text names none.
-int selectToolByName(ScriptValue& value, int, uint32_t line, uint32_t column) {
+int selectToolByName(ScriptValue& value, uint32_t line, uint32_t column) {
   Scanner scanner(value);
   int tokenClass = 0;
   const KeywordEntry* entry = nullptr;
@@ -207,7 +207,7 @@ int setToolProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       if (!gEngineFlags[kPropertyLockCursor]) refreshCursor(contextStack(value));
       return 1;
     }
-    case kPropertyTool: return selectToolByName(value, 0, line, column);
+    case kPropertyTool: return selectToolByName(value, line, column);
     case kPropertyLineSize:
     case kPropertyPenWidth:
     case kPropertyPenHeight: {
@@ -292,3 +292,9 @@ int setToolProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
 }
 
 }  // namespace engine_properties
+
+int applyWordSetting(ScriptValue& value, uint32_t wordCode, uint32_t line, uint32_t column) {
+  if (wordCode == 0) return engine_properties::selectToolByName(value, line, column);
+  gCurrentTool = static_cast<uint16_t>(wordCode);
+  return 1;
+}

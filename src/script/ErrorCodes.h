@@ -39,7 +39,10 @@
   X(kCompileBaseConvertArguments, 27, "baseConvert: the three arguments") \
   X(kCompileBinaryDecodeArguments, 28, "binaryDecode: no arguments, or the argument list") \
   X(kCompileBinaryEncodeArguments, 29, "binaryEncode: no arguments, or the argument list") \
+  X(kCompileCancelId, 30, "cancel: the message id") \
   X(kCompileCharToNumArgument, 31, "charToNum: the argument") \
+  X(kCompileChooseValue, 32, "choose: the value") \
+  X(kCompileResetNoToken, 33, "reset and choose: nothing follows") \
   X(kCompileReferenceObjectWord, 34, "reference: an object word that cannot start a reference") \
   X(kCompileReferenceNotContainer, 35, "reference: a value where a container was wanted") \
   X(kCompileReferenceSource, 36, "reference: the operand, or the \"()\" after a fixed object's word") \
@@ -75,6 +78,8 @@
   X(kCompileCreateWord, 70, "create: a word that names nothing it can make") \
   X(kCompileCreateNothing, 71, "create: nothing after the command") \
   X(kCompileDecompressArgument, 74, "decompress: the argument") \
+  X(kCompileIgnoredObject, 75, "define and undefine: the object") \
+  X(kCompileIgnoredName, 76, "define and undefine: no name, or a word of expressions") \
   X(kCompileDeletePath, 77, "delete: the file, folder or URL") \
   X(kCompileDeleteVariable, 78, "delete: the variable or its key") \
   X(kCompileFlagTarget, 79, "a flag command (hide, disable, ...): the object") \
@@ -161,6 +166,10 @@
   X(kCompileIfNotAWord, 188, "if: a token that is no word where a statement was wanted") \
   X(kCompileIfNoThen, 189, "if: no \"then\" before a statement or \"else\"") \
   X(kCompileIfEnd, 190, "if: \"end\" not followed by \"if\", or a misplaced word") \
+  X(kCompileInsertObject, 198, "insert: the object") \
+  X(kCompileInsertInto, 199, "insert: no \"into\"") \
+  X(kCompileInsertList, 200, "insert: neither front nor back") \
+  X(kCompileInsertScriptWord, 201, "insert: no \"script of\"") \
   X(kCompileAmongWord, 203, "\"among\" without a chunk or keys word") \
   X(kCompileTypeWord, 204, "\"is a\" without a type word") \
   X(kCompileNothingAfterIs, 205, "nothing after \"is\"") \
@@ -274,6 +283,13 @@
   X(kCompileReplaceContainer, 340, "replace: the container") \
   X(kCompileReplaceText, 341, "replace: the pattern or the replacement") \
   X(kCompileReplaceTextArguments, 342, "replaceText: the argument list, or fewer than three arguments") \
+  X(kCompileReplyValue, 343, "reply: the reply") \
+  X(kCompileReplyKeyword, 344, "reply: the keyword") \
+  X(kCompileRequestItem, 345, "request: the item or the event data") \
+  X(kCompileRequestProgram, 346, "request: the program") \
+  X(kCompileRequestNoEvent, 347, "request event: nothing follows") \
+  X(kCompileRequestEventWord, 348, "request event: not an event word") \
+  X(kCompileResetWord, 349, "reset: not a word of what reset resets") \
   X(kCompileReturnValue, 351, "return: a value") \
   X(kCompileRoundArguments, 354, "round: the arguments") \
   X(kCompileSaveStack, 355, "save: the stack") \
@@ -287,6 +303,9 @@
   X(kCompileSeekNoFile, 363, "seek: nothing after \"in\"") \
   X(kCompileSelectNothing, 364, "select: nothing follows the command") \
   X(kCompileSelectTargets, 366, "select: the chunks or objects") \
+  X(kCompileSendMessage, 369, "send and call: the message") \
+  X(kCompileSendWithType, 370, "send to a program: the with clause") \
+  X(kCompileSendTarget, 371, "send and call: the program, the object or the delay") \
   X(kCompileSetValue, 372, "set: the value") \
   X(kCompileSetProperty, 373, "set: the property") \
   X(kCompileSetScan, 374, "set: the text after the word does not scan") \
@@ -334,7 +353,8 @@
   X(kCompileUrlEncodeArgument, 438, "urlEncode: the argument") \
   X(kCompileTransferKey, 442, "the key of the clipboard or drag data") \
   X(kCompileTransferBracket, 443, "the key of the clipboard or drag data not closed by \"]\"") \
-  X(kCompileReadTimeClause, 449, "read: the time clause") \
+  X(kCompileReadTimeClause, 449, "read: the time clause; wait: the value") \
+  X(kCompileWaitNoToken, 450, "wait: nothing follows") \
   X(kCompileWritePosition, 453, "write: the position or the message") \
   X(kCompileWriteData, 454, "write: what to write") \
   X(kCompileWriteName, 455, "write: the stream's name") \
@@ -355,7 +375,10 @@
   X(kCompilePassInDirectCall, 472, "pass: in a handler that is called directly") \
   X(kCompilePrefixTestWord, 473, "\"begins\" or \"ends\" without \"with\"") \
   X(kCompileNumToByteArgument, 474, "numToByte: the argument") \
-  X(kCompileByteToNumArgument, 475, "byteToNum: the argument")
+  X(kCompileByteToNumArgument, 475, "byteToNum: the argument") \
+  X(kCompileDispatchMessage, 478, "dispatch: the message") \
+  X(kCompileDispatchParameters, 479, "dispatch: the parameters after \"with\"") \
+  X(kCompileDispatchTarget, 480, "dispatch: the object after \"to\"")
 
 // Run-time errors (gRuntimeErrors): recorded by the nodes, the object model and the settings.
 #define XK_RUNTIME_ERROR_CODES(X) \
@@ -402,7 +425,9 @@
   X(kRuntimeBinaryEncodeValue, 49, "binaryEncode: a letter the format does not know, or a value its letter cannot pack") \
   X(kRuntimeBinaryEncodeArgument, 50, "binaryEncode: an argument is missing or failed") \
   X(kRuntimeBinaryEncodeFormat, 51, "binaryEncode: the format") \
+  X(kRuntimeCancelId, 58, "cancel: the id is no non-negative number") \
   X(kRuntimeCharToNumArgument, 59, "charToNum: the argument") \
+  X(kRuntimeChooseValue, 60, "choose: the value") \
   X(kRuntimeGroupKey, 62, "the name or number of a background or group") \
   X(kRuntimeCardKey, 63, "the name or number of a card") \
   X(kRuntimeCharacterChunk, 64, "a character chunk") \
@@ -554,6 +579,7 @@
   X(kRuntimeNotOpen, 258, "a control's id or pixmap handles change only while it is open") \
   X(kRuntimeBadHotSpotX, 259, "an image's hot spot across is given no number") \
   X(kRuntimeBadHotSpotY, 260, "an image's hot spot down is given no number") \
+  X(kRuntimeInsertObject, 265, "insert: no such object, or its script does not compile") \
   X(kRuntimeIsLeft, 268, "is: the left (or only) operand") \
   X(kRuntimeIsRight, 269, "is: the right operand") \
   X(kRuntimeIsCompare, 270, "is: the operands could not be compared") \
@@ -750,7 +776,14 @@
   X(kRuntimeReplaceContainer, 500, "replace: the container's value") \
   X(kRuntimeReplaceTextPattern, 501, "replaceText: the pattern fails or does not compile; the source is the matcher's text") \
   X(kRuntimeReplaceTextValue, 502, "replaceText: the text or the replacement") \
+  X(kRuntimeReplyKeyword, 503, "reply: the keyword") \
+  X(kRuntimeReplyValue, 504, "reply: the reply") \
+  X(kRuntimeRequestData, 505, "request event: the event data") \
+  X(kRuntimeRequestItem, 506, "request: the item") \
+  X(kRuntimeRequestProgram, 507, "request: the program") \
+  X(kRuntimeRequestRestricted, 508, "request: refused in restricted mode") \
   X(kRuntimeReturnValue, 511, "return: a value") \
+  X(kRuntimeRevertFirstStack, 512, "revert: the first stack cannot be reverted") \
   X(kRuntimeRoundArguments, 516, "round: an argument is no number") \
   X(kRuntimeSavePath, 517, "save: the path") \
   X(kRuntimeSaveRestricted, 518, "save: refused in restricted mode") \
@@ -760,6 +793,11 @@
   X(kRuntimeSeekPosition, 522, "seek: the position, or the file refused the move; the source is the position") \
   X(kRuntimeSeekNotOpen, 523, "seek: the file is not open; the source is the name") \
   X(kRuntimeSelectFailed, 524, "select: a chunk or object could not be selected") \
+  X(kRuntimeSendMessage, 529, "send and call: the message, its handler failed, or only direct calls reach it; the source is its name") \
+  X(kRuntimeSendDelay, 530, "send: the delay is no number") \
+  X(kRuntimeSendProgram, 531, "send to a program: the program's name") \
+  X(kRuntimeSendTarget, 532, "send and call: no such object") \
+  X(kRuntimeSendRestricted, 533, "send to a program: refused in restricted mode") \
   X(kRuntimeSetValue, 534, "set: the value") \
   X(kRuntimeSetRefused, 535, "set: the property refused the value; also a text that is no number format") \
   X(kRuntimeKillInterrupted, 538, "kill: the wait for the process to end was interrupted") \
@@ -785,6 +823,8 @@
   X(kRuntimeScriptLocked, 564, "the stack's scripts are protected") \
   X(kRuntimeNoSuchMainStack, 565, "mainStack: no stack of that name; the source is the name") \
   X(kRuntimeNotMainStack, 566, "a property of main stacks set on a substack, or a main stack that is none") \
+  X(kRuntimeDispatchParameter, 572, "dispatch: a parameter") \
+  X(kRuntimeSendStatement, 573, "send and call: a message nobody handled failed as a statement; the source is its name") \
   X(kRuntimeStdDev, 574, "stdDev: its numbers") \
   X(kRuntimeSubtractArray, 577, "subtract: the arithmetic on an array") \
   X(kRuntimeSubtractDestination, 578, "subtract: the destination is no number or no container") \
@@ -823,6 +863,9 @@
   X(kRuntimeUrlEncodeArgument, 615, "urlEncode: the argument") \
   X(kRuntimeBadDelimiter, 621, "a delimiter that is not one character") \
   X(kRuntimeNotANumber, 622, "a value that must be a number is none; the source is the value") \
+  X(kRuntimeWaitInterrupted, 624, "wait: interrupted, or the memory reserve was given up") \
+  X(kRuntimeWaitValue, 625, "wait: the value or the condition") \
+  X(kRuntimeWaitNotNumber, 626, "wait: the time is no number") \
   X(kRuntimeWriteValue, 629, "write: the data, the name or the position") \
   X(kRuntimeBitXorLeft, 630, "bitXor: the left operand") \
   X(kRuntimeBitXorRight, 631, "bitXor: the right operand") \
@@ -857,7 +900,10 @@
   X(kRuntimeBadLineJoin, 666, "lineJoin: none of the join styles") \
   X(kRuntimeByteToNumArgument, 667, "byteToNum: the argument fails or is not one byte") \
   X(kRuntimeNumToByteArgument, 668, "numToByte: the argument fails or is no number") \
-  X(kRuntimeBadBorrowedScript, 673, "borrowedScript: no button other than the object, or one leading back to it")
+  X(kRuntimeBadBorrowedScript, 673, "borrowedScript: no button other than the object, or one leading back to it") \
+  X(kRuntimeDispatchMessage, 674, "dispatch: the message") \
+  X(kRuntimeDispatchFailed, 675, "dispatch: the handler failed; the source is the message's name") \
+  X(kRuntimeDispatchTarget, 676, "dispatch: no such object")
 
 // The codes of this system's own, which have no number in the fixed lists. 900 is recorded,
 // compile and run time, by the statement, function and operator nodes whose parse, execute or

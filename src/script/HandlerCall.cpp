@@ -56,11 +56,14 @@ SendStatus sendCallMessage(int kind, StringRef name, Parameter* arguments, Scrip
                            HandlerReach* reach) {
   BaseObject* target = context.target;
   if (!target) return dispatchToInterceptors(kind, name, arguments);
-  // Waiting: the message-hook flag is raised here once hook cards see scripts' own calls.
+  // A script's own call is offered to the hook card when there is one.
   HandlerReach* savedReach = gCallReach;
+  const uint8_t savedHookPending = gHookPending;
   gCallReach = reach;
+  gHookPending = gHookCard ? 1 : 0;
   const SendStatus status = target->handleCallMessage(kind, name, arguments);
   gCallReach = savedReach;
+  gHookPending = savedHookPending;
   return status;
 }
 

@@ -139,6 +139,9 @@ class Application : public BaseObject {
   // yet and the file is no stack file, it is run as a script without a user interface.
   int loadStackFile(const char* path, const char* displayName, FileStream* stream, Stack*& stack,
                     bool inProgramFile);
+  // Whether the stack file at the path reads whole (header and contents); the stack read is
+  // thrown away again, and nothing opens. False with a reason in the result variable.
+  bool isLoadableStackFile(const char* path);
   // Saves a stack (its main stack's file) to the path, or to its own file name for an empty
   // path; a symbolic link there is saved through. The path holds the old file until the new
   // one is whole and on the disk, then the new one. 0 saved, 2 failed (a reason in the result
@@ -158,6 +161,9 @@ class Application : public BaseObject {
   void sendStartupMessage(int check);
   // The start-up message's parameter for a mode (empty for mode 0).
   static const char* getStartupModeName(int mode);
+  // Reads the file settings and the contents that follow a stack file's header into a new stack
+  // (not yet in the ring of open stacks). Null with a reason in the result variable.
+  Stack* readStackContents(const char* path, FileStream* stream, const char* version, bool inProgramFile);
 
   char* aboutText = nullptr;           // owned
   char* menuText = nullptr;            // owned; null answers the constant menu text

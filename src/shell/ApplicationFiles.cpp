@@ -251,28 +251,8 @@ int Application::loadStackFile(const char* path, const char* displayName, FileSt
     return 2;
   }
 
-  gSharedScriptsPending = 0;
-  uint8_t charset = 0;
-  if (readFileSettings(stream, charset) != kStreamOk) {
-    setResult(kHeaderCutText);
-    return 2;
-  }
-  gForeignCharsetFile = charset != 0;
-
-  Stack* loaded = new (std::nothrow) Stack();
+  Stack* loaded = readStackContents(path, stream, version, inProgramFile);
   if (!loaded) return 2;
-  loaded->owner = stacks ? static_cast<BaseObject*>(stacks) : this;
-  loaded->filePath = duplicateCString(path);
-  if (inProgramFile) loaded->stackStateFlags |= kStackInProgramFile;
-  clearResult();
-  bool contentsFailed = false;
-  if (readStackBody(loaded, stream, version, inProgramFile, contentsFailed) != kStreamOk) {
-    gStreamTransformKey = nullptr;
-    if (resultIsEmpty()) setResult(contentsFailed ? kBadContentsText : kBadStackRecordText);
-    deleteStack(loaded, false);
-    return 2;
-  }
-  gStreamTransformKey = nullptr;
 
   // A stack of the same name is open already: the same file answers that stack; another file
   // is offered to scripts as a name conflict.
@@ -316,6 +296,52 @@ int Application::loadStackFile(const char* path, const char* displayName, FileSt
   if (gSharedScriptsPending) loaded->finishLoad();
   stack = loaded;
   return 0;
+}
+
+Stack* Application::readStackContents(const char* path, FileStream* stream, const char* version,
+                                      bool inProgramFile) {
+  gSharedScriptsPending = 0;
+  uint8_t charset = 0;
+  if (readFileSettings(stream, charset) != kStreamOk) {
+    setResult(kHeaderCutText);
+    return nullptr;
+  }
+  gForeignCharsetFile = charset != 0;
+
+  Stack* loaded = new (std::nothrow) Stack();
+  if (!loaded) return nullptr;
+  loaded->owner = stacks ? static_cast<BaseObject*>(stacks) : this;
+  loaded->filePath = duplicateCString(path);
+  if (inProgramFile) loaded->stackStateFlags |= kStackInProgramFile;
+  clearResult();
+  bool contentsFailed = false;
+  if (readStackBody(loaded, stream, version, inProgramFile, contentsFailed) != kStreamOk) {
+    gStreamTransformKey = nullptr;
+    if (resultIsEmpty()) setResult(contentsFailed ? kBadContentsText : kBadStackRecordText);
+    deleteStack(loaded, false);
+    return nullptr;
+  }
+  gStreamTransformKey = nullptr;
+  return loaded;
+}
+
+bool Application::isLoadableStackFile(const char* path) {
+  FileStream* stream = path && path[0] ? FileStream::open(path, "rb") : nullptr;
+  if (!stream) {
+    setResult("can't open file");
+    return false;
+  }
+  char version[16];
+  const char* refusal = nullptr;
+  Stack* loaded = nullptr;
+  if (readStackFileHeader(stream, version, refusal) != kStreamOk)
+    setResult(refusal ? refusal : kNotAStackText);
+  else loaded = readStackContents(path, stream, version, false);
+  delete stream;
+  if (!loaded) return false;
+  deleteStack(loaded, false);
+  clearResult();
+  return true;
 }
 
 Stack* Application::findStack(StringRef stackName) {

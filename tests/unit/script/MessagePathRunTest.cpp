@@ -276,4 +276,20 @@ TEST_F(MessagePathRunTest, BackgroundGroupsHeardFollowTheirScriptsAndBehaviour) 
   EXPECT_EQ(runtimeErrors(), "");
 }
 
+// The hook card (here a card of the target's own stack) hears the calls and dispatches of scripts
+// in place of its stack; a message the engine sends goes by it, and so does a send.
+TEST_F(MessagePathRunTest, TheHookCardHearsScriptsOwnCalls) {
+  Card* hook = addCard(stack);
+  setScript(hook, "on greet\n  put \"hook\"\nend greet\n");
+  setScript(stack, "on greet\n  put \"stack\"\nend greet\n");
+  setScript(button,
+            "on mouseUp\n  greet\n  dispatch \"greet\"\n  put it\n  send \"greet\" to me\nend mouseUp\n");
+  gHookCard = hook;
+  EXPECT_EQ(send("mouseUp"), "hook\nhook\nhandled\nstack\n");
+  EXPECT_EQ(send("greet"), "stack\n");
+  gHookCard = nullptr;
+  EXPECT_EQ(send("mouseUp"), "stack\nstack\nhandled\nstack\n");
+  EXPECT_EQ(runtimeErrors(), "");
+}
+
 }  // namespace
