@@ -390,9 +390,68 @@ void Graphic::setRect(const Rect& newRect) {
       }
     }
   }
-  // Waiting: gradients follow the rect once graphics keep their gradients' reference points.
+  rescaleGradient(fillGradient, newRect);
+  rescaleGradient(strokeGradient, newRect);
   rect = newRect;
   dropPolygonCache();
+}
+
+void Graphic::rescaleGradient(Gradient* gradient, const Rect& newRect) {
+  if (!gradient) return;
+  Point* const absolute[3] = {&gradient->origin, &gradient->primary, &gradient->secondary};
+  if (newRect.width == rect.width && newRect.height == rect.height) {
+    const int32_t dx = newRect.x - rect.x, dy = newRect.y - rect.y;
+    for (Point* p : absolute) *p = Point{saturate16(int64_t{p->x} + dx), saturate16(int64_t{p->y} + dy)};
+    return;
+  }
+  const Rect s = getShapeRect(newRect);
+  if (!gradient->hasReference()) {
+    const Rect r = getShapeRect(rect);
+    gradient->cache[0] = saturate16(int64_t{gradient->origin.x} - r.x);
+    gradient->cache[1] = saturate16(int64_t{gradient->origin.y} - r.y);
+    gradient->relativePrimary =
+        Point{saturate16(int64_t{gradient->primary.x} - r.x), saturate16(int64_t{gradient->primary.y} - r.y)};
+    gradient->relativeSecondary = Point{saturate16(int64_t{gradient->secondary.x} - r.x),
+                                        saturate16(int64_t{gradient->secondary.y} - r.y)};
+    gradient->referenceBox = r;
+  }
+  const Point relative[3] = {Point{gradient->cache[0], gradient->cache[1]}, gradient->relativePrimary,
+                             gradient->relativeSecondary};
+  const Rect& reference = gradient->referenceBox;
+  for (int i = 0; i < 3; ++i) {
+    if (reference.width)
+      absolute[i]->x = saturate16(int64_t{s.width} * relative[i].x / reference.width + s.x);
+    if (reference.height)
+      absolute[i]->y = saturate16(int64_t{s.height} * relative[i].y / reference.height + s.y);
+  }
+}
+
+void Graphic::flipHorizontal() {
+  if (scaleSource)
+    for (uint16_t i = 0; i < pointCount; ++i)
+      if (scaleSource[i].x != kSubpathSeparator)
+        scaleSource[i].x = saturate16(int64_t{scaleReference.width} - scaleSource[i].x);
+  for (Gradient* g : {fillGradient, strokeGradient}) {
+    if (!g || !g->hasReference()) continue;
+    const int64_t w = g->referenceBox.width;
+    g->cache[0] = saturate16(w - g->cache[0]);
+    g->relativePrimary.x = saturate16(w - g->relativePrimary.x);
+    g->relativeSecondary.x = saturate16(w - g->relativeSecondary.x);
+  }
+}
+
+void Graphic::flipVertical() {
+  if (scaleSource)
+    for (uint16_t i = 0; i < pointCount; ++i)
+      if (scaleSource[i].x != kSubpathSeparator)
+        scaleSource[i].y = saturate16(int64_t{scaleReference.height} - scaleSource[i].y);
+  for (Gradient* g : {fillGradient, strokeGradient}) {
+    if (!g || !g->hasReference()) continue;
+    const int64_t h = g->referenceBox.height;
+    g->cache[1] = saturate16(h - g->cache[1]);
+    g->relativePrimary.y = saturate16(h - g->relativePrimary.y);
+    g->relativeSecondary.y = saturate16(h - g->relativeSecondary.y);
+  }
 }
 
 bool Graphic::hitTest(const Rect& area) {

@@ -95,6 +95,14 @@ class Graphic : public Control {
   // Moves the points with a rect of the same size, else scales them from the scale source into
   // the new shape rect; the polygon cache is dropped.
   void setRect(const Rect& newRect) override;
+  // A gradient's three points follow the rect as the points do: moved with a rect of the same
+  // size, else scaled from the gradient's reference (taken from the current shape rect when it
+  // holds none) into the new shape rect; an axis of reference size 0 stays.
+  void rescaleGradient(Gradient* gradient, const Rect& newRect);
+  // Mirror the scale source and each gradient's reference within their reference boxes; the
+  // points follow at the next setRect, which a resize makes right after a flip.
+  void flipHorizontal() override;
+  void flipVertical() override;
   // Whether the test rect meets the shape: any part of it for a test rect wider or higher than
   // 2 pixels, else its top-left point against the outline, or the inside of a filled shape.
   bool hitTest(const Rect& area) override;

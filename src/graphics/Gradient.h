@@ -57,14 +57,21 @@ struct Gradient {
   Point origin;           // start of the ramp
   Point primary;          // end of the ramp along the first axis
   Point secondary;        // end of the second axis
-  // Reserved for the window-system drawing context; reset whenever the points change.
+  // The reference of a shape that scales the gradient with its rect: the origin (cache), the
+  // primary and the secondary point relative to referenceBox's corner, and that box. None is
+  // held while cache is unset; every change of the points resets it.
   int16_t cache[2] = {kGradientCacheUnset, kGradientCacheUnset};
+  Point relativePrimary;
+  Point relativeSecondary;
+  Rect referenceBox;
   GradientStop* stops = nullptr;  // ascending offsets, from allocateMemory
 
   uint32_t kind() const { return flags & kGradientKindMask; }
   uint32_t quality() const { return (flags & kGradientQualityMask) >> kGradientQualityShift; }
   bool mirror() const { return (flags & kGradientMirrorFlag) != 0; }
   bool wrap() const { return (flags & kGradientWrapFlag) != 0; }
+  bool hasReference() const { return cache[0] != kGradientCacheUnset || cache[1] != kGradientCacheUnset; }
+  void dropReference() { cache[0] = cache[1] = kGradientCacheUnset; }
 };
 
 // Allocates the default gradient for an object's box (x, y, w, h): linear, normal quality,

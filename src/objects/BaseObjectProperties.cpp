@@ -119,8 +119,29 @@ constexpr uint16_t kStackPropertyTable[] = {
     kPropertyHiliteIcon,    kPropertyStyle,           kPropertyFileReferences,
     kPropertyLinkColor,     kPropertyLinkHiliteColor, kPropertyLinkVisitedColor,
     kPropertyUnderlineLinks};
+// A graphic's table holds its shape once: the points and not their relative form, filled and
+// not the opaque flag it shares.
+constexpr uint16_t kGraphicPropertyTable[] = {
+    kPropertyName,           kPropertyAltId,        kPropertyShowBorder,
+    kPropertyColors,         kPropertyPatterns,     kPropertyLockLocation,
+    kPropertyEnabled,        kPropertyRectangle,    kPropertyThreeD,
+    kPropertyVisible,        kPropertyBorderWidth,  kPropertyInk,
+    kPropertyTextAlign,      kPropertyTextFont,     kPropertyTextHeight,
+    kPropertyTextSize,       kPropertyTextStyle,    kPropertyScript,
+    kPropertyToolTip,        kPropertyTraversalOn,  kPropertyShowFocusBorder,
+    kPropertyBlendLevel,     kPropertyMargins,      kPropertyLeftMargin,
+    kPropertyRightMargin,    kPropertyTopMargin,    kPropertyBottomMargin,
+    kPropertyStyle,          kPropertyLineSize,     kPropertyFilled,
+    kPropertyPolySides,      kPropertyRoundEnds,    kPropertyAngle,
+    kPropertyShowName,       kPropertyLabel,        kPropertyPoints,
+    kPropertyStartAngle,     kPropertyArcAngle,     kPropertyRoundRadius,
+    kPropertyArrowSize,      kPropertyMarkerDrawn,  kPropertyMarkerFilled,
+    kPropertyMarkerLineSize, kPropertyMarkerPoints, kPropertyDashes,
+    kPropertyStartArrow,     kPropertyEndArrow,     kPropertyAntialiased,
+    kPropertyFillRule,       kPropertyFillGradient, kPropertyStrokeGradient,
+    kPropertyCapStyle,       kPropertyJoinStyle,    kPropertyMiterLimit};
 static_assert(std::size(kCardPropertyTable) == 20 && std::size(kGroupPropertyTable) == 38 &&
-              std::size(kStackPropertyTable) == 34);
+              std::size(kStackPropertyTable) == 34 && std::size(kGraphicPropertyTable) == 54);
 
 // The property table of a class; false for a class whose table is not built yet.
 bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
@@ -136,6 +157,10 @@ bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
     case kStackType:
       codes = kStackPropertyTable;
       count = std::size(kStackPropertyTable);
+      return true;
+    case kGraphicType:
+      codes = kGraphicPropertyTable;
+      count = std::size(kGraphicPropertyTable);
       return true;
     default:
       codes = nullptr;
@@ -153,7 +178,6 @@ bool waitsForPropertyTable(ObjectType type) {
     case kScrollbarType:
     case kPlayerType:
     case kImageType:
-    case kGraphicType:
     case kEpsObjectType:
     case kColorPaletteType:
     case kFieldType: return true;

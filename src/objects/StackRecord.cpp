@@ -287,8 +287,8 @@ int Stack::loadObjects(FileStream* stream, const char* versionText) {
       if ((r = group->load(stream, versionText)) != kStreamOk) return r;
       continue;
     }
-    if (tag == kScrollbarTag || tag == kImageTag) {
-      // Of the controls only scrollbars and images read their records yet.
+    if (tag == kScrollbarTag || tag == kImageTag || tag == kGraphicTag) {
+      // Of the controls only scrollbars, images and graphics read their records yet.
       bool known = false;
       Control* control = newControlForTag(tag, known);
       if (!control) return kStreamReadFailed;

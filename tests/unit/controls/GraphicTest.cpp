@@ -174,6 +174,48 @@ TEST_F(GraphicTest, ResizingScalesFromTheFirstShapeWithoutAccumulatingRounding) 
   EXPECT_EQ(graphic.points[1].y, 32767);
 }
 
+TEST_F(GraphicTest, GradientsFollowTheRectAndFlipsMirrorTheScaleSource) {
+  auto gradientPoints = [&] {
+    const Gradient& g = *graphic.fillGradient;
+    return std::to_string(g.origin.x) + "," + std::to_string(g.origin.y) + " " + std::to_string(g.primary.x) +
+           "," + std::to_string(g.primary.y) + " " + std::to_string(g.secondary.x) + "," +
+           std::to_string(g.secondary.y);
+  };
+  auto setKey = [&](const char* key, const char* text) {
+    ScriptValue v;
+    v.setCString(text);
+    ASSERT_EQ(
+        graphic.setProperty(0, kPropertyFillGradient, v, StringRef(), StringRef::fromCString(key), false), 1);
+  };
+  ASSERT_EQ(set(kPropertyStyle, "line"), 1);
+  ASSERT_EQ(set(kPropertyLineSize, "0"), 1);  // the shape rect is the rect
+  ASSERT_EQ(set(kPropertyPoints, "0,0\n100,50"), 1);
+  setKey("from", "0,0");
+  setKey("to", "100,50");
+  setKey("via", "50,0");
+  graphic.setRect(Rect{0, 0, 200, 100});
+  EXPECT_EQ(gradientPoints(), "0,0 200,100 100,0");
+  // Scaled from the reference each time: an odd size in between leaves no rounding behind.
+  graphic.setRect(Rect{0, 0, 33, 17});
+  graphic.setRect(Rect{0, 0, 100, 50});
+  EXPECT_EQ(gradientPoints(), "0,0 100,50 50,0");
+  graphic.setRect(Rect{5, 7, 100, 50});
+  EXPECT_EQ(gradientPoints(), "5,7 105,57 55,7");
+  // A resize that crosses the left edge flips the scale source and the gradient's reference
+  // before the rect is set: the shape comes out mirrored.
+  graphic.setRect(Rect{5, 7, 50, 50});
+  graphic.flipHorizontal();
+  graphic.setRect(Rect{5, 7, 60, 50});
+  EXPECT_EQ(get(kPropertyPoints), "65,7\n5,57");
+  EXPECT_EQ(gradientPoints(), "65,7 5,57 35,7");
+  graphic.flipVertical();
+  graphic.setRect(Rect{5, 7, 60, 40});
+  EXPECT_EQ(get(kPropertyPoints), "65,47\n5,7");
+  // Setting a point drops the source: the next resize scales what is there.
+  ASSERT_EQ(set(kPropertyPoints, "0,0\n10,10"), 1);
+  EXPECT_EQ(graphic.scaleSource, nullptr);
+}
+
 TEST_F(GraphicTest, TheLabelIsStoredOrRemovedAndCopiesAreIndependent) {
   graphic.setName(StringRef::fromCString("Shape"));
   EXPECT_EQ(get(kPropertyLabel), "");
