@@ -99,6 +99,8 @@ bool shapeCovers(ShapeKind kind, int size, int x, int y) {
 
 }  // namespace
 
+Stack* gBuiltInImageStack = nullptr;
+
 uint32_t lastPatternImage() { return kFirstPatternImage + static_cast<uint32_t>(std::size(kPatterns)) - 1; }
 
 bool isBuiltInShape(uint32_t id) { return id >= kFirstShapeImage && id <= kLastShapeImage; }

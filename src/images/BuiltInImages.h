@@ -5,6 +5,7 @@
 #include "platform/Bitmap.h"
 
 class Platform;
+class Stack;
 
 // Shape images 100-135 (a 1-bit mask each: the shape's pixels are black and opaque, the rest
 // transparent) and pattern images from 137 (8 x 8, black where a bit is set, white elsewhere).
@@ -22,3 +23,7 @@ bool isBuiltInPattern(uint32_t id);
 Bitmap* makeBuiltInBits(Platform& platform, uint32_t id);
 // The hot spot (1-based) of a shape: its centre pixel. (1, 1) for other ids.
 void builtInHotSpot(uint32_t id, int16_t& x, int16_t& y);
+
+// The stack that holds the built-in images, searched last by BaseObject::findImageById; null
+// until start-up makes it.
+extern Stack* gBuiltInImageStack;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "images/ImageCache.h"
 #include "net/Socket.h"
 #include "objects/Card.h"
 #include "objects/Control.h"
@@ -139,6 +140,7 @@ BaseObject::~BaseObject() {
   markInReferenceList(gBackScripts);
   markInReferenceList(gFrontScripts);
   if (gUndoRecorder) gUndoRecorder->forget(this);
+  if (gImageCache) gImageCache->forgetImage(this);  // a later image at this address is another
   dropCompiledScript();
   // Its breakpoints and watches, and what the engine kept of its script.
   gScriptEngine->forgetObject(this);
@@ -209,8 +211,7 @@ void BaseObject::open() {
   }
   if (gPlatform)
     for (uint16_t i = 0; i < colorCount; ++i) gPlatform->allocColor(colors[i], 0);
-  // Waiting: pattern images come from the image cache once images exist; until then every
-  // pattern slot stays without its image.
+  for (uint16_t i = 0; i < patternCount; ++i) acquirePatternImage(i);
 }
 
 void BaseObject::close() {
@@ -218,8 +219,8 @@ void BaseObject::close() {
   if (--openCount != 0) return;
   noteMessagePathChanged();
   endTracking(false, true);
-  // Waiting: colours are given back to the window-system layer and pattern images to the image
-  // cache once both keep them.
+  // Waiting: colours are given back to the window-system layer once it keeps them.
+  for (uint16_t i = 0; i < patternCount; ++i) releasePatternImage(i);
   leaveSelection();
   if (gFreeScriptsOnClose && runningCount == 0) dropCompiledScript();
 }

@@ -19,6 +19,7 @@ class Handler;
 class DrawContext;
 struct PlatformFont;
 class FileStream;
+class Image;
 class Parameter;
 class Script;
 class ScriptValue;
@@ -358,6 +359,13 @@ class BaseObject : public ListNode, public MessageReceiver {
   // place as the press point. False, with nothing changed, while a tracking is under way.
   bool beginTracking(Stack* menu);
 
+  // --- Images by id (BaseObjectImages.cpp) ---
+  // The image with that id for icons, patterns and cursors: first in the stacks (with their
+  // substacks) of the buttons whose shared scripts the object and its owners use, up to and
+  // including its stack; then in its own stack; last among the system's built-in images. Null
+  // when none has it.
+  Image* findImageById(uint32_t imageId);
+
   // --- Colours, patterns, borders and text style (BaseObjectColors.cpp) ---
   // Whether slot n is set, and its packed index (the set bits below n) in any case.
   bool findColorSlot(int n, uint16_t& index) const;
@@ -492,6 +500,10 @@ class BaseObject : public ListNode, public MessageReceiver {
   // Remove slot n when it is set, giving its colour back when the object is open.
   void dropColorSlot(int n);
   void dropPatternSlot(int n);
+  // Fills pattern slot `index`'s image from the image cache (null when no image has its id), or
+  // gives it back.
+  void acquirePatternImage(uint16_t index);
+  void releasePatternImage(uint16_t index);
   SendStatus runHandlerFor(Handler* handler, Parameter* parameters, SharedScriptUse* use,
                            BaseObject* scriptObject);
 };

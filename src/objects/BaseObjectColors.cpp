@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "graphics/DrawContext.h"
+#include "images/ImageCache.h"
 #include "objects/BaseObject.h"
 #include "objects/LookColors.h"
 #include "objects/Stack.h"
@@ -152,11 +153,23 @@ bool BaseObject::getPatternSlotId(int n, uint32_t& shownId) const {
 
 // --- Setting slots from property texts ---
 
-// Removes the pattern slot n when it is set. Waiting: pattern images are given back to the image
-// cache here once it keeps them; until then an open object holds none.
+void BaseObject::acquirePatternImage(uint16_t index) {
+  Pixmap pixmap = gImageCache ? gImageCache->acquire(patternIds[index], this) : nullptr;
+  patternImages[index] = pixmap;
+}
+
+void BaseObject::releasePatternImage(uint16_t index) {
+  Pixmap pixmap = static_cast<Pixmap>(patternImages[index]);
+  if (gImageCache) gImageCache->release(pixmap);
+  patternImages[index] = nullptr;
+}
+
+// Removes the pattern slot n when it is set, giving its image back to the cache.
 void BaseObject::dropPatternSlot(int n) {
   uint16_t index = 0;
-  if (findPatternSlot(n, index)) removePatternSlot(n, index);
+  if (!findPatternSlot(n, index)) return;
+  releasePatternImage(index);
+  removePatternSlot(n, index);
 }
 
 void BaseObject::dropColorSlot(int n) {
@@ -242,12 +255,13 @@ bool BaseObject::setPatternSlot(int n, StringRef text) {
   if (!findPatternSlot(n, index)) {
     index = insertPatternSlot(n);
     if (index == kNoIndex) return false;
+    patternImages[index] = nullptr;
+  } else {
+    releasePatternImage(index);
   }
-  // Waiting: an open object releases the old image and acquires the new one from the image
-  // cache once the cache keeps images; until then the slot has no image.
   uint32_t id = static_cast<uint32_t>(value);
   patternIds[index] = value >= 0 && id < kBuiltInPatternOffset ? id + kBuiltInPatternOffset : id;
-  patternImages[index] = nullptr;
+  if (openCount) acquirePatternImage(index);
   dropColorSlot(n);
   return true;
 }
