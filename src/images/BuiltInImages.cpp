@@ -3,7 +3,10 @@
 
 #include <cstdlib>
 #include <iterator>
+#include <new>
 
+#include "images/Image.h"
+#include "objects/Stack.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -130,4 +133,77 @@ void builtInHotSpot(uint32_t id, int16_t& x, int16_t& y) {
   if (!isBuiltInShape(id)) return;
   const int size = kShapes[id - kFirstShapeImage].size;
   x = y = static_cast<int16_t>(size / 2 + 1);
+}
+
+namespace {
+
+constexpr uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu;
+
+// The image of a built-in id, decoded: black where the bits are set, white elsewhere; a shape's
+// bits are also its mask. Null when memory runs out.
+Image* makeBuiltInImage(Platform& platform, uint32_t id) {
+  Bitmap* bits = makeBuiltInBits(platform, id);
+  if (!bits) return nullptr;
+  Image* image = new (std::nothrow) Image();
+  Bitmap* pixels = platform.createBitmap(32, bits->width, bits->height);
+  Pixmap picture = platform.createPixmap(bits->width, bits->height, 0, 0);
+  const bool shape = isBuiltInShape(id);
+  Pixmap mask = shape ? platform.createPixmap(bits->width, bits->height, 1, 0) : nullptr;
+  if (!image || !pixels || !picture || (shape && !mask)) {
+    delete image;
+    platform.destroyBitmap(bits);
+    platform.destroyBitmap(pixels);
+    platform.destroyPixmap(picture);
+    platform.destroyPixmap(mask);
+    return nullptr;
+  }
+  for (int y = 0; y < bits->height; ++y)
+    for (int x = 0; x < bits->width; ++x) writeBitmapPixel(*pixels, x, y, readBitmapPixel(*bits, x, y) ? kBlack : kWhite);
+  (void)platform.putBitmap(picture, pixels, 0, 0, 0, 0, bits->width, bits->height);
+  platform.destroyBitmap(pixels);
+  image->id = id;
+  image->rect = Rect{0, 0, bits->width, bits->height};
+  image->pixelWidth = bits->width;
+  image->pixelHeight = bits->height;
+  builtInHotSpot(id, image->hotSpotX, image->hotSpotY);
+  image->imagePixmap = picture;
+  if (shape) {
+    (void)platform.putBitmap(mask, bits, 0, 0, 0, 0, bits->width, bits->height);
+    image->maskPixmap = mask;
+    image->maskBitmap = bits;
+  } else {
+    platform.destroyBitmap(bits);
+  }
+  return image;
+}
+
+}  // namespace
+
+bool makeBuiltInImageStack(Platform& platform) {
+  freeBuiltInImageStack();
+  gBuiltInImageStack = new (std::nothrow) Stack();
+  if (!gBuiltInImageStack) return false;
+  bool complete = true;
+  auto add = [&](uint32_t id) {
+    Image* image = makeBuiltInImage(platform, id);
+    if (!image) {
+      complete = false;
+      return;
+    }
+    image->owner = gBuiltInImageStack;
+    gBuiltInImageStack->registerObject(image);
+  };
+  for (uint32_t id = kFirstShapeImage; id <= kLastShapeImage; ++id) add(id);
+  for (uint32_t id = kFirstPatternImage; id <= lastPatternImage(); ++id) add(id);
+  return complete;
+}
+
+Image* findBuiltInImage(uint32_t id) {
+  BaseObject* found = gBuiltInImageStack ? gBuiltInImageStack->findObjectById(kImageType, id, false) : nullptr;
+  return found ? static_cast<Image*>(found) : nullptr;
+}
+
+void freeBuiltInImageStack() {
+  delete gBuiltInImageStack;
+  gBuiltInImageStack = nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/Bitmap.h"
 
+class Image;
 class Platform;
 class Stack;
 
@@ -27,3 +28,12 @@ void builtInHotSpot(uint32_t id, int16_t& x, int16_t& y);
 // The stack that holds the built-in images, searched last by BaseObject::findImageById; null
 // until start-up makes it.
 extern Stack* gBuiltInImageStack;
+
+// Makes gBuiltInImageStack: a stack of its own (never opened or shown) holding one image per
+// built-in id, each decoded for its whole life (it has no stored form). False when memory ran
+// out; the images made so far stay.
+bool makeBuiltInImageStack(Platform& platform);
+// The built-in image with that id; null when there is none (or no stack yet).
+Image* findBuiltInImage(uint32_t id);
+// Deletes the stack and its images.
+void freeBuiltInImageStack();

@@ -8,6 +8,7 @@
 #include "platform/Pixmap.h"
 
 class ScriptValue;
+struct CursorData;
 
 // Bits of the flags word that images use besides the base ones.
 inline constexpr uint32_t kImageNoAlpha = 0x40;          // set by drawing while there is no alpha bitmap
@@ -181,6 +182,37 @@ class Image : public Control {
   bool cutSelection() { return false; }
   bool deleteSelection() { return false; }
 
+  // --- Paint buffers, the image cache and cursors (paint/ImageBuffers.cpp, paint/ImageCursors.cpp) ---
+  // A copy of the picture for the image cache: a new pixmap of the rectangle's size holding the
+  // pixels (cleared where there are none), and a new array of the palette's colours, each
+  // allocated. The pixmap is null for an empty rectangle or when memory runs out.
+  void renderForCache(Pixmap& pixmap, Color*& colorArray, uint16_t& count);
+  // Frees the alpha bitmap and the unscaled alpha when the image has an alpha bitmap.
+  void releaseAlpha();
+  // Appends the object to the listeners (an object may be listed more than once); false when
+  // memory runs out.
+  bool addListener(BaseObject* object);
+  // Removes the first occurrence of the object, keeping the others' order; false when absent.
+  bool removeListener(BaseObject* object);
+  // Whether no palette colour is black (true for an empty palette).
+  bool hasNoBlackColor() const;
+  // The cursor of cursor id 254, 259 or 272 (brush, eraser, spray shape) or another id: made from
+  // the picture with the image's hot spot; for the three shape ids the tool's stamp becomes the
+  // mask and the cursor replaces the shape cursor of its tool. Null, with the stamp and cursor
+  // unchanged, when the image has no picture.
+  CursorData* makeCursor(uint32_t cursorId);
+  // A window-system cursor from the picture, its mask and hot spot, in the image's colours; null
+  // when the image has no picture. The caller releases it.
+  CursorData* makeCursorFromImage();
+  // A new cursor from the picture that replaces the last one made here (gLastImageCursor, which
+  // is released). Null when the image has no picture.
+  CursorData* useAsCursor();
+
+ private:
+  // Frees the palette (colours and names) without giving its colours back to the window system.
+  void freeColorsOnly();
+
+ public:
   // --- Fields ---
   uint8_t* blocks[kImageMaxBlocks] = {};  // the stored picture (owned, allocateMemory)
   uint32_t blockSizes[kImageMaxBlocks] = {};

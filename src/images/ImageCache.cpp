@@ -84,10 +84,7 @@ void ImageCache::release(Pixmap& holder) {
 }
 
 void ImageCache::forgetImage(const BaseObject* image) {
-  if (ImageCacheEntry* entry = head_) do {
-      if (entry->image() && static_cast<const BaseObject*>(entry->image()) == image) entry->forgetImage();
-      entry = entry->nextAs<ImageCacheEntry>();
-    } while (entry != head_);
+  if (ImageCacheEntry* entry = entryFor(image)) entry->forgetImage();
 }
 
 uint32_t ImageCache::size() const {
@@ -97,4 +94,12 @@ uint32_t ImageCache::size() const {
       entry = entry->nextAs<ImageCacheEntry>();
     } while (entry != head_);
   return count;
+}
+
+ImageCacheEntry* ImageCache::entryFor(const BaseObject* image) const {
+  if (ImageCacheEntry* entry = head_) do {
+      if (entry->image() && static_cast<const BaseObject*>(entry->image()) == image) return entry;
+      entry = entry->nextAs<ImageCacheEntry>();
+    } while (entry != head_);
+  return nullptr;
 }

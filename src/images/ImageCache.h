@@ -59,9 +59,13 @@ class ImageCache {
   void release(Pixmap& holder);
   // An image is being deleted: its entry no longer matches it (see ImageCacheEntry).
   void forgetImage(const BaseObject* image);
-  // The number of entries.
+  // The number of entries, and whether one renders the image.
   uint32_t size() const;
+  bool hasEntryFor(const BaseObject* image) const { return entryFor(image) != nullptr; }
 
  private:
+  // The entry that renders the image (an image has at most one); null when none does.
+  ImageCacheEntry* entryFor(const BaseObject* image) const;
+
   ImageCacheEntry* head_ = nullptr;
 };

@@ -34,5 +34,5 @@ Image* BaseObject::findImageById(uint32_t imageId) {
     if (object->getType() == kStackType) break;
   }
   if (Image* image = imageInStack(getStack(), imageId)) return image;
-  return imageInStack(gBuiltInImageStack, imageId);
+  return findBuiltInImage(imageId);
 }

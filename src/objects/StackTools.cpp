@@ -1,4 +1,5 @@
 // The tool in force for an object of a stack, and the cursor the stack's window shows.
+#include "images/paint/ImageCursors.h"
 #include "objects/BusyState.h"
 #include "objects/Control.h"
 #include "objects/Stack.h"
@@ -12,7 +13,10 @@ uint8_t gCursorForced = 0;
 CursorData* gDefaultBrowseCursor = nullptr;
 uint8_t gDefaultBrowseCursorSet = 0;
 
-CursorData* cursorFromTable(int number) { return gPlatform ? gPlatform->getStandardCursor(number) : nullptr; }
+CursorData* cursorFromTable(int number) {
+  if (CursorData* shape = shapeCursor(number)) return shape;  // the brush, spray and eraser images
+  return gPlatform ? gPlatform->getStandardCursor(number) : nullptr;
+}
 
 int toolInForce(BaseObject* object) {
   Stack* stack = object ? object->getStack() : nullptr;

@@ -355,6 +355,10 @@ bool setNumberDefaults() {
   gEngineNumbers[kPropertyJpegQuality] = 100;
   gEngineNumbers[kPropertyPolySides] = 3;
   gEngineNumbers[kPropertyDragDelta] = gClickSlop;
+  // The shapes start as the built-in images 108, 102 and 131 (shown as 8, 2 and 31).
+  gEngineNumbers[kPropertyBrush] = 108;
+  gEngineNumbers[kPropertyEraser] = 102;
+  gEngineNumbers[kPropertySpray] = 131;
   return true;
 }
 

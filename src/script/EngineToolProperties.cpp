@@ -5,7 +5,10 @@
 #include <iterator>
 #include <string>
 
+#include "images/BuiltInImages.h"
 #include "images/Image.h"
+#include "images/ImageCache.h"
+#include "images/paint/PaintBuffers.h"
 #include "objects/BaseObject.h"
 #include "objects/Selection.h"
 #include "objects/Stack.h"
@@ -66,17 +69,29 @@ constexpr const char* kToolNames[] = {"",
 
 // --- Cursors -----------------------------------------------------------------------------------
 
-// The cursor of a cursor id for the cursor and the default cursor. 1 with the cursor; 0 after
-// kRuntimeNoCursorImage (an image id that names no image).
-int cursorForId(PropertyRef& node, uint32_t id, bool rotate, ScriptValue& value, CursorData*& cursor) {
+// The image an id names for the script running in the value's context (its target object, else
+// the default stack), or among the built-in images; null when none has the id.
+Image* findImageForScript(ScriptValue& value, uint32_t id) {
+  BaseObject* from = value.target ? value.target : gDefaultStack;
+  return from ? from->findImageById(id) : findBuiltInImage(id);
+}
+
+// The cursor of a cursor id for the cursor and the default cursor. Above 28 the id names an
+// image: the cursor's image becomes the scripts' cursor (only the default cursor's is not made:
+// no window shows a default cursor yet). 1 with the cursor; 0 after kRuntimeNoCursorImage (an
+// image id that names no image; 29 stands for built-in cursor 1 then).
+int cursorForId(PropertyRef& node, uint32_t id, bool forCursor, ScriptValue& value, CursorData*& cursor) {
   static int rotation = 0;
   if (id > 28) {
-    // Waiting: cursors made from images come with the image code; only id 29 has a built-in
-    // stand-in.
+    if (Image* image = findImageForScript(value, id)) {
+      cursor = forCursor ? image->useAsCursor() : nullptr;
+      return 1;
+    }
     if (id != 29) return fail(node, kRuntimeNoCursorImage, value.getText());
     cursor = cursorFromTable(1);
     return 1;
   }
+  const bool rotate = forCursor;
   int number = static_cast<int>(id);
   if (rotate && id == 6) {
     number = 16 + rotation;
@@ -196,8 +211,6 @@ int setToolProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
         gScriptCursor = cursor;
         refreshCursor(gPointerStack ? gPointerStack : gDefaultStack);
       } else {
-        // Waiting: a tool cursor made from an image is released by the cursor code; built-in
-        // cursors belong to the window-system layer's table.
         gToolCursorId = static_cast<int32_t>(id & 0x7FFFFFFF);
       }
       return 1;
@@ -223,7 +236,9 @@ int setToolProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
     case kPropertyBrushColor:
     case kPropertyPenColor:
       // Waiting: the paint colours take effect on images with the paint tools.
-      return setColorSetting(node, code, value);
+      if (!setColorSetting(node, code, value)) return 0;
+      if (gImageCache) gImageCache->release(code == kPropertyBrushColor ? gBrushPattern : gPenPattern);
+      return 1;
     case kPropertyPaintCompression: {
       const int w = matchWord(text, kPaintEncodingWords);
       gPaintEncoding = w == 0 ? 7 : w == 1 ? 5 : w == 2 ? 4 : 6;
@@ -237,8 +252,13 @@ int setToolProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
     case kPropertySpray: {
       uint32_t id = 0;
       if (!value.toUInt32(id, line, column, kRuntimeBadToolCursor)) return 0;
-      // Waiting: cursors made from images come with the image code; no image can be found yet.
-      return fail(node, kRuntimeNoToolCursorImage, text);
+      if (id < 136) id += 100;  // the built-in shapes
+      Image* image = findImageForScript(value, id);
+      if (!image) return fail(node, kRuntimeNoToolCursorImage, text);
+      gEngineNumbers[code] = id;
+      (void)image->makeCursor(code);  // an image without a picture keeps the old stamp
+      refreshCursor(contextStack(value));
+      return 1;
     }
     case kPropertyBrushPattern:
     case kPropertyPenPattern: {
@@ -246,10 +266,18 @@ int setToolProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       if (!value.toUInt32(id, line, column,
                           code == kPropertyBrushPattern ? kRuntimeBadBrushPattern : kRuntimeBadPenPattern))
         return 0;
-      // Waiting: paint patterns come from the image cache, which holds no images yet.
-      return fail(node,
-                  code == kPropertyBrushPattern ? kRuntimeNoBrushPatternImage : kRuntimeNoPenPatternImage,
-                  text);
+      if (id < 300) id += 136;  // the built-in patterns
+      BaseObject* from = node.compileTimeObject ? node.compileTimeObject : value.target ? value.target : gDefaultStack;
+      Pixmap pattern = gImageCache && from ? gImageCache->acquire(id, from) : nullptr;
+      if (!pattern)
+        return fail(node,
+                    code == kPropertyBrushPattern ? kRuntimeNoBrushPatternImage : kRuntimeNoPenPatternImage,
+                    text);
+      Pixmap& held = code == kPropertyBrushPattern ? gBrushPattern : gPenPattern;
+      gImageCache->release(held);
+      held = pattern;
+      gEngineNumbers[code] = id;
+      return 1;
     }
     case kPropertyPolySides: {
       uint16_t n = 0;

@@ -8,7 +8,10 @@
 #include "controls/Type59Control.h"
 #include "functions/ProxyAutoConfigFunction.h"
 #include "images/Image.h"
+#include "images/BuiltInImages.h"
 #include "images/ImageCache.h"
+#include "images/paint/ImageCursors.h"
+#include "images/paint/PaintBuffers.h"
 #include "media/AudioClip.h"
 #include "media/Player.h"
 #include "media/VideoClip.h"
@@ -114,6 +117,8 @@ int shutdownProgram() {
   deleteAndClear(gTemplatePlayer);
   deleteAndClear(gTemplateType59);
   if (gPlatform) gPlatform->releaseResources(1);
+  freePaintBuffers(gPlatform);
+  freeImageCursors(gPlatform);
   deleteAndClear(gTemplateImage);
   deleteAndClear(gTemplateField);
 
@@ -125,6 +130,7 @@ int shutdownProgram() {
   clearQueuedVisualEffects();
   if (gImageCache) gImageCache->freeAll();
   deleteAndClear(gImageCache);
+  freeBuiltInImageStack();
 
   deleteVariable(gResultVariable);
   deleteVariable(gAuxiliaryVariable);

@@ -18,7 +18,9 @@
 #include "controls/Scrollbar.h"
 #include "controls/Type59Control.h"
 #include "images/Image.h"
+#include "images/BuiltInImages.h"
 #include "images/ImageCache.h"
+#include "images/paint/ImageCursors.h"
 #include "media/AudioClip.h"
 #include "media/Player.h"
 #include "media/VideoClip.h"
@@ -321,6 +323,7 @@ int initializeProgram(int count, char** words, char** environment) {
   }
 
   gPlatform->setWindowEvents(&gApplicationWindowEvents);
+  makeBuiltInImageStack(*gPlatform);
   gPlatformFeature1 = gPlatform->hasFeature(kFeatureFileDialogs) ? 1 : 0;
   gPlatformFeature2 = gPlatform->hasFeature(kFeatureChoiceDialogs) ? 1 : 0;
   gPlatformFeature3 = gPlatform->hasFeature(kFeaturePrintDialogs) ? 1 : 0;
@@ -341,6 +344,7 @@ int initializeProgram(int count, char** words, char** environment) {
     return 0;
   }
   if (gPlatform) gPlatform->resetCursors();
+  loadBuiltInCursors(gTemplateImage);
 
   if (!isStandaloneMode() && gArgumentTexts) {
     for (size_t i = 1; i < gArgumentTexts->size(); ++i) {

@@ -3,9 +3,11 @@
 
 #include <cstring>
 
+#include "images/ImageCache.h"
 #include "platform/Platform.h"
 #include "script/VocabularyCodes.h"
 #include "shell/Allocator.h"
+#include "shell/ShellGlobals.h"
 
 StampShape gBrushStamp;
 StampShape gEraserStamp;
@@ -13,6 +15,8 @@ StampShape gSprayStamp;
 Pixmap gUndoMask = nullptr;
 Pixmap gUndoImage = nullptr;
 Bitmap* gUndoAlpha = nullptr;
+Pixmap gBrushPattern = nullptr;
+Pixmap gPenPattern = nullptr;
 
 StampShape* stampForShapeProperty(uint32_t code) {
   switch (code) {
@@ -56,4 +60,8 @@ void freePaintBuffers(Platform* platform) {
   freeStamp(gEraserStamp);
   freeStamp(gSprayStamp);
   if (platform) freeUndoCopies(*platform);
+  if (gImageCache) {
+    gImageCache->release(gBrushPattern);
+    gImageCache->release(gPenPattern);
+  }
 }

@@ -39,8 +39,13 @@ extern Pixmap gUndoMask;
 extern Pixmap gUndoImage;
 extern Bitmap* gUndoAlpha;
 
+// The patterns the paint tools fill (brushPattern) and draw (penPattern) with, borrowed from the
+// image cache; null while the colour is used.
+extern Pixmap gBrushPattern;
+extern Pixmap gPenPattern;
+
 // Frees the three undo copies.
 void freeUndoCopies(Platform& platform);
 
-// Shutdown: frees the stamps' data and the undo copies.
+// Shutdown: frees the stamps' data and the undo copies, and gives the patterns back.
 void freePaintBuffers(Platform* platform);
