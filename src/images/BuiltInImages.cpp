@@ -158,7 +158,8 @@ Image* makeBuiltInImage(Platform& platform, uint32_t id) {
     return nullptr;
   }
   for (int y = 0; y < bits->height; ++y)
-    for (int x = 0; x < bits->width; ++x) writeBitmapPixel(*pixels, x, y, readBitmapPixel(*bits, x, y) ? kBlack : kWhite);
+    for (int x = 0; x < bits->width; ++x)
+      writeBitmapPixel(*pixels, x, y, readBitmapPixel(*bits, x, y) ? kBlack : kWhite);
   (void)platform.putBitmap(picture, pixels, 0, 0, 0, 0, bits->width, bits->height);
   platform.destroyBitmap(pixels);
   image->id = id;
@@ -199,7 +200,8 @@ bool makeBuiltInImageStack(Platform& platform) {
 }
 
 Image* findBuiltInImage(uint32_t id) {
-  BaseObject* found = gBuiltInImageStack ? gBuiltInImageStack->findObjectById(kImageType, id, false) : nullptr;
+  BaseObject* found =
+      gBuiltInImageStack ? gBuiltInImageStack->findObjectById(kImageType, id, false) : nullptr;
   return found ? static_cast<Image*>(found) : nullptr;
 }
 

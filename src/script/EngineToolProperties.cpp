@@ -267,7 +267,9 @@ int setToolProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
                           code == kPropertyBrushPattern ? kRuntimeBadBrushPattern : kRuntimeBadPenPattern))
         return 0;
       if (id < 300) id += 136;  // the built-in patterns
-      BaseObject* from = node.compileTimeObject ? node.compileTimeObject : value.target ? value.target : gDefaultStack;
+      BaseObject* from = node.compileTimeObject ? node.compileTimeObject
+                         : value.target         ? value.target
+                                                : gDefaultStack;
       Pixmap pattern = gImageCache && from ? gImageCache->acquire(id, from) : nullptr;
       if (!pattern)
         return fail(node,

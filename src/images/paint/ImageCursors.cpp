@@ -13,8 +13,8 @@ CursorData* gLastImageCursor = nullptr;
 
 namespace {
 
-constexpr int kFirstShapeEntry = 2;        // the brush's entry of the cursor table
-CursorData* gShapeCursors[3] = {};         // entries 2, 3 and 4
+constexpr int kFirstShapeEntry = 2;  // the brush's entry of the cursor table
+CursorData* gShapeCursors[3] = {};   // entries 2, 3 and 4
 
 // The cursor table entry of a shape property: 2 brush, 4 eraser, 3 spray; 0 for other ids.
 int shapeTableIndex(uint32_t cursorId) {
@@ -53,8 +53,8 @@ CursorData* cursorFrom(Image& image, const PictureUse& picture) {
   if (!gPlatform || !picture.has()) return nullptr;
   // The platform's hot spot counts from 0; the image's from 1.
   return gPlatform->createCursor(picture.pixels, picture.mask, image.pixelWidth, image.pixelHeight,
-                                 static_cast<int16_t>(image.hotSpotX - 1), static_cast<int16_t>(image.hotSpotY - 1),
-                                 image.colors, image.colorCount);
+                                 static_cast<int16_t>(image.hotSpotX - 1),
+                                 static_cast<int16_t>(image.hotSpotY - 1), image.colors, image.colorCount);
 }
 
 void releaseCursor(CursorData*& cursor) {
@@ -81,7 +81,8 @@ CursorData* Image::makeCursor(uint32_t cursorId) {
   const int tableIndex = shapeTableIndex(cursorId);
   if (StampShape* stamp = stampForShapeProperty(cursorId)) {
     // A picture without a mask stamps with every pixel.
-    Bitmap* full = picture.maskBits ? nullptr : gPlatform->createBitmap(1, pixelWidth, pixelHeight, true, 255);
+    Bitmap* full =
+        picture.maskBits ? nullptr : gPlatform->createBitmap(1, pixelWidth, pixelHeight, true, 255);
     const Bitmap* mask = picture.maskBits ? picture.maskBits : full;
     const bool stamped = mask && setStampFromMask(*stamp, *mask, hotSpotX, hotSpotY);
     gPlatform->destroyBitmap(full);

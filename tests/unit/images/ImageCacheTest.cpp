@@ -90,7 +90,8 @@ TEST_F(ImageCacheTest, AnEightByEightPatternFillsTiledFromTheObjectsCorner) {
   int wrong = 0;
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 24; ++x)
-      if ((readBitmapPixel(canvas->bits, x, y) & 0xFFFFFF) != stripes((x - 3 + 8) % 8, (y - 5 + 8) % 8)) ++wrong;
+      if ((readBitmapPixel(canvas->bits, x, y) & 0xFFFFFF) != stripes((x - 3 + 8) % 8, (y - 5 + 8) % 8))
+        ++wrong;
   EXPECT_EQ(wrong, 0);
   platform->destroyPixmap(canvas);
   button->close();

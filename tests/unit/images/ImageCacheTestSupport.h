@@ -30,7 +30,8 @@ class ImageWorldTest : public MessageTest {
 
   // An image of the stack with that id, decoded: pixel(x, y) gives 0x00RRGGBB; mask rows (one
   // text per row, '#' opaque) give it a mask.
-  Image* addImage(uint32_t imageId, uint16_t width, uint16_t height, const std::function<uint32_t(int, int)>& pixel,
+  Image* addImage(uint32_t imageId, uint16_t width, uint16_t height,
+                  const std::function<uint32_t(int, int)>& pixel,
                   const std::vector<std::string>& maskRows = {}) {
     Image* image = addControl<Image>(stack, card);
     image->id = imageId;
