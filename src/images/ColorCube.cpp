@@ -104,9 +104,13 @@ uint32_t ColorCube::entryValue(uint8_t index, const CubeTarget& target) {
     if (target.screenDepth > 15) {
       values_[index] = nearestPaletteIndex(target.palette, target.paletteCount, color.red >> 8,
                                            color.green >> 8, color.blue >> 8);
-    } else {
-      if (target.platform) target.platform->allocColor(color, 1);
+    } else if (target.platform) {
+      target.platform->allocColor(color, 1);
       values_[index] = color.pixel;
+    } else {
+      values_[index] = static_cast<uint32_t>(levels[0] * kLevelStep) << 16 |
+                       static_cast<uint32_t>(levels[1] * kLevelStep) << 8 |
+                       static_cast<uint32_t>(levels[2] * kLevelStep);
     }
     allocated_[index] = 1;
   }

@@ -7,7 +7,8 @@
 class Platform;
 
 // Where the cube's entries take their values from: on a screen deeper than 15 bits an entry is
-// the index of the nearest colour of the palette; otherwise it is allocated in the window system.
+// the index of the nearest colour of the palette; otherwise it is allocated in the window system
+// (without a platform it is the colour's 0x00RRGGBB).
 struct CubeTarget {
   Platform* platform = nullptr;
   uint16_t screenDepth = 8;

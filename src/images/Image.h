@@ -208,11 +208,6 @@ class Image : public Control {
   // is released). Null when the image has no picture.
   CursorData* useAsCursor();
 
- private:
-  // Frees the palette (colours and names) without giving its colours back to the window system.
-  void freeColorsOnly();
-
- public:
   // --- Fields ---
   uint8_t* blocks[kImageMaxBlocks] = {};  // the stored picture (owned, allocateMemory)
   uint32_t blockSizes[kImageMaxBlocks] = {};

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <vector>
 
-#include "images/ColourCube.h"
+#include "images/ColorCube.h"
 #include "images/Image.h"
 #include "images/ImagePacking.h"
 #include "images/ImagePixmaps.h"
@@ -67,11 +67,13 @@ void finishTrueColor(Bitmap& pixels, bool dither, bool shallow) {
       for (uint32_t x = 0; x < pixels.width; ++x) row[x] |= kOpaque;
       continue;
     }
-    CubeErrors errors;
+    CubeError errors;
+    const CubeTarget target{gPlatform, gPlatform ? gPlatform->getScreenDepth() : uint16_t{8}, nullptr, 0};
     const bool backwards = dither && (y & 1);
     for (uint32_t i = 0; i < pixels.width; ++i) {
       const uint32_t x = backwards ? pixels.width - 1 - i : i;
-      row[x] = ColourCube::pixelOf(quantiseToCube(row[x] & 0xFFFFFF, errors, dither)) | kOpaque;
+      row[x] =
+          gColorCube.entryValue(ColorCube::quantise(row[x] & 0xFFFFFF, errors, !dither), target) | kOpaque;
     }
   }
 }
@@ -146,7 +148,7 @@ bool Image::decode(Pixmap* maskOut, Pixmap* imageOut, Bitmap** maskBitsOut) {
                      uint32_t{out.width} * out.height);
       // The cube is held while its colours are made; the image keeps that hold when it keeps the
       // pixels.
-      if ((usesCube = screenDepth < 16)) ColourCube::addUser();
+      usesCube = screenDepth < 16 && gColorCube.addUser();
       finishTrueColor(out, !(flags & kImageNoDither), usesCube);
     } else {
       const std::vector<uint32_t> palette = paletteValues(*this);
@@ -187,7 +189,7 @@ bool Image::decode(Pixmap* maskOut, Pixmap* imageOut, Bitmap** maskBitsOut) {
     if (maskBitsOut) *maskBitsOut = mask;
     else deleteBitmap(mask);
     deleteBitmap(decoded.alpha);
-    if (usesCube) ColourCube::removeUser();
+    if (usesCube) gColorCube.removeUser(gPlatform);
     return newImage != nullptr || !imageOut;
   }
   releaseDecodedBuffers();
@@ -213,7 +215,7 @@ void Image::releaseDecodedBuffers() {
   destroyImagePixmap(imagePixmap);
   stateFlags &= ~kImageMaskBorrowed;
   if (stateFlags & kImageUsesCube) {
-    ColourCube::removeUser();
+    gColorCube.removeUser(gPlatform);
     stateFlags &= ~kImageUsesCube;
   }
 }

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "images/ByteSink.h"
@@ -10,6 +9,7 @@
 #include "images/ImagePacking.h"
 #include "images/ImagePixmaps.h"
 #include "images/codecs/CodecBlocks.h"
+#include "images/paint/ColorTable.h"
 #include "platform/Platform.h"
 #include "shell/Allocator.h"
 #include "values/ScriptValue.h"
@@ -218,74 +218,37 @@ Bitmap* Image::readBackPixels(bool wantIndices, bool checkTransparency) {
 
 Bitmap* Image::buildColorTable(Bitmap* pixels, bool makeIndices, uint16_t limit, bool direct) {
   if (!pixels || pixels->bitsPerPixel != 32) return nullptr;
-  Bitmap* indices = nullptr;
   if (makeIndices) {
     pixelWidth = pixels->width;
     pixelHeight = pixels->height;
     if (!(flags & kImageRectLocked)) rect.width = pixelWidth, rect.height = pixelHeight;
-    if (!(indices = newBitmap(32, pixelWidth, pixelHeight))) return nullptr;
   }
   freePalette();
-  std::vector<Color> table;
-  table.reserve(256);
-  std::unordered_map<uint32_t, uint32_t> known;
-  bool overflow = false;
-  for (uint32_t y = 0; y < pixels->height && !overflow; ++y) {
-    const uint32_t* in = rowOf(*pixels, y);
-    for (uint32_t x = 0; x < pixels->width; ++x) {
-      uint32_t index = 0;
-      if (!maskBitmap || readBitmapPixel(*maskBitmap, static_cast<int>(x), static_cast<int>(y))) {
-        const uint32_t v = direct ? in[x] & 0xFFFFFF : in[x];
-        auto found = known.find(v);
-        if (found == known.end()) {
-          if (table.size() >= limit) {
-            overflow = true;
-            break;
-          }
-          Color color;
-          color.pixel = v;
-          if (direct) {
-            color.red = static_cast<uint16_t>(((v >> 16) & 0xFF) * 257);
-            color.green = static_cast<uint16_t>(((v >> 8) & 0xFF) * 257);
-            color.blue = static_cast<uint16_t>((v & 0xFF) * 257);
-          } else if (gPlatform) {
-            gPlatform->queryColor(color, 0);
-          }
-          found = known.emplace(v, static_cast<uint32_t>(table.size())).first;
-          table.push_back(color);
-        }
-        index = found->second;
-      }
-      if (indices) rowOf(*indices, y)[x] = index;
-    }
-  }
-  if (overflow) {
+  const ColorScanInput input{pixels, maskBitmap, pixels->width, pixels->height, direct, makeIndices, limit};
+  ColorScanResult scan = scanColorTable(gPlatform, input);
+  if (scan.failed) return nullptr;
+  if (scan.overflow) {
     // Too many colours: the pixels are kept as true colour.
     flags |= kImageTrueColor;
-    deleteBitmap(indices);
     if (!makeIndices) return nullptr;
-    for (uint32_t y = 0; y < pixels->height; ++y) {
-      uint32_t* row = rowOf(*pixels, y);
-      for (uint32_t x = 0; x < pixels->width; ++x) row[x] = (row[x] & 0xFFFFFF) | 0xFF000000u;
+    for (uint32_t y = 0; y < scan.bitmap->height; ++y) {
+      uint32_t* row = rowOf(*scan.bitmap, y);
+      for (uint32_t x = 0; x < scan.bitmap->width; ++x) row[x] = (row[x] & 0xFFFFFF) | 0xFF000000u;
     }
-    return pixels;
+    return scan.bitmap;
   }
   flags &= ~kImageTrueColor;
-  if (!table.empty()) {
-    colors = static_cast<Color*>(allocateMemory(static_cast<uint32_t>(table.size() * sizeof(Color))));
-    colorNames = static_cast<char**>(allocateMemory(static_cast<uint32_t>(table.size() * sizeof(char*))));
-    if (!colors || !colorNames) {
-      freeMemory(colors);
-      freeMemory(colorNames);
-      colors = nullptr;
-      colorNames = nullptr;
-      deleteBitmap(indices);
-      return nullptr;
-    }
-    for (size_t i = 0; i < table.size(); ++i) colors[i] = table[i], colorNames[i] = nullptr;
-    colorCount = static_cast<uint16_t>(table.size());
+  // The palette keeps the scan's extra record of pixel value 0 past its count.
+  colorNames = static_cast<char**>(allocateMemory((scan.count ? scan.count : 1u) * sizeof(char*)));
+  if (!colorNames) {
+    freeMemory(scan.palette);
+    deleteBitmap(scan.bitmap);
+    return nullptr;
   }
-  return indices;
+  for (uint16_t i = 0; i < scan.count; ++i) colorNames[i] = nullptr;
+  colors = scan.palette;
+  colorCount = scan.count;
+  return scan.bitmap;
 }
 
 // --- Export -----------------------------------------------------------------------------------

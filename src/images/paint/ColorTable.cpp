@@ -54,7 +54,7 @@ bool maskOpaque(const Bitmap* mask, int x, int y) {
 
 // The overflowed scan's true-colour form of bitmap pixel values, as a new 32-bit bitmap.
 Bitmap* convertToDirectColor(Platform& platform, const ColorScanInput& input) {
-  Bitmap* out = platform.createBitmap(32, input.width, input.height);
+  Bitmap* out = newBitmap(32, input.width, input.height);
   if (!out) return nullptr;
   for (uint16_t y = 0; y < input.height; ++y) {
     for (uint16_t x = 0; x < input.width; ++x) {
@@ -84,12 +84,7 @@ uint32_t readColorPixel(const Bitmap& bitmap, int x, int y) {
   }
 }
 
-uint16_t colorMaskWord(uint16_t count) {
-  static constexpr uint16_t kMasks[8] = {0x00, 0x01, 0x03, 0x07, 0x0F, 0x1F, 0x3F, 0xFF};
-  return kMasks[count < 7 ? count : 7];
-}
-
-ColorScanResult scanColorTable(Platform& platform, const ColorScanInput& input) {
+ColorScanResult scanColorTable(Platform* platform, const ColorScanInput& input) {
   ColorScanResult result;
   if (!input.colors) {
     result.failed = true;
@@ -99,10 +94,10 @@ ColorScanResult scanColorTable(Platform& platform, const ColorScanInput& input) 
   const uint16_t height = input.height < input.colors->height ? input.height : input.colors->height;
   const uint16_t limit = input.limit > 256 ? 256 : input.limit;
   ColorHash hash;
-  Bitmap* indices = input.makeIndexBitmap ? platform.createBitmap(32, width, height) : nullptr;
+  Bitmap* indices = input.makeIndexBitmap ? newBitmap(32, width, height) : nullptr;
   Color* palette = static_cast<Color*>(allocateMemory(257 * sizeof(Color)));
   if ((input.makeIndexBitmap && !indices) || !palette || !hash.reserve(limit)) {
-    platform.destroyBitmap(indices);
+    deleteBitmap(indices);
     freeMemory(palette);
     result.failed = true;
     return result;
@@ -117,19 +112,19 @@ ColorScanResult scanColorTable(Platform& platform, const ColorScanInput& input) 
         if (count >= limit) {
           // More colours than a table holds: the pixels are kept as true colour.
           freeMemory(palette);
-          platform.destroyBitmap(indices);
+          deleteBitmap(indices);
           result.overflow = true;
-          if (!input.directColor && platform.getScreenDepth() < 24) {
+          if (!input.directColor && platform && platform->getScreenDepth() < 24) {
             if (input.makeIndexBitmap) {
               ColorScanInput clipped = input;
               clipped.width = width;
               clipped.height = height;
-              result.bitmap = convertToDirectColor(platform, clipped);
+              result.bitmap = convertToDirectColor(*platform, clipped);
               result.failed = !result.bitmap;
             }
             return result;
           }
-          if (!input.directColor) platform.bitmapToDirectColor(input.colors);
+          if (!input.directColor && platform) platform->bitmapToDirectColor(input.colors);
           result.bitmap = input.colors;
           return result;
         }
@@ -140,8 +135,8 @@ ColorScanResult scanColorTable(Platform& platform, const ColorScanInput& input) 
           color.red = static_cast<uint16_t>(((pixel >> 16) & 0xFF) * 257u);
           color.green = static_cast<uint16_t>(((pixel >> 8) & 0xFF) * 257u);
           color.blue = static_cast<uint16_t>((pixel & 0xFF) * 257u);
-        } else {
-          platform.queryColor(color, 0);
+        } else if (platform) {
+          platform->queryColor(color, 0);
         }
       }
       if (indices) writeBitmapPixel(*indices, x, y, index);

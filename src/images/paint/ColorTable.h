@@ -37,13 +37,10 @@ struct ColorScanResult {
 };
 
 // Scans the pixels row by row, giving each new colour the next index. The platform fills the
-// components of pixel values and reads the screen depth.
-ColorScanResult scanColorTable(Platform& platform, const ColorScanInput& input);
+// components of pixel values and tells the screen depth; without one, pixel values keep zero
+// components and the screen counts as true colour.
+ColorScanResult scanColorTable(Platform* platform, const ColorScanInput& input);
 
 // The pixel of (x, y) of a bitmap of 1, 4 (an even x in the low nibble), 8, 16 or 32 bits (the
 // low 24 bits); 0 for other sizes.
 uint32_t readColorPixel(const Bitmap& bitmap, int x, int y);
-
-// The colour presence mask of a palette of `count` colours: the low min(count, 7) bits set, all
-// eight from 7 colours up.
-uint16_t colorMaskWord(uint16_t count);

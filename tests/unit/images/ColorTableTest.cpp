@@ -134,7 +134,7 @@ TEST_F(ColorTableScan, TwoHundredFiftySixColoursFitAndOneMoreOverflows) {
   for (int x = 0; x < 257; ++x)
     writeBitmapPixel(*colors, x, 0, 0xFF000000u | static_cast<uint32_t>(x * 0x010101));
   ColorScanInput input{colors, nullptr, 256, 1, true, true, 256};
-  ColorScanResult fit = scanColorTable(platform, input);
+  ColorScanResult fit = scanColorTable(&platform, input);
   ASSERT_FALSE(fit.overflow);
   ASSERT_EQ(fit.count, 256);
   owned.push_back(fit.bitmap);
@@ -145,14 +145,14 @@ TEST_F(ColorTableScan, TwoHundredFiftySixColoursFitAndOneMoreOverflows) {
   freeMemory(fit.palette);
 
   input.width = 257;
-  ColorScanResult over = scanColorTable(platform, input);
+  ColorScanResult over = scanColorTable(&platform, input);
   EXPECT_TRUE(over.overflow);
   EXPECT_EQ(over.palette, nullptr);
   EXPECT_EQ(over.bitmap, colors);  // the true-colour pixels are the input itself
 
   input.width = 256;
   input.limit = 255;  // an image with transparent pixels keeps a place for them
-  EXPECT_TRUE(scanColorTable(platform, input).overflow);
+  EXPECT_TRUE(scanColorTable(&platform, input).overflow);
 }
 
 TEST_F(ColorTableScan, TransparentPixelsTakeIndexZeroAndAreNotCounted) {
@@ -163,7 +163,7 @@ TEST_F(ColorTableScan, TransparentPixelsTakeIndexZeroAndAreNotCounted) {
   writeBitmapPixel(*colors, 2, 0, 0x778899);
   writeBitmapPixel(*mask, 0, 0, 1);
   writeBitmapPixel(*mask, 2, 0, 1);
-  ColorScanResult result = scanColorTable(platform, {colors, mask, 3, 1, true, true, 256});
+  ColorScanResult result = scanColorTable(&platform, {colors, mask, 3, 1, true, true, 256});
   ASSERT_EQ(result.count, 2);
   owned.push_back(result.bitmap);
   EXPECT_EQ(result.palette[1].pixel, 0x778899u);
@@ -178,18 +178,18 @@ TEST_F(ColorTableScan, PixelValuesAreQueriedAndOverflowBelowTrueColourConvertsTh
   colors->data[0] = 10;
   colors->data[1] = 20;
   colors->data[2] = 10;
-  ColorScanResult fit = scanColorTable(palette, {colors, nullptr, 3, 1, false, false, 256});
+  ColorScanResult fit = scanColorTable(&palette, {colors, nullptr, 3, 1, false, false, 256});
   ASSERT_EQ(fit.count, 2);
   EXPECT_EQ(fit.bitmap, nullptr);  // no index bitmap asked for
   EXPECT_EQ(fit.palette[1].red, 20 * 257);
   freeMemory(fit.palette);
 
-  ColorScanResult over = scanColorTable(palette, {colors, nullptr, 3, 1, false, true, 1});
+  ColorScanResult over = scanColorTable(&palette, {colors, nullptr, 3, 1, false, true, 1});
   ASSERT_TRUE(over.overflow);
   ASSERT_NE(over.bitmap, colors);
   owned.push_back(over.bitmap);
   EXPECT_EQ(readBitmapPixel(*over.bitmap, 1, 0), 0x141414u);
-  EXPECT_EQ(scanColorTable(palette, {colors, nullptr, 3, 1, false, false, 1}).bitmap, nullptr);
+  EXPECT_EQ(scanColorTable(&palette, {colors, nullptr, 3, 1, false, false, 1}).bitmap, nullptr);
 }
 
 TEST(ColorPixels, FourBitRowsHoldAnEvenPixelInTheLowNibble) {
@@ -202,13 +202,6 @@ TEST(ColorPixels, FourBitRowsHoldAnEvenPixelInTheLowNibble) {
   bits.data = &byte;
   EXPECT_EQ(readColorPixel(bits, 0, 0), 1u);
   EXPECT_EQ(readColorPixel(bits, 1, 0), 2u);
-}
-
-TEST(ColorPixels, MaskWordSetsTheLowBitsOfTheCount) {
-  EXPECT_EQ(colorMaskWord(0), 0x00);
-  EXPECT_EQ(colorMaskWord(3), 0x07);
-  EXPECT_EQ(colorMaskWord(7), 0xFF);
-  EXPECT_EQ(colorMaskWord(300), 0xFF);
 }
 
 }  // namespace

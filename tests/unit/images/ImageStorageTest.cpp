@@ -5,7 +5,7 @@
 #include <string>
 
 #include "images/ByteSink.h"
-#include "images/ColourCube.h"
+#include "images/ColorCube.h"
 #include "images/Image.h"
 #include "images/ImagePixmaps.h"
 #include "images/codecs/PictureLimits.h"
@@ -110,22 +110,22 @@ TEST(ImageStorageTest, DecodersRefusePicturesPastTheSizeLimit) {
 }
 
 TEST(ImageStorageTest, QuantisingToTheCubeDithersUnlessAskedNotTo) {
-  CubeErrors plain, dithered;
+  CubeError plain, dithered;
   std::string flat, diffused;
   for (int i = 0; i < 6; ++i) {
-    flat += std::to_string(quantiseToCube(0x808080, plain, false)) + " ";
-    diffused += std::to_string(quantiseToCube(0x808080, dithered, true)) + " ";
+    flat += std::to_string(ColorCube::quantise(0x808080, plain, true)) + " ";
+    diffused += std::to_string(ColorCube::quantise(0x808080, dithered, false)) + " ";
   }
   // Level 3 in every channel is index 129; level 2 is 86.
   EXPECT_EQ(flat, "129 129 129 129 129 129 ");
   EXPECT_EQ(diffused, "129 86 129 86 129 86 ");
-  CubeErrors none;
-  EXPECT_EQ(quantiseToCube(0xFFFFFF, none, true), 215);
-  EXPECT_EQ(quantiseToCube(0x000000, none, true), 0);
-  ColourCube::addUser();
-  EXPECT_EQ(ColourCube::pixelOf(215) & 0xFFFFFF, 0xFFFFFFu);
-  ColourCube::removeUser();
-  EXPECT_EQ(ColourCube::userCount(), 0u);
+  CubeError none;
+  EXPECT_EQ(ColorCube::quantise(0xFFFFFF, none, false), 215);
+  EXPECT_EQ(ColorCube::quantise(0x000000, none, false), 0);
+  ASSERT_TRUE(gColorCube.addUser());
+  EXPECT_EQ(gColorCube.entryValue(215, CubeTarget{}) & 0xFFFFFF, 0xFFFFFFu);
+  gColorCube.removeUser(nullptr);
+  EXPECT_EQ(gColorCube.userCount(), 0u);
 }
 
 // A single point misses a transparent pixel; anything larger hits the rectangle.
