@@ -4,16 +4,16 @@
 #include <cstring>
 
 #include "images/ImagePixmaps.h"
+#include "objects/MessageState.h"
 #include "platform/Platform.h"
+#include "script/EngineMessages.h"
+#include "script/Parameter.h"
 #include "shell/Allocator.h"
 
 bool gKeepImagesDecoded = false;
 uint8_t gPaintEncoding = 6;
 
 namespace {
-
-// The timer message that steps an animation.
-constexpr char kTimerTick[] = "timerTick";
 
 uint8_t* copyBytes(const uint8_t* bytes, uint32_t size) {
   if (!bytes || !size) return nullptr;
@@ -177,10 +177,10 @@ bool Image::getDecodedPicture(Pixmap& image, Pixmap& mask, const Bitmap*& maskBi
 
 void Image::freeFrames() {
   if (!frames) return;
-  if (gPlatform) gPlatform->cancelMessages(this, StringRef::fromCString(kTimerTick));
+  if (gPlatform) gPlatform->cancelMessages(this, engineMessageText(kMessageTimerTick));
   for (int16_t i = frameCount; i-- > 0;) {
     ImageFrame& frame = frames[i];
-    deleteBitmap(frame.maskBits);
+    if (frame.maskBits != maskBitmap) deleteBitmap(frame.maskBits);
     if (frame.mask != maskPixmap) destroyImagePixmap(frame.mask);
     if (frame.image != imagePixmap) destroyImagePixmap(frame.image);
   }
@@ -189,6 +189,50 @@ void Image::freeFrames() {
   frameCount = 0;
   currentFrame = 0;
   repeatsLeft = 0;
+}
+
+// --- Animation ------------------------------------------------------------------------------
+
+void Image::nextFrame(int16_t index) {
+  if (!frames || frameCount <= 0 || index == currentFrame) return;
+  if (index < 0 || index >= frameCount) {
+    if (repeatsLeft == 0) return;
+    const bool forward = !(stateFlags & kImageBackwards);
+    int16_t next;
+    if (flags & kImagePalindrome) {
+      stateFlags ^= kImageBackwards;
+      next = static_cast<int16_t>(forward ? frameCount - 2 : 1);
+      if (next < 0 || next >= frameCount) next = 0;
+    } else {
+      next = static_cast<int16_t>(forward ? 0 : frameCount - 1);
+    }
+    if (repeatsLeft > 0 && --repeatsLeft == 0) return;
+    index = next;
+  }
+  currentFrame = index;
+  // Waiting: a frame shown in a rectangle of another size is scaled by the resampling step; it
+  // shows unscaled. Listeners hear of the change once the image cache gives them a way to.
+  const ImageFrame& frame = frames[index];
+  maskBitmap = frame.maskBits;
+  maskPixmap = frame.mask;
+  imagePixmap = frame.image;
+  redrawRect(rect, false);
+}
+
+void Image::armFrameTimer() {
+  if (!frames || frameCount <= 0 || !gPlatform) return;
+  gPlatform->scheduleMessage(this, engineMessageText(kMessageTimerTick), frames[currentFrame].delay * 10u);
+}
+
+void Image::deliverTimedMessage(StringRef name, Parameter* parameters) {
+  if (!namesEngineMessage(name, kMessageTimerTick)) {
+    Control::deliverTimedMessage(name, parameters);
+    return;
+  }
+  deleteParameterList(parameters);
+  if (!frames || frameCount <= 1 || repeatsLeft == 0 || (!isVisibleThroughGroups() && !listenerCount)) return;
+  nextFrame(static_cast<int16_t>(stateFlags & kImageBackwards ? currentFrame - 1 : currentFrame + 1));
+  if (repeatsLeft != 0) armFrameTimer();
 }
 
 // --- Geometry -------------------------------------------------------------------------------

@@ -167,9 +167,21 @@ class Image : public Control {
   int setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef name, StringRef key,
                   bool raw) override;
 
+  // --- Animation (Image.cpp) ---
+  // Shows frame `index`. Past either end the repeats left decide: 0 keeps the current frame;
+  // otherwise palindrome frames turn round (to 1 or count - 2), others wrap to the other end,
+  // and a positive count drops by one (the frame is not taken when it reaches 0). Nothing
+  // without frames or for the current frame.
+  void nextFrame(int16_t index);
+  // timerTick steps a visible animation with repeats left and arms itself for the next frame's
+  // delay; other messages go to Control.
+  void deliverTimedMessage(StringRef name, Parameter* parameters) override;
+  // Arms timerTick after the current frame's delay (ten times its hundredths, in milliseconds).
+  void armFrameTimer();
+
   // --- Geometry and hit tests (Image.cpp) ---
-  // Input is that of every control (browse and edit tools). Waiting: the paint tools, and the
-  // animation timer that steps decoded frames, come with the paint and codec steps.
+  // Input is that of every control (browse and edit tools). Waiting: the paint tools come with
+  // the paint step.
   // An animated image only moves; otherwise the decoded picture follows a new size.
   void setRect(const Rect& newRect) override;
   // Larger than one pixel: the rectangle; a single point: the mask bit there, unless the image

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr char kTimerTick[] = "timerTick";
-
 uint8_t opacityOf(uint8_t blendLevel) { return static_cast<uint8_t>(blendLevel * 255 / 100); }
 
 }  // namespace
@@ -72,8 +70,8 @@ void Image::drawPixels(DrawContext* context, int16_t sx, int16_t sy, uint16_t wi
   } else if (imagePixmap) {
     context->drawImage(maskBitmap, alphaBitmap, maskPixmap, imagePixmap, sx, sy, width, height, dx, dy);
   }
-  if ((stateFlags & kImageArmTimer) && frames && gPlatform) {
-    gPlatform->scheduleMessage(this, StringRef::fromCString(kTimerTick), frames[currentFrame].delay * 10u);
+  if ((stateFlags & kImageArmTimer) && frames) {
+    armFrameTimer();
     stateFlags &= ~kImageArmTimer;
   }
 }

@@ -356,6 +356,7 @@ int Image::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       if (!(flags & kVisible) && !gKeepImagesDecoded && !(flags & kImageKeepDecoded) && imagePixmap &&
           !(stateFlags & kImagePixmapBorrowed))
         releaseDecoded();
+      else if ((flags & kVisible) && frameCount > 1) armFrameTimer();
       return 1;
     }
     case kPropertyFileName: {
@@ -437,6 +438,10 @@ int Image::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       if (number < 0) flags &= ~kImageRepeatSaved;
       else flags |= kImageRepeatSaved;
       repeatCount = repeatsLeft = number;
+      if (openCount && frameCount > 1 && number != 0) {
+        nextFrame(static_cast<int16_t>(currentFrame + 1 < frameCount ? currentFrame + 1 : 0));
+        armFrameTimer();
+      }
       return 1;
     }
     case kPropertyPalindromeFrames: return setFlag(kImagePalindrome, false, &flags);

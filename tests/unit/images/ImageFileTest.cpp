@@ -261,4 +261,38 @@ TEST_F(ImageFileTest, OlderFilesStoreTheBlendInkInTheInkByte) {
   }
 }
 
+// One older version stored 16 and 256 colours without black with indices one width wider: a
+// 256-colour image of that version reads big-endian 16-bit indices.
+TEST_F(ImageFileTest, TheWideIndexVersionReadsSixteenBitIndices) {
+  const uint32_t savedFormat = gFileFormatVersion;
+  Image image;
+  image.rect = Rect{0, 0, 3, 1};
+  image.pixelWidth = 3, image.pixelHeight = 1;
+  setPalette(image, 256);
+  for (uint16_t i = 0; i < 256; ++i) image.colors[i].red = 0xFFFF;  // none black
+  const uint8_t rows[] = {0x00, 0xFF, 0x00, 0x01, 0x00, 0x80};      // indices 255, 1, 128
+  PackedBytes packed;
+  ASSERT_TRUE(packBytes(rows, sizeof rows, packed));
+  image.blocks[0] = packed.data;
+  image.blockSizes[0] = packed.length;
+  gFileFormatVersion = 2300;
+  std::unique_ptr<FileStream> out(FileStream::openMemoryWriter());
+  ASSERT_EQ(image.save(out.get(), 0), kStreamOk);
+  ASSERT_EQ(writeByte(kCardTag, out.get()), kStreamOk);
+  gFileFormatVersion = savedFormat;
+  for (const char* version : {"2.3", "2.4"}) {
+    std::unique_ptr<FileStream> in(
+        FileStream::openMemory(out->bytes() + 1, static_cast<uint32_t>(out->size() - 1)));
+    Image back;
+    ASSERT_EQ(back.load(in.get(), version), kStreamOk);
+    const bool wide = std::string(version) == "2.3";
+    EXPECT_EQ((back.flags & kImageWideIndices) != 0, wide) << version;
+    const Shown shown = shownBy(back);
+    ASSERT_EQ(shown.pixels.size(), 3u);
+    const uint32_t blueOf255 = shown.pixels[0] & 0xFF, blueOf1 = shown.pixels[1] & 0xFF;
+    // Read as bytes, the same rows are the indices 0, 255, 0.
+    EXPECT_EQ(std::make_pair(blueOf255, blueOf1), wide ? std::make_pair(0u, 254u) : std::make_pair(255u, 0u));
+  }
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 #include "images/Image.h"
 #include "images/ImagePixmaps.h"
 #include "images/codecs/PictureLimits.h"
+#include "script/EngineMessages.h"
+#include "shell/Allocator.h"
 #include "values/ScriptValue.h"
 
 namespace {
@@ -162,6 +164,72 @@ TEST(ImageStorageTest, DecodedFormExistsOnlyWhileNeeded) {
     image.close();
     EXPECT_FALSE(image.isDecoded());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Four frames stepped by the timer: palindrome frames turn round at either end, others wrap;
+// a positive repeat count stops the animation where it runs out.
+std::string stepFrames(bool palindrome, int16_t repeats, int steps) {
+  Image image;
+  image.frames = static_cast<ImageFrame*>(allocateMemory(4 * sizeof(ImageFrame)));
+  for (int i = 0; i < 4; ++i) image.frames[i] = ImageFrame();
+  image.frameCount = 4;
+  image.repeatsLeft = repeats;
+  if (palindrome) image.flags |= kImagePalindrome;
+  std::string shown = std::to_string(image.currentFrame);
+  for (int i = 0; i < steps; ++i) {
+    image.deliverTimedMessage(engineMessageText(kMessageTimerTick), nullptr);
+    shown += " " + std::to_string(image.currentFrame);
+  }
+  return shown;
+}
+
+TEST(ImageStorageTest, AnimationsStepForwardTurnRoundAndStop) {
+  EXPECT_EQ(stepFrames(true, -1, 9), "0 1 2 3 2 1 0 1 2 3");
+  EXPECT_EQ(stepFrames(false, -1, 6), "0 1 2 3 0 1 2");
+  EXPECT_EQ(stepFrames(false, 2, 9), "0 1 2 3 0 1 2 3 3 3");
+  EXPECT_EQ(stepFrames(false, 0, 2), "0 0 0");
+}
+
+}  // namespace
+
+namespace {
+
+// Decoding into outputs (for cursors and stamps) gives a 1-bit picture, set where the pixel is
+// opaque and not black, and leaves the image's own decoded form alone.
+TEST(ImageStorageTest, DecodingIntoOutputsGivesAOneBitPicture) {
+  Image image;
+  image.flags |= kImageTrueColor;
+  image.pixelWidth = 3, image.pixelHeight = 1;
+  image.rect = Rect{0, 0, 3, 1};
+  Bitmap* words = newBitmap(32, 3, 1);
+  writeBitmapPixel(*words, 1, 0, 0xFFFFFFFFu);
+  writeBitmapPixel(*words, 2, 0, 0xFF808080u);
+  image.maskBitmap = newBitmap(1, 3, 1);
+  writeBitmapPixel(*image.maskBitmap, 0, 0, 1);
+  writeBitmapPixel(*image.maskBitmap, 1, 0, 1);
+  ASSERT_TRUE(image.compress(*words, false, false));
+  deleteBitmap(words);
+  deleteBitmap(image.maskBitmap);
+  image.maskBitmap = nullptr;
+  Pixmap mask = nullptr, picture = nullptr;
+  Bitmap* maskBits = nullptr;
+  ASSERT_TRUE(image.decode(&mask, &picture, &maskBits));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->bits.depth, 1);
+  EXPECT_EQ(readBitmapPixel(picture->bits, 0, 0), 0u);  // black
+  EXPECT_EQ(readBitmapPixel(picture->bits, 1, 0), 1u);  // white
+  EXPECT_EQ(readBitmapPixel(picture->bits, 2, 0), 0u);  // transparent
+  ASSERT_NE(maskBits, nullptr);
+  EXPECT_EQ(readBitmapPixel(*maskBits, 2, 0), 0u);
+  EXPECT_FALSE(image.isDecoded());
+  EXPECT_EQ(image.maskBitmap, nullptr);
+  destroyImagePixmap(mask);
+  destroyImagePixmap(picture);
+  deleteBitmap(maskBits);
 }
 
 }  // namespace
