@@ -154,6 +154,7 @@ void writeTerminalLine(const std::string& text) {
 // What a dialog asks: the command's word, the kind, the stack that serves it and its arguments
 // (for a message, the buttons are the last).
 struct DialogRequest {
+  bool input = false;  // ask, else answer
   const char* command = "answer";
   uint32_t kind = 0;
   const char* stackName = kMessageDialogStack;
@@ -170,14 +171,13 @@ enum class DialogOutcome : uint8_t { kAnswered, kNoStack };
 // others with a line of the standard input. At the end of the input ask replies with the zero
 // byte of a cancelled input, the others with the empty text.
 void answerAtTerminal(const DialogRequest& request, ScriptValue& context) {
-  const bool input = request.command[1] == 's';  // ask
   writeTerminalLine(request.prompt);
   std::string reply;
-  if (!input && isMessageKind(request.kind)) {
+  if (!request.input && isMessageKind(request.kind)) {
     reply = request.buttons.empty() ? kDefaultButton : request.buttons.front();
   } else if (request.kind == kDialogPrinter || request.kind == kDialogPageSetup) {
     reply.clear();
-  } else if (!readTerminalLine(reply) && input && request.kind != kDialogFile) {
+  } else if (!readTerminalLine(reply) && request.input && request.kind != kDialogFile) {
     reply.assign(1, '\0');
   }
   context.setText(reply.data(), static_cast<uint32_t>(reply.size()));
@@ -438,6 +438,7 @@ ExecStatus InputDialogCommand::execute(ScriptValue& context) {
   std::string titleText;
   if (!evaluateOptional(title, context, titleText)) return failRun(kRuntimeDialogTitle);
   DialogRequest request;
+  request.input = true;
   request.command = "ask";
   request.kind = kind;
   if (kind == kDialogFile) {
