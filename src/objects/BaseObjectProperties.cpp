@@ -104,6 +104,62 @@ constexpr uint16_t kGroupPropertyTable[] = {kPropertyName,          kPropertyAlt
                                             kPropertyLeftMargin,    kPropertyRightMargin,
                                             kPropertyTopMargin,     kPropertyBottomMargin,
                                             kPropertyLabel,         kPropertyDontSearch};
+// A field's table leaves out its text in the styled forms (they wait for the styled text) and what
+// only reads (extents, page heights, the wrapped text).
+constexpr uint16_t kFieldPropertyTable[] = {kPropertyName,
+                                            kPropertyAltId,
+                                            kPropertyShowBorder,
+                                            kPropertyColors,
+                                            kPropertyPatterns,
+                                            kPropertyLockLocation,
+                                            kPropertyEnabled,
+                                            kPropertyOpaque,
+                                            kPropertyRectangle,
+                                            kPropertyShadow,
+                                            kPropertyShadowOffset,
+                                            kPropertyThreeD,
+                                            kPropertyVisible,
+                                            kPropertyBorderWidth,
+                                            kPropertyInk,
+                                            kPropertyTextAlign,
+                                            kPropertyTextFont,
+                                            kPropertyTextHeight,
+                                            kPropertyTextSize,
+                                            kPropertyTextStyle,
+                                            kPropertyScript,
+                                            kPropertyToolTip,
+                                            kPropertyTraversalOn,
+                                            kPropertyShowFocusBorder,
+                                            kPropertyBlendLevel,
+                                            kPropertyCantDelete,
+                                            kPropertyMargins,
+                                            kPropertyStyle,
+                                            kPropertyAutoHilite,
+                                            kPropertyClickSelects,
+                                            kPropertyLabel,
+                                            kPropertyAutoTab,
+                                            kPropertyDontSearch,
+                                            kPropertyFixedLineHeight,
+                                            kPropertyFirstIndent,
+                                            kPropertyLockText,
+                                            kPropertySharedText,
+                                            kPropertyShowLines,
+                                            kPropertyVScrollbar,
+                                            kPropertyHScrollbar,
+                                            kPropertyScrollbarWidth,
+                                            kPropertyListBehavior,
+                                            kPropertyDontWrap,
+                                            kPropertyMultipleHilites,
+                                            kPropertyNonContiguousHilites,
+                                            kPropertyTabStops,
+                                            kPropertyToggleHilites,
+                                            kPropertyThreeDHilite,
+                                            kPropertyHGrid,
+                                            kPropertyVGrid,
+                                            kPropertyText,
+                                            kPropertyHScroll,
+                                            kPropertyVScroll,
+                                            kPropertyHilitedLines};
 // A stack's table leaves out what names its place or guards it: id, main stack, substacks, file,
 // password, current card, and the shadow that decorations already hold.
 constexpr uint16_t kStackPropertyTable[] = {
@@ -141,7 +197,8 @@ constexpr uint16_t kGraphicPropertyTable[] = {
     kPropertyFillRule,       kPropertyFillGradient, kPropertyStrokeGradient,
     kPropertyCapStyle,       kPropertyJoinStyle,    kPropertyMiterLimit};
 static_assert(std::size(kCardPropertyTable) == 20 && std::size(kGroupPropertyTable) == 38 &&
-              std::size(kStackPropertyTable) == 34 && std::size(kGraphicPropertyTable) == 54);
+              std::size(kStackPropertyTable) == 34 && std::size(kGraphicPropertyTable) == 54 &&
+              std::size(kFieldPropertyTable) == 54);
 
 // The property table of a class; false for a class whose table is not built yet.
 bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
@@ -162,6 +219,10 @@ bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
       codes = kGraphicPropertyTable;
       count = std::size(kGraphicPropertyTable);
       return true;
+    case kFieldType:
+      codes = kFieldPropertyTable;
+      count = std::size(kFieldPropertyTable);
+      return true;
     default:
       codes = nullptr;
       count = 0;
@@ -179,8 +240,7 @@ bool waitsForPropertyTable(ObjectType type) {
     case kPlayerType:
     case kImageType:
     case kEpsObjectType:
-    case kColorPaletteType:
-    case kFieldType: return true;
+    case kColorPaletteType: return true;
     default: return false;
   }
 }

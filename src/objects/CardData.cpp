@@ -5,10 +5,14 @@
 #include <new>
 
 #include "objects/BaseObject.h"
+#include "objects/Control.h"
+#include "objects/Visitor.h"
 #include "shell/Allocator.h"
 #include "stackfile/StreamIO.h"
 #include "text/Field.h"
 #include "text/Paragraph.h"
+
+uint32_t gSavedCardId = 0;
 
 namespace {
 
@@ -55,7 +59,24 @@ bool splitIntoParagraphs(const char* text, bool exact, Paragraph*& ring) {
   return true;
 }
 
+// Gives the fields it meets the card's id for their card id 0 entries.
+class CardStateStamper : public Visitor {
+ public:
+  explicit CardStateStamper(uint32_t id) : cardId(id) {}
+  bool visitControl(Control* control) override {
+    if (control->getType() == kFieldType) static_cast<Field*>(control)->stampCardTexts(cardId);
+    return true;
+  }
+  uint32_t cardId;
+};
+
 }  // namespace
+
+void stampCardStates(BaseObject* object, uint32_t cardId) {
+  if (!object || !cardId) return;
+  CardStateStamper stamper(cardId);
+  (void)object->acceptVisitor(kVisitOwnerFirst, stamper);  // the stamper always goes on
+}
 
 CardData::CardData(const CardData& other) : ListNode(), cardId(other.cardId) {
   if (!isPointerValue(other.value)) {

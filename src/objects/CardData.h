@@ -13,6 +13,14 @@ inline constexpr uint32_t kFlatTextBit = 0x80000000u;
 // The longest flat text the one-byte length of the flat record holds.
 inline constexpr uint32_t kMaxFlatRecordText = 254;
 
+// While not 0, controls write only the state of the card with this id (as card id 0): a
+// copied card's or control's state goes into its pickle.
+extern uint32_t gSavedCardId;
+
+// The per-card states that the object and the controls inside it keep for card id 0 (a pasted
+// object's, read from its pickle) take the card's id.
+void stampCardStates(BaseObject* object, uint32_t cardId);
+
 // One entry per card id. The value is a hilite (0 or 1, never a pointer), a ring of paragraphs
 // (bit 31 of cardId clear) or an owned flat text with lines joined by line feeds (bit 31 set).
 class CardData : public ListNode {

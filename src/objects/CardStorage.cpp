@@ -283,8 +283,8 @@ void Card::placePasted() {
   Stack* target = gDefaultStack;
   if (!target || target->hasFlagBit18()) return;
   id = target->newObjectId();
-  // Waiting: the per-card entries that fields and buttons keep for card id 0 take the new id
-  // once fields and buttons keep per-card states.
+  // What the pasted controls keep for card id 0 is this card's.
+  stampCardStates(this, id);
   owner = target;
   // The pickle's controls were pinned to the detached card; now the stack holds them.
   stateFlags &= ~uint32_t{kCardDetached};

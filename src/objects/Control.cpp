@@ -8,6 +8,7 @@
 
 #include "graphics/DrawContext.h"
 #include "objects/Card.h"
+#include "objects/CardData.h"
 #include "objects/Group.h"
 #include "objects/MessageState.h"
 #include "objects/Selection.h"
@@ -298,6 +299,7 @@ void Control::placePasted() {
   if (!card) return;
   owner = card;
   id = 0;
+  stampCardStates(this, card->id);
   const int32_t centreX = rect.x + rect.width / 2, centreY = rect.y + rect.height / 2;
   if (!rectContains(card->rect, centreX, centreY)) setRect(centreRectIn(card->rect, rect));
   placeAfterCreation(kPlaceAsItIs);

@@ -13,6 +13,7 @@
 #include "media/Player.h"
 #include "media/VideoClip.h"
 #include "objects/Card.h"
+#include "objects/CardData.h"
 #include "objects/ControlEntry.h"
 #include "objects/Group.h"
 #include "objects/Stack.h"
@@ -108,8 +109,6 @@ class FontRemapper : public Visitor {
       run->attributes->fontIndex = remap(run->attributes->fontIndex);
     return true;
   }
-  // Waiting: fields and buttons re-stamp their per-card text and state with the target's card
-  // id here once they keep per-card data.
 
  private:
   uint16_t remap(uint16_t index) const {
@@ -131,8 +130,7 @@ int writeFontEntry(FileStream* stream, uint16_t index, const char* fontName, uin
 // The pickle's body after the charset byte: the fonts, the record (and a card's controls) and the
 // end byte. A card without a font of its own carries the font it shows, so that it looks the same
 // in another stack.
-int writeBody(FileStream* stream, BaseObject* object, uint32_t cardId) {
-  (void)cardId;  // Waiting: the per-card data of fields and buttons is written for this card.
+int writeObject(FileStream* stream, BaseObject* object) {
   FontCollector fonts;
   if (!object->acceptVisitor(kVisitOwnerFirst, fonts)) return kStreamWriteFailed;
   Stack* source = object->getStack();
@@ -174,6 +172,16 @@ int writeBody(FileStream* stream, BaseObject* object, uint32_t cardId) {
     r = object->save(stream, kDropIds);
   }
   if (r == kStreamOk) r = writeByte(0, stream);
+  return r;
+}
+
+// The body with the per-card data of fields and buttons written for the card (a stack keeps
+// every card's).
+int writeBody(FileStream* stream, BaseObject* object, uint32_t cardId) {
+  const uint32_t savedCardId = gSavedCardId;
+  gSavedCardId = object->getType() == kStackType ? 0 : cardId;
+  const int r = writeObject(stream, object);
+  gSavedCardId = savedCardId;
   return r;
 }
 

@@ -535,8 +535,10 @@
   X(kRuntimeCompareLeft, 198, "a comparison: the left operand") \
   X(kRuntimeCompareRight, 199, "a comparison: the right operand") \
   X(kRuntimeNoChunkProperty, 200, "a property that a range of a field's text does not have") \
+  X(kRuntimeBadHilitedLine, 201, "a hilited line number that is no number") \
   X(kRuntimeBadBarThickness, 202, "an embedded scrollbar's thickness is not a number") \
   X(kRuntimeBadTextShift, 203, "a text shift that is no 16-bit number") \
+  X(kRuntimeBadTabStops, 204, "tab stops that are not whole numbers of at least 1, or add up past 65535") \
   X(kRuntimeRestricted, 205, "restricted mode refuses access to files, processes and the system") \
   X(kRuntimeFilterContainer, 206, "filter: the container's value") \
   X(kRuntimeFilterPattern, 207, "filter: the pattern") \

@@ -186,7 +186,8 @@ enum OperatorCode : int { XK_OPERATOR_CODES(XK_OPERATOR_ENUMERATOR) };
   X(PostScript, 396) X(Angle, 397) X(Prolog, 398) X(RetainImage, 399) X(Scale, 401) \
   X(ScaleIndependently, 402) X(XScale, 403) X(YScale, 404) X(XOffset, 405) X(YOffset, 406) \
   X(XExtent, 407) X(YExtent, 408) X(CurrentPage, 409) X(PageCount, 410) X(Layer, 411) X(Style, 412) \
-  X(TraversalOn, 413) X(ShowFocusBorder, 414) X(AutoHilite, 415) X(HiliteBorder, 419) X(HiliteFill, 420) \
+  X(TraversalOn, 413) X(ShowFocusBorder, 414) X(AutoHilite, 415) X(ClickSelects, 416) \
+  X(HiliteBorder, 419) X(HiliteFill, 420) \
   X(Armed, 421) X(Hilite, 422) X(Icon, 423) X(ArmedIcon, 424) X(DisabledIcon, 425) X(HiliteIcon, 426) \
   X(VisitedIcon, 427) X(HoverIcon, 428) X(SharedHilite, 429) X(ShowIcon, 431) X(ShowName, 432) \
   X(MenuMouseButton, 433) X(MenuHistory, 434) X(MenuLines, 435) X(MenuMode, 436) X(MenuName, 437) \
@@ -202,11 +203,13 @@ enum OperatorCode : int { XK_OPERATOR_CODES(XK_OPERATOR_ENUMERATOR) };
   X(StrokeGradient, 490) X(EditMode, 491) X(CapStyle, 492) X(JoinStyle, 493) X(MiterLimit, 494) \
   X(ThumbSize, 495) X(ThumbPosition, 496) X(LineIncrement, 497) X(PageIncrement, 498) X(Orientation, 499) \
   X(StartValue, 500) X(EndValue, 501) X(ShowValue, 502) X(AutoTab, 503) X(DontSearch, 504) \
-  X(DontWrap, 505) X(FixedLineHeight, 506) X(WideMargins, 507) X(FirstIndent, 508) X(SharedText, 510) \
+  X(DontWrap, 505) X(FixedLineHeight, 506) X(WideMargins, 507) X(FirstIndent, 508) X(LockText, 509) \
+  X(SharedText, 510) \
   X(ShowLines, 511) X(FormattedLeft, 512) X(FormattedTop, 513) X(FormattedWidth, 514) \
   X(FormattedHeight, 515) X(FormattedRect, 516) X(HScroll, 517) X(VScroll, 518) X(HScrollbar, 519) \
   X(VScrollbar, 520) X(ScrollbarWidth, 521) X(ListBehavior, 522) X(Text, 523) X(HtmlText, 524) \
-  X(RtfText, 525) X(FormattedText, 527) X(MultipleHilites, 528) X(NonContiguousHilites, 529) \
+  X(RtfText, 525) X(UnicodeText, 526) X(FormattedText, 527) X(MultipleHilites, 528) \
+  X(NonContiguousHilites, 529) \
   X(HilitedLines, 530) X(TabStops, 531) X(ToggleHilites, 532) X(ThreeDHilite, 533) \
   X(ConstantFalse534, 534) X(HGrid, 535) X(VGrid, 536) X(PageHeights, 537) X(LinkText, 538) \
   X(ImageSource, 539) X(SelectedColor, 540) X(GlobalNumber542, 542) X(AuxiliaryValue, 543) \

@@ -105,14 +105,19 @@ void Field::matchBarsToField() {
 bool Field::acceptVisitor(int order, Visitor& visitor) {
   if (order == kVisitOwnerFirst && !visitor.visitControl(this)) return false;
   storeShownParagraphs();
-  if (cardTexts && !cardTexts->isFlat()) {
-    if (Paragraph* first = cardTexts->getParagraphs()) {
-      Paragraph* p = first;
-      do {
-        if (!p->acceptVisitor(static_cast<VisitOrder>(order), visitor)) return false;
-        p = p->nextAs<Paragraph>();
-      } while (p != first);
-    }
+  if (CardData* entry = cardTexts) {
+    do {
+      // A flat text has no runs to visit.
+      if (!entry->isFlat())
+        if (Paragraph* first = entry->getParagraphs()) {
+          Paragraph* p = first;
+          do {
+            if (!p->acceptVisitor(static_cast<VisitOrder>(order), visitor)) return false;
+            p = p->nextAs<Paragraph>();
+          } while (p != first);
+        }
+      entry = entry->nextAs<CardData>();
+    } while (entry != cardTexts);
   }
   return order == kVisitOwnerFirst || visitor.visitControl(this);
 }
@@ -301,7 +306,16 @@ Paragraph* Field::paragraphsOfCard(uint32_t cardId) {
   const uint32_t id = effectiveCardId(cardId);
   if (showsCard(id)) return paragraphs;
   CardData* entry = findCardText(cardTexts, id, true);
-  return entry ? entry->getParagraphs() : nullptr;
+  Paragraph* ring = entry ? entry->getParagraphs() : nullptr;
+  // A text split from a flat text, or made for another card, learns its field here.
+  if (ring && ring->getField() != this) {
+    Paragraph* p = ring;
+    do {
+      p->setField(this);
+      p = p->nextAs<Paragraph>();
+    } while (p != ring);
+  }
+  return ring;
 }
 
 void* Field::takeCardState(uint32_t cardId, bool copy) {

@@ -64,9 +64,20 @@ class Field : public Control {
 
   ObjectType getType() const override { return kFieldType; }
   const char* getTypeName() const override { return "field"; }
-  // Owner first: the field, then every paragraph (and run) of the shown card's text; owner
-  // last the other way round. Stops at the first visit that answers false.
+  // Owner first: the field, then every paragraph (and run) of every card's text; owner last
+  // the other way round. Stops at the first visit that answers false.
   bool acceptVisitor(int order, Visitor& visitor) override;
+  // The record (FieldRecord.cpp): tag 10, the common record, margins, indent, tab stops, the
+  // property sets, one tag-11 record per card text, then the bars' tag-15 records. While
+  // gSavedCardId is set (and for a shared text) only that card's text goes out, as the text of
+  // card id 0. 0 or the first stream error.
+  int save(FileStream* stream, uint32_t options) override;
+  // The field's part of the extended block: the caption.
+  int saveExtendedData(BlockWriter& writer, bool dropIds) override;
+  // Reads the record after its tag; a tag-15 record the field has no bar slot for is read and
+  // dropped. 0 or the first stream error (the caller deletes a half-read field).
+  int load(FileStream* stream, const char* versionText) override;
+  int loadExtendedData(BlockReader& reader, const char* versionText, uint32_t bytesLeft) override;
   // Shows the text of the card being opened (the shared text with sameTextOnAllCards); a
   // nested open keeps the previous card's text to store back on the matching close.
   void open() override;
@@ -75,6 +86,12 @@ class Field : public Control {
   uint16_t getFocusBorderWidth() const override;
   // Stores the rectangle and places the bars.
   void setRect(const Rect& newRect) override;
+  // The property table (FieldProperties.cpp); other codes go to Control. A bad value records
+  // its error (352 not a boolean, 351 a bad indent, 204 bad tab stops, 201 a bad hilited line)
+  // and leaves the field unchanged.
+  int getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) override;
+  int setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef name, StringRef key,
+                  bool raw) override;
   BaseObject* clone(bool sendNewMessage, int position) override;
   // Re-enters every card text's fonts in the field's stack from the old stack's table.
   void remapFontToStack(Stack* fromStack) override;
@@ -281,6 +298,10 @@ class Field : public Control {
   int32_t rememberedScroll(uint32_t cardId) const;
   // Each scrollbar's bevel, fill and disabled flags made equal to the field's.
   void matchBarsToField();
+  // The common end of a property set while open: relayout, the view reset when asked, the scroll
+  // offsets clamped, the bars updated and the old rectangle (with the new one) redrawn.
+  void finishPropertySet(const Rect& oldRect, int32_t oldScrollX, int32_t oldScrollY, bool viewReset,
+                         bool unionRects);
 };
 
 // The field that holds the text-editing focus, the one whose found text shows, and the one in

@@ -193,6 +193,11 @@ void Field::installParagraphs(Paragraph* ring, uint32_t cardId) {
     destroyParagraphs(ring);
     return;
   }
+  Paragraph* p = ring;
+  do {
+    p->setField(this);
+    p = p->nextAs<Paragraph>();
+  } while (p != ring);
   Paragraph* old = shown ? paragraphs : entry->getParagraphs();
   if (old == previousParagraphs) previousParagraphs = nullptr;
   entry->setParagraphs(ring);
