@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "controls/GraphicEditor.h"
 #include "graphics/Gradient.h"
 #include "platform/ThemeRenderer.h"
 #include "shell/Allocator.h"
@@ -105,7 +106,10 @@ Graphic::Graphic(const Graphic& other)
   strokeGradient = cloneGradient(other.strokeGradient);
 }
 
-Graphic::~Graphic() { freeOwnedData(); }
+Graphic::~Graphic() {
+  delete editor;
+  freeOwnedData();
+}
 
 void Graphic::freeOwnedData() {
   freeMemory(dashes);
@@ -306,7 +310,7 @@ Rect Graphic::getDrawRect(const Rect& shape) const {
       if (r.height < 8) r = saturatedRect(r.x, r.y - (8 - r.height) / 2, r.width, 8);
     }
   }
-  // Waiting: edit handles grow the rect once graphics are edited by handles.
+  if (editor) r = growRect(r, (gGrabberSize >> 1) - 1);
   return r;
 }
 
@@ -315,6 +319,10 @@ Rect Graphic::getShapeRect(const Rect& drawn) const {
   int64_t x = drawn.x, y = drawn.y, w = drawn.width, h = drawn.height;
   const int64_t outset = getStrokeOutset();
   x += outset, y += outset, w -= 2 * outset, h -= 2 * outset;
+  if (editor) {
+    const int64_t handles = (gGrabberSize >> 1) - 1;
+    x += handles, y += handles, w -= 2 * handles, h -= 2 * handles;
+  }
   int32_t minX, minY, maxX, maxY;
   if (getStyle() == kGraphicPolygon && (flags & kGraphicMarkersShown) &&
       getPointBounds(markers, markerCount, minX, minY, maxX, maxY)) {
@@ -337,7 +345,13 @@ void Graphic::recomputeRect() {
     return;
   int32_t minX, minY, maxX, maxY;
   if (!getPointBounds(points, pointCount, minX, minY, maxX, maxY)) return;
-  rect = getDrawRect(saturatedRect(minX, minY, int64_t{maxX} - minX, int64_t{maxY} - minY));
+  Rect shape = saturatedRect(minX, minY, int64_t{maxX} - minX, int64_t{maxY} - minY);
+  Rect added;
+  if (editor && editor->getShapeBounds(added))
+    shape = rectFromEdges(std::min<int32_t>(shape.x, added.x), std::min<int32_t>(shape.y, added.y),
+                          std::max(rectRight(shape), rectRight(added)),
+                          std::max(rectBottom(shape), rectBottom(added)));
+  rect = getDrawRect(shape);
 }
 
 void Graphic::setRect(const Rect& newRect) {
@@ -459,8 +473,8 @@ bool Graphic::hitTest(const Rect& area) {
   const Rect meet = intersectRect(area, rect);
   if (meet.width == 0 || meet.height == 0) return false;
   if ((stateFlags & kSelected) || meet.width > 2 || meet.height > 2) return true;
-  // Waiting: edit handles are hit here once graphics are edited by handles.
   const int32_t px = area.x, py = area.y;
+  if (editor && editor->hitHandle(area.x, area.y) >= 0) return true;
   const bool filled = (flags & kGraphicFilled) != 0;
   switch (getStyle()) {
     case kGraphicRectangle:

@@ -5,6 +5,7 @@
 
 #include "objects/Control.h"
 
+class GraphicEditor;
 struct Gradient;
 
 // The shape a graphic holds: the low three bits of its flags.
@@ -42,6 +43,22 @@ inline constexpr uint32_t kGraphicFillRule0 = 0x10000000;
 inline constexpr uint32_t kGraphicFillRule1 = 0x20000000;
 inline constexpr uint32_t kGraphicFillRule2 = 0x30000000;
 
+// The state bit of a graphic whose line, polygon or curve is being drawn by the pointer.
+inline constexpr uint32_t kGraphicDrawingPoints = 0x2000;
+
+// The editMode keywords: no editor, the two gradient editors, the vertex editor; either gradient
+// editor reads back as the gradient word.
+inline constexpr char kEditModeNoneWord[] = "none";
+inline constexpr char kEditModeFillGradientWord[] = "fillgradient";
+inline constexpr char kEditModeStrokeGradientWord[] = "strokegradient";
+inline constexpr char kEditModePointsWord[] = "points";
+inline constexpr char kEditModeGradientWord[] = "gradient";
+
+// The number of directions a line drawn with Shift held keeps to.
+extern uint16_t gAngleSteps;
+// Where the segment being drawn starts: the corner a line starts from, a polygon's last vertex.
+extern Point gLineAnchor;
+
 // The x of a point that separates sub-paths; its y is ignored.
 inline constexpr int16_t kSubpathSeparator = -32768;
 // The most sides a regular polygon has: its cache holds one point more, counted in 16 bits.
@@ -76,6 +93,22 @@ class Graphic : public Control {
   int getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) override;
   int setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef name, StringRef key,
                   bool raw) override;
+
+  // --- Pointer and editing (GraphicEdit.cpp) ---
+  // While a polygon is drawn a press fixes the moving vertex (or, on the first vertex, ends the
+  // polygon); otherwise the press message, then the editor's handles or, in the edit tools, the
+  // selection, moves and resizes of any control.
+  bool mouseDown(uint16_t button) override;
+  bool mouseUp(uint16_t button) override;
+  // A double click ends a polygon being drawn, without the vertex under the pointer.
+  bool mouseDoubleUp(uint16_t button) override;
+  // Draws the points of a new line, polygon or curve (a line's direction held to gAngleSteps
+  // with Shift), or drags an editor's handle, or moves as any control.
+  bool mouseMove(int16_t x, int16_t y) override;
+  // Moves a point; with update, closes a filled polygon, recomputes the rect and redraws.
+  // Nothing when the point is there already.
+  void setPoint(uint16_t index, int16_t x, int16_t y, bool update);
+  GraphicEditor* getEditor() const { return editor; }
 
   // --- Drawing (GraphicDraw.cpp) ---
   // Fill, stroke with its dashes and arrow heads, markers, label and border, under the
@@ -167,12 +200,18 @@ class Graphic : public Control {
   Gradient* fillGradient = nullptr;
   Gradient* strokeGradient = nullptr;
   float miterLimit = kDefaultMiterLimit;
+  GraphicEditor* editor = nullptr;
 
  private:
   void freeOwnedData();
   // The marker shape at every vertex, and the label's lines inside the margins.
   void drawMarkers(DrawContext* context);
   void drawLabel(DrawContext* context);
+  // The editMode setter: a new editor of the keyword (none removes it), then the shape is
+  // measured again; an unknown keyword keeps the editor.
+  void setEditMode(StringRef word);
+  // Sends the press or release message with the button number; answers how it went.
+  SendStatus sendPointerMessage(int message, uint16_t button);
   // Replaces the point array from a point-list text, moved by (dx, dy); false when memory ran out.
   bool replacePoints(Point*& array, uint16_t& count, StringRef text, int32_t dx, int32_t dy);
   // The shared ending of a successful setter: the owning group first, then the redraw of the

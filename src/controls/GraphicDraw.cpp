@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controls/Graphic.h"
+#include "controls/GraphicEditor.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Path.h"
 #include "platform/FontService.h"
@@ -133,6 +134,7 @@ void Graphic::draw(DrawContext* context, const Rect& clip, bool nested) {
     context->setOpacity(255);
     context->setInk(kInkCopy);
     if (stateFlags & kSelected) drawGrabbers(context);
+    if (editor) editor->draw(context);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/Graphic.h"
+#include "controls/GraphicEditor.h"
 #include "graphics/Gradient.h"
 #include "graphics/GradientProperties.h"
 #include "objects/PropertyErrors.h"
@@ -167,6 +168,11 @@ int Graphic::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRe
       return 1;
     }
     case kPropertyMiterLimit: value.setNumber(miterLimit); return value.formatNumber();
+    case kPropertyEditMode:
+      setWord(value, !editor                                    ? kEditModeNoneWord
+                     : editor->getKind() == kGradientEditorKind ? kEditModeGradientWord
+                                                                : kEditModePointsWord);
+      return 1;
     default: return Control::getProperty(cardId, code, value, key, effective);
   }
 }
@@ -403,6 +409,7 @@ int Graphic::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRe
       recomputeRect();
       break;
     }
+    case kPropertyEditMode: setEditMode(propertyText(value)); return 1;
     default: return Control::setProperty(cardId, code, value, name, key, raw);
   }
   finishChange(old);

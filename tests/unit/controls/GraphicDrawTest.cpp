@@ -236,6 +236,20 @@ TEST_F(GraphicDrawTest, LabelsAndBorders) {
   EXPECT_TRUE(cardMatchesGolden(stack, "graphic-labels", kGraphicTolerance));
 }
 
+TEST_F(GraphicDrawTest, VertexAndGradientHandles) {
+  makeCard(240, 110);
+  Graphic* vertices = add({0, 0, 1, 1}, {{kPropertyStyle, "polygon"},
+                                         {kPropertyFilled, "false"},
+                                         {kPropertyPoints, "20,20\n90,30\n60,90\n20,20\n\n100,80\n110,60"},
+                                         {kPropertyEditMode, "points"}});
+  Graphic* ramp = add({130, 15, 90, 80}, {{kPropertyFilled, "true"}});
+  set(ramp, kPropertyFillGradient, "0,255,255,255\n1,0,120,0", "ramp");
+  set(ramp, kPropertyEditMode, "fillGradient");
+  ASSERT_NE(vertices->getEditor(), nullptr);
+  card->open();
+  EXPECT_TRUE(cardMatchesGolden(stack, "graphic-handles", kGraphicTolerance));
+}
+
 // A rectangle of line size 9 keeps its outline and fill inside its rect: the stroke covers the
 // band 9 wide inside the edge (its centre inset by 4), the fill the rest.
 TEST_F(GraphicDrawTest, WideStrokesStayInsideTheRect) {
