@@ -8,9 +8,9 @@
 // visible pixels into a cairo image surface of the same size from the same scroll position.
 // The counters give both times, their ratio xk / Pango and the lines each side drew.
 //
-// Scroll: one step of 15 % down and its redraw of the visible part, with 10,000 and with
-// 100,000 paragraphs (the step scrolls back to the middle when it reaches the end); the
-// counter ratio_to_10k of the larger case is its time over the smaller one's.
+// Scroll: one step of 15 % down and its redraw of the visible part, with 100,000 paragraphs and
+// with 10,000, both in each iteration (a step that reaches the end scrolls back halfway); the
+// counters give both times and their ratio.
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 
@@ -63,6 +63,7 @@ std::vector<Sample> makeSamples(int count) {
 
 // xk's side: a windowless layer, a stack with one card holding the field.
 struct XkSide {
+  Platform* previous;
   HeadlessPlatform platform;
   Stack stack;
   Card* card = nullptr;
@@ -70,7 +71,7 @@ struct XkSide {
   Pixmap picture = nullptr;
   DrawContext* context = nullptr;
 
-  explicit XkSide(const std::vector<Sample>& samples) {
+  explicit XkSide(const std::vector<Sample>& samples) : previous(gPlatform) {
     gPlatform = &platform;
     stack.rect = Rect{0, 0, kWidth, kHeight};
     card = new Card();
@@ -108,7 +109,7 @@ struct XkSide {
     platform.releaseContext(context);
     platform.destroyPixmap(picture);
     card->close();
-    gPlatform = nullptr;
+    gPlatform = previous;
   }
   // Draws the visible part; answers the lines drawn.
   int64_t draw() {
@@ -232,44 +233,34 @@ void BM_FieldDrawAgainstPangoCairo(benchmark::State& state) {
   state.counters["pango_lines"] = static_cast<double>(pangoLines);
 }
 
-// Seconds of one scroll step with its redraw, averaged over the iterations.
-double scrollStepSeconds(benchmark::State* state, int paragraphs, int rounds) {
-  XkSide xk(makeSamples(paragraphs));
-  (void)xk.field->scrollVerticallyBy(3000, false);
-  double seconds = 0;
-  int64_t steps = 0;
-  auto once = [&] {
+// A scroll step with its redraw in a field of 100,000 paragraphs and in one of 10,000, both
+// timed in the same iteration.
+void BM_FieldScrollStepAsTheTextGrows(benchmark::State& state) {
+  XkSide small(makeSamples(10000));
+  XkSide large(makeSamples(100000));
+  for (XkSide* side : {&small, &large}) (void)side->field->scrollVerticallyBy(3000, false);
+  double smallSeconds = 0, largeSeconds = 0;
+  for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    xk.scrollStep();
-    (void)xk.draw();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    seconds += s;
-    ++steps;
-    return s;
-  };
-  if (state) {
-    for (auto _ : *state) state->SetIterationTime(once());
-  } else {
-    for (int i = 0; i < rounds; ++i) (void)once();
+    small.scrollStep();
+    (void)small.draw();
+    const auto t1 = std::chrono::steady_clock::now();
+    large.scrollStep();
+    (void)large.draw();
+    const auto t2 = std::chrono::steady_clock::now();
+    const double a = std::chrono::duration<double>(t1 - t0).count(),
+                 b = std::chrono::duration<double>(t2 - t1).count();
+    smallSeconds += a;
+    largeSeconds += b;
+    state.SetIterationTime(b);
   }
-  return steps ? seconds / static_cast<double>(steps) : 0;
-}
-
-void BM_FieldScrollStep10k(benchmark::State& state) {
-  const double s = scrollStepSeconds(&state, 10000, 0);
-  state.counters["step_ms"] = s * 1000;
-}
-
-void BM_FieldScrollStep100k(benchmark::State& state) {
-  // The smaller field's step measured in the same run, for the ratio.
-  const double small = scrollStepSeconds(nullptr, 10000, 200);
-  const double s = scrollStepSeconds(&state, 100000, 0);
-  state.counters["step_ms"] = s * 1000;
-  state.counters["ratio_to_10k"] = small > 0 ? s / small : 0;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["step_10k_ms"] = smallSeconds / n * 1000;
+  state.counters["step_100k_ms"] = largeSeconds / n * 1000;
+  state.counters["ratio"] = smallSeconds > 0 ? largeSeconds / smallSeconds : 0;
 }
 
 BENCHMARK(BM_FieldDrawAgainstPangoCairo)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FieldScrollStep10k)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FieldScrollStep100k)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldScrollStepAsTheTextGrows)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

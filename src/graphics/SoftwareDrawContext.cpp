@@ -917,6 +917,20 @@ void SoftwareDrawContext::drawText(int16_t x, int16_t y, const char* text, uint1
              static_cast<uint16_t>(font->ascent + font->descent)};
     fillBox(box, colorPaint(backColor_));
   }
+  const uint32_t color = opaquePixel(foreColor_);
+  Surface& target = surface();
+  const bool over = ink_ == kInkCopy || ink_ == kInkSrcOver;
+  if (over && opacity_ == 255 && !alphaPlane_ && target.bits && target.bits->bitsPerPixel == 32) {
+    // Source-over at full opacity: the glyphs blend straight into the surface, clipped to what may
+    // be drawn (over with one colour composes, so this is the coverage of all glyphs put on at
+    // once).
+    int32_t left, top, right, bottom;
+    if (!drawableArea(left, top, right, bottom)) return;
+    const Rect clip = rectFromEdges(left - target.x, top - target.y, right - target.x, bottom - target.y);
+    fonts_->drawText(*target.bits, clip, x - originX_ - target.x, y - originY_ - target.y, bytes, length,
+                     twoByte, font, color);
+    return;
+  }
   // The glyphs' box, from the pen at 0 on the baseline.
   Bounds glyphs{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
   int32_t pen = 0;
@@ -944,9 +958,6 @@ void SoftwareDrawContext::drawText(int16_t x, int16_t y, const char* text, uint1
   if (!coverage) return;
   fonts_->drawText(*coverage, Rect{0, 0, coverage->width, coverage->height}, penX - area.left,
                    baseline - area.top, bytes, length, twoByte, font, 0xFFFFFFFFu);
-  const uint32_t color = opaquePixel(foreColor_);
-  Surface& target = surface();
-  const bool over = ink_ == kInkCopy || ink_ == kInkSrcOver;
   if (rowBuffer_.size() < coverage->width) rowBuffer_.resize(coverage->width);
   for (int32_t row = 0; row < coverage->height; ++row) {
     const uint32_t* alphas = pixelRow(*coverage, row);

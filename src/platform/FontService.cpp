@@ -73,27 +73,56 @@ bool matchFace(StringRef name, uint16_t pixelSize, uint16_t style, std::string& 
 
 int roundPixels(FT_Pos value) { return static_cast<int>((value + 32) >> 6); }
 
-// Per channel: source + destination * (255 - source alpha) / 255, rounded.
+// Two channels of a pixel at once, each in a 16-bit lane: bits 0-7 and 16-23.
+constexpr uint32_t kLaneMask = 0x00FF00FFu;
+
+// Each lane times the factor (0-255) / 255, rounded.
+uint32_t scaleLanes(uint32_t lanes, uint32_t factor) {
+  lanes = lanes * factor + 0x00800080u;
+  return ((lanes + ((lanes >> 8) & kLaneMask)) >> 8) & kLaneMask;
+}
+
+// Per channel: source + destination * (255 - source alpha) / 255, rounded, at most 255.
 uint32_t blendOver(uint32_t source, uint32_t destination) {
-  uint32_t inverse = 255 - (source >> 24);
-  uint32_t result = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    uint32_t d = ((destination >> shift) & 0xFF) * inverse + 128;
-    d = (d + (d >> 8)) >> 8;
-    uint32_t c = ((source >> shift) & 0xFF) + d;
-    result |= (c > 255 ? 255 : c) << shift;
-  }
-  return result;
+  const uint32_t inverse = 255 - (source >> 24);
+  auto blend = [inverse](uint32_t s, uint32_t d) {
+    uint32_t sum = s + scaleLanes(d, inverse);
+    sum |= ((sum & 0x01000100u) >> 8) * 0xFFu;  // a lane past 255 saturates
+    return sum & kLaneMask;
+  };
+  return blend(source & kLaneMask, destination & kLaneMask) |
+         (blend((source >> 8) & kLaneMask, (destination >> 8) & kLaneMask) << 8);
 }
 
 // The premultiplied colour scaled by a coverage of 0-255.
 uint32_t scaleColor(uint32_t color, uint32_t coverage) {
-  uint32_t result = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    uint32_t c = ((color >> shift) & 0xFF) * coverage + 128;
-    result |= ((c + (c >> 8)) >> 8) << shift;
+  return scaleLanes(color & kLaneMask, coverage) | (scaleLanes((color >> 8) & kLaneMask, coverage) << 8);
+}
+
+// One glyph row onto pixels: the colour at each coverage, source-over. An opaque colour mixes
+// with the pixel in one step (one rounding), as every channel of it is weighed by the coverage;
+// alphaBits are set in every pixel it mixes (0xFF000000 keeps a 24-bit picture opaque).
+void blendGlyphRow(uint32_t* __restrict pixels, const uint8_t* __restrict coverage, int count, uint32_t color,
+                   bool opaque, uint32_t alphaBits) {
+  const uint32_t colorRB = color & kLaneMask, colorAG = (color >> 8) & kLaneMask;
+  for (int i = 0; i < count; ++i) {
+    const uint32_t cover = coverage[i];
+    if (cover == 0) continue;
+    if (!opaque) {
+      pixels[i] = blendOver(scaleColor(color, cover), pixels[i]);
+      continue;
+    }
+    if (cover == 255) {
+      pixels[i] = color;
+      continue;
+    }
+    const uint32_t pixel = pixels[i], inverse = 255 - cover;
+    uint32_t rb = colorRB * cover + (pixel & kLaneMask) * inverse + 0x00800080u;
+    uint32_t ag = colorAG * cover + ((pixel >> 8) & kLaneMask) * inverse + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & kLaneMask)) >> 8) & kLaneMask;
+    ag = ((ag + ((ag >> 8) & kLaneMask)) >> 8) & kLaneMask;
+    pixels[i] = rb | (ag << 8) | alphaBits;
   }
-  return result;
 }
 
 }  // namespace
@@ -223,6 +252,8 @@ int32_t FontService::drawText(Bitmap& target, const Rect& clip, int x, int basel
   int right = std::min(static_cast<int>(target.width), clip.x + clip.width);
   int bottom = std::min(static_cast<int>(target.height), clip.y + clip.height);
   int pen = x;
+  const bool opaque = (color >> 24) == 255;
+  const uint32_t alphaBits = opaque && target.depth == 24 ? 0xFF000000u : 0;
   forEachCharacter(text, length, twoByte, [&](uint32_t codePoint) {
     int advance = characterAdvance(font, codePoint);
     const RenderedGlyph* glyph = left < right && top < bottom ? renderGlyph(font, codePoint) : nullptr;
@@ -234,11 +265,8 @@ int32_t FontService::drawText(Bitmap& target, const Rect& clip, int x, int basel
         const uint8_t* coverage = glyph->coverage.data() + static_cast<size_t>(row) * glyph->width;
         auto* pixels = reinterpret_cast<uint32_t*>(target.data + static_cast<size_t>(y) * target.bytesPerRow);
         int first = std::max(0, left - originX), last = std::min<int>(glyph->width, right - originX);
-        for (int column = first; column < last; ++column) {
-          if (coverage[column] == 0) continue;
-          uint32_t& pixel = pixels[originX + column];
-          pixel = blendOver(scaleColor(color, coverage[column]), pixel);
-        }
+        if (first < last)
+          blendGlyphRow(pixels + originX + first, coverage + first, last - first, color, opaque, alphaBits);
       }
     }
     pen += advance;

@@ -77,7 +77,8 @@ class FontService {
 
   // Draws a text anti-aliased into a 32-bit bitmap with its baseline starting at (x, baseline),
   // compositing the premultiplied 0xAARRGGBB colour over what is there by each pixel's coverage;
-  // nothing is drawn outside the clip or the bitmap. The pen advances as measureText measures.
+  // nothing is drawn outside the clip or the bitmap. On a bitmap of depth 24 the pixels an
+  // opaque colour covers stay opaque. The pen advances as measureText measures.
   // Answers the width drawn over, or -1 (nothing drawn) for a null font or a bitmap that is not
   // 32 bits per pixel.
   int32_t drawText(Bitmap& target, const Rect& clip, int x, int baseline, const uint8_t* text,

@@ -205,6 +205,9 @@ class Field : public Control {
   // Lays the caret paragraph out again when asked and redraws its band, or the whole field
   // when its height changed, its widest line is wider than the room, or when forced.
   void relayoutCaretParagraph(bool layout, bool forceFullRedraw, bool redraw);
+  // Joins the caret paragraph with the next one and lays it out again, redrawing the field.
+  // Nothing when it is the last or the joined text would be too long.
+  void joinCaretParagraphWithNext();
   // The top of a paragraph in the view's coordinate (the first starts at the top margin, moved
   // up by the vertical scroll).
   int32_t paragraphTop(Paragraph* paragraph);

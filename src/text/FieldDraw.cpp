@@ -50,7 +50,10 @@ void Field::draw(DrawContext* context, const Rect& clip, bool inLayer) {
   }
   if ((stateFlags & (kMovingWithSelection | kResizingMask)) && (horizontalBar || verticalBar))
     layoutScrollbars();
-  if (stateFlags & kResizingMask) afterEdits();
+  if (stateFlags & kResizingMask) {
+    resetView();
+    afterEdits();
+  }
   context->setClip(&clip);
   if (flags & kDrawsBorder) {
     // The frame encloses the text and the bars beside it.

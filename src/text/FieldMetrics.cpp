@@ -102,6 +102,7 @@ void Field::afterEdits() {
   } while (p != paragraphs);
   textHeight = total;
   updateScrollbars(false);
+  if (gPressedField == this) gPressedField = nullptr;
 }
 
 void Field::relayoutCaretParagraph(bool layout, bool forceFullRedraw, bool redraw) {
@@ -132,6 +133,25 @@ void Field::relayoutCaretParagraph(bool layout, bool forceFullRedraw, bool redra
     if (height) redrawRect(rectFromEdges(text.x, top, rectRight(text), top + height), false);
   }
   p->clearRedraw();
+}
+
+void Field::joinCaretParagraphWithNext() {
+  Paragraph* p = caretParagraph;
+  if (!p || !openCount || p->next == paragraphs) return;
+  Paragraph* next = p->nextAs<Paragraph>();
+  const int32_t height = p->getHeight(fixedLineHeight);
+  const int32_t nextHeight = next->getHeight(fixedLineHeight);
+  const int32_t top = paragraphTop(p);
+  if (!p->joinWithNext()) return;
+  // The joined paragraph has no lines until it is laid out again.
+  textHeight -= height + nextHeight;
+  if (topParagraph == next) {
+    topParagraph = p;
+    topParagraphY = top;
+  }
+  if (selectionFirst == next) selectionFirst = p;
+  if (selectionLast == next) selectionLast = p;
+  relayoutCaretParagraph(true, true, true);
 }
 
 // --- Where paragraphs stand -----------------------------------------------------------------

@@ -122,25 +122,41 @@ TEST_F(FieldScrollTest, AnEditRedrawsItsParagraphsBandUnlessItsHeightOrTheWidest
   setText(field, "one\ntwo words\nthree");
   Paragraph* second = field->paragraphs->nextAs<Paragraph>();
   field->caretParagraph = second;
-  const Rect text = field->getTextRect();
-  const int32_t height = second->getHeight(field->fixedLineHeight);
+  auto type = [&](const std::string& text) {
+    second->cursor = second->getLength();
+    (void)second->insertText(text.data(), static_cast<uint32_t>(text.size()), false);
+    field->redrawn.clear();
+    field->relayoutCaretParagraph(true, false, true);
+  };
+  auto sumOfHeights = [&] {
+    int32_t sum = 0;
+    Paragraph* p = field->paragraphs;
+    do {
+      sum += p->getHeight(field->fixedLineHeight);
+      p = p->nextAs<Paragraph>();
+    } while (p != field->paragraphs);
+    return sum;
+  };
   // Same height, no wider line: the band of the paragraph across the text rectangle.
-  field->redrawn.clear();
-  field->relayoutCaretParagraph(true, false, true);
+  type("s");
+  const Rect text = field->getTextRect();
   ASSERT_EQ(field->redrawn.size(), 1u);
   EXPECT_EQ(field->redrawn[0].x, text.x);
   EXPECT_EQ(field->redrawn[0].width, text.width);
   EXPECT_EQ(field->redrawn[0].y, text.y + field->paragraphTop(second) - 6);
-  EXPECT_EQ(field->redrawn[0].height, height);
-  // Text that wraps to a second line changes the height: the whole field.
-  field->redrawn.clear();
-  const std::string longer(200, 'x');
-  char* bytes = static_cast<char*>(allocateMemory(static_cast<uint32_t>(longer.size())));
-  std::memcpy(bytes, longer.data(), longer.size());
-  second->setText(bytes, static_cast<uint16_t>(longer.size()));
+  EXPECT_EQ(field->redrawn[0].height, second->getHeight(field->fixedLineHeight));
+  // Words that wrap to more lines change the height: the whole field.
   const int32_t before = field->textHeight;
-  field->relayoutCaretParagraph(true, false, true);
+  type(" and many more words that wrap");
   EXPECT_GT(field->textHeight, before);
+  EXPECT_EQ(field->textHeight, sumOfHeights());
+  ASSERT_EQ(field->redrawn.size(), 1u);
+  EXPECT_TRUE(sameRect(field->redrawn[0], field->rect));
+  // Joined with the next paragraph, the text's height is still the sum of the paragraphs'.
+  field->redrawn.clear();
+  field->joinCaretParagraphWithNext();
+  EXPECT_EQ(field->paragraphs->prevAs<Paragraph>(), second);
+  EXPECT_EQ(field->textHeight, sumOfHeights());
   ASSERT_EQ(field->redrawn.size(), 1u);
   EXPECT_TRUE(sameRect(field->redrawn[0], field->rect));
 }
