@@ -1,5 +1,6 @@
 // Put, get, set, return, do and the flag commands.
 #include "commands/ValueCommands.h"
+#include "commands/ResultText.h"
 
 #include "objects/BaseObject.h"
 #include "script/ErrorCodes.h"
@@ -16,10 +17,14 @@
 #include "script/ScriptGlobals.h"
 #include "script/VariableNode.h"
 #include "script/VocabularyCodes.h"
+#include "shell/ShellGlobals.h"
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
 
 namespace {
+
+// The result of the language form of do: no other scripting language can run here.
+constexpr char kNoLanguageHostText[] = "no host for that scripting language";
 
 // Whether an operand fits the numeric shape of a put: a number literal (its number) or a
 // variable without a key part.
@@ -295,9 +300,13 @@ ScanStatus DoCommand::parse(Scanner& scanner) {
 
 ExecStatus DoCommand::execute(ScriptValue& context) {
   if (language) {
+    // No host for other scripting languages exists here: the text is evaluated and not run, and
+    // the result says so. Restricted mode refuses the form, as it refuses reaching the system.
+    if (gRestrictedMode) return failRun(kRuntimeRestricted);
     if (!language->evaluate(context)) return failRun(kRuntimeDoLanguage);
-    // Waiting: texts in other scripting languages run once a foreign-script host exists.
-    return failRun(kErrorNotBuiltYet);
+    if (!script->evaluate(context)) return failRun(kRuntimeDoScript);
+    setResultText(kNoLanguageHostText);
+    return kExecContinue;
   }
   context.currentLine = line;
   const bool pushed = pushHandlerFrame(&context);

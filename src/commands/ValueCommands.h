@@ -91,9 +91,10 @@ class ReturnCommand : public Statement {
   VariableNode* secondVariable = nullptr;
 };
 
-// Runs a text as statements, in the handler's context or a selected frame's (code 22), or hands it
-// to another language (Waiting: no other language is available; kErrorNotBuiltYet). Compile
-// errors kCompileDoScript and kCompileDoLanguage; run-time errors kRuntimeDoScript and
+// Runs a text as statements, in the handler's context or a selected frame's (code 22). The form
+// "as" a language evaluates both texts and leaves a failure in the result: no host for other
+// languages exists here; restricted mode refuses it (kRuntimeRestricted). Compile errors
+// kCompileDoScript and kCompileDoLanguage; run-time errors kRuntimeDoScript and
 // kRuntimeDoLanguage.
 class DoCommand : public Statement {
  public:

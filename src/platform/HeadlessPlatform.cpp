@@ -115,7 +115,7 @@ int HeadlessPlatform::getKeyState(uint32_t key, int& down) {
 }
 bool HeadlessPlatform::isMouseButtonDown(int button, bool* interrupted) {
   if (interrupted) *interrupted = abortRequested_ != 0;
-  uint32_t buttons = modifiers_ & ~0xFFu;
+  uint32_t buttons = (modifiers_ | simulatedButtons) & ~0xFFu;
   if (button <= 0) return buttons != 0;
   return button <= 24 && (buttons & (kFirstButtonBit << (button - 1))) != 0;
 }

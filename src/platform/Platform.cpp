@@ -20,6 +20,9 @@
 
 namespace {
 
+// How often the wait steps the objects that move, in seconds (about a screen refresh).
+constexpr double kMotionStepSeconds = 1.0 / 60;
+
 double systemSeconds() {
   using namespace std::chrono;
   return duration<double>(system_clock::now().time_since_epoch()).count();
@@ -195,6 +198,7 @@ uint32_t Platform::pumpEvents(double seconds, int dispatchMessages, int anyEvent
   double deadline = now() + (seconds > 0 ? seconds : 0);
   for (bool first = true;; first = false) {
     if (dispatchMessages && queue_.deliverDue(now()) > 0) woke |= kWakeMessage;
+    motion_.step(now());
     if (dispatchNativeEvents()) woke |= kWakeNativeEvent;
     if (abortRequested_) woke |= kWakeInterrupted;
     if ((woke && anyEvent) || (woke & kWakeInterrupted)) return woke;
@@ -210,6 +214,10 @@ uint32_t Platform::pumpEvents(double seconds, int dispatchMessages, int anyEvent
         sleep = due;
         messageFirst = true;
       }
+    }
+    if (!motion_.empty() && kMotionStepSeconds < sleep) {
+      sleep = kMotionStepSeconds;
+      messageFirst = true;
     }
     if (dispatchMessages && !queue_.isEmpty()) {
       double due = queue_.firstDue() - now();
@@ -248,9 +256,11 @@ void Platform::unwatchChildProcess(pid_t process) { pump_.unwatchChildProcess(pr
 
 void Platform::afterTurn() {}
 
-bool Platform::startMoving(BaseObject*, const Point*, uint16_t, double, bool) { return false; }
+bool Platform::startMoving(BaseObject* object, const Point* points, uint16_t count, double seconds, bool) {
+  return motion_.start(object, points, count, seconds, now());
+}
 
-void Platform::stopMoving(BaseObject*, bool) {}
+void Platform::stopMoving(BaseObject* object, bool finish) { motion_.stop(object, finish); }
 
 // ---- Colours ----
 

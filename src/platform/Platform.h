@@ -11,6 +11,7 @@
 #include "platform/FontService.h"
 #include "platform/Geometry.h"
 #include "platform/MessageQueue.h"
+#include "platform/ObjectMotion.h"
 #include "platform/Pixmap.h"
 #include "platform/TransferItems.h"
 #include "platform/WindowEvents.h"
@@ -371,12 +372,15 @@ class Platform {
   void setWaitDeadlineHook(WaitDeadlineHook hook) { deadlineHook_ = hook; }
   // End of every main-loop turn and modal turn.
   virtual void afterTurn();
-  // Object motion of the move command: moves the object along the points over the seconds.
-  // Waiting: objects cannot be moved by the layer until they have their geometry operations;
-  // startMoving answers false and nothing moves.
+  // Object motion of the move command: moves the object's centre along the points over the
+  // seconds, stepped by every event wait (the caller that waits for the end waits through the
+  // pump). False, nothing moved, without points or before the object model installed its placer.
   bool startMoving(BaseObject* object, const Point* points, uint16_t count, double seconds, bool wait);
   // Ends a motion of the object; with finish it is placed at the end of its path.
   void stopMoving(BaseObject* object, bool finish);
+  bool isMoving(const BaseObject* object) const { return motion_.isMoving(object); }
+  // How the object model puts a moving object's centre at a point.
+  void setMotionPlacer(ObjectMotion::Placer placer) { motion_.setPlacer(placer); }
 
   // ---- Colours (shared) ----
 
@@ -502,7 +506,10 @@ class Platform {
   Color& defaultForeColor = defaultColors[kForeColorIndex];
   Color& disabledColor = defaultColors[kDisabledColorIndex];
   Color& defaultFillColor = defaultColors[kFillColorIndex];
-  uint8_t simulatedInput = 0;    // set while a drag of the drag command simulates input
+  uint8_t simulatedInput = 0;  // set while a drag of the drag command simulates input
+  // The buttons a simulated click or drag holds down (kFirstButtonBit bits): isMouseButtonDown
+  // answers them held as it answers the buttons the user holds.
+  uint32_t simulatedButtons = 0;
   uint8_t modalWindowEnded = 0;  // set when a window of a modal mode closed
 
   void setClock(PlatformClock clock) { clock_ = clock; }
@@ -525,6 +532,7 @@ class Platform {
   WaitDeadlineHook deadlineHook_ = nullptr;
   MessageQueue queue_;
   EventPump pump_;
+  ObjectMotion motion_;
   FontService fonts_;
   CursorHandle standardCursors_[kStandardCursorCount] = {};
   std::vector<Pixmap> numberedPixmaps_;

@@ -926,7 +926,7 @@ int X11Platform::getKeyState(uint32_t key, int& down) {
 
 bool X11Platform::isMouseButtonDown(int button, bool* interrupted) {
   if (interrupted) *interrupted = isAbortRequested();
-  uint32_t buttons = getModifierState() & ~0xFFu;
+  uint32_t buttons = (getModifierState() | simulatedButtons) & ~0xFFu;
   if (button <= 0) return buttons != 0;
   return button <= 5 && (buttons & (kFirstButtonBit << (button - 1))) != 0;
 }

@@ -53,6 +53,9 @@
   X(kCompileReferenceRangeEnd, 42, "reference: the end of a chunk range") \
   X(kCompileReferenceKey, 43, "reference: the name, number or id after an object or chunk word") \
   X(kCompileReferenceVariable, 44, "reference: the variable of a container") \
+  X(kCompileClickButton, 45, "click: the button after \"button\"") \
+  X(kCompileClickPoint, 46, "click: the point, or the modifier keys after \"with\"") \
+  X(kCompileClickNoAt, 47, "click: no \"at\"") \
   X(kCompileCloneSource, 48, "clone: the object to copy") \
   X(kCompileCloneName, 49, "clone: the name after \"as\"") \
   X(kCompileCloseStack, 50, "close: the stack reference") \
@@ -89,6 +92,11 @@
   X(kCompileDoScript, 83, "do: the text to run") \
   X(kCompileDoLanguage, 84, "do: the language after \"as\"") \
   X(kCompileNamedActionName, 85, "doMenu: the action's name") \
+  X(kCompileDragButton, 86, "drag: the button after \"button\"") \
+  X(kCompileDragEnd, 87, "drag: the end point, or the modifier keys after \"with\"") \
+  X(kCompileDragStart, 88, "drag: the start point") \
+  X(kCompileDragNoFrom, 89, "drag: no \"from\"") \
+  X(kCompileDragNoTo, 90, "drag: no \"to\"") \
   X(kCompileDriverNamesArgument, 91, "driverNames: the argument") \
   X(kCompileDrivesArgument, 92, "drives: the argument") \
   X(kCompileEditNoOf, 93, "edit: no \"of\" after the property") \
@@ -122,6 +130,7 @@
   X(kCompileFindField, 130, "find: the field after \"in\"") \
   X(kCompileFindText, 131, "find: the text") \
   X(kCompileFindNothing, 132, "find: nothing follows the command") \
+  X(kCompileFocusObject, 136, "focus: the object") \
   X(kCompileFormatArguments, 140, "format: the argument list, or no arguments") \
   X(kCompileNoArguments, 141, "a function without arguments: its \"()\"") \
   X(kCompileHandlerCallArguments, 143, "the arguments of a handler call") \
@@ -207,6 +216,11 @@
   X(kCompileMd5DigestArgument, 241, "md5Digest: the argument") \
   X(kCompileMedianArguments, 243, "median: the argument list") \
   X(kCompileMinArguments, 245, "min: the argument list") \
+  X(kCompileMoveObject, 247, "move: the object") \
+  X(kCompileMoveDestination, 248, "move: the destination or the time clause") \
+  X(kCompileMoveStart, 249, "move: the start point after \"from\"") \
+  X(kCompileMoveWithout, 250, "move: neither messages nor waiting after \"without\"") \
+  X(kCompileMoveNoTo, 251, "move: neither \"to\" nor \"by\"") \
   X(kCompileMultiplyDestination, 252, "multiply: the destination") \
   X(kCompileMultiplyValue, 253, "multiply: the value") \
   X(kCompileMultiplyNoBy, 254, "multiply: no \"by\" after the destination") \
@@ -344,6 +358,7 @@
   X(kCompileTryBody, 426, "try: the body does not scan") \
   X(kCompileTryNotAWord, 427, "try: a token that is no word where a statement was wanted") \
   X(kCompileTryEnd, 428, "try: text after the word, or \"end\" not followed by \"try\"") \
+  X(kCompileTypeText, 429, "type: the text, or the modifier keys after \"with\"") \
   X(kCompileTwoByteArguments, 432, "uniDecode and uniEncode: the arguments") \
   X(kCompileUnloadName, 433, "unload: the library or the request") \
   X(kCompileUnlockEffect, 434, "unlock: the visual effect") \
@@ -418,6 +433,7 @@
   X(kRuntimeBaseConvertDigits, 40, "baseConvert: the digits") \
   X(kRuntimeBaseConvertSource, 41, "baseConvert: the source base fails or is not 2 to 36") \
   X(kRuntimeBaseConvertDigit, 42, "baseConvert: a character that is no digit of the source base; the source is the digits") \
+  X(kRuntimeBeepCount, 44, "beep: the count is no non-negative number") \
   X(kRuntimeBinaryDecodeNoVariable, 45, "binaryDecode: an item finds no variable, or one that names no storage") \
   X(kRuntimeBinaryDecodeLetter, 46, "binaryDecode: a letter the format does not know") \
   X(kRuntimeBinaryDecodeVariable, 47, "binaryDecode: the data, a further variable of a repeated number, or a variable left over that names no storage") \
@@ -462,6 +478,11 @@
   X(kRuntimePutNoObject, 95, "put: the destination object is not there") \
   X(kRuntimeChunkVariable, 96, "the variable of a chunk") \
   X(kRuntimePutNoText, 97, "put: the destination object holds no text") \
+  X(kRuntimeClickInterrupted, 98, "click: interrupted while the button was down") \
+  X(kRuntimeClickButton, 99, "click: the button is no number") \
+  X(kRuntimeClickPoint, 100, "click: the point") \
+  X(kRuntimeClickNotPoint, 101, "click: the text is no point; the source is the text") \
+  X(kRuntimeClickNoWindow, 102, "click: the default stack is not open; the source is the point") \
   X(kRuntimeCloneName, 103, "clone: the name") \
   X(kRuntimeCloneNothing, 104, "clone: nothing could be copied") \
   X(kRuntimeCloneCantModify, 105, "clone: the stack cannot be changed") \
@@ -519,6 +540,12 @@
   X(kRuntimeTextNotAWord, 166, "a text run as statements starts a line with no word") \
   X(kRuntimeTextBlockWord, 167, "a text run as statements holds a word that starts no statement") \
   X(kRuntimeNamedActionName, 169, "doMenu: the action's name") \
+  X(kRuntimeDragInterrupted, 171, "drag: interrupted") \
+  X(kRuntimeDragButton, 172, "drag: the button is no number") \
+  X(kRuntimeDragEnd, 173, "drag: the end point") \
+  X(kRuntimeDragEndNotPoint, 174, "drag: the end is no point; the source is the text") \
+  X(kRuntimeDragStart, 175, "drag: the start point") \
+  X(kRuntimeDragStartNotPoint, 176, "drag: the start is no point; the source is the text") \
   X(kRuntimeDriverNamesArgument, 177, "driverNames: the argument") \
   X(kRuntimeDrivesArgument, 178, "drives: the argument") \
   X(kRuntimeEditNoObject, 179, "edit: the object is not there") \
@@ -544,6 +571,7 @@
   X(kRuntimeFilterPattern, 207, "filter: the pattern") \
   X(kRuntimeFilterStore, 208, "filter: putting the kept lines back") \
   X(kRuntimeFindText, 209, "find: the text") \
+  X(kRuntimeFocusRefused, 213, "focus: no control, or one that takes no focus") \
   X(kRuntimeFormat, 218, "format: the template, a missing or unconvertible argument, or a conversion it does not know") \
   X(kRuntimeCallFailed, 219, "a handler call or command call that no handler took, or whose handler failed") \
   X(kRuntimeBadArgument, 220, "an argument of a call, or of a list function, failed or is no number") \
@@ -630,6 +658,14 @@
   X(kRuntimeModRightArray, 320, "mod: an array on the right only") \
   X(kRuntimeModOverflow, 321, "mod: the result overflows") \
   X(kRuntimeModByZero, 322, "mod: by zero") \
+  X(kRuntimeMoveInterrupted, 324, "move: interrupted") \
+  X(kRuntimeMoveObject, 325, "move: no such object") \
+  X(kRuntimeMoveDestination, 326, "move: the destination") \
+  X(kRuntimeMoveDuration, 327, "move: the time") \
+  X(kRuntimeMoveDurationNumber, 328, "move: the time is no number") \
+  X(kRuntimeMoveNotPoints, 329, "move: the destination is no point or list of points; the source is the text") \
+  X(kRuntimeMoveStart, 330, "move: the start point") \
+  X(kRuntimeMoveStartNotPoint, 331, "move: the start is no point; the source is the text") \
   X(kRuntimeMultiplyArray, 332, "multiply: the arithmetic on an array") \
   X(kRuntimeMultiplyDestination, 333, "multiply: the destination is no number or no container") \
   X(kRuntimeMultiplyValue, 334, "multiply: the value is no number") \
@@ -853,6 +889,8 @@
   X(kRuntimeTranspose, 601, "transpose: the array is no matrix") \
   X(kRuntimeTruncArgument, 602, "trunc: the argument is no number") \
   X(kRuntimeTry, 603, "try: the catch or finally part failed, or the error was passed on") \
+  X(kRuntimeTypeInterrupted, 604, "type: interrupted") \
+  X(kRuntimeTypeText, 605, "type: the text") \
   X(kRuntimeUngroupNoObject, 606, "ungroup: no such object") \
   X(kRuntimeUngroupNotGroup, 607, "ungroup: the object is no group, or nothing is selected") \
   X(kRuntimeFromTwoByteCharset, 608, "uniDecode: the character set failed or is not one the conversion knows") \
