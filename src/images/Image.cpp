@@ -108,8 +108,27 @@ void Image::open() {
 }
 
 void Image::close() {
-  if (openCount == 1 && (imagePixmap || maskPixmap || frames)) releaseDecoded();
+  if (openCount == 1) {
+    // Borrowed pixmaps go back to their owners when the image closes.
+    dropBorrowedPixmaps(true);
+    if (imagePixmap || maskPixmap || frames) releaseDecoded();
+  }
   Control::close();
+}
+
+void Image::dropBorrowedPixmaps(bool all) {
+  Pixmap live = nullptr;
+  if ((stateFlags & kImagePixmapBorrowed) &&
+      (all || !gPlatform || !gPlatform->adoptPixmapNumber(borrowedImageNumber_, live) ||
+       live != imagePixmap)) {
+    imagePixmap = nullptr;
+    stateFlags &= ~kImagePixmapBorrowed;
+  }
+  if ((stateFlags & kImageMaskBorrowed) &&
+      (all || !gPlatform || !gPlatform->adoptPixmapNumber(borrowedMaskNumber_, live) || live != maskPixmap)) {
+    maskPixmap = nullptr;
+    stateFlags &= ~kImageMaskBorrowed;
+  }
 }
 
 void Image::decompress() {
@@ -167,6 +186,7 @@ void Image::redrawBoth(const Rect& before) {
 }
 
 bool Image::getDecodedPicture(Pixmap& image, Pixmap& mask, const Bitmap*& maskBits, const Bitmap*& alpha) {
+  dropBorrowedPixmaps(false);
   if (!imagePixmap && !(flags & kImagePicture)) decompress();
   image = imagePixmap;
   mask = image ? maskPixmap : nullptr;

@@ -248,12 +248,19 @@ class Image : public Control {
   char* sourcePath = nullptr;        // the file of a linked image (owned)
 
  private:
+  // Forgets a borrowed pixmap that its owner has freed since (the layer no longer knows its
+  // number), so that nothing draws from or frees it; with all set, forgets every borrowed one.
+  void dropBorrowedPixmaps(bool all);
   void freeFrames();
   // imagePixmapHandle and maskPixmapHandle: a live pixmap of the layer of the image's depth (1
   // for the mask) is borrowed; empty gives a borrowed one back. 1, or 0 after error 254 or 258.
   int setPixmapHandle(bool mask, ScriptValue& value);
   // pixelBytes, alphaBytes and maskBytes from rows of bytes; empty does nothing.
   int setPixelBytes(int code, ScriptValue& value);
+
+  // The layer's numbers of the borrowed pixmaps (numbers are never given twice).
+  uint32_t borrowedImageNumber_ = 0;
+  uint32_t borrowedMaskNumber_ = 0;
   // Tells the image's stack to redraw the union of two rectangles.
   void redrawBoth(const Rect& before);
 };

@@ -45,6 +45,7 @@ void Image::drawPixels(DrawContext* context, int16_t sx, int16_t sy, uint16_t wi
     context->drawBitmap(blocks[0], blockSizes[0], false, &frame, &destination);
     return;
   }
+  dropBorrowedPixmaps(false);
   if (!imagePixmap && !(stateFlags & kImageLinkUnreadable)) {
     const Rect before = rect;
     decompress();

@@ -201,6 +201,7 @@ int Image::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case kPropertyHotSpotY: value.setInteger(hotSpotY); return 1;
     case kPropertyImagePixmapId:
     case kPropertyMaskPixmapId: {
+      dropBorrowedPixmaps(false);
       Pixmap shown = code == kPropertyImagePixmapId ? (sourceImage ? sourceImage : imagePixmap)
                                                     : (sourceMask ? sourceMask : maskPixmap);
       if (shown && shown->number) value.setUnsigned(shown->number);
@@ -463,6 +464,7 @@ int Image::setPixmapHandle(bool mask, ScriptValue& value) {
   if (!openCount) return failPropertyWithText(kRuntimeNotOpen, value);
   const uint32_t borrowedBit = mask ? kImageMaskBorrowed : kImagePixmapBorrowed;
   Pixmap& held = mask ? maskPixmap : imagePixmap;
+  dropBorrowedPixmaps(false);
   if (!text.length) {
     // The borrowed pixmap goes back to its owner: forgotten, never destroyed.
     if (stateFlags & borrowedBit) {
@@ -474,15 +476,15 @@ int Image::setPixmapHandle(bool mask, ScriptValue& value) {
   }
   uint32_t number = 0;
   Pixmap pixmap = nullptr;
-  const uint8_t depth = mask ? 1 : kDecodedDepth;
   if (!parseUInt32(text, number) || !gPlatform || !gPlatform->adoptPixmapNumber(number, pixmap) || !pixmap ||
       (mask ? pixmap->bits.depth != 1 : pixmap->bits.bitsPerPixel != 32))
     return failPropertyWithText(kRuntimeBadPixmapHandle, value);
-  (void)depth;
+  dropBorrowedPixmaps(false);
   if (pixmap == held) return 1;
   if (!(stateFlags & borrowedBit)) destroyImagePixmap(held);
   held = pixmap;
   stateFlags |= borrowedBit;
+  (mask ? borrowedMaskNumber_ : borrowedImageNumber_) = number;
   if (!mask) {
     pixelWidth = pixmap->bits.width;
     pixelHeight = pixmap->bits.height;
