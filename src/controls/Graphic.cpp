@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
+#include "controls/FramePicture.h"
 #include "controls/GraphicEditor.h"
 #include "graphics/Gradient.h"
 #include "platform/ThemeRenderer.h"
@@ -104,10 +106,12 @@ Graphic::Graphic(const Graphic& other)
   if (!label) flags &= ~uint32_t{kGraphicHasLabel};
   fillGradient = cloneGradient(other.fillGradient);
   strokeGradient = cloneGradient(other.strokeGradient);
+  if (other.picture) picture = new (std::nothrow) FramePicture(other.picture->getData());
 }
 
 Graphic::~Graphic() {
   delete editor;
+  delete picture;
   freeOwnedData();
 }
 

@@ -5,6 +5,7 @@
 
 #include "objects/Control.h"
 
+class FramePicture;
 class GraphicEditor;
 struct Gradient;
 
@@ -70,8 +71,8 @@ class Graphic : public Control {
  public:
   // A rectangle, filled, round cap and join, anti-aliased, fill rule 0, label centred.
   Graphic();
-  // Copies the numbers, flags, points, markers, dashes, label, miter limit and both gradients;
-  // the copy has no editor, polygon cache or scale source.
+  // Copies the numbers, flags, points, markers, dashes, label, miter limit, both gradients and
+  // a picture of the same data; the copy has no editor, polygon cache or scale source.
   Graphic(const Graphic& other);
   ~Graphic() override;
   ObjectType getType() const override { return kGraphicType; }
@@ -201,6 +202,8 @@ class Graphic : public Control {
   Gradient* strokeGradient = nullptr;
   float miterLimit = kDefaultMiterLimit;
   GraphicEditor* editor = nullptr;
+  // The frames of the picture style, built from the text set in that style.
+  FramePicture* picture = nullptr;
 
  private:
   void freeOwnedData();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "controls/FramePicture.h"
 #include "controls/Graphic.h"
 #include "controls/GraphicEditor.h"
 #include "graphics/DrawContext.h"
@@ -38,7 +39,13 @@ uint32_t runEnd(const Point* points, uint32_t count, uint32_t start) {
 void Graphic::draw(DrawContext* context, const Rect& clip, bool nested) {
   (void)clip;
   if (getStyle() == kGraphicPicture) {
-    // Waiting: pictures draw their current frame once the frame pictures are built.
+    if (picture && (picture->isReady() || picture->prepare())) {
+      if (Pixmap frame = picture->getCurrentFrame()) {
+        context->setOpacity(static_cast<uint8_t>(blendLevel * 255 / 100));
+        context->setInk(ink);
+        context->drawPixmap(frame, rect.x, rect.y, 0, 0, frame->bits.width, frame->bits.height);
+      }
+    }
     if (!nested && (stateFlags & kSelected)) drawGrabbers(context);
     return;
   }

@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
+#include "controls/FramePicture.h"
 #include "controls/Graphic.h"
 #include "controls/GraphicEditor.h"
 #include "graphics/Gradient.h"
@@ -116,8 +118,7 @@ int Graphic::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRe
       value.setText((flags & kGraphicHasLabel) || effective ? getLabel() : StringRef());
       return 1;
     case kPropertyFrameCount:
-      // Waiting: pictures come with the picture style's frames; until then a graphic has none.
-      value.setUnsigned(0);
+      value.setUnsigned(getStyle() == kGraphicPicture && picture ? picture->getFrameCount() : 0);
       return 1;
     case kPropertyPoints: formatPointList(points, pointCount, value); return 1;
     case kPropertyRelativePoints: {
@@ -251,10 +252,13 @@ int Graphic::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRe
       if ((changed = setBooleanFlag(value, kGraphicShowLabel)) <= 0) return changed + 1;
       break;
     case kPropertyText:
-      // Waiting: the picture style builds its frames from the text once pictures exist; until
-      // then a picture's text is refused.
-      if (getStyle() == kGraphicPicture)
-        return reportUnsupported("set the frames of"), failProperty(kErrorNotBuiltYet);
+      if (getStyle() == kGraphicPicture) {
+        const StringRef text = propertyText(value);
+        delete picture;
+        picture = text.isEmpty() ? nullptr : new (std::nothrow) FramePicture(text);
+        if (!text.isEmpty() && !picture) return failProperty(kRuntimeOutOfMemory);
+        break;
+      }
       [[fallthrough]];
     case kPropertyLabel: {
       const StringRef text = propertyText(value);
@@ -410,6 +414,12 @@ int Graphic::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRe
       break;
     }
     case kPropertyEditMode: setEditMode(propertyText(value)); return 1;
+    case kPropertyCurrentFrame:
+      if (getStyle() != kGraphicPicture || !picture)
+        return Control::setProperty(cardId, code, value, name, key, raw);
+      if (!readInteger(value, n)) return 0;
+      (void)picture->selectFrame(toU16(n));  // no frame to select is no error
+      break;
     default: return Control::setProperty(cardId, code, value, name, key, raw);
   }
   finishChange(old);

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "controls/FramePicture.h"
 #include "controls/Graphic.h"
 #include "graphics/Gradient.h"
 #include "shell/Allocator.h"
@@ -25,6 +26,7 @@ constexpr uint32_t kItemMiterLimit = 1;
 constexpr uint32_t kItemFillGradient = 2;
 constexpr uint32_t kItemStrokeGradient = 4;
 constexpr uint32_t kItemMargins = 8;
+constexpr uint32_t kItemPictureData = 16;
 
 int compareVersion(const char* versionText, const char* threshold) {
   return std::strncmp(versionText ? versionText : "", threshold, 3);
@@ -99,7 +101,8 @@ int readDashes(Graphic& g, FileStream* stream) {
 
 int Graphic::save(FileStream* stream, uint32_t options) {
   const bool extended = fillGradient || strokeGradient || miterLimit != kDefaultMiterLimit ||
-                        !marginsAreDefault(*this) || (options & 2) != 0;
+                        !marginsAreDefault(*this) || (picture && !picture->getData().isEmpty()) ||
+                        (options & 2) != 0;
   int r = writeByte(kGraphicTag, stream);
   if (r != kStreamOk) return r;
   const uint32_t kept = flags;
@@ -187,6 +190,9 @@ int Graphic::saveExtendedData(BlockWriter& writer, bool dropIds) {
   if (fillGradient) items |= kItemFillGradient, length += gradientStreamSize(fillGradient);
   if (strokeGradient) items |= kItemStrokeGradient, length += gradientStreamSize(strokeGradient);
   if (!marginsAreDefault(*this)) items |= kItemMargins, length += 8;
+  const StringRef pictureData = picture ? picture->getData() : StringRef();
+  if (!pictureData.isEmpty() && pictureData.length <= UINT32_MAX - 4 - length)
+    items |= kItemPictureData, length += 4 + pictureData.length;
   int r = writer.writeTagAndLength(items, length);
   if (r == kStreamOk && (items & kItemMiterLimit)) r = writer.writeFloat(miterLimit);
   if (r == kStreamOk && (items & kItemFillGradient)) r = writeGradient(fillGradient, writer);
@@ -194,6 +200,10 @@ int Graphic::saveExtendedData(BlockWriter& writer, bool dropIds) {
   if (r == kStreamOk && (items & kItemMargins)) {
     for (int16_t margin : {leftMargin, topMargin, rightMargin, bottomMargin})
       if (r == kStreamOk) r = writer.writeU16(static_cast<uint16_t>(margin));
+  }
+  if (r == kStreamOk && (items & kItemPictureData)) {
+    r = writer.writeU32(pictureData.length);
+    if (r == kStreamOk) r = writer.writeBytes(pictureData.pointer, pictureData.length);
   }
   return r == kStreamOk ? writeExtendedRecords(writer, dropIds) : r;
 }
@@ -224,6 +234,16 @@ int Graphic::loadExtendedData(BlockReader& reader, const char*, uint32_t bytesLe
   if (items & kItemMargins) {
     for (int16_t* margin : {&leftMargin, &topMargin, &rightMargin, &bottomMargin})
       if ((r = reader.readI16(*margin)) != kStreamOk) return r;
+  }
+  if (items & kItemPictureData) {
+    uint32_t size = 0;
+    if ((r = reader.readU32(size)) != kStreamOk) return r;
+    if (size > reader.bytesLeft()) return kStreamReadFailed;
+    std::string bytes(size, '\0');
+    if ((r = reader.readBytes(bytes.data(), size)) != kStreamOk) return r;
+    delete picture;
+    picture = new (std::nothrow) FramePicture(StringRef(bytes.data(), size));
+    if (!picture) return kStreamReadFailed;
   }
   if ((r = reader.skipFromMark(headerSize + length)) != kStreamOk) return r;
   const uint32_t used = headerSize + length;

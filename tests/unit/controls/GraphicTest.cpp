@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/FramePicture.h"
 #include "controls/Graphic.h"
 #include "graphics/Gradient.h"
 #include "script/ErrorCodes.h"
@@ -338,6 +339,31 @@ TEST_F(GraphicTest, RecordsOfEachStyleLoadEqualAndSaveAgainIdentically) {
     ASSERT_EQ(first->size(), second->size()) << style;
     EXPECT_EQ(std::memcmp(first->bytes(), second->bytes(), first->size()), 0) << style;
   }
+}
+
+TEST_F(GraphicTest, APicturesDataSurvivesASaveAndACopy) {
+  FormatScope scope(2700);
+  ASSERT_EQ(set(kPropertyStyle, "picture"), 1);
+  const std::string data("GIF89a\x01\x00\x01\x00\x00\xFF", 12);
+  ScriptValue v;
+  v.setText(data.data(), static_cast<uint32_t>(data.size()));
+  ASSERT_EQ(graphic.setProperty(0, kPropertyText, v, StringRef(), StringRef(), false), 1);
+  ASSERT_NE(graphic.picture, nullptr);
+  EXPECT_EQ(get(kPropertyFrameCount), "0");  // the frames wait for the image import
+  auto first = savedRecord(graphic);
+  Graphic back;
+  loadRecord(*first, back, "2.7");
+  ASSERT_NE(back.picture, nullptr);
+  EXPECT_EQ(std::string(back.picture->getData().view()), data);
+  auto second = savedRecord(back);
+  ASSERT_EQ(first->size(), second->size());
+  EXPECT_EQ(std::memcmp(first->bytes(), second->bytes(), first->size()), 0);
+  Graphic copy(graphic);
+  ASSERT_NE(copy.picture, nullptr);
+  EXPECT_NE(copy.picture, graphic.picture);
+  EXPECT_EQ(std::string(copy.picture->getData().view()), data);
+  ASSERT_EQ(set(kPropertyText, ""), 1);
+  EXPECT_EQ(graphic.picture, nullptr);
 }
 
 TEST_F(GraphicTest, OlderFormatsDropTheAntialiasedFlagInTheFileOnly) {
