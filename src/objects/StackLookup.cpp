@@ -190,6 +190,9 @@ Card* Stack::findObject(int form, StringRef key, int type) {
     Card* card = gTemplateCard ? gTemplateCard->duplicate(false, false) : new (std::nothrow) Card();
     if (!card) return nullptr;
     card->owner = this;
+    // The card has its id at once, as created cards do: fields and buttons keep per-card state
+    // by card id, and 0 names the current card or the shared text there.
+    card->id = newObjectId();
     cards = currentCard = card;
   }
   Card* ring = searchedCards();

@@ -299,6 +299,9 @@ class Field : public Control {
   static void detachParagraphs(Paragraph* ring);
   void rememberScroll(uint32_t cardId, int32_t position);
   int32_t rememberedScroll(uint32_t cardId) const;
+  // Property 537: the heights of the pages the laid-out text cuts into (no page taller than the
+  // room for text, broken only between lines), one a line; empty while closed.
+  void getPageHeights(ScriptValue& value);
   // Each scrollbar's bevel, fill and disabled flags made equal to the field's.
   void matchBarsToField();
   // The common end of a property set while open: relayout, the view reset when asked, the scroll

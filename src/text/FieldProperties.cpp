@@ -13,6 +13,7 @@
 #include "shell/Allocator.h"
 #include "text/Field.h"
 #include "text/Paragraph.h"
+#include "text/TextLine.h"
 #include "values/NumberText.h"
 #include "values/ScriptValue.h"
 
@@ -99,6 +100,37 @@ void Field::finishPropertySet(const Rect& oldRect, int32_t oldScrollX, int32_t o
 
 // --- Reading ----------------------------------------------------------------------------------
 
+void Field::getPageHeights(ScriptValue& value) {
+  std::string text;
+  const int32_t room = getAvailableTextHeight();
+  auto addPage = [&](int64_t height) { text += (text.empty() ? "" : "\n") + std::to_string(height); };
+  if (Paragraph* first = openCount ? paragraphs : nullptr) {
+    int64_t page = 0;
+    Paragraph* p = first;
+    do {
+      if (TextLine* line = p->lines) {
+        do {
+          const int32_t height = fixedLineHeight ? fixedLineHeight : line->getHeight();
+          if (page && page + height > room) {
+            addPage(page);
+            page = 0;
+          }
+          if (!page && height > room) {
+            // A line taller than a page: the page holds its whole paragraph.
+            addPage(p->getHeight(fixedLineHeight));
+            break;
+          }
+          page += height;
+          line = line->nextAs<TextLine>();
+        } while (line != p->lines);
+      }
+      p = p->nextAs<Paragraph>();
+    } while (p != first);
+    if (page || text.empty()) addPage(page);
+  }
+  setStdText(value, text);
+}
+
 int Field::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) {
   auto flag = [&](uint32_t mask) {
     value.setText(booleanText((flags & mask) != 0));
@@ -131,11 +163,25 @@ int Field::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case kPropertyFirstIndent: value.setInteger(textIndent); return 1;
     case kPropertySharedText: return flag(kFieldSameTextOnAllCards);
     case kPropertyShowLines: return flag(kFieldRuledLines);
-    case kPropertyFormattedWidth:
-    case kPropertyFormattedHeight:
-    case kPropertyPageHeights:
-      // Waiting: the extents and pages of the text come with the field's metrics.
-      return failProperty(kErrorNotBuiltYet);
+    case kPropertyFormattedWidth: {
+      int64_t width = 0;
+      if (openCount) {
+        width = int64_t{rect.width} + leftMargin + rightMargin + widestLine - getAvailableTextWidth();
+        if (verticalBar && (flags & kFieldNoWrap)) width += barThickness;
+      }
+      value.setNumber(static_cast<double>(width));
+      return 1;
+    }
+    case kPropertyFormattedHeight: {
+      int64_t height = 0;
+      if (openCount) {
+        height = int64_t{rect.height} + topMargin + bottomMargin + textHeight - getAvailableTextHeight() - 6;
+        if (horizontalBar) height += barThickness;
+      }
+      value.setNumber(static_cast<double>(height));
+      return 1;
+    }
+    case kPropertyPageHeights: getPageHeights(value); return 1;
     case kPropertyHScroll: value.setInteger(scrollX); return 1;
     case kPropertyVScroll: value.setInteger(scrollY); return 1;
     case kPropertyHScrollbar: return flag(kFieldHorizontalBar);
@@ -331,23 +377,22 @@ int Field::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case kPropertySharedText: {
       if (!readBoolean(value, on)) return 0;
       if (on == ((flags & kFieldSameTextOnAllCards) != 0)) return 1;
-      if (!openCount || !paragraphs) {
-        setFlags(on, kFieldSameTextOnAllCards);
-        return 1;
-      }
-      // The shown text moves into the entry of the new mode, which comes to the front; what that
-      // entry held goes into the entry shown before.
-      CardData* before = cardTexts;
+      // The shown text (the current card's while closed) moves into the entry of the new mode,
+      // which comes to the front when open; what that entry held goes into the entry used before.
+      const bool shown = openCount && paragraphs;
+      storeShownParagraphs();
+      CardData* before = shown ? cardTexts : findCardText(cardTexts, effectiveCardId(0), true);
       setFlags(on, kFieldSameTextOnAllCards);
       CardData* after = findCardText(cardTexts, effectiveCardId(0), true);
-      if (!after) return failProperty(kRuntimeOutOfMemory);
+      if (!before || !after) return failProperty(kRuntimeOutOfMemory);
       if (after != before) {
         const uintptr_t held = after->value;
         const uint32_t heldFlat = after->cardId & kFlatTextBit;
-        after->setParagraphs(paragraphs);
+        after->value = before->value;
+        after->cardId = (after->cardId & ~kFlatTextBit) | (before->cardId & kFlatTextBit);
         before->value = held;
         before->cardId = (before->cardId & ~kFlatTextBit) | heldFlat;
-        after->moveToFront(cardTexts);
+        if (shown) after->moveToFront(cardTexts);
       }
       finishPropertySet(oldRect, oldScrollX, oldScrollY, true, false);
       return 1;

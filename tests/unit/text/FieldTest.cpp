@@ -7,6 +7,7 @@
 #include "../objects/MessageWorld.h"
 #include "objects/CardData.h"
 #include "objects/Group.h"
+#include "script/VocabularyCodes.h"
 #include "text/Field.h"
 #include "text/Paragraph.h"
 #include "values/ScriptValue.h"
@@ -90,6 +91,57 @@ TEST_F(FieldTest, ABackgroundFieldKeepsEachCardsTextAcrossCardChanges) {
   field->open();
   EXPECT_EQ(text(), "");
   EXPECT_EQ(paragraphCount(), 1);
+}
+
+TEST_F(FieldTest, WithAVerticalBarEachCardReturnsToItsScrollPosition) {
+  ASSERT_EQ(field->setPropertyFromText(kPropertyVScrollbar, StringRef::fromCString("true")), 1);
+  std::string lines;
+  for (int i = 0; i < 60; ++i) lines += "line\n";
+  put(lines.c_str(), first->id);
+  put(lines.c_str(), second->id);
+  field->open();
+  field->scrollY = 40;  // as a scroll leaves it
+  goTo(second);
+  EXPECT_EQ(field->scrollY, 0);
+  field->scrollY = 15;
+  goTo(first);
+  EXPECT_EQ(field->scrollY, 40);
+  EXPECT_EQ(field->topParagraphY, field->topMargin - 40);
+  goTo(second);
+  EXPECT_EQ(field->scrollY, 15);
+}
+
+TEST_F(FieldTest, ExtentsAndPagesComeFromTheLaidOutText) {
+  auto get = [&](int code) {
+    ScriptValue value;
+    EXPECT_EQ(field->getProperty(0, code, value, StringRef(), false), 1);
+    value.ensureText();
+    return std::string(value.text.view());
+  };
+  EXPECT_EQ(get(kPropertyFormattedHeight), "0");
+  EXPECT_EQ(get(kPropertyPageHeights), "");
+  field->open();
+  const std::string one = get(kPropertyPageHeights);
+  EXPECT_GT(std::stoi(one), 0);  // an empty field: one page of its one line
+  EXPECT_EQ(one.find('\n'), std::string::npos);
+  std::string lines;
+  for (int i = 0; i < 30; ++i) lines += "line\n";
+  put(lines.c_str());
+  const std::string pages = get(kPropertyPageHeights);
+  int total = 0, count = 0;
+  for (size_t at = 0; at < pages.size(); ++count) {
+    size_t end = pages.find('\n', at);
+    if (end == std::string::npos) end = pages.size();
+    const int height = std::stoi(pages.substr(at, end - at));
+    EXPECT_LE(height, field->getAvailableTextHeight());
+    total += height;
+    at = end + 1;
+  }
+  EXPECT_GT(count, 1);
+  EXPECT_EQ(total, field->textHeight);
+  EXPECT_EQ(std::stoi(get(kPropertyFormattedHeight)), field->rect.height + field->topMargin +
+                                                          field->bottomMargin + field->textHeight -
+                                                          field->getAvailableTextHeight() - 6);
 }
 
 TEST_F(FieldTest, ASharedTextShowsOnEveryCard) {
