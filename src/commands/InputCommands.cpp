@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/CommandClauses.h"
+#include "controls/Graphic.h"
 #include "objects/BaseObject.h"
 #include "objects/Card.h"
 #include "objects/Control.h"
@@ -209,7 +210,7 @@ ExecStatus ClickCommand::execute(ScriptValue& context) {
   // A graphic or image polygon drawn point by point ends with the click.
   if (Card* card = stack->currentCard) {
     Control* under = card->getControlUnderPointer();
-    if (under && ((under->getType() == kGraphicType && (under->stateFlags & 0x2000)) ||
+    if (under && ((under->getType() == kGraphicType && (under->stateFlags & kGraphicDrawingPoints)) ||
                   (under->getType() == kImageType && (under->stateFlags & 0x20000) &&
                    stack->getEffectiveTool(under) == kToolPolygon)))
       (void)under->mouseDoubleUp(1);

@@ -446,6 +446,10 @@ SendStatus BaseObject::runHandlerFor(Handler* handler, Parameter* parameters, Sh
     sendWatchNotice(gScriptEngine->getHandlerKind(handler), gScriptEngine->getHandlerName(handler), true);
   if (++runningCount == 255) gFreeScriptsOnClose = 0;
   const SuspendedCallReach suspended;
+  // The hook card was to see the message that reached this handler, not the ones its statements
+  // send along the path themselves.
+  const uint8_t savedHookPending = gHookPending;
+  gHookPending = 0;
 
   ScriptValue context(this, scriptObject->compiledScript, handler);
   context.sharedScriptUse = use;
@@ -464,6 +468,7 @@ SendStatus BaseObject::runHandlerFor(Handler* handler, Parameter* parameters, Sh
     status = gScriptEngine->runHandler(handler, context, parameters);
   }
   gSharedLocalsInUse = outerLocals;
+  gHookPending = savedHookPending;
   if (status == kSendError)
     recordNamedError(gRuntimeErrors, kRuntimeHandlerFailed, use ? scriptObject : this);
   --runningCount;

@@ -358,7 +358,8 @@ int initializeProgram(int count, char** words, char** environment) {
     gRuntimeErrors->clear();
   }
 
-  gTemplateEpsObject = new (std::nothrow) EpsObject();
+  // A start-up handler may have made it already (reset templateEps).
+  if (!gTemplateEpsObject) gTemplateEpsObject = new (std::nothrow) EpsObject();
   gPlatform->flush();
   gPlatform->notify(PlatformNotice::Startup);
   return 1;
