@@ -475,8 +475,8 @@ class Stack : public BaseObject {
   bool ownsSecondaryWindow(const NativeWindow* native) const;
   // Redraws the area (the secondary window's coordinates) of a secondary window: a child
   // window shows the part of the current card under it until its content draws. 1 when
-  // painted; 0 when nothing was (closed, not its window, no picture). Waiting: the icon window
-  // shows the icon image once images are found by id; until then it is never made.
+  // painted; 0 when nothing was (closed, not its window, no picture). Waiting: the icon window,
+  // which shows the icon image, is not made yet.
   int redrawSecondaryWindow(NativeWindow* native, const Rect& area);
 
   // --- Menu stacks (StackMenus.cpp) ---

@@ -19,7 +19,7 @@ bool Stack::ownsSecondaryWindow(const NativeWindow* native) const {
 
 int Stack::redrawSecondaryWindow(NativeWindow* native, const Rect& area) {
   if (!gPlatform || !openCount || !ownsSecondaryWindow(native) || area.isEmpty()) return 0;
-  if (native == iconWindow) return 0;  // waiting for icon images (see the header)
+  if (native == iconWindow) return 0;  // waiting for the icon window (see the header)
   // The card's point under the area: the child's place in the stack window plus the area's.
   const Rect onCard{static_cast<int16_t>(native->rect.x + area.x),
                     static_cast<int16_t>(native->rect.y + area.y), area.width, area.height};

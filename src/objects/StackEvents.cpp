@@ -179,7 +179,9 @@ void Stack::close() {
     gPlatform->hideWindow(native);
     if (windowMode == kWindowModeModalStyle3 || windowMode == kWindowModeModalStyle4)
       gPlatform->modalWindowEnded = 1;
-    // Waiting: the icon image is closed here once images can be found by id.
+    // The icon window holds its image open (see the iconImage property).
+    if (iconWindow && iconImageId)
+      if (Image* icon = findImageById(iconImageId)) icon->close();
     gPlatform->noteStackWindow(native);
     bool firstOfStandalone = isStandaloneMode() && gApplication && gApplication->stacks == this;
     if ((flags & kStackDestroyWindowOnClose) && !firstOfStandalone) {

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "images/Image.h"
 #include "objects/Card.h"
 #include "objects/Group.h"
 #include "objects/PropertyErrors.h"
@@ -834,10 +835,15 @@ int Stack::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       uint32_t number = 0;
       if (!parseUInt32(propertyText(value), number))
         return failPropertyWithText(kRuntimeBadHiliteIcon, value);
-      // The icon is kept while the stack is closed too, so that it is saved.
+      // The icon is kept while the stack is closed too, so that it is saved. An icon window holds
+      // its image open.
       if (number == iconImageId) return 1;
+      if (openCount && iconWindow && iconImageId)
+        if (Image* old = findImageById(iconImageId)) old->close();
       iconImageId = number;
-      if (openCount) rebuildWindow();
+      if (!openCount) return 1;
+      if (number == 0 || !iconWindow) rebuildWindow();
+      else if (Image* icon = findImageById(number)) icon->open();
       return 1;
     }
     case kPropertyStyle: {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "images/ImageCache.h"
 #include "objects/Group.h"
 #include "objects/LookColors.h"
 #include "objects/Stack.h"
@@ -24,6 +25,9 @@ char* gBackdropText = nullptr;
 
 namespace engine_properties {
 namespace {
+
+// The pattern image the backdrop shows, borrowed from the image cache; null for a colour.
+Pixmap gBackdropImage = nullptr;
 
 constexpr const char* kLookWords[] = {"classic", "flat", "native"};  // look codes 5, 4, the native theme
 constexpr const char* kOtherLookWord = "plain";
@@ -200,6 +204,7 @@ int setScreenProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       if (gBackdropText && text.equalsNoCase(StringRef::fromCString(gBackdropText))) return 1;
       if (!gBackdropText && matchWord(text, kBackdropOffWords) >= 0) return 1;
       replaceText(gBackdropText, nullptr);
+      if (gImageCache) gImageCache->release(gBackdropImage);
       if (matchWord(text, kBackdropOffWords) >= 0) {
         if (gPlatform) {
           gPlatform->hideBackdrop(0);
@@ -208,11 +213,16 @@ int setScreenProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
         return 1;
       }
       gBackdropText = copyOrNull(value);
+      // A number without a comma names a pattern image (below 300 a built-in one).
+      uint32_t imageId = 0;
+      if (text.view().find(',') == std::string_view::npos && parseUInt32(text, imageId) && imageId && gImageCache) {
+        BaseObject* from = node.compileTimeObject ? node.compileTimeObject : value.target ? value.target : gDefaultStack;
+        if (from) gBackdropImage = gImageCache->acquire(imageId < 300 ? imageId + 136 : imageId, from);
+      }
       Color color;
-      if (gPlatform && !gPlatform->parseColor(text, color, nullptr)) color = Color();
+      if (gBackdropImage || !gPlatform || !gPlatform->parseColor(text, color, nullptr)) color = Color();
       if (gPlatform) {
-        // Waiting: a backdrop image comes with the image cache; only colours are shown.
-        gPlatform->setBackdrop(color, 0, text);
+        gPlatform->setBackdrop(color, gBackdropImage, text);
         gPlatform->showBackdrop(0);
       }
       return 1;

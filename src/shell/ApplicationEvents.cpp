@@ -1,6 +1,7 @@
 // The window-event entry points the window-system layer calls on the Application, and the
 // program's drag-and-drop protocol that runs across them.
 #include "controls/Button.h"
+#include "images/Image.h"
 #include "objects/Card.h"
 #include "objects/DataTransfer.h"
 #include "objects/Stack.h"
@@ -205,8 +206,15 @@ void Application::onDragDetected(NativeWindow* window) {
   if (data && gDragSource && gPlatform) {
     dragDropActive = 1;
     dropNoticeSent = 0;
-    // Waiting: the drag image is found by id (BaseObject::findImageById) once images exist.
+    // The drag image is open (and so decoded) for the length of the drag.
+    Image* dragImage = gDragImageId ? gDragSource->findImageById(gDragImageId) : nullptr;
     Pixmap image = nullptr;
+    if (dragImage) {
+      dragImage->open();
+      Pixmap mask = nullptr;
+      const Bitmap *maskBits = nullptr, *alpha = nullptr;
+      (void)dragImage->getDecodedPicture(image, mask, maskBits, alpha);
+    }
     gActiveDragSource = gDragSource;
     if (gDragSource->getType() > kCardType) {
       gDragSource->mouseLeave();
@@ -218,6 +226,7 @@ void Application::onDragDetected(NativeWindow* window) {
     }
     gDropAction = static_cast<uint32_t>(
         gPlatform->startDrag(data, gDragActions, image, gDragImageId ? &gDragImageOffset : nullptr));
+    if (dragImage) dragImage->close();
     finishDragDrop(true);
   }
   if (gDragData) gDragData->resetDrag();

@@ -1,5 +1,5 @@
-// Images as cursors, as the brush, eraser and spray stamps and as paint patterns, set through
-// the engine-wide properties.
+// Images as cursors, as the brush, eraser and spray stamps, as paint patterns and as the
+// backdrop, set through the engine-wide properties.
 #include "ImageCacheTestSupport.h"
 #include "images/paint/ImageCursors.h"
 #include "images/paint/PaintBuffers.h"
@@ -138,6 +138,19 @@ TEST_F(CursorTest, PaintPatternsAreBorrowedFromTheCacheUntilAColourReplacesThem)
   EXPECT_EQ(gImageCache->size(), 1u) << "the previous pattern was given back";
   EXPECT_EQ(set(kPropertyBrushColor, "red"), "");
   EXPECT_EQ(gBrushPattern, nullptr);
+  EXPECT_EQ(gImageCache->size(), 0u);
+}
+
+TEST_F(CursorTest, ABackdropNumberNamesAPatternImage) {
+  addImage(2000, 8, 8, grey);
+  EXPECT_EQ(set(kPropertyBackdrop, "2000"), "");
+  EXPECT_EQ(gImageCache->size(), 1u);
+  EXPECT_EQ(set(kPropertyBackdrop, "3"), "");  // 139, the built-in grey
+  EXPECT_EQ(gImageCache->size(), 1u) << "the previous image was given back";
+  EXPECT_EQ(get(kPropertyBackdrop), "3");
+  EXPECT_EQ(set(kPropertyBackdrop, "255,0,0"), "");
+  EXPECT_EQ(gImageCache->size(), 0u);
+  EXPECT_EQ(set(kPropertyBackdrop, "none"), "");
   EXPECT_EQ(gImageCache->size(), 0u);
 }
 
