@@ -9,6 +9,7 @@
 
 class ScriptValue;
 struct CursorData;
+struct NativeWindow;
 
 // Bits of the flags word that images use besides the base ones.
 inline constexpr uint32_t kImageNoAlpha = 0x40;          // set by drawing while there is no alpha bitmap
@@ -201,6 +202,20 @@ class Image : public Control {
   void renderForCache(Pixmap& pixmap, Color*& colorArray, uint16_t& count);
   // Frees the alpha bitmap and the unscaled alpha when the image has an alpha bitmap.
   void releaseAlpha();
+  // Gives the image pixels to paint on: without an image pixmap a white one of the rectangle's
+  // size (the pixel size becomes the rectangle's), and without a mask pixmap one of the pixel
+  // size with its bitmap, transparent for a new picture and opaque otherwise. A picture kept as
+  // bytes is drawn into the new pixels, opaque. Nothing is made when memory runs out.
+  void ensurePixmaps();
+  // Which part of the pixels an unscaled image shows in its rectangle, during and after an
+  // edit-mode resize: the rectangle shown and the pixel at its top-left.
+  void getVisiblePart(Rect& shown, int16_t& sourceX, int16_t& sourceY) const;
+  // Copies the pixels and the mask into the targets (each only when both exist), centred on the
+  // target rectangle's size.
+  void copyCentredInto(Pixmap imageTarget, Pixmap maskTarget, const Rect& target);
+  // A snapshot of the screen's rectangle (of the window, when given) becomes the picture. False,
+  // the image unchanged, when the window system gives no pixels or they cannot be stored.
+  bool setFromSnapshot(const Rect& area, NativeWindow* window);
   // Appends the object to the listeners (an object may be listed more than once); false when
   // memory runs out.
   bool addListener(BaseObject* object);

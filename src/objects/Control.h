@@ -13,7 +13,11 @@ class Scrollbar;
 // Bits of the state word that controls use besides the base ones.
 inline constexpr uint32_t kKeptOnOpen = 0x2;
 inline constexpr uint32_t kNewControl = 0x4;
-inline constexpr uint32_t kResizingMask = 0xF00;
+inline constexpr uint32_t kResizingMask = 0xF00;  // the edges an edit-mode resize drags:
+inline constexpr uint32_t kResizeLeft = 0x100;
+inline constexpr uint32_t kResizeRight = 0x200;
+inline constexpr uint32_t kResizeTop = 0x400;
+inline constexpr uint32_t kResizeBottom = 0x800;
 inline constexpr uint32_t kScrollbarCapturedMask = 0xC000;
 inline constexpr uint32_t kOwnsSharedScript = 0x200000;
 inline constexpr uint32_t kDraggedByScript = 0x40000000;

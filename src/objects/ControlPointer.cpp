@@ -32,10 +32,6 @@ uint32_t gGridSize = 1;
 
 namespace {
 
-constexpr uint32_t kResizeLeft = 0x100;
-constexpr uint32_t kResizeRight = 0x200;
-constexpr uint32_t kResizeTop = 0x400;
-constexpr uint32_t kResizeBottom = 0x800;
 constexpr uint32_t kEditMotion = kNewControl | kMovingWithSelection | kResizingMask;
 
 bool dragIsOver() { return gApplication && gApplication->isPointerInWindow(); }

@@ -215,8 +215,11 @@ int setScreenProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       gBackdropText = copyOrNull(value);
       // A number without a comma names a pattern image (below 300 a built-in one).
       uint32_t imageId = 0;
-      if (text.view().find(',') == std::string_view::npos && parseUInt32(text, imageId) && imageId && gImageCache) {
-        BaseObject* from = node.compileTimeObject ? node.compileTimeObject : value.target ? value.target : gDefaultStack;
+      if (text.view().find(',') == std::string_view::npos && parseUInt32(text, imageId) && imageId &&
+          gImageCache) {
+        BaseObject* from = node.compileTimeObject ? node.compileTimeObject
+                           : value.target         ? value.target
+                                                  : gDefaultStack;
         if (from) gBackdropImage = gImageCache->acquire(imageId < 300 ? imageId + 136 : imageId, from);
       }
       Color color;

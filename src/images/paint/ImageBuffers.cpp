@@ -1,9 +1,95 @@
-// Images: the copy for the image cache, the alpha buffers and the listeners.
+// Images: pixels to paint on, the copy for the image cache, the alpha buffers, snapshots and the
+// listeners.
 #include <cstring>
 
+#include "graphics/DrawContext.h"
 #include "images/Image.h"
+#include "images/ImagePixmaps.h"
 #include "platform/Platform.h"
 #include "shell/Allocator.h"
+
+// --- Pixels to paint on ------------------------------------------------------------------------
+
+void Image::ensurePixmaps() {
+  if (!gPlatform) return;
+  const bool made = !imagePixmap;
+  if (made) {
+    Pixmap pixels = makeImagePixmap(rect.width, rect.height, kDecodedDepth);
+    if (!pixels) return;
+    for (uint16_t y = 0; y < rect.height; ++y)
+      for (uint16_t x = 0; x < rect.width; ++x) writeBitmapPixel(pixels->bits, x, y, 0xFFFFFFFFu);
+    imagePixmap = pixels;
+    pixelWidth = rect.width;
+    pixelHeight = rect.height;
+  }
+  const bool picture = made && (flags & kImagePicture);
+  if (!maskPixmap) {
+    // A new picture starts transparent, one without a mask opaque; a picture kept as bytes
+    // covers its frame. The bitmap says the same as the pixmap.
+    Bitmap* bits = gPlatform->createBitmap(1, pixelWidth, pixelHeight, !made || picture, 255);
+    Pixmap mask = bits ? makeMaskPixmap(*bits) : nullptr;
+    if (!mask) {
+      gPlatform->destroyBitmap(bits);
+      return;
+    }
+    deleteBitmap(maskBitmap);
+    maskBitmap = bits;
+    maskPixmap = mask;
+  }
+  if (picture) {
+    DrawContext* context = gPlatform->createPixmapContext(imagePixmap, 0, 0);
+    if (context) {
+      drawPixels(context, 0, 0, rect.width, rect.height, 0, 0);
+      gPlatform->releaseContext(context);
+    }
+  }
+}
+
+void Image::getVisiblePart(Rect& shown, int16_t& sourceX, int16_t& sourceY) const {
+  shown = rect;
+  sourceX = sourceY = 0;
+  if (rect.width != pixelWidth) {
+    if (stateFlags & kResizeLeft) {
+      // The left edge is dragged: the picture stays where it is on the card.
+      if (pixelWidth < rect.width) shown.x = static_cast<int16_t>(rect.x + rect.width - pixelWidth);
+      else sourceX = static_cast<int16_t>(pixelWidth - rect.width);
+    }
+    shown.width = rect.width < pixelWidth ? rect.width : pixelWidth;
+  }
+  if (rect.height != pixelHeight) {
+    if (stateFlags & kResizeTop) {
+      if (pixelHeight < rect.height) shown.y = static_cast<int16_t>(rect.y + rect.height - pixelHeight);
+      else sourceY = static_cast<int16_t>(pixelHeight - rect.height);
+    }
+    shown.height = rect.height < pixelHeight ? rect.height : pixelHeight;
+  }
+}
+
+void Image::copyCentredInto(Pixmap imageTarget, Pixmap maskTarget, const Rect& target) {
+  ensurePixmaps();
+  if (!gPlatform) return;
+  const int16_t dx = static_cast<int16_t>(target.width / 2 - rect.width / 2);
+  const int16_t dy = static_cast<int16_t>(target.height / 2 - rect.height / 2);
+  if (imagePixmap && imageTarget)
+    (void)gPlatform->copyArea(imagePixmap, imageTarget, false, 0, 0, pixelWidth, pixelHeight, dx, dy,
+                              kRasterOpCopy);
+  if (maskPixmap && maskTarget)
+    (void)gPlatform->copyArea(maskPixmap, maskTarget, false, 0, 0, pixelWidth, pixelHeight, dx, dy,
+                              kRasterOpCopy);
+}
+
+bool Image::setFromSnapshot(const Rect& area, NativeWindow* window) {
+  Bitmap* shot = gPlatform ? gPlatform->snapshotScreen(area, window) : nullptr;
+  if (!shot) return false;
+  // A snapshot is stored without a mask.
+  Bitmap* mask = maskBitmap;
+  maskBitmap = nullptr;
+  const bool stored = compress(*shot, true, false);
+  gPlatform->destroyBitmap(shot);
+  if (stored) deleteBitmap(mask);
+  else maskBitmap = mask;
+  return stored;
+}
 
 // --- The image cache's copy --------------------------------------------------------------------
 
