@@ -34,9 +34,9 @@ TEST_F(PaintBuffersTest, AResizedImageShowsThePartItsDraggedEdgeKeeps) {
     int16_t sourceX, sourceY;
   } cases[] = {
       {20, 10, 0, {100, 50, 20, 10}, 0, 0},
-      {30, 10, 0, {100, 50, 20, 10}, 0, 0},             // wider: the picture keeps the left
-      {30, 10, kResizeLeft, {110, 50, 20, 10}, 0, 0},   // the left edge dragged out
-      {12, 10, kResizeLeft, {100, 50, 12, 10}, 8, 0},   // dragged in: the right part shows
+      {30, 10, 0, {100, 50, 20, 10}, 0, 0},            // wider: the picture keeps the left
+      {30, 10, kResizeLeft, {110, 50, 20, 10}, 0, 0},  // the left edge dragged out
+      {12, 10, kResizeLeft, {100, 50, 12, 10}, 8, 0},  // dragged in: the right part shows
       {20, 4, kResizeTop, {100, 50, 20, 4}, 0, 6},
       {20, 16, kResizeTop | kResizeLeft, {100, 56, 20, 10}, 0, 0},
   };
@@ -56,7 +56,8 @@ TEST_F(PaintBuffersTest, AResizedImageShowsThePartItsDraggedEdgeKeeps) {
 }
 
 TEST_F(PaintBuffersTest, CentredCopiesAndListeners) {
-  Image* image = addImage(3000, 2, 2, [](int x, int y) { return static_cast<uint32_t>(0x10 * (x + 2 * y + 1)); });
+  Image* image =
+      addImage(3000, 2, 2, [](int x, int y) { return static_cast<uint32_t>(0x10 * (x + 2 * y + 1)); });
   Pixmap target = platform->createPixmap(6, 6, 0, 0);
   image->copyCentredInto(target, nullptr, Rect{0, 0, 6, 6});
   EXPECT_EQ(readBitmapPixel(target->bits, 2, 2) & 0xFFFFFF, 0x10u);
