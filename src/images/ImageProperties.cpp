@@ -427,10 +427,7 @@ int Image::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case kPropertyCurrentFrame: {
       uint16_t number = 0;
       if (!parseUInt16(text, number)) return failPropertyWithText(kRuntimeBadInteger, value);
-      if (number >= 1 && number <= frameCount && number - 1 != currentFrame) {
-        // Waiting: showing another frame comes with the animated pictures of the codecs.
-        currentFrame = static_cast<int16_t>(number - 1);
-      }
+      nextFrame(static_cast<int16_t>(number - 1));
       return 1;
     }
     case kPropertyRepeatCount: {

@@ -10,6 +10,7 @@
 #include "images/ImagePixmaps.h"
 #include "images/codecs/PictureLimits.h"
 #include "script/EngineMessages.h"
+#include "script/VocabularyCodes.h"
 #include "shell/Allocator.h"
 #include "values/ScriptValue.h"
 
@@ -192,6 +193,15 @@ TEST(ImageStorageTest, AnimationsStepForwardTurnRoundAndStop) {
   EXPECT_EQ(stepFrames(false, -1, 6), "0 1 2 3 0 1 2");
   EXPECT_EQ(stepFrames(false, 2, 9), "0 1 2 3 0 1 2 3 3 3");
   EXPECT_EQ(stepFrames(false, 0, 2), "0 0 0");
+  // The frame property counts from 1 and shows that frame.
+  Image image;
+  image.frames = static_cast<ImageFrame*>(allocateMemory(3 * sizeof(ImageFrame)));
+  for (int i = 0; i < 3; ++i) image.frames[i] = ImageFrame();
+  image.frameCount = 3;
+  ScriptValue value;
+  value.setCString("3");
+  EXPECT_EQ(image.setProperty(0, kPropertyCurrentFrame, value, StringRef(), StringRef(), false), 1);
+  EXPECT_EQ(image.currentFrame, 2);
 }
 
 }  // namespace
