@@ -2,7 +2,7 @@
 #pragma once
 #include "objects/Control.h"
 
-class PlatformFont;
+struct PlatformFont;
 
 // Bits of the flags word a scrollbar uses besides the base ones.
 inline constexpr uint32_t kScrollbarHorizontal = 0x1;  // in the style bits: recomputed from the rect

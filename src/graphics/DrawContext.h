@@ -51,11 +51,13 @@ struct PostScriptPage {
   int16_t rotation = 0;
   double scaleX = 1, scaleY = 1;
   int16_t boxLeft = 0, boxBottom = 0;
+  uint16_t boxWidth = 0, boxHeight = 0;  // the bounding box's size in points
   const char* prolog = nullptr;
   const char* text = nullptr;
-  uint32_t headerLength = 0;  // offset of the first page (0 with fewer than two pages)
-  const char* page = nullptr;
+  uint32_t headerLength = 0;   // offset of the first page (0 with fewer than two pages)
+  const char* page = nullptr;  // the bytes of the page shown
   uint32_t pageLength = 0;
+  uint16_t pageNumber = 1, pageCount = 1;  // the page shown (from 1) of how many
   const char* fontName = nullptr;
   uint16_t fontSize = 0, fontStyle = 0;
   PlatformFont* font = nullptr;

@@ -6,6 +6,7 @@
 #include "graphics/SoftwareDrawContext.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -1057,10 +1058,48 @@ void SoftwareDrawContext::drawPixmap(Pixmap pixmap, int16_t dx, int16_t dy, int1
   drawImagePixels(nullptr, nullptr, nullptr, pixmap, sx, sy, width, height, dx, dy);
 }
 
-// Pictures held as metafile or picture bytes, PostScript and pixels of an attached source have no
-// renderer on this system; nothing is drawn for them.
+// Pictures held as metafile or picture bytes and pixels of an attached source have no renderer
+// on this system; nothing is drawn for them.
 void SoftwareDrawContext::drawBitmap(const void*, uint32_t, bool, const Rect*, const Rect*) {}
-void SoftwareDrawContext::drawPostScript(const PostScriptPage*) {}
+
+// PostScript is a program: running it would run code from every opened stack at each redraw.
+// The page is shown by a placeholder instead, in the foreground colour: its frame, the two
+// diagonals and, centred, the bounding box's size in points and which page it is. The clip and
+// the line style are those of the caller again afterwards.
+void SoftwareDrawContext::drawPostScript(const PostScriptPage* page) {
+  if (!page || !page->target || page->target->isEmpty()) return;
+  const Rect area = *page->target;
+  const Rect keptClip = clip_;
+  const uint16_t keptWidth = lineWidth_;
+  const LineStyle keptStyle = lineStyle_;
+  const LineCap keptCap = lineCap_;
+  const LineJoin keptJoin = lineJoin_;
+  clip_ = intersectRect(clip_, rectFromEdges(area.x - originX_, area.y - originY_, rectRight(area) - originX_,
+                                             rectBottom(area) - originY_));
+  setLineStyle(0, kLineSolid, kCapButt, kJoinBevel);
+  strokeRect(&area);
+  const int16_t right = static_cast<int16_t>(rectRight(area) - 1),
+                bottom = static_cast<int16_t>(rectBottom(area) - 1);
+  drawLine(area.x, area.y, right, bottom);
+  drawLine(area.x, bottom, right, area.y);
+  if (page->font) {
+    char lines[2][48];
+    const int lengths[2] = {std::snprintf(lines[0], sizeof lines[0], "%u x %u", unsigned{page->boxWidth},
+                                          unsigned{page->boxHeight}),
+                            std::snprintf(lines[1], sizeof lines[1], "page %u of %u",
+                                          unsigned{page->pageNumber}, unsigned{page->pageCount})};
+    const int32_t lineHeight = page->font->ascent + page->font->descent;
+    int32_t baseline = area.y + (int32_t{area.height} - 2 * lineHeight) / 2 + page->font->ascent;
+    for (int i = 0; i < 2; ++i, baseline += lineHeight) {
+      const uint16_t length = static_cast<uint16_t>(lengths[i]);
+      const int32_t width = measureText(page->font, lines[i], length, false);
+      drawText(static_cast<int16_t>(area.x + (int32_t{area.width} - width) / 2),
+               static_cast<int16_t>(baseline), lines[i], length, page->font, true, false);
+    }
+  }
+  setLineStyle(keptWidth, keptStyle, keptCap, keptJoin);
+  clip_ = keptClip;
+}
 void SoftwareDrawContext::drawExternalImage(void*, int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t) {}
 // No native look can be drawn on Linux: objects draw their own look instead.
 void SoftwareDrawContext::drawThemeElement(int, const ThemeElement*) {}

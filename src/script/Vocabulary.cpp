@@ -536,6 +536,7 @@ constexpr E kExpressionWords[] = {
     prop("currentnode", kPropertyCurrentNode), prop("nodes", kPropertyNodes), prop("pan", kPropertyPan),
     prop("tilt", kPropertyTilt), prop("zoom", kPropertyZoom), prop("constraints", kPropertyConstraints),
     prop("hotspots", kPropertyHotSpots), prop("postscript", kPropertyPostScript),
+    prop("boundingrect", kPropertyInnerBounds),
     prop("angle", kPropertyAngle), prop("prolog", kPropertyProlog), prop("retainimage", kPropertyRetainImage),
     prop("scale", kPropertyScale), prop("scaleindependently", kPropertyScaleIndependently),
     prop("xscale", kPropertyXScale), prop("yscale", kPropertyYScale), prop("xoffset", kPropertyXOffset),
