@@ -318,16 +318,20 @@ int Field::setChunkProperty(uint32_t cardId, int code, StringRef text, uint32_t 
                       : code == kPropertyTextShift       ? kRunPropertyShift
                       : code == kPropertyVisited         ? 0
                                                          : code;
+  // Without a layout change each touched paragraph is laid out again and its band redrawn.
   Rect band{};
+  const bool bandOnly = shown && !changesLayout;
+  const int32_t textTop = getTextRect().y;
+  int32_t top = bandOnly ? paragraphTop(first.paragraph) : 0;
   forEachChunkPart(first, last, [&](Paragraph* p, uint16_t from, uint16_t to, bool) {
     p->setStyleInRange(from, to, runCode, runText, size, style, hasColor ? &color : nullptr, colorName, shift,
                        code == kPropertyImageSource);
-    if (shown && !changesLayout) {
-      layoutParagraph(p);
-      const int32_t top = paragraphTop(p);
-      band = unionRect(band, Rect{rect.x, static_cast<int16_t>(getTextRect().y + top - 6), rect.width,
-                                  static_cast<uint16_t>(p->getHeight(fixedLineHeight))});
-    }
+    if (!bandOnly) return;
+    layoutParagraph(p);
+    const int32_t height = p->getHeight(fixedLineHeight);
+    const Rect part = rectFromEdges(rect.x, textTop + top - 6, rectRight(rect), textTop + top - 6 + height);
+    band = band.isEmpty() ? part : unionRect(band, part);
+    top += height;
   });
   freeMemory(colorName);
   if (!shown) return 1;

@@ -161,5 +161,25 @@ TEST_F(FieldScrollTest, AnEditRedrawsItsParagraphsBandUnlessItsHeightOrTheWidest
   EXPECT_TRUE(sameRect(field->redrawn[0], field->rect));
 }
 
+TEST_F(FieldScrollTest, ARangesColourRedrawsItsParagraphsAndItsFontTheField) {
+  RecordingField* field = addField(Rect{10, 10, 200, 100});
+  card->open();
+  setText(field, "one\ntwo\nthree\nfour");
+  Paragraph* second = field->paragraphs->nextAs<Paragraph>();
+  const Rect text = field->getTextRect();
+  const int32_t top = text.y + field->paragraphTop(second) - 6;
+  const int32_t height = second->getHeight(field->fixedLineHeight);
+  // "two" and "thr": the band of both paragraphs.
+  field->redrawn.clear();
+  ASSERT_TRUE(field->setChunkProperty(0, kPropertyForegroundColor, StringRef::fromCString("red"), 4, 11));
+  ASSERT_EQ(field->redrawn.size(), 1u);
+  EXPECT_EQ(field->redrawn[0].y, top);
+  EXPECT_EQ(field->redrawn[0].height, 2 * height);
+  field->redrawn.clear();
+  ASSERT_TRUE(field->setChunkProperty(0, kPropertyTextSize, StringRef::fromCString("20"), 4, 7));
+  ASSERT_FALSE(field->redrawn.empty());
+  EXPECT_TRUE(sameRect(field->redrawn.back(), field->rect));
+}
+
 }  // namespace
 }  // namespace fielddraw
