@@ -5,11 +5,14 @@
 #include <string>
 
 #include "../objects/MessageWorld.h"
+#include "controls/Button.h"
+#include "controls/Scrollbar.h"
 #include "objects/CardData.h"
 #include "objects/Group.h"
 #include "script/VocabularyCodes.h"
 #include "text/Field.h"
 #include "text/Paragraph.h"
+#include "text/TextRun.h"
 #include "values/ScriptValue.h"
 
 namespace {
@@ -237,6 +240,94 @@ TEST_F(FieldTest, RangesCountOneSeparatorPerParagraph) {
   ASSERT_EQ(field->replaceRange(second->id, 0, 0, StringRef::fromCString("there")), 1);
   EXPECT_EQ(text(second->id), "there");
   EXPECT_EQ(text(), "a-f");
+}
+
+TEST_F(FieldTest, ButtonsSetFieldsUpAsMenuListsAndEditableText) {
+  Field list;
+  list.flags |= kFieldRuledLines | kShowsShadow;
+  list.setUpAsMenuList(StringRef::fromCString("One\nTwo\nThree"), 18, true, false);
+  EXPECT_EQ(list.flags, kDrawsBorder | kFillsBackground | kBevelled | kVisible | kTakesFocus | kFieldNoWrap |
+                            kFieldUniformLineHeight | kFieldReadOnly | kFieldSameTextOnAllCards |
+                            kFieldListMode | kFieldHiliteFollowsPointer | kFieldVerticalBar);
+  ASSERT_NE(list.verticalBar, nullptr);
+  EXPECT_EQ(list.topMargin, 6);
+  EXPECT_EQ(list.bottomMargin, 6);
+  EXPECT_EQ(list.lineWidth, 0);
+  EXPECT_TRUE(list.stateFlags & kFieldIsMenuList);
+  ScriptValue value;
+  ASSERT_EQ(list.getPlainText(0, value), 1);
+  EXPECT_EQ(value.getText().view(), "One\nTwo\nThree");
+  // The menu-list bit survives opening.
+  list.owner = first;
+  list.open();
+  EXPECT_TRUE(list.stateFlags & kFieldIsMenuList);
+  list.close();
+
+  Button button;
+  button.id = 77;
+  button.setName(StringRef::fromCString("combo"));
+  button.owner = first;
+  Field text;
+  text.setUpAsButtonText(&button, StringRef::fromCString("typed"), false);
+  EXPECT_EQ(text.id, 77u);
+  EXPECT_STREQ(text.name, "combo");
+  EXPECT_EQ(text.owner, first);
+  EXPECT_EQ(text.flags, kDrawsBorder | kFillsBackground | kBevelled | kVisible | kTakesFocus |
+                            kFieldAdvanceOnReturn | kFieldNoWrap | kFieldUniformLineHeight |
+                            kFieldSameTextOnAllCards);
+  ASSERT_EQ(text.getPlainText(0, value), 1);
+  EXPECT_EQ(value.getText().view(), "typed");
+}
+
+TEST_F(FieldTest, TextsOfCardsThatDoNotHoldTheFieldArePruned) {
+  put("one", first->id);
+  put("two", second->id);
+  put("gone", 999);  // a card the stack does not know counts as the current card, which holds it
+  Card* other = addCard(stack);
+  put("elsewhere", other->id);
+  field->pruneCardTexts();
+  int entries = 0;
+  CardData* e = field->cardTexts;
+  do {
+    ++entries;
+    EXPECT_NE(e->getCardId(), other->id);
+    e = e->nextAs<CardData>();
+  } while (e != field->cardTexts);
+  EXPECT_EQ(entries, 3);
+  // A shared-text field keeps only the shared text.
+  field->flags |= kFieldSameTextOnAllCards;
+  put("shared");
+  field->pruneCardTexts();
+  EXPECT_TRUE(field->cardTexts->isAlone());
+  EXPECT_EQ(field->cardTexts->getCardId(), 0u);
+}
+
+TEST_F(FieldTest, FontsOfEveryCardsTextAreRemappedIntoAnotherStack) {
+  put("styled", first->id);
+  put("other", second->id);
+  for (uint32_t card : {first->id, second->id}) {
+    Paragraph* p = field->paragraphsOfCard(card);
+    p->setStyleInRange(0, 3, kRunPropertyFontName, "DejaVu Serif", 0, 0, nullptr, nullptr, 0, false);
+    p->setStyleInRange(0, 3, kRunPropertyFontSize, nullptr, 20, 0, nullptr, nullptr, 0, false);
+  }
+  Stack* target = addMainStack("Target");
+  // Entries the target's table already has push the font to another index there.
+  target->findOrAddFont("DejaVu Sans", 9, 0);
+  target->findOrAddFont("DejaVu Sans", 11, 0);
+  Card* there = addCard(target);
+  (void)group->removeChild(field, false);
+  field->owner = there;
+  field->remapFontToStack(stack);
+  for (uint32_t card : {first->id, second->id}) {
+    TextRun* run = field->paragraphsOfCard(card)->firstRun();
+    ASSERT_NE(run->attributes, nullptr);
+    const char* fontName = nullptr;
+    uint16_t size = 0, style = 0;
+    target->getFontSpec(run->attributes->fontIndex, fontName, size, style);
+    EXPECT_STREQ(fontName, "DejaVu Serif");
+    EXPECT_EQ(size, 20);
+  }
+  delete field;
 }
 
 }  // namespace
