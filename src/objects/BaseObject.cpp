@@ -137,6 +137,7 @@ BaseObject::~BaseObject() {
   if (gObjectSelection) gObjectSelection->forget(this);
   closeSocketsOfObject(this);
   if (gPlatform) gPlatform->cancelMessages(this, StringRef());
+  if (gPlatform) gPlatform->stopMoving(this, false);  // a stack the move command moves, too
   markInReferenceList(gBackScripts);
   markInReferenceList(gFrontScripts);
   if (gUndoRecorder) gUndoRecorder->forget(this);
