@@ -275,7 +275,8 @@ void Field::close() {
     if (gFoundField == this) gFoundField = nullptr;
     foundStart = foundLength = 0;
     detachParagraphs(paragraphs);
-    storeShownParagraphs();
+    // Stored back directly: the field counts as closed already.
+    if (cardTexts && paragraphs) cardTexts->setParagraphs(paragraphs);
     if (verticalBar && cardTexts) rememberScroll(cardTexts->getCardId(), scrollY);
     paragraphs = caretParagraph = topParagraph = selectionFirst = selectionLast = nullptr;
   }

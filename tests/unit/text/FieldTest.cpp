@@ -96,6 +96,16 @@ TEST_F(FieldTest, ABackgroundFieldKeepsEachCardsTextAcrossCardChanges) {
   EXPECT_EQ(paragraphCount(), 1);
 }
 
+// The shown text's first paragraph may change while open (a sort relinks the paragraphs);
+// closing stores the new first one back.
+TEST_F(FieldTest, ClosingStoresTheShownTextsNewFirstParagraphBack) {
+  field->open();
+  put("b\na");
+  field->paragraphs = field->paragraphs->nextAs<Paragraph>();
+  field->close();
+  EXPECT_EQ(text(first->id), "a\nb");
+}
+
 TEST_F(FieldTest, WithAVerticalBarEachCardReturnsToItsScrollPosition) {
   ASSERT_EQ(field->setPropertyFromText(kPropertyVScrollbar, StringRef::fromCString("true")), 1);
   std::string lines;
