@@ -289,9 +289,9 @@ int Stack::loadObjects(FileStream* stream, const char* versionText) {
       continue;
     }
     if (tag == kScrollbarTag || tag == kImageTag || tag == kGraphicTag || tag == kFieldTag ||
-        tag == kEpsObjectTag) {
-      // Of the controls only scrollbars, images, graphics, fields and EPS objects read their records
-      // yet.
+        tag == kEpsObjectTag || tag == kColorPaletteTag) {
+      // Of the controls only scrollbars, images, graphics, fields, EPS objects and colour palettes
+      // read their records yet.
       bool known = false;
       Control* control = newControlForTag(tag, known);
       if (!control) return kStreamReadFailed;
