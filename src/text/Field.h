@@ -157,8 +157,12 @@ class Field : public Control {
   int setText(uint32_t cardId, StringRef text, bool paragraphMode);
   // Makes the ring the card's text (the old one deleted); an open field showing it lays out.
   void installParagraphs(Paragraph* ring, uint32_t cardId);
-  // Replaces the bytes start..end by the text, keeping the styles around them.
-  int replaceRange(uint32_t cardId, uint32_t start, uint32_t end, StringRef text);
+  // Replaces the bytes start..end by the text, keeping the styles around them; the undo
+  // recorder's step is dropped unless kept.
+  int replaceRange(uint32_t cardId, uint32_t start, uint32_t end, StringRef text, bool keepUndo = false);
+  // Deletes the bytes start..end of the current card's text, keeping the undo step. Waiting: the
+  // kind-4 undo record of the deleted text comes with the field's editing and undo.
+  bool deleteRange(uint32_t start, uint32_t end) { return replaceRange(0, start, end, StringRef(), true); }
   int getChunkProperty(uint32_t cardId, int code, ScriptValue& value, bool effective, uint32_t start,
                        uint32_t end);
   int setChunkProperty(uint32_t cardId, int code, StringRef text, uint32_t start, uint32_t end);
@@ -182,7 +186,6 @@ class Field : public Control {
   bool insertDroppedText(uint32_t) { return false; }
   void selectRange(uint32_t, uint32_t) {}
   bool pasteDragData() { return false; }
-  void deleteRange(uint32_t, uint32_t) {}
   void getSelection(uint32_t& start, uint32_t& end) { start = end = 0; }
   void selectInsertedText() {}
   void refreshCursors() {}

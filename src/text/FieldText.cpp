@@ -210,9 +210,9 @@ void Field::installParagraphs(Paragraph* ring, uint32_t cardId) {
   redrawRect(rect, true);
 }
 
-int Field::replaceRange(uint32_t cardId, uint32_t start, uint32_t end, StringRef text) {
+int Field::replaceRange(uint32_t cardId, uint32_t start, uint32_t end, StringRef text, bool keepUndo) {
   stateFlags &= ~kFieldTextChanged;
-  if (gUndoRecorder) gUndoRecorder->clear();
+  if (gUndoRecorder && !keepUndo) gUndoRecorder->clear();
   const uint32_t id = effectiveCardId(cardId);
   const bool shown = showsCard(id);
   Paragraph* ring = paragraphsOfCard(cardId);

@@ -243,6 +243,10 @@ TEST_F(FieldTest, RangesCountOneSeparatorPerParagraph) {
   EXPECT_EQ(range(3, 3), "");
   EXPECT_EQ(range(6, 100), "ef");
   EXPECT_EQ(field->getTotalLength(), 9u);
+  put("ab\ncd");
+  EXPECT_TRUE(field->deleteRange(2, 4));
+  EXPECT_EQ(text(), "abd");
+  put("ab\ncd\nef");
   // Wholly covered paragraphs go with their separators.
   ASSERT_EQ(field->replaceRange(0, 1, 7, StringRef::fromCString("-")), 1);
   EXPECT_EQ(text(), "a-f");
