@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "controls/Button.h"
 #include "objects/Stack.h"
 #include "platform/Platform.h"
 #include "shell/Application.h"
@@ -79,9 +80,54 @@ int StackList::focusWindow(NativeWindow* window) {
 
 void StackList::trackMenuButton(Button*, Stack*) {}
 
-Button* StackList::findMenuShortcut(uint8_t) { return nullptr; }
+Button* StackList::findMenuShortcut(uint8_t key) { return findShortcut(key); }
 
-bool StackList::handleShortcutKey(uint32_t) { return false; }
+bool StackList::handleShortcutKey(uint32_t keysym) {
+  Button* button = findShortcut(keysym);
+  if (!button) return false;
+  (void)button->activate(1, keysym);
+  return true;
+}
+
+// --- The open stacks' shortcut table ----------------------------------------------------------
+
+namespace {
+// A character key folded to lower case; keysyms of 256 and more as they are.
+uint32_t foldShortcutKey(uint32_t key) { return key < 256 ? foldCaseChar(static_cast<uint8_t>(key)) : key; }
+constexpr uint8_t kShortcutModifierMask = 0x7;  // shift, control, alt
+}  // namespace
+
+void StackList::addShortcut(Button* button, Stack* stack, uint32_t key, uint8_t modifiers) {
+  if (!button || key == 0) return;
+  shortcuts_.push_back(
+      Shortcut{button, stack, foldShortcutKey(key), static_cast<uint8_t>(modifiers & kShortcutModifierMask)});
+}
+
+void StackList::removeShortcuts(Button* button, Stack* stack) {
+  std::erase_if(shortcuts_, [&](const Shortcut& entry) {
+    return entry.button == button && (!stack || entry.stack == stack);
+  });
+}
+
+void StackList::updateShortcut(Button* button, uint32_t key, uint8_t modifiers) {
+  if (key == 0) return removeShortcuts(button, nullptr);
+  for (Shortcut& entry : shortcuts_) {
+    if (entry.button != button) continue;
+    entry.key = foldShortcutKey(key);
+    entry.modifiers = static_cast<uint8_t>(modifiers & kShortcutModifierMask);
+  }
+}
+
+Button* StackList::findShortcut(uint32_t key) const {
+  const uint32_t folded = foldShortcutKey(key);
+  const uint8_t held = static_cast<uint8_t>(gModifierKeys & kShortcutModifierMask);
+  for (const Shortcut& entry : shortcuts_) {
+    if (entry.key != folded || entry.modifiers != held) continue;
+    if (!entry.button->isVisibleThroughGroups() || (entry.button->flags & kDisabled)) continue;
+    return entry.button;
+  }
+  return nullptr;
+}
 
 void StackList::listProperty(ScriptValue& value, int code) {
   value.clear();

@@ -36,12 +36,33 @@ class StackList {
   int focusWindow(NativeWindow* window);
   // A button's menu window opens (menu stack) or closes (null). Waiting: menus come with buttons.
   void trackMenuButton(Button* button, Stack* menuStack);
-  // The menu button whose shortcut the folded character is, among the open stacks' menus.
-  // Waiting: menus come with buttons; none is found.
+  // The menu button whose shortcut the folded character is, among the open stacks' menus: the
+  // shortcut table's button for the key with the modifiers now held (findShortcut); null when none.
   Button* findMenuShortcut(uint8_t key);
-  // A key no script handled, offered to the menus; true when used. Waiting: as above, false.
+  // A key no script handled, offered to the shortcut table: the button found for the keysym and
+  // the modifiers now held is activated (Button::activate with 1 and the keysym); true when one was.
   bool handleShortcutKey(uint32_t keysym);
 
+  // --- The open stacks' shortcut table ---
+  // Entries {button, stack, key, modifiers}: a key of 256 or more is a keysym, a lower one a
+  // character folded to lower case; modifiers are gModifierKeys bits (shift, control, alt).
+  // Enters a button's shortcut for a stack (a key of 0 enters nothing).
+  void addShortcut(Button* button, Stack* stack, uint32_t key, uint8_t modifiers);
+  // Removes the button's entries for the stack, or for every stack when stack is null.
+  void removeShortcuts(Button* button, Stack* stack);
+  // Gives every entry of the button the new key and modifiers (a key of 0 removes them).
+  void updateShortcut(Button* button, uint32_t key, uint8_t modifiers);
+  // The first entry's button for the key (folded as entered) whose modifiers are those now held
+  // (gModifierKeys), visible through its groups and enabled; null when none.
+  Button* findShortcut(uint32_t key) const;
+
  private:
+  struct Shortcut {
+    Button* button;
+    Stack* stack;
+    uint32_t key;
+    uint8_t modifiers;
+  };
   std::vector<Stack*> stacks_;
+  std::vector<Shortcut> shortcuts_;
 };
