@@ -22,6 +22,7 @@ class GlobalNamesFunction : public NoArgumentFunction {
 // params: the call of the running handler as text.
 class HandlerCallTextFunction : public NoArgumentFunction {
  public:
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Handler* handler = nullptr;  // the handler compiled, not owned
@@ -58,6 +59,7 @@ class ValueFunction : public Expression {
 // variableNames.
 class VariableNamesFunction : public NoArgumentFunction {
  public:
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Handler* handler = nullptr;  // the handler compiled, not owned

@@ -1,8 +1,12 @@
 // The shared bases of built-in function classes and the helpers of their evaluations.
 #include "functions/FunctionBases.h"
 
+#include <new>
+
 #include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
+#include "script/Keywords.h"
+#include "script/ObjectRef.h"
 #include "script/Parameter.h"
 #include "script/Scanner.h"
 #include "values/ScriptValue.h"
@@ -37,4 +41,41 @@ ScanStatus parseOneArgumentOr(Expression& node, Scanner& scanner, Expression*& o
   if (node.parseOneArgument(scanner, out, articleFlag != 0)) return kScanToken;
   if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
   return kScanError;
+}
+
+namespace {
+
+bool followedByWord(Scanner& scanner, int kind) {
+  return scanner.expectKeyword(kCategoryExpression, kind, 0) == kScanToken;
+}
+
+ScanStatus failObjectArgument(ObjectRef*& out, uint32_t code, Scanner& scanner) {
+  delete out;
+  out = nullptr;
+  if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
+  return kScanError;
+}
+
+}  // namespace
+
+ScanStatus parseObjectArgument(Expression& node, Scanner& scanner, ObjectRef*& out, ArticleForm articleFlag,
+                               bool optional) {
+  out = nullptr;
+  node.setPosition(scanner);
+  const bool parenthesised = !followedByWord(scanner, kWordOf);
+  if (parenthesised) {
+    if (followedByWord(scanner, kWordOpenParen)) {
+      if (optional && followedByWord(scanner, kWordCloseParen)) return kScanToken;
+    } else if (optional && articleFlag) {
+      return kScanToken;
+    } else {
+      return failObjectArgument(out, kCompileNoOpenParen, scanner);
+    }
+  }
+  out = new (std::nothrow) ObjectRef(kReferenceObject);
+  if (!out || !out->parse(scanner, kNoArticle))
+    return failObjectArgument(out, kCompileFunctionObject, scanner);
+  if (parenthesised && !followedByWord(scanner, kWordCloseParen))
+    return failObjectArgument(out, kCompileArgumentListEnd, scanner);
+  return kScanToken;
 }

@@ -5,6 +5,7 @@
 
 #include "script/Expression.h"
 
+class ObjectRef;
 class Parameter;
 
 // A built-in function without members of its own; all of them share one parse (the article
@@ -36,6 +37,12 @@ bool evaluateNumber(Expression* argument, ScriptValue& value, double& out);
 // Parses one argument, or records the class's compile error after the helper's own: 1 or 0.
 ScanStatus parseOneArgumentOr(Expression& node, Scanner& scanner, Expression*& out, ArticleForm articleFlag,
                               uint32_t code);
+// Parses an object reference after the of-word or inside parentheses into out (a new node).
+// With `optional`, empty parentheses and, in the article form, no of-word mean no object (out
+// null). Compile errors kCompileNoOpenParen (neither form), kCompileFunctionObject (the
+// reference does not parse), kCompileArgumentListEnd (no ")"); on failure out is deleted.
+ScanStatus parseObjectArgument(Expression& node, Scanner& scanner, ObjectRef*& out, ArticleForm articleFlag,
+                               bool optional);
 
 // Waiting: define the parse and evaluate (or only the evaluate) of function classes whose
 // behaviour is not built yet: kErrorNotBuiltYet in both lists, each answering 0.

@@ -19,6 +19,7 @@ class ParentNameFunction : public Expression {
 // target: the object that received the message.
 class TargetFunction : public NoArgumentFunction {
  public:
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   uint8_t bareWord = 0;  // set when written without parentheses or the article

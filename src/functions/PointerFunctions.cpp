@@ -1,6 +1,68 @@
-// The function nodes of PointerFunctions.h: members and destructors.
+// Where the last click landed, what lies under the pointer, drags, the focus and the modifier keys.
 #include "functions/PointerFunctions.h"
 
+#include "objects/BaseObject.h"
+#include "objects/Card.h"
+#include "objects/Control.h"
+#include "objects/Stack.h"
+#include "platform/Color.h"
+#include "platform/Platform.h"
+#include "script/ErrorCodes.h"
+#include "script/ErrorList.h"
+#include "script/VocabularyCodes.h"
+#include "shell/Application.h"
+#include "shell/ShellGlobals.h"
+#include "values/ScriptValue.h"
+
+namespace {
+
+// The object's property of that code into the value; the empty text without an object.
+int readProperty(BaseObject* object, int code, ScriptValue& value) {
+  if (!object || !object->getProperty(0, code, value, StringRef(), false)) value.setText(gEmptyText);
+  return 1;
+}
+
+// x and y separated by a comma.
+int setPoint(ScriptValue& value, int32_t x, int32_t y) {
+  value.setInteger(x);
+  value.appendInteger(y, kAppendComma, false);
+  return 1;
+}
+
+// The pointer relative to the default stack's window.
+Point pointerInDefaultStack() {
+  Point at;
+  if (gPlatform) gPlatform->getMousePosition(at.x, at.y);
+  if (gDefaultStack) {
+    at.x = static_cast<int16_t>(at.x - gDefaultStack->rect.x);
+    at.y = static_cast<int16_t>(at.y - gDefaultStack->rect.y);
+  }
+  return at;
+}
+
+// "down" while the bit of the modifier state is set, else "up".
+int keyState(ScriptValue& value, uint32_t bit) {
+  const bool down = gPlatform && (gPlatform->getModifierState() & bit) != 0;
+  value.setCString(keyStateWord(down));
+  return 1;
+}
+
+// A platform interruption clears the value and records 624 at the node.
+int interrupted(const Expression& node, ScriptValue& value) {
+  value.clear();
+  return recordFunctionError(node, kRuntimeWaitInterrupted);
+}
+
+// The text mouseControl puts before a control's layer.
+constexpr char kControlPrefix[] = "control ";
+
+}  // namespace
+
+const char* keyStateWord(bool down) { return down ? "down" : "up"; }
+
+// Waiting: the field operations at a point (the character, chunks, line and word under the
+// click or the pointer), the found text and the drop chunk come with the field's text layout
+// queries.
 XK_EVALUATE_NOT_BUILT(ClickCharFunction)
 
 XK_EVALUATE_NOT_BUILT(ClickCharChunkFunction)
@@ -9,33 +71,55 @@ XK_EVALUATE_NOT_BUILT(ClickWordChunkFunction)
 
 XK_EVALUATE_NOT_BUILT(ClickFieldFunction)
 
-XK_EVALUATE_NOT_BUILT(ClickXFunction)
+int ClickXFunction::evaluate(ScriptValue& context) {
+  context.setInteger(gClickLocation.x);
+  return 1;
+}
 
 XK_EVALUATE_NOT_BUILT(ClickLineFunction)
 
-XK_EVALUATE_NOT_BUILT(ClickLocationFunction)
+int ClickLocationFunction::evaluate(ScriptValue& context) {
+  return setPoint(context, gClickLocation.x, gClickLocation.y);
+}
 
-XK_EVALUATE_NOT_BUILT(ClickStackFunction)
+int ClickStackFunction::evaluate(ScriptValue& context) {
+  return readProperty(gClickStack, kPropertyLongName, context);
+}
 
 XK_EVALUATE_NOT_BUILT(ClickWordFunction)
 
-XK_EVALUATE_NOT_BUILT(ClickYFunction)
+int ClickYFunction::evaluate(ScriptValue& context) {
+  context.setNumber(gClickLocation.y);
+  return 1;
+}
 
-XK_EVALUATE_NOT_BUILT(ModifierBit1Function)
+int ModifierBit1Function::evaluate(ScriptValue& context) { return keyState(context, kControlKeyBit); }
 
-XK_EVALUATE_NOT_BUILT(ModifierBit1SecondFunction)
+int ModifierBit1SecondFunction::evaluate(ScriptValue& context) { return keyState(context, kControlKeyBit); }
 
-XK_EVALUATE_NOT_BUILT(ModifierBit7Function)
+int ModifierBit7Function::evaluate(ScriptValue& context) { return keyState(context, kCapsLockBit); }
 
-XK_EVALUATE_NOT_BUILT(ModifierBit2Function)
+int ModifierBit2Function::evaluate(ScriptValue& context) { return keyState(context, kAltKeyBit); }
 
-XK_EVALUATE_NOT_BUILT(DragDestinationFunction)
+int DragDestinationFunction::evaluate(ScriptValue& context) {
+  return readProperty(gDropTarget, kPropertyLongId, context);
+}
 
-XK_EVALUATE_NOT_BUILT(DragSourceFunction)
+int DragSourceFunction::evaluate(ScriptValue& context) {
+  return readProperty(gDragSource, kPropertyLongId, context);
+}
 
 XK_EVALUATE_NOT_BUILT(DropChunkFunction)
 
-XK_EVALUATE_NOT_BUILT(FocusedObjectFunction)
+int FocusedObjectFunction::evaluate(ScriptValue& context) {
+  Card* card = gActiveStack ? gActiveStack->currentCard : nullptr;
+  if (!card) {
+    context.setText(gEmptyText);
+    return 1;
+  }
+  BaseObject* focused = card->getFocusedControl();
+  return readProperty(focused ? focused : card, kPropertyLongId, context);
+}
 
 XK_EVALUATE_NOT_BUILT(FoundChunkFunction)
 
@@ -49,7 +133,22 @@ XK_EVALUATE_NOT_BUILT(FoundTextFunction)
 
 MouseButtonFunction::~MouseButtonFunction() { delete button; }
 
-XK_FUNCTION_NOT_BUILT(MouseButtonFunction)
+ScanStatus MouseButtonFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
+  if (parseOptionalArgument(scanner, button, articleFlag != 0)) return kScanToken;
+  if (gCompileErrors) gCompileErrors->recordParseError(kCompileMouseArgument, scanner);
+  return kScanError;
+}
+
+int MouseButtonFunction::evaluate(ScriptValue& context) {
+  double number = 0;
+  if (button && !evaluateNumber(button, context, number))
+    return recordFunctionError(*this, kRuntimeMouseArgument);
+  bool stop = false;
+  const bool down = gPlatform && gPlatform->isMouseButtonDown(static_cast<int>(number), &stop);
+  if (stop) return interrupted(*this, context);
+  context.setCString(keyStateWord(down));
+  return 1;
+}
 
 XK_EVALUATE_NOT_BUILT(MouseCharFunction)
 
@@ -57,22 +156,68 @@ XK_EVALUATE_NOT_BUILT(MouseCharChunkFunction)
 
 XK_EVALUATE_NOT_BUILT(MouseWordChunkFunction)
 
-XK_EVALUATE_NOT_BUILT(MouseClickFunction)
+int MouseClickFunction::evaluate(ScriptValue& context) {
+  bool stop = false;
+  const bool click = gPlatform && gPlatform->testMouseClick(0, &stop);
+  if (stop) return interrupted(*this, context);
+  context.setText(booleanText(click));
+  return 1;
+}
 
-XK_EVALUATE_NOT_BUILT(MouseColorFunction)
+// The screen pixel under the pointer as red, green and blue of 0-255.
+int MouseColorFunction::evaluate(ScriptValue& context) {
+  Color color;
+  int16_t x = 0;
+  int16_t y = 0;
+  if (gPlatform) {
+    gPlatform->getMousePosition(x, y);
+    (void)gPlatform->pickPixelColor(nullptr, x, y, &color);
+  }
+  context.setInteger(color.red >> 8);
+  context.appendInteger(color.green >> 8, kAppendComma, false);
+  context.appendInteger(color.blue >> 8, kAppendComma, false);
+  return 1;
+}
 
-XK_EVALUATE_NOT_BUILT(MouseControlFunction)
+int MouseControlFunction::evaluate(ScriptValue& context) {
+  Control* control = findControlUnderPointer();
+  if (!control) {
+    context.setText(gEmptyText);
+    return 1;
+  }
+  ScriptValue layer(context);
+  layer.clear();
+  readProperty(control, kPropertyLayer, layer);
+  context.setCString(kControlPrefix);
+  (void)context.appendText(layer.getText(), kAppendNoSeparator, true);
+  return 1;
+}
 
-XK_EVALUATE_NOT_BUILT(MouseXFunction)
+int MouseXFunction::evaluate(ScriptValue& context) {
+  context.setInteger(pointerInDefaultStack().x);
+  return 1;
+}
 
 XK_EVALUATE_NOT_BUILT(MouseLineFunction)
 
-XK_EVALUATE_NOT_BUILT(MouseLocationFunction)
+int MouseLocationFunction::evaluate(ScriptValue& context) {
+  const Point at = pointerInDefaultStack();
+  return setPoint(context, at.x, at.y);
+}
 
-XK_EVALUATE_NOT_BUILT(MouseStackFunction)
+int MouseStackFunction::evaluate(ScriptValue& context) {
+  return readProperty(gPointerStack, kPropertyShortName, context);
+}
 
 XK_EVALUATE_NOT_BUILT(MouseWordFunction)
 
-XK_EVALUATE_NOT_BUILT(MouseYFunction)
+int MouseYFunction::evaluate(ScriptValue& context) {
+  context.setInteger(pointerInDefaultStack().y);
+  return 1;
+}
 
-XK_EVALUATE_NOT_BUILT(PlatformReportCFunction)
+int PlatformReportCFunction::evaluate(ScriptValue& context) {
+  if (gPlatform) gPlatform->systemReportC(context);
+  else context.clear();
+  return 1;
+}

@@ -5,6 +5,9 @@
 
 #include "functions/FunctionBases.h"
 
+// The word a key or button state is given by: "down" while held, else "up".
+const char* keyStateWord(bool down);
+
 // clickChar.
 class ClickCharFunction : public NoArgumentFunction {
  public:

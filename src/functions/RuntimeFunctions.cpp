@@ -3,6 +3,8 @@
 #include "functions/RuntimeFunctions.h"
 
 #include "functions/CryptoLibrary.h"
+#include "functions/PointerFunctions.h"
+#include "platform/Platform.h"
 #include "script/ScriptGlobals.h"
 #include "values/DateConversion.h"
 #include "values/ScriptValue.h"
@@ -25,7 +27,10 @@ XK_EVALUATE_NOT_BUILT(ScriptLimitsFunction)
 
 XK_EVALUATE_NOT_BUILT(SecondsFunction)
 
-XK_EVALUATE_NOT_BUILT(ModifierKeyFunction)
+int ModifierKeyFunction::evaluate(ScriptValue& context) {
+  context.setCString(keyStateWord(gPlatform && (gPlatform->getModifierState() & kShiftKeyBit)));
+  return 1;
+}
 
 XK_EVALUATE_NOT_BUILT(PlayingSoundFunction)
 

@@ -70,6 +70,7 @@ class ArrayKeysFunction : public Expression {
 // localNames: the handler's variables.
 class LocalNamesFunction : public NoArgumentFunction {
  public:
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Handler* handler = nullptr;  // the handler compiled, not owned
@@ -78,6 +79,7 @@ class LocalNamesFunction : public NoArgumentFunction {
 // me: the object whose script runs.
 class ContextObjectFunction : public NoArgumentFunction {
  public:
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 };
 
@@ -112,6 +114,7 @@ class ParamFunction : public Expression {
 // paramCount.
 class ParamCountFunction : public NoArgumentFunction {
  public:
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   Handler* handler = nullptr;  // the handler compiled, not owned

@@ -310,6 +310,10 @@ class BaseObject : public ListNode, public MessageReceiver {
   // Runs the text as statements in the object's context; on failure the run-time errors are
   // cleared. False when it failed.
   bool executeScriptText(StringRef text);
+  // Evaluates the text as one expression in the object's context (see
+  // ScriptEngine::evaluateText) into the value; false, with a failure text in the value, when it
+  // is no expression or failed.
+  bool evaluateExpressionText(StringRef text, ScriptValue& value);
   // Marks the entry of a front or back script ring that names the object as removed.
   void markInReferenceList(ListNode* ring);
   // The object's full id as text (the form error lines name objects by).

@@ -562,6 +562,10 @@ bool BaseObject::executeScriptText(StringRef text) {
   return false;
 }
 
+bool BaseObject::evaluateExpressionText(StringRef text, ScriptValue& value) {
+  return gScriptEngine->evaluateText(this, text, value);
+}
+
 void BaseObject::markInReferenceList(ListNode* ring) {
   noteMessagePathChanged();
   ListNode* entry = ring;

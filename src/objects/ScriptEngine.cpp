@@ -50,6 +50,7 @@ int ScriptEngine::getHandlerKind(const Handler*) { return 0; }
 StringRef ScriptEngine::getHandlerName(const Handler*) { return StringRef(); }
 SendStatus ScriptEngine::runHandler(Handler*, ScriptValue&, Parameter*) { return kSendError; }
 bool ScriptEngine::executeText(BaseObject*, StringRef) { return false; }
+bool ScriptEngine::evaluateText(BaseObject*, StringRef, ScriptValue&) { return false; }
 // Binding a shared script is the registry's, whichever engine runs the handlers.
 BaseObject* ScriptEngine::resolveSharedScript(SharedScriptUse* use) { return bindSharedScript(use); }
 BaseObject* ScriptEngine::resolveObjectText(BaseObject*, StringRef) { return nullptr; }

@@ -40,6 +40,10 @@ class ScriptEngine {
   virtual SendStatus runHandler(Handler* handler, ScriptValue& context, Parameter* parameters);
   // Runs the text as statements in the object's context; false when it failed.
   virtual bool executeText(BaseObject* object, StringRef text);
+  // Evaluates the text as one expression in the object's context (the object as `me` and as
+  // the target, its script's variables and handlers in reach) into the value. False when the
+  // text is no single expression or its evaluation failed; the value then holds a failure text.
+  virtual bool evaluateText(BaseObject* object, StringRef text, ScriptValue& value);
   // The object whose script the shared-script use names (bound now when it can be), or null.
   virtual BaseObject* resolveSharedScript(SharedScriptUse* use);
   // The object an object reference text names, resolved from the object; null when the text is

@@ -38,6 +38,8 @@ Stack* gTopStack = nullptr;
 Stack* gActiveStack = nullptr;
 Stack* gMessageBoxStack = nullptr;
 Stack* gPointerStack = nullptr;
+Stack* gClickStack = nullptr;
+Point gClickLocation;
 
 namespace {
 
@@ -223,6 +225,7 @@ Stack::~Stack() {
   if (gApplication && gApplication->eventGrabber == this) gApplication->eventGrabber = nullptr;
   if (gActiveStack == this) gActiveStack = nullptr;
   if (gPointerStack == this) gPointerStack = nullptr;
+  if (gClickStack == this) gClickStack = nullptr;
   if (gBusyStack == this) gBusyStack = nullptr;
   if (gTopStack == this) gTopStack = nullptr;
   if (gMessageBoxStack == this) gMessageBoxStack = nullptr;

@@ -701,6 +701,9 @@ class Stack : public BaseObject {
 extern Stack* gTopStack;
 extern Stack* gActiveStack;
 extern Stack* gPointerStack;
+// The stack of the last press and where it was, in its window's coordinates (set at each press).
+extern Stack* gClickStack;
+extern Point gClickLocation;
 // The message box stack once a script looked it up (script/MessageBoxStack.h); cleared when that
 // stack is deleted.
 extern Stack* gMessageBoxStack;

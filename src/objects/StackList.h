@@ -1,5 +1,6 @@
 // Lists of stacks: the stacks whose window is open, and closed stacks queued for release.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,10 @@ class StackList {
   void remove(Stack* stack);
   bool isEmpty() const { return stacks_.empty(); }
   bool contains(const Stack* stack) const;
+  // The stack at a position counted from 1 at the front; null at 0 or past the end.
+  Stack* stackAt(size_t position) const {
+    return position >= 1 && position <= stacks_.size() ? stacks_[position - 1] : nullptr;
+  }
   // Whether a stack of the list has a window (stacks open without a user interface have none).
   bool hasWindows() const;
   // The stack activated, opened or restored comes first; null (an iconified stack) does nothing.

@@ -30,6 +30,9 @@ ScriptEngine* compiledScriptEngine() {
 
 namespace {
 
+// What a value evaluated in an object's context holds when the text did not evaluate.
+constexpr char kExpressionTextFailedText[] = "the text is no expression";
+
 bool isDonor(const BaseObject* object) {
   return object && object->getType() == kButtonType && (object->stateFlags & kOwnsSharedScript);
 }
@@ -144,6 +147,38 @@ bool CompiledScriptEngine::executeText(BaseObject* object, StringRef text) {
   for (Variable* cell : temporary.localCells) delete cell;
   temporary.localCells.clear();
   return result != kExecError;
+}
+
+bool CompiledScriptEngine::evaluateText(BaseObject* object, StringRef text, ScriptValue& value) {
+  if (object) (void)object->parseScript(BaseObject::kParseWhenNeeded);
+  Handler temporary(kFunctionHandler, false);
+  temporary.script = object ? object->compiledScript : nullptr;
+  temporary.runDepth = 1;  // names the text makes live in the temporary handler's cells
+  ScriptValue expression(object, temporary.script, &temporary);
+  expression.copySettingsFrom(value);
+  expression.setText(text);
+  BaseObject* const savedTarget = gMessageTarget;
+  gMessageTarget = object;
+  const uint8_t savedNoHooks = gNoDebugHooks;
+  gNoDebugHooks = 1;
+  const bool evaluated = evaluateExpressionText(&temporary, expression) != 0;
+  gNoDebugHooks = savedNoHooks;
+  gMessageTarget = savedTarget;
+  if (evaluated) {
+    value.clear();
+    if (expression.kind == kValueArray) {
+      value.setArray(expression.getArray(), false);
+      value.makeOwned();
+    } else {
+      value.setText(expression.getText());
+      value.makeTextOwned();
+    }
+  } else {
+    value.setCString(kExpressionTextFailedText);
+  }
+  for (Variable* cell : temporary.localCells) delete cell;
+  temporary.localCells.clear();
+  return evaluated;
 }
 
 BaseObject* CompiledScriptEngine::resolveObjectText(BaseObject* from, StringRef text) {

@@ -18,6 +18,7 @@ class CompiledScriptEngine : public ScriptEngine {
   // Compiles and runs the text as statements through a temporary handler of the object's
   // script; false when it does not compile or a statement fails.
   bool executeText(BaseObject* object, StringRef text) override;
+  bool evaluateText(BaseObject* object, StringRef text, ScriptValue& value) override;
   // Parses the whole text as an object reference and resolves it in the object's context.
   BaseObject* resolveObjectText(BaseObject* from, StringRef text) override;
   // External libraries: ExternalsLibrary::load, call, listNames and its destructor.

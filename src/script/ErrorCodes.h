@@ -133,6 +133,7 @@
   X(kCompileFocusObject, 136, "focus: the object") \
   X(kCompileFormatArguments, 140, "format: the argument list, or no arguments") \
   X(kCompileNoArguments, 141, "a function without arguments: its \"()\"") \
+  X(kCompileFunctionObject, 142, "a function's object reference after \"of\" or in parentheses") \
   X(kCompileHandlerCallArguments, 143, "the arguments of a handler call") \
   X(kCompileFunctionTakesNoAdjective, 144, "a function that takes no adjective after one") \
   X(kCompileNotAfterAdjective, 145, "an adjective not followed by a property or function") \
@@ -179,12 +180,14 @@
   X(kCompileInsertInto, 199, "insert: no \"into\"") \
   X(kCompileInsertList, 200, "insert: neither front nor back") \
   X(kCompileInsertScriptWord, 201, "insert: no \"script of\"") \
+  X(kCompileIntersectObjects, 202, "intersect: an object reference, or no comma between the two") \
   X(kCompileAmongWord, 203, "\"among\" without a chunk or keys word") \
   X(kCompileTypeWord, 204, "\"is a\" without a type word") \
   X(kCompileNothingAfterIs, 205, "nothing after \"is\"") \
   X(kCompileIsFormWord, 206, "a word after \"is\" that makes no test") \
   X(kCompileIsNumberArgument, 207, "isNumber: the argument") \
   X(kCompileMacToIsoArgument, 208, "macToIso: the argument") \
+  X(kCompileKeysArgument, 209, "keys: the operand, or a word other than the drag data or the clipboard") \
   X(kCompileKillName, 210, "kill: the process name") \
   X(kCompileKillStart, 211, "kill: neither a signal nor \"process\"") \
   X(kCompileLoadLibrary, 212, "load: the library or the request") \
@@ -214,8 +217,11 @@
   X(kCompileMatrixMultiplyArguments, 238, "matrixMultiply: the two arguments") \
   X(kCompileMaxArguments, 239, "max: the argument list") \
   X(kCompileMd5DigestArgument, 241, "md5Digest: the argument") \
+  X(kCompileMeForm, 242, "me: written after \"the\"") \
   X(kCompileMedianArguments, 243, "median: the argument list") \
+  X(kCompileMergeArgument, 244, "merge: the argument") \
   X(kCompileMinArguments, 245, "min: the argument list") \
+  X(kCompileMouseArgument, 246, "mouse: the button number") \
   X(kCompileMoveObject, 247, "move: the object") \
   X(kCompileMoveDestination, 248, "move: the destination or the time clause") \
   X(kCompileMoveStart, 249, "move: the start point after \"from\"") \
@@ -235,6 +241,7 @@
   X(kCompileOpenNoMode, 263, "open: nothing after \"for\"") \
   X(kCompileOpenNothing, 264, "open: nothing to open") \
   X(kCompileParameter, 265, "an argument of a command, handler or list-function call") \
+  X(kCompileParamArgument, 266, "param: the argument") \
   X(kCompileBadCharacter, 267, "a character that starts no token; also an unterminated block comment") \
   X(kCompileUnclosedString, 268, "a quoted string not closed on its line") \
   X(kCompilePassName, 269, "pass: not the handler's name, or nothing after \"to\"") \
@@ -351,6 +358,7 @@
   X(kCompileExistsReference, 418, "there is: the object") \
   X(kCompileThrowExpression, 419, "throw: the value") \
   X(kCompileToLowerArgument, 420, "toLower: the argument") \
+  X(kCompileTopStackArguments, 421, "topStack: more than one argument") \
   X(kCompileToUpperArgument, 422, "toUpper: the argument") \
   X(kCompileTransposeArgument, 423, "transpose: the argument") \
   X(kCompileTruncArgument, 424, "trunc: the argument") \
@@ -366,10 +374,15 @@
   X(kCompileUnlockSetting, 436, "unlock: a word that names no lock") \
   X(kCompileUrlDecodeArgument, 437, "urlDecode: the argument") \
   X(kCompileUrlEncodeArgument, 438, "urlEncode: the argument") \
+  X(kCompileUrlStatusArgument, 439, "urlStatus: the argument") \
+  X(kCompileValueExpression, 440, "value: the expression") \
+  X(kCompileValueObject, 441, "value: the object after the comma") \
   X(kCompileTransferKey, 442, "the key of the clipboard or drag data") \
   X(kCompileTransferBracket, 443, "the key of the clipboard or drag data not closed by \"]\"") \
   X(kCompileReadTimeClause, 449, "read: the time clause; wait: the value") \
   X(kCompileWaitNoToken, 450, "wait: nothing follows") \
+  X(kCompileWithinObject, 451, "within: the object") \
+  X(kCompileWithinPoint, 452, "within: no comma, or the point") \
   X(kCompileWritePosition, 453, "write: the position or the message") \
   X(kCompileWriteData, 454, "write: what to write") \
   X(kCompileWriteName, 455, "write: the stream's name") \
@@ -610,6 +623,7 @@
   X(kRuntimeBadHotSpotX, 259, "an image's hot spot across is given no number") \
   X(kRuntimeBadHotSpotY, 260, "an image's hot spot down is given no number") \
   X(kRuntimeInsertObject, 265, "insert: no such object, or its script does not compile") \
+  X(kRuntimeIntersectObject, 267, "intersect: an object not found") \
   X(kRuntimeIsLeft, 268, "is: the left (or only) operand") \
   X(kRuntimeIsRight, 269, "is: the right operand") \
   X(kRuntimeIsCompare, 270, "is: the operands could not be compared") \
@@ -619,6 +633,7 @@
   X(kRuntimeMacToIsoArgument, 274, "macToIso: the argument") \
   X(kRuntimeListFirst, 275, "a comma list: the first part") \
   X(kRuntimeListSecond, 276, "a comma list: the second part") \
+  X(kRuntimeKeysArgument, 277, "keys: the argument") \
   X(kRuntimeKillRefused, 278, "kill: refused in restricted mode, or the process name") \
   X(kRuntimeKillSignal, 279, "kill: the signal") \
   X(kRuntimeLaunchArgument, 280, "launch: the document, program or URL") \
@@ -646,6 +661,7 @@
   X(kRuntimeMax, 306, "max: its numbers") \
   X(kRuntimeMd5DigestArgument, 308, "md5Digest: the argument, or the crypto library gave no digest") \
   X(kRuntimeMedian, 309, "median: its numbers") \
+  X(kRuntimeMergeArgument, 310, "merge: the argument") \
   X(kRuntimeMinusArray, 311, "\"-\": the arithmetic on an array") \
   X(kRuntimeMinusLeft, 312, "\"-\": the left operand is no number") \
   X(kRuntimeMinusRight, 313, "\"-\": the right operand is no number") \
@@ -658,6 +674,7 @@
   X(kRuntimeModRightArray, 320, "mod: an array on the right only") \
   X(kRuntimeModOverflow, 321, "mod: the result overflows") \
   X(kRuntimeModByZero, 322, "mod: by zero") \
+  X(kRuntimeMouseArgument, 323, "mouse: the button number is no number") \
   X(kRuntimeMoveInterrupted, 324, "move: interrupted") \
   X(kRuntimeMoveObject, 325, "move: no such object") \
   X(kRuntimeMoveDestination, 326, "move: the destination") \
@@ -714,6 +731,8 @@
   X(kRuntimeDivideOverflow, 378, "\"/\": the quotient overflows") \
   X(kRuntimeDivideByZero, 379, "\"/\": by zero") \
   X(kRuntimeParameter, 380, "an argument of a command, handler or list-function call") \
+  X(kRuntimeParamValue, 381, "param: the parameter's value cannot be given; the source is its text") \
+  X(kRuntimeParamArgument, 382, "param: the argument is no number") \
   X(kRuntimePeerAddressArgument, 385, "peerAddress: the argument") \
   X(kRuntimePlaceRefused, 386, "place: the card is of another stack, or shows the group already") \
   X(kRuntimePlaceNoGroup, 387, "place: no such group") \
@@ -877,6 +896,7 @@
   X(kRuntimeSwitchStatements, 587, "switch: a statement of the chosen case") \
   X(kRuntimeTanArgument, 588, "tan: the argument is no number") \
   X(kRuntimeTanDomain, 589, "tan: no result for the argument") \
+  X(kRuntimeTextHeightSumObject, 590, "textHeightSum: no such object") \
   X(kRuntimeThereIsPath, 591, "there is a file or folder: the path") \
   X(kRuntimeThrowExpression, 592, "throw: the value") \
   X(kRuntimeTimesArray, 593, "\"*\": the arithmetic on an array") \
@@ -884,6 +904,7 @@
   X(kRuntimeTimesRight, 595, "\"*\": the right operand is no number") \
   X(kRuntimeTimesOverflow, 596, "\"*\": the product overflows") \
   X(kRuntimeToLowerArgument, 597, "toLower: the argument") \
+  X(kRuntimeTopStackIndex, 598, "topStack: the index is no number") \
   X(kRuntimeToUpperArgument, 599, "toUpper: the argument") \
   X(kRuntimeTransposeArgument, 600, "transpose: the argument") \
   X(kRuntimeTranspose, 601, "transpose: the array is no matrix") \
@@ -901,11 +922,17 @@
   X(kRuntimeUnlockEffect, 613, "unlock: the visual effect failed; the handler goes on") \
   X(kRuntimeUrlDecodeArgument, 614, "urlDecode: the argument") \
   X(kRuntimeUrlEncodeArgument, 615, "urlEncode: the argument") \
+  X(kRuntimeUrlStatusArgument, 616, "urlStatus: the argument") \
+  X(kRuntimeValueExpression, 617, "value: the expression") \
+  X(kRuntimeValueText, 618, "value: the text is no expression, or it failed; the source is the text") \
+  X(kRuntimeValueObject, 619, "value: no such object") \
   X(kRuntimeBadDelimiter, 621, "a delimiter that is not one character") \
   X(kRuntimeNotANumber, 622, "a value that must be a number is none; the source is the value") \
   X(kRuntimeWaitInterrupted, 624, "wait: interrupted, or the memory reserve was given up") \
   X(kRuntimeWaitValue, 625, "wait: the value or the condition") \
   X(kRuntimeWaitNotNumber, 626, "wait: the time is no number") \
+  X(kRuntimeWithinFunctionObject, 627, "within: no such object") \
+  X(kRuntimeWithinFunctionPoint, 628, "within: the point is not two integers; the source is its text") \
   X(kRuntimeWriteValue, 629, "write: the data, the name or the position") \
   X(kRuntimeBitXorLeft, 630, "bitXor: the left operand") \
   X(kRuntimeBitXorRight, 631, "bitXor: the right operand") \

@@ -147,9 +147,7 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
     case kReferenceSelectedObjects: start = gObjectSelection ? gObjectSelection->first() : nullptr; break;
     case kReferenceFailedMessageObject: start = gFailedMessageObject; break;
     case kReferenceTopStack: start = gTopStack; break;
-    case kReferenceClickStack:
-      start = nullptr;  // Waiting: the recorded stack comes with the record command
-      break;
+    case kReferenceClickStack: start = gClickStack; break;
     case kReferenceMouseStack: start = gPointerStack; break;
     case kReferencePosition:
       switch (functionCode) {

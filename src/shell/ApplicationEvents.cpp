@@ -112,6 +112,8 @@ bool Application::onMouseDown(NativeWindow* window, uint16_t button) {
     if (gDragData) gDragData->resetDrag();
   }
   Stack* stack = findStackByWindow(window);
+  gClickStack = stack;
+  gClickLocation = Point{gMouseX, gMouseY};
   return stack && stack->mouseDown(button);
 }
 
