@@ -12,9 +12,13 @@
 #include "values/ScriptValue.h"
 
 ScanStatus NoArgumentFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
-  setPosition(scanner);
+  return parseWithoutArguments(*this, scanner, articleFlag);
+}
+
+ScanStatus parseWithoutArguments(Expression& node, Scanner& scanner, ArticleForm articleFlag) {
+  node.setPosition(scanner);
   if (articleFlag) return kScanToken;
-  if (parseNoArguments(scanner)) return kScanToken;
+  if (node.parseNoArguments(scanner)) return kScanToken;
   if (gCompileErrors) gCompileErrors->recordParseError(kCompileNoArguments, scanner);
   return kScanError;
 }

@@ -17,6 +17,9 @@ class NoArgumentFunction : public Expression {
   ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
 };
 
+// The parse of NoArgumentFunction for function classes with members of their own.
+ScanStatus parseWithoutArguments(Expression& node, Scanner& scanner, ArticleForm articleFlag);
+
 // A built-in function whose arguments form a parameter list.
 class ListArgumentFunction : public Expression {
  public:

@@ -4,11 +4,22 @@
 
 #include "functions/CryptoLibrary.h"
 #include "functions/PointerFunctions.h"
+#include "objects/BaseObject.h"
+#include "objects/DataTransfer.h"
+#include "objects/MessageState.h"
 #include "platform/Platform.h"
 #include "script/ScriptGlobals.h"
+#include "shell/ShellGlobals.h"
 #include "values/DateConversion.h"
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
+
+namespace {
+
+// Left in the result when the clipboard cannot be read.
+constexpr char kClipboardUnreadableText[] = "clipboard cannot be opened";
+
+}  // namespace
 
 // The list stays empty and the result says why when the crypto library cannot be started.
 int CipherNamesFunction::evaluate(ScriptValue& context) {
@@ -17,7 +28,33 @@ int CipherNamesFunction::evaluate(ScriptValue& context) {
   return 1;
 }
 
-XK_EVALUATE_NOT_BUILT(ClipboardKindFunction)
+// The first of the formats on the clipboard, in this order, names what it holds.
+int ClipboardKindFunction::evaluate(ScriptValue& context) {
+  if (!gClipboard || !gClipboard->open()) {
+    context.setText(gEmptyText);
+    if (gResultVariable) gResultVariable->value.setText(StringRef::fromCString(kClipboardUnreadableText));
+    return 1;
+  }
+  struct Kind {
+    int format;
+    bool converted;
+    const char* word;
+  };
+  static const Kind kKinds[] = {{kTransferFiles, false, "files"},
+                                {kTransferObjects, false, "objects"},
+                                {kTransferImage, true, "image"},
+                                {kTransferPrivate, false, "private"},
+                                {kTransferText, true, "text"}};
+  const char* word = "empty";
+  for (const Kind& kind : kKinds)
+    if (gClipboard->hasFormat(kind.format, kind.converted)) {
+      word = kind.word;
+      break;
+    }
+  gClipboard->close();
+  context.setCString(word);
+  return 1;
+}
 
 XK_EVALUATE_NOT_BUILT(MovieNamesFunction)
 
@@ -56,6 +93,30 @@ int WeekdayNamesFunction::evaluate(ScriptValue& value) {
   return 1;
 }
 
-XK_FUNCTION_NOT_BUILT(InsertedScriptsFunction)
+ScanStatus InsertedScriptsFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
+  return parseWithoutArguments(*this, scanner, articleFlag);
+}
+
+// The long ids of the objects of the ring's entries that are not marked removed, from the head.
+int InsertedScriptsFunction::evaluate(ScriptValue& context) {
+  ListNode* ring = front == kFront ? gFrontScripts : gBackScripts;
+  context.setText(gEmptyText);
+  ScriptValue id(context);
+  bool first = true;
+  ListNode* entry = ring;
+  while (entry) {
+    auto* script = static_cast<ScriptObjectEntry*>(entry);
+    if (!script->removed && script->object) {
+      id.clear();
+      script->object->getFullIdText(id);
+      (void)context.appendText(id.getText(), kAppendLineFeed, first);
+      first = false;
+    }
+    entry = entry->next;
+    if (entry == ring) break;
+  }
+  context.makeTextOwned();
+  return 1;
+}
 
 XK_FUNCTION_NOT_BUILT(ScreenRectsFunction)

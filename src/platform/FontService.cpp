@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "values/CharacterClasses.h"
 #include "values/Charset.h"
@@ -30,15 +31,20 @@ constexpr int kWidths[10] = {FC_WIDTH_ULTRACONDENSED, FC_WIDTH_ULTRACONDENSED, F
 
 bool gFontconfigReady = false;
 
+// Starts fontconfig once; it keeps its configuration and caches for the life of the program,
+// and they go at exit. False when it cannot start.
+bool startFontconfig() {
+  if (!gFontconfigReady) {
+    gFontconfigReady = FcInit() == FcTrue;
+    if (gFontconfigReady) std::atexit(FcFini);
+  }
+  return gFontconfigReady;
+}
+
 // The face file fontconfig chooses for the name and style, with its family name.
 bool matchFace(StringRef name, uint16_t pixelSize, uint16_t style, std::string& file, int& index,
                std::string& family) {
-  if (!gFontconfigReady) {
-    gFontconfigReady = FcInit() == FcTrue;
-    // fontconfig keeps its configuration and caches for the life of the program; they go at exit.
-    if (gFontconfigReady) std::atexit(FcFini);
-  }
-  if (!gFontconfigReady) return false;
+  if (!startFontconfig()) return false;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
   std::string utf8 = hostToUtf8(name.pointer, name.length);
@@ -126,6 +132,92 @@ void blendGlyphRow(uint32_t* __restrict pixels, const uint8_t* __restrict covera
 }
 
 }  // namespace
+
+namespace {
+
+// The faces of one family (every installed face without a name), with the properties asked.
+FcFontSet* listFaces(StringRef family, FcObjectSet* properties) {
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return nullptr;
+  const std::string utf8 = hostToUtf8(family.pointer, family.length);
+  if (!utf8.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.c_str()));
+  FcFontSet* faces = FcFontList(nullptr, pattern, properties);
+  FcPatternDestroy(pattern);
+  FcObjectSetDestroy(properties);
+  return faces;
+}
+
+std::string joinLines(const std::vector<std::string>& entries) {
+  std::string out;
+  for (const std::string& entry : entries) {
+    if (!out.empty()) out.push_back('\n');
+    out.append(entry);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string FontService::listFamilies() {
+  if (!startFontconfig()) return std::string();
+  FcFontSet* faces = listFaces(StringRef(), FcObjectSetBuild(FC_FAMILY, nullptr));
+  std::vector<std::string> names;
+  for (int i = 0; faces && i < faces->nfont; ++i) {
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(faces->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch) continue;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(family);
+    names.push_back(utf8ToHost(bytes, std::strlen(reinterpret_cast<const char*>(family))));
+  }
+  if (faces) FcFontSetDestroy(faces);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return joinLines(names);
+}
+
+std::string FontService::listSizes(StringRef name) {
+  if (!startFontconfig() || name.length == 0) return std::string();
+  FcFontSet* faces = listFaces(name, FcObjectSetBuild(FC_SCALABLE, FC_PIXEL_SIZE, nullptr));
+  bool scalable = false;
+  std::vector<int> sizes;
+  for (int i = 0; faces && i < faces->nfont; ++i) {
+    FcBool isScalable = FcFalse;
+    if (FcPatternGetBool(faces->fonts[i], FC_SCALABLE, 0, &isScalable) == FcResultMatch && isScalable)
+      scalable = true;
+    double size = 0;
+    if (FcPatternGetDouble(faces->fonts[i], FC_PIXEL_SIZE, 0, &size) == FcResultMatch)
+      sizes.push_back(static_cast<int>(size + 0.5));
+  }
+  const bool found = faces && faces->nfont > 0;
+  if (faces) FcFontSetDestroy(faces);
+  if (!found) return std::string();
+  if (scalable) return "0";
+  std::sort(sizes.begin(), sizes.end());
+  sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+  std::vector<std::string> lines;
+  for (int size : sizes) lines.push_back(std::to_string(size));
+  return joinLines(lines);
+}
+
+std::string FontService::listStyles(StringRef name) {
+  if (!startFontconfig() || name.length == 0) return std::string();
+  FcFontSet* faces = listFaces(name, FcObjectSetBuild(FC_WEIGHT, FC_SLANT, nullptr));
+  bool present[4] = {false, false, false, false};  // plain, bold, italic, bold and italic
+  for (int i = 0; faces && i < faces->nfont; ++i) {
+    int weight = FC_WEIGHT_REGULAR;
+    int slant = FC_SLANT_ROMAN;
+    (void)FcPatternGetInteger(faces->fonts[i], FC_WEIGHT, 0, &weight);
+    (void)FcPatternGetInteger(faces->fonts[i], FC_SLANT, 0, &slant);
+    const bool bold = weight >= FC_WEIGHT_DEMIBOLD;
+    const bool italic = slant != FC_SLANT_ROMAN;
+    present[(bold ? 1 : 0) + (italic ? 2 : 0)] = true;
+  }
+  if (faces) FcFontSetDestroy(faces);
+  static const char* const kWords[4] = {"plain", "bold", "italic", "bold,italic"};
+  std::vector<std::string> lines;
+  for (int i = 0; i < 4; ++i)
+    if (present[i]) lines.push_back(kWords[i]);
+  return joinLines(lines);
+}
 
 uint32_t hostCharacterCode(uint8_t byte) { return windows1252ToUnicode(byte); }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -85,6 +86,16 @@ class FontService {
                    uint32_t length, bool twoByte, PlatformFont* font, uint32_t color);
 
   size_t fontCount() const { return fonts_.size(); }
+
+  // The lists of installed fonts (docs/functions.md), in host text, one entry per line; empty when
+  // fontconfig cannot start. listFamilies: every family name, sorted, each once. listSizes:
+  // "0" when the family has a scalable face (any size), else its pixel sizes in ascending
+  // order; empty for a family not installed. listStyles: the style words the family has faces
+  // for, of "plain", "bold", "italic" and "bold,italic" in that order (the size is not asked:
+  // the faces are scalable or bitmaps of each of their sizes alike).
+  static std::string listFamilies();
+  static std::string listSizes(StringRef name);
+  static std::string listStyles(StringRef name);
 
  private:
   // The character's glyph, rendered on first use; null when FreeType cannot render it.

@@ -131,6 +131,9 @@
   X(kCompileFindText, 131, "find: the text") \
   X(kCompileFindNothing, 132, "find: nothing follows the command") \
   X(kCompileFocusObject, 136, "focus: the object") \
+  X(kCompileFontNamesArgument, 137, "fontNames: the argument") \
+  X(kCompileFontNameArgument, 138, "fontLanguage and fontSizes: the font name") \
+  X(kCompileFontStylesArguments, 139, "fontStyles: the font name and the size") \
   X(kCompileFormatArguments, 140, "format: the argument list, or no arguments") \
   X(kCompileNoArguments, 141, "a function without arguments: its \"()\"") \
   X(kCompileFunctionObject, 142, "a function's object reference after \"of\" or in parentheses") \
@@ -585,6 +588,10 @@
   X(kRuntimeFilterStore, 208, "filter: putting the kept lines back") \
   X(kRuntimeFindText, 209, "find: the text") \
   X(kRuntimeFocusRefused, 213, "focus: no control, or one that takes no focus") \
+  X(kRuntimeFontNamesArgument, 214, "fontNames: the argument") \
+  X(kRuntimeFontNameArgument, 215, "fontLanguage and fontSizes: the font name") \
+  X(kRuntimeFontStylesName, 216, "fontStyles: the font name") \
+  X(kRuntimeFontStylesSize, 217, "fontStyles: the size is no 16-bit integer") \
   X(kRuntimeFormat, 218, "format: the template, a missing or unconvertible argument, or a conversion it does not know") \
   X(kRuntimeCallFailed, 219, "a handler call or command call that no handler took, or whose handler failed") \
   X(kRuntimeBadArgument, 220, "an argument of a call, or of a list function, failed or is no number") \
