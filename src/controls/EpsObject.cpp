@@ -437,6 +437,8 @@ int EpsObject::getProperty(uint32_t cardId, int code, ScriptValue& value, String
 
 int EpsObject::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef name, StringRef key,
                            bool raw) {
+  // Arrays go to the base before the text below would empty them.
+  if (takesArrayValue(code)) return Control::setProperty(cardId, code, value, name, key, raw);
   const StringRef text = propertyText(value);
   // A scale divides the box's size into the rectangle's, so only a positive one is taken.
   auto readScale = [&](double& out) {

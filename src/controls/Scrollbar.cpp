@@ -464,6 +464,8 @@ int Scrollbar::setRangeEnd(bool isStart, ScriptValue& value) {
 
 int Scrollbar::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef name, StringRef key,
                            bool raw) {
+  // Arrays go to the base before the text below would empty them.
+  if (takesArrayValue(code)) return Control::setProperty(cardId, code, value, name, key, raw);
   const StringRef text = propertyText(value);
   double number = 0;
   auto needNumber = [&]() {

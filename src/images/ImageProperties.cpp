@@ -263,6 +263,8 @@ int Image::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
 
 int Image::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef name, StringRef key,
                        bool raw) {
+  // Arrays go to the base before the text below would empty them.
+  if (takesArrayValue(code)) return Control::setProperty(cardId, code, value, name, key, raw);
   const StringRef text = propertyText(value);
   auto setFlag = [&](uint32_t mask, bool reloads, uint32_t* word) {
     bool changed = false;

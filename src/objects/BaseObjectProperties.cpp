@@ -196,9 +196,99 @@ constexpr uint16_t kGraphicPropertyTable[] = {
     kPropertyStartArrow,     kPropertyEndArrow,     kPropertyAntialiased,
     kPropertyFillRule,       kPropertyFillGradient, kPropertyStrokeGradient,
     kPropertyCapStyle,       kPropertyJoinStyle,    kPropertyMiterLimit};
+// The tables of scrollbars, EPS objects and images: what the graphic's begins with, the margins,
+// then the class's own properties.
+// A scrollbar's table: its range before its thumb, which the range clamps.
+constexpr uint16_t kScrollbarPropertyTable[] = {
+    kPropertyName,          kPropertyAltId,         kPropertyShowBorder,
+    kPropertyColors,        kPropertyPatterns,      kPropertyLockLocation,
+    kPropertyEnabled,       kPropertyRectangle,     kPropertyThreeD,
+    kPropertyVisible,       kPropertyBorderWidth,   kPropertyInk,
+    kPropertyTextAlign,     kPropertyTextFont,      kPropertyTextHeight,
+    kPropertyTextSize,      kPropertyTextStyle,     kPropertyScript,
+    kPropertyToolTip,       kPropertyTraversalOn,   kPropertyShowFocusBorder,
+    kPropertyBlendLevel,    kPropertyStyle,         kPropertyNumberFormat,
+    kPropertyShowValue,     kPropertyLineIncrement, kPropertyPageIncrement,
+    kPropertyStartValue,    kPropertyEndValue,      kPropertyThumbSize,
+    kPropertyThumbPosition, kPropertyMargins};
+// An EPS object's table: its document, then what places the document in the rectangle (the
+// single scale repeats the horizontal one; the box repeats the offsets and extents).
+constexpr uint16_t kEpsObjectPropertyTable[] = {kPropertyName,
+                                                kPropertyAltId,
+                                                kPropertyShowBorder,
+                                                kPropertyColors,
+                                                kPropertyPatterns,
+                                                kPropertyLockLocation,
+                                                kPropertyEnabled,
+                                                kPropertyRectangle,
+                                                kPropertyThreeD,
+                                                kPropertyVisible,
+                                                kPropertyBorderWidth,
+                                                kPropertyInk,
+                                                kPropertyTextAlign,
+                                                kPropertyTextFont,
+                                                kPropertyTextHeight,
+                                                kPropertyTextSize,
+                                                kPropertyTextStyle,
+                                                kPropertyScript,
+                                                kPropertyToolTip,
+                                                kPropertyTraversalOn,
+                                                kPropertyShowFocusBorder,
+                                                kPropertyBlendLevel,
+                                                kPropertyMargins,
+                                                kPropertyPostScript,
+                                                kPropertyProlog,
+                                                kPropertyRetainImage,
+                                                kPropertyAngle,
+                                                kPropertyScaleIndependently,
+                                                kPropertyXScale,
+                                                kPropertyYScale,
+                                                kPropertyXOffset,
+                                                kPropertyYOffset,
+                                                kPropertyXExtent,
+                                                kPropertyYExtent,
+                                                kPropertyCurrentPage};
+// An image's table: its stored data and how it shows; the pixel rows and pixmap handles repeat
+// the data or name this program's memory.
+constexpr uint16_t kImagePropertyTable[] = {kPropertyName,
+                                            kPropertyAltId,
+                                            kPropertyShowBorder,
+                                            kPropertyColors,
+                                            kPropertyPatterns,
+                                            kPropertyLockLocation,
+                                            kPropertyEnabled,
+                                            kPropertyRectangle,
+                                            kPropertyThreeD,
+                                            kPropertyVisible,
+                                            kPropertyBorderWidth,
+                                            kPropertyInk,
+                                            kPropertyTextAlign,
+                                            kPropertyTextFont,
+                                            kPropertyTextHeight,
+                                            kPropertyTextSize,
+                                            kPropertyTextStyle,
+                                            kPropertyScript,
+                                            kPropertyToolTip,
+                                            kPropertyTraversalOn,
+                                            kPropertyShowFocusBorder,
+                                            kPropertyBlendLevel,
+                                            kPropertyMargins,
+                                            kPropertyText,
+                                            kPropertyFileName,
+                                            kPropertyHotSpot,
+                                            kPropertyAngle,
+                                            kPropertyRepeatCount,
+                                            kPropertyPalindromeFrames,
+                                            kPropertyCurrentFrame,
+                                            kPropertyDontDither,
+                                            kPropertyResizeQuality};
+constexpr uint16_t kColorPalettePropertyTable[] = {kPropertyName, kPropertyRectangle, kPropertyVisible,
+                                                   kPropertySelectedColor};
 static_assert(std::size(kCardPropertyTable) == 20 && std::size(kGroupPropertyTable) == 38 &&
               std::size(kStackPropertyTable) == 34 && std::size(kGraphicPropertyTable) == 54 &&
-              std::size(kFieldPropertyTable) == 54);
+              std::size(kFieldPropertyTable) == 54 && std::size(kScrollbarPropertyTable) == 32 &&
+              std::size(kEpsObjectPropertyTable) == 35 && std::size(kImagePropertyTable) == 32 &&
+              std::size(kColorPalettePropertyTable) == 4);
 
 // The property table of a class; false for a class whose table is not built yet.
 bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
@@ -223,6 +313,22 @@ bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
       codes = kFieldPropertyTable;
       count = std::size(kFieldPropertyTable);
       return true;
+    case kScrollbarType:
+      codes = kScrollbarPropertyTable;
+      count = std::size(kScrollbarPropertyTable);
+      return true;
+    case kEpsObjectType:
+      codes = kEpsObjectPropertyTable;
+      count = std::size(kEpsObjectPropertyTable);
+      return true;
+    case kImageType:
+      codes = kImagePropertyTable;
+      count = std::size(kImagePropertyTable);
+      return true;
+    case kColorPaletteType:
+      codes = kColorPalettePropertyTable;
+      count = std::size(kColorPalettePropertyTable);
+      return true;
     default:
       codes = nullptr;
       count = 0;
@@ -236,11 +342,7 @@ bool waitsForPropertyTable(ObjectType type) {
     case kAudioClipType:
     case kVideoClipType:
     case kButtonType:
-    case kScrollbarType:
-    case kPlayerType:
-    case kImageType:
-    case kEpsObjectType:
-    case kColorPaletteType: return true;
+    case kPlayerType: return true;
     default: return false;
   }
 }
@@ -524,8 +626,7 @@ int BaseObject::setProperty(uint32_t cardId, int code, ScriptValue& value, Strin
                             StringRef key, bool raw) {
   if (code == kPropertyProperties) return setAllProperties(cardId, value);  // an array, not a text
   // A custom property or a set may take an array.
-  if (code >= kPropertyCustomNamed && code <= kPropertyCustomPropertySets)
-    return setUserProperty(cardId, code, value, propertyName, key);
+  if (takesArrayValue(code)) return setUserProperty(cardId, code, value, propertyName, key);
   const uint16_t focusWidth = getFocusBorderWidth();
   const Rect oldRect = rect;
   Rect working = raw ? rect : insetRect(rect, focusWidth);

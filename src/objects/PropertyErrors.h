@@ -17,5 +17,10 @@ inline constexpr int kFirstPatternProperty = kPropertyForegroundPattern;
 // answer 0, the failure of a property operation.
 int failProperty(uint32_t code);
 int failPropertyWithText(uint32_t code, ScriptValue& value);
-// The value's text form for a setter; an array reads as the empty text.
+// The value's text form for a setter; an array reads as the empty text (and the value loses it).
 StringRef propertyText(ScriptValue& value);
+// Whether a code takes an array as its value (the properties array, custom properties and sets):
+// a class's setter hands these to the base before reading the value as text.
+inline constexpr bool takesArrayValue(int code) {
+  return code == kPropertyProperties || (code >= kPropertyCustomNamed && code <= kPropertyCustomPropertySets);
+}
