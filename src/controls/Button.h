@@ -2,35 +2,236 @@
 #pragma once
 #include "objects/Control.h"
 
-// Waiting: only the default object exists yet (start-up makes the template with it).
+class CardData;
+class Field;
+class Image;
+
+// Bits of the flags word a button uses besides the base ones.
+inline constexpr uint32_t kButtonAutoArm = 0x4000;
+inline constexpr uint32_t kButtonAutoHilite = 0x8000;
+inline constexpr uint32_t kButtonSharedHilite = 0x10000;
+inline constexpr uint32_t kButtonShowIcon = 0x20000;
+inline constexpr uint32_t kButtonShowLabel = 0x40000;
+inline constexpr uint32_t kButtonDefault = 0x80000;
+inline constexpr uint32_t kButtonMarksOnlyWhenHilited = 0x100000;
+inline constexpr uint32_t kButtonHasLabel = 0x200000;
+inline constexpr uint32_t kButtonDefaultMargins = 0x400000;
+inline constexpr uint32_t kButtonHasMenuText = 0x800000;
+inline constexpr uint32_t kButtonHasLabelWidth = 0x1000000;
+inline constexpr uint32_t kButtonHasIcons = 0x2000000;
+inline constexpr uint32_t kButtonHasMenuListLines = 0x4000000;
+inline constexpr uint32_t kButtonArmFill = 0x10000000;
+inline constexpr uint32_t kButtonArmBorder = 0x20000000;
+inline constexpr uint32_t kButtonHiliteFill = 0x40000000;
+inline constexpr uint32_t kButtonHiliteBorder = 0x80000000u;
+// A new button: centred, focusable, autoHilite, sharedHilite, showLabel and the arm and hilite
+// looks.
+inline constexpr uint32_t kButtonNewFlags = 0xE005A200u;
+// The create command's menu kind: a rectangle with fill, bevel, label and arm border.
+inline constexpr uint32_t kButtonPresetFlags = 0x20142947u;
+
+// Bits of the state word a button uses besides the base ones.
+inline constexpr uint32_t kButtonHilited = 0x40;
+inline constexpr uint32_t kButtonArmed = 0x2000;
+inline constexpr uint32_t kButtonMenuShown = 0x4000;
+inline constexpr uint32_t kButtonRingShown = 0x10000;
+inline constexpr uint32_t kButtonPressPassedOn = 0x20000;
+inline constexpr uint32_t kButtonMenuScrolls = 0x40000;
+inline constexpr uint32_t kButtonPickDelivered = 0x80000;
+inline constexpr uint32_t kButtonMixedHilite = 0x100000;
+inline constexpr uint32_t kButtonSettingTextStyle = 0x20000000;
+inline constexpr uint32_t kButtonVisited = 0x400000;
+
+// The styles (the low three bits of the flags word).
+enum ButtonStyle : uint32_t {
+  kButtonStyleStandard = 0,
+  kButtonStyleRoundRect = 1,
+  kButtonStyleStandardToo = 2,  // no keyword: handled like the standard style
+  kButtonStyleCheckBox = 3,
+  kButtonStyleRadio = 4,
+  kButtonStyleMenu = 5,
+  kButtonStyleOval = 6,
+  kButtonStyleRectangle = 7,
+};
+
+// The menu modes of a menu-style button; 0 and 2-6 have no keyword and behave like pulldowns.
+enum ButtonMenuMode : uint8_t {
+  kMenuModeNone = 0,
+  kMenuModeTabs = 1,
+  kMenuModePulldown = 7,
+  kMenuModePopup = 8,
+  kMenuModeOption = 9,
+  kMenuModeCascade = 10,
+  kMenuModeCombo = 11,
+};
+
+// The icon slots (1-6) and the shown image (0) of the icon block.
+enum ButtonIconSlot : int {
+  kIconShown = 0,
+  kIconArmed = 1,
+  kIconDisabled = 2,
+  kIconHilited = 3,
+  kIconNormal = 4,
+  kIconVisited = 5,
+  kIconHover = 6,
+};
+inline constexpr int kIconWords = 7;
+
+// The side of a check box's or radio button's mark, the tab row's extra height and the defaults.
+inline constexpr int16_t kButtonMarkSize = 13;
+inline constexpr int16_t kTabRowExtra = 8;
+inline constexpr uint16_t kDefaultMenuListLines = 5;
+inline constexpr int16_t kRoundRectRadius = 15;
+
+// A line of the menu text: where it starts in the text and its length.
+struct MenuLine {
+  uint32_t offset;
+  uint32_t length;
+};
+
 class Button : public Control {
  public:
-  Button() = default;
-  ~Button() override = default;
+  // Centred, focusable, hilites shared, the label shown; menu line 1, five list lines, menu
+  // mouse button 1.
+  Button();
+  // Copies the texts, icons (nothing shown), menu settings and every per-card hilite; an open
+  // source's focus border and default ring are not part of the copy's rectangle. The text
+  // field, the menu window and the menu lines are not copied.
+  Button(const Button& other);
+  ~Button() override;
+  Button& operator=(const Button&) = delete;
   ObjectType getType() const override { return kButtonType; }
   const char* getTypeName() const override { return "button"; }
   BaseObject* clone(bool sendNewMessage, int position) override {
     return cloneControl(*this, sendNewMessage, position);
   }
-  // Presses the button as a click would (a shortcut key or the return key). Waiting: buttons
-  // come with the controls; nothing is pressed and the answer is 0.
-  int activate(int, uint32_t) { return 0; }
 
-  // --- Menu lines as the script references select them ---
-  // Selects the 1-based line of the button's menu; 1 on success. Waiting: menus come with
-  // buttons; no line can be selected and the answer is 0.
-  int selectMenuLine(uint32_t) { return 0; }
+  // --- Per-card hilites (Button.cpp) ---
+  // The hilite (0 or 1) of the card's entry: the current card's for 0, the shared entry with
+  // sharedHilite. The entry moves to the front of the ring; a missing one reads 0.
+  bool getHilite(uint32_t cardId);
+  // Stores the state (0 off, 1 on, 2 mixed, stored as on) for the card and, when the button is
+  // open and the card is the shown one, sets the hilite bits. Answers whether the bits changed.
+  bool setHiliteState(uint32_t cardId, int state);
+  // setHiliteState, then the icon and a redraw when it changed.
+  void setHilite(uint32_t cardId, int state);
+  // The card's entry handed out (a CardData): with copy or for the shared entry a copy, else
+  // the entry itself, unlinked; a new empty entry when there is none. Null when memory ran out.
+  void* takeCardState(uint32_t cardId, bool copy) override;
+  // Installs the first entry of the list (a CardData ring by address) as the card's entry,
+  // replacing the old one; an open button shows it.
+  void restoreCardState(void* states, uint32_t cardId) override;
+  // A pasted button's card id 0 entries take the card's id (not with sharedHilite).
+  void stampCardStates(uint32_t cardId);
+  // Keeps only the first entry, given the current card's id unless shared.
+  void remapFontToStack(Stack* fromStack) override;
+  // The card id the hilite of a card is kept under: 0 with sharedHilite, the current card's
+  // for 0.
+  uint32_t hiliteCardId(uint32_t cardId);
 
-  // --- The menu, as popup-menu tracking reads it ---
-  // The window mode the menu opens in (10: the button is a cascade item of a menu, and the menu
-  // is its submenu) and the menu's stack. Waiting: buttons build, own and release their menus
-  // once they have menus; until then only the code that opens a menu sets these.
-  uint8_t menuMode = 0;
+  // --- Lifecycle ---
+  void open() override;
+  void close() override;
+  // An image going away is no longer shown as the icon.
+  void forgetImage(Image* image);
+  uint16_t getFocusBorderWidth() const override;
+  void setRect(const Rect& newRect) override;
+  BaseObject* findByNumber(int type, uint32_t& counter) override;
+  BaseObject* findByName(int type, StringRef key) override;
+  bool countUpTo(int type, BaseObject* target, uint32_t& counter) override;
+  // The button tool tests only the tab row of a tabs button.
+  bool hitTest(const Rect& area) override;
+
+  // --- What the card, the stack and the keyboard use ---
+  uint16_t getFamily() const { return family; }
+  uint8_t getMenuMode() const { return menuMode; }
+  bool isMenu() const { return getStyle() == kButtonStyleMenu; }
+  bool isTabs() const { return isMenu() && menuMode == kMenuModeTabs; }
+  bool isPulldown() const { return isMenu() && menuMode == kMenuModePulldown; }
+  bool isCheckOrRadio() const {
+    return getStyle() == kButtonStyleCheckBox || getStyle() == kButtonStyleRadio;
+  }
+  bool isHilited() const { return (stateFlags & kButtonHilited) != 0; }
+  bool isArmed() const { return (stateFlags & kButtonArmed) != 0; }
+  // The effective label: the label when set, else the name (a text field's text is taken back
+  // first).
+  StringRef getLabel();
+  // Replaces the flags word by the create command's menu preset.
+  void setPresetFlags() { flags = kButtonPresetFlags; }
+  // Clears the hilite of the other hilited buttons of the same family and owner on the card.
+  void unhiliteFamily(uint32_t cardId);
+  // Shows or hides the default ring: the rectangle grows (shrinks) by 1 in look 5 and 4
+  // otherwise, and the larger rectangle is redrawn.
+  void setDefaultRing(bool on);
+  // The icon slot's id, 0 when none.
+  uint32_t getIconId(int slot) const { return icons && slot > 0 && slot < kIconWords ? icons[slot] : 0; }
+  // Chooses the icon of the button's state (only while open and with icons) and shows it.
+  void pickIcon();
+  // Presses the button as a click would (a shortcut key or the return key): a press and a
+  // release of the button. Waiting for menus: a menu button opens nothing and answers 0.
+  int activate(int how, uint32_t key);
+
+  // --- Menu lines and the chosen line (ButtonMenuText.cpp) ---
+  // Selects the 1-based line of the menu as menuHistory, updates the label and redraws. 1 on
+  // success, 0 for a line outside the menu.
+  int selectMenuLine(uint32_t line);
+  // An option button shows its chosen line as the label. Answers whether the label changed.
+  bool updateLabelFromMenu();
+  // The text of the chosen line without its markup; empty when none.
+  StringRef getSelectedText();
+  // The menu text split at line ends into menuLines (tabs and building). False without memory.
+  bool splitMenuLines();
+  uint32_t getMenuLineCount() const { return menuLineCount; }
+  StringRef getMenuLine(uint32_t index) const;
+  // The width of tab `index` (its line's text in the effective font and the tab's edges).
+  int32_t getTabWidth(uint32_t index);
+  // The width of the whole tab row.
+  int32_t getTabsWidth();
+  // The tab (0-based) under the x position, counting from the button's left edge + 2; the
+  // line count (no tab) beyond the last one.
+  uint32_t tabAtPoint(int32_t x);
+  // Chooses a tab: menuHistory becomes its number (1-based), a forced redraw, and the line
+  // chosen message with the new and the old number. False, nothing done, for no tab, a
+  // disabled tab (its line begins with "(") or the current one.
+  bool chooseTab(uint32_t index);
+  // Builds, opens and releases the menu window. Waiting: menu windows come with menus; nothing
+  // is built or opened and the answer is 0 (release does nothing).
+  int buildMenu(bool force);
+  int openMenu(bool byKey);
+  void releaseMenu(bool force);
+  int endTracking(bool apply, bool redraw) override;
+
+  // --- Fields (in the order of the record's description) ---
+  CardData* cardStates = nullptr;  // one entry per card with a hilite; the front one used last
+  uint32_t* icons = nullptr;       // kIconWords words: word 0 unused, then the ids of slots 1-6
+  Image* iconImage = nullptr;      // the icon shown (not owned; the button listens to it)
+  char* label = nullptr;
+  uint16_t labelLength = 0;
+  uint16_t menuTextLength = 0;
+  char* menuStackName = nullptr;
+  char* menuText = nullptr;
+  Field* textField = nullptr;  // the combo box's editable part
   Stack* menuWindow = nullptr;
+  char* acceleratorText = nullptr;
+  uint16_t acceleratorTextLength = 0;
+  MenuLine* menuLines = nullptr;
+  uint32_t menuLineCount = 0;
+  uint16_t menuHistory = 1;
+  uint16_t menuListLines = kDefaultMenuListLines;
+  uint16_t acceleratorKey = 0;
+  int16_t labelWidth = 0;
+  uint16_t family = 0;
+  uint8_t menuDepth = 0;
+  uint8_t menuMouseButton = 1;
+  uint8_t menuMode = 0;
+  uint8_t acceleratorModifiers = 0;
+  uint8_t mnemonicIndex = 0;
+  uint8_t menuItemKind = 0;
+  uint8_t menuUsesTags = 0;
+  uint8_t hovering = 0;
 
-  // --- What groups use of buttons (radio families) ---
-  // Waiting: hilites come with buttons; until then no button is hilited on any card and
-  // setting a hilite (0 off, 1 on, 2 mixed) changes nothing.
-  bool getHilite(uint32_t cardId) { return (void)cardId, false; }
-  void setHilite(uint32_t cardId, int state) { (void)cardId, (void)state; }
+ private:
+  void freeMenuLines();
+  void showIcon(Image* image);
+  CardData* findCardState(uint32_t cardId, bool create);
 };

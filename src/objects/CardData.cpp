@@ -1,6 +1,8 @@
 // Per-card control state: copying, the flat-text split and the stream records.
 #include "objects/CardData.h"
 
+#include "controls/Button.h"
+
 #include <cstring>
 #include <new>
 
@@ -59,12 +61,13 @@ bool splitIntoParagraphs(const char* text, bool exact, Paragraph*& ring) {
   return true;
 }
 
-// Gives the fields it meets the card's id for their card id 0 entries.
+// Gives the fields and buttons it meets the card's id for their card id 0 entries.
 class CardStateStamper : public Visitor {
  public:
   explicit CardStateStamper(uint32_t id) : cardId(id) {}
   bool visitControl(Control* control) override {
     if (control->getType() == kFieldType) static_cast<Field*>(control)->stampCardTexts(cardId);
+    if (control->getType() == kButtonType) static_cast<Button*>(control)->stampCardStates(cardId);
     return true;
   }
   uint32_t cardId;
