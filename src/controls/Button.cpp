@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 
-#include "images/Image.h"
 #include "objects/Card.h"
 #include "objects/CardData.h"
 #include "objects/ControlEntry.h"
@@ -82,6 +81,8 @@ Button::Button(const Button& other)
 }
 
 Button::~Button() {
+  // The owner may be gone already (a stack deletes its cards before its controls).
+  owner = nullptr;
   while (openCount) close();
   releaseMenu(true);
   freeMenuLines();
@@ -248,7 +249,7 @@ void Button::close() {
   if (!openCount) return;
   Control::close();
   if (openCount) return;
-  showIcon(nullptr);
+  showIcon(0);
   if (stateFlags & kButtonRingShown) {
     rect = insetRect(rect, ringWidth());
     stateFlags &= ~kButtonRingShown;
@@ -322,21 +323,17 @@ StringRef Button::getLabel() {
   return StringRef::fromCString(name ? name : "");
 }
 
-void Button::showIcon(Image* image) {
-  if (image == iconImage) return;
-  if (iconImage) {
-    (void)iconImage->removeListener(this);
-    iconImage->close();
-  }
-  iconImage = image;
-  if (iconImage) {
-    iconImage->open();
-    (void)iconImage->addListener(this);
-  }
+void Button::showIcon(uint32_t imageId) {
+  if (iconImage && imageId == iconImageId) return;
+  stopListeningToImage(iconImage);
+  iconImage = listenToImage(imageId);
+  iconImageId = iconImage ? imageId : 0;
 }
 
 void Button::forgetImage(Image* image) {
-  if (image == iconImage) iconImage = nullptr;
+  if (image != iconImage) return;
+  iconImage = nullptr;
+  iconImageId = 0;
 }
 
 void Button::pickIcon() {
@@ -351,9 +348,7 @@ void Button::pickIcon() {
   else if (hover && icons[kIconHover]) slot = kIconHover;
   else if (stateFlags & kButtonVisited) slot = kIconVisited;
   if (!icons[slot]) slot = kIconNormal;
-  const uint32_t wanted = icons[slot];
-  if (iconImage && iconImage->id == wanted) return;
-  showIcon(wanted ? findImageById(wanted) : nullptr);
+  showIcon(icons[slot]);
 }
 
 int Button::activate(int how, uint32_t key) {

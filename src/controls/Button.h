@@ -205,6 +205,7 @@ class Button : public Control {
   CardData* cardStates = nullptr;  // one entry per card with a hilite; the front one used last
   uint32_t* icons = nullptr;       // kIconWords words: word 0 unused, then the ids of slots 1-6
   Image* iconImage = nullptr;      // the icon shown (not owned; the button listens to it)
+  uint32_t iconImageId = 0;
   char* label = nullptr;
   uint16_t labelLength = 0;
   uint16_t menuTextLength = 0;
@@ -232,6 +233,7 @@ class Button : public Control {
 
  private:
   void freeMenuLines();
-  void showIcon(Image* image);
+  // Shows the image of the id as the icon (none for 0 or an id no image has).
+  void showIcon(uint32_t imageId);
   CardData* findCardState(uint32_t cardId, bool create);
 };

@@ -369,6 +369,11 @@ class BaseObject : public ListNode, public MessageReceiver {
   // including its stack; then in its own stack; last among the system's built-in images. Null
   // when none has it.
   Image* findImageById(uint32_t imageId);
+  // Shows an image as the object's icon: the image is opened and the object joins its listeners
+  // (it is told when the image changes). Null, nothing done, when no image has the id.
+  Image* listenToImage(uint32_t imageId);
+  // The other way: the object leaves the image's listeners and the image is closed.
+  void stopListeningToImage(Image* image);
 
   // --- Colours, patterns, borders and text style (BaseObjectColors.cpp) ---
   // Whether slot n is set, and its packed index (the set bits below n) in any case.

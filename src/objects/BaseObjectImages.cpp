@@ -36,3 +36,17 @@ Image* BaseObject::findImageById(uint32_t imageId) {
   if (Image* image = imageInStack(getStack(), imageId)) return image;
   return findBuiltInImage(imageId);
 }
+
+Image* BaseObject::listenToImage(uint32_t imageId) {
+  Image* image = imageId ? findImageById(imageId) : nullptr;
+  if (!image) return nullptr;
+  image->open();
+  (void)image->addListener(this);  // without room the icon shows but hears of no change
+  return image;
+}
+
+void BaseObject::stopListeningToImage(Image* image) {
+  if (!image) return;
+  (void)image->removeListener(this);
+  image->close();
+}

@@ -91,6 +91,9 @@ class CallLogContext : public DrawContext {
 // A button that keeps the focus bit as real controls do and draws its rectangle.
 class FocusButton : public Button {
  public:
+  // Takes the focus only when a test gives it kTakesFocus.
+  FocusButton() { flags &= ~uint32_t{kTakesFocus}; }
+  FocusButton(const FocusButton&) = default;
   void receiveFocus() override { stateFlags |= kHasFocus; }
   void loseFocus() override { stateFlags &= ~uint32_t{kHasFocus}; }
   void draw(DrawContext* context, const Rect&, bool) override { context->fillRect(&rect); }

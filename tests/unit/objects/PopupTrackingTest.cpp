@@ -201,9 +201,9 @@ TEST_F(PopupTrackingTest, KeysWhileTrackingEndIt) {
       {"Return", kKeyReturn, "\r", "close menu\ntracker up 1\n", true},
       {"Enter", kKeyEnter, "\r", "close menu\ntracker up 1\n", true},
       {"Space", kKeySpace, " ", "close menu\ntracker up 1\n", true},
-      // A key letter of one of the menu's buttons (in either case) chooses too; another letter
-      // leaves the menu up.
-      {"a button's key letter", 'F', "F", "close menu\ntracker up 1\n", true},
+      // A key letter of one of the menu's buttons (in either case) presses that button (it hears
+      // its release) and chooses too; another letter leaves the menu up.
+      {"a button's key letter", 'F', "F", "close menu\nup first\ntracker up 1\n", true},
       {"another letter", 'q', "q", "", false},
   };
   menu->addShortcutButton(first, 'f');
