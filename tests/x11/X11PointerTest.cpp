@@ -1,5 +1,6 @@
 // Clicks and typed keys in a real window under Xvfb, driven by xdotool, reach the scripts as the
-// same messages as the headless pointer and key tests give.
+// same messages as the headless pointer and key tests give; the pointer and the held keys that
+// scripts read are the server's.
 #include <cstdio>
 #include <string>
 
@@ -15,7 +16,8 @@ constexpr const char* kButtonScript =
 constexpr const char* kCardScript =
     "on rawKeyDown k\n  put \"raw\" && k\n  pass rawKeyDown\nend rawKeyDown\n"
     "on keyDown k\n  put \"key\" && k\nend keyDown\n"
-    "on commandKeyDown k\n  put \"command\" && k\nend commandKeyDown\n";
+    "on commandKeyDown k\n  put \"command\" && k\nend commandKeyDown\n"
+    "on report\n  put the mouseLoc && the shiftKey\nend report\n";
 
 class X11PointerTest : public X11MessageTest {
  protected:
@@ -56,6 +58,14 @@ class X11PointerTest : public X11MessageTest {
     return testing::internal::GetCapturedStdout();
   }
 
+  // What the card's report handler puts: the pointer in the window and the shift key.
+  std::string report() {
+    testing::internal::CaptureStdout();
+    (void)card->sendMessage(StringRef::fromCString("report"), nullptr, kSendPlain);
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+  }
+
   NativeWindow* window = nullptr;
   Stack* stack = nullptr;
   Card* card = nullptr;
@@ -70,6 +80,18 @@ TEST_F(X11PointerTest, AClickGivesThePressAndReleaseMessages) {
   // messages locked, as headless.
   EXPECT_EQ(drive("xdotool click 1"), "down 1\n");
   EXPECT_FALSE(button->stateFlags & kPressed);
+}
+
+TEST_F(X11PointerTest, ThePointerAndTheShiftKeyAreTheServers) {
+  // The window, the default stack's, lies at (100, 80).
+  X11Test::run("xdotool mousemove --sync 150 130 keydown shift");
+  pump(0.2);
+  const std::string held = report();
+  X11Test::run("xdotool keyup shift");
+  pump(0.2);
+  EXPECT_EQ(held, "50,50 down\n");
+  X11Test::run("xdotool mousemove --sync 101 81");
+  EXPECT_EQ(report(), "1,1 up\n");
 }
 
 TEST_F(X11PointerTest, TypedKeysGiveTheKeyMessages) {
