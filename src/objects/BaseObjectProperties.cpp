@@ -4,6 +4,7 @@
 // Sections: helpers and the property tables; get; set; geometry, text style and script; all
 // properties as an array.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iterator>
 #include <new>
@@ -175,119 +176,63 @@ constexpr uint16_t kStackPropertyTable[] = {
     kPropertyHiliteIcon,    kPropertyStyle,           kPropertyFileReferences,
     kPropertyLinkColor,     kPropertyLinkHiliteColor, kPropertyLinkVisitedColor,
     kPropertyUnderlineLinks};
+// What the tables of graphics, scrollbars, EPS objects and images begin with.
+constexpr uint16_t kControlTableEntries[] = {
+    kPropertyName,      kPropertyAltId,       kPropertyShowBorder,
+    kPropertyColors,    kPropertyPatterns,    kPropertyLockLocation,
+    kPropertyEnabled,   kPropertyRectangle,   kPropertyThreeD,
+    kPropertyVisible,   kPropertyBorderWidth, kPropertyInk,
+    kPropertyTextAlign, kPropertyTextFont,    kPropertyTextHeight,
+    kPropertyTextSize,  kPropertyTextStyle,   kPropertyScript,
+    kPropertyToolTip,   kPropertyTraversalOn, kPropertyShowFocusBorder,
+    kPropertyBlendLevel};
+
+// A table of the shared control entries followed by the class's own.
+template <size_t N>
+constexpr std::array<uint16_t, std::size(kControlTableEntries) + N> withControlEntries(
+    const uint16_t (&own)[N]) {
+  std::array<uint16_t, std::size(kControlTableEntries) + N> table{};
+  size_t i = 0;
+  for (uint16_t code : kControlTableEntries) table[i++] = code;
+  for (uint16_t code : own) table[i++] = code;
+  return table;
+}
+
 // A graphic's table holds its shape once: the points and not their relative form, filled and
 // not the opaque flag it shares.
-constexpr uint16_t kGraphicPropertyTable[] = {
-    kPropertyName,           kPropertyAltId,        kPropertyShowBorder,
-    kPropertyColors,         kPropertyPatterns,     kPropertyLockLocation,
-    kPropertyEnabled,        kPropertyRectangle,    kPropertyThreeD,
-    kPropertyVisible,        kPropertyBorderWidth,  kPropertyInk,
-    kPropertyTextAlign,      kPropertyTextFont,     kPropertyTextHeight,
-    kPropertyTextSize,       kPropertyTextStyle,    kPropertyScript,
-    kPropertyToolTip,        kPropertyTraversalOn,  kPropertyShowFocusBorder,
-    kPropertyBlendLevel,     kPropertyMargins,      kPropertyLeftMargin,
-    kPropertyRightMargin,    kPropertyTopMargin,    kPropertyBottomMargin,
-    kPropertyStyle,          kPropertyLineSize,     kPropertyFilled,
-    kPropertyPolySides,      kPropertyRoundEnds,    kPropertyAngle,
-    kPropertyShowName,       kPropertyLabel,        kPropertyPoints,
-    kPropertyStartAngle,     kPropertyArcAngle,     kPropertyRoundRadius,
-    kPropertyArrowSize,      kPropertyMarkerDrawn,  kPropertyMarkerFilled,
-    kPropertyMarkerLineSize, kPropertyMarkerPoints, kPropertyDashes,
-    kPropertyStartArrow,     kPropertyEndArrow,     kPropertyAntialiased,
-    kPropertyFillRule,       kPropertyFillGradient, kPropertyStrokeGradient,
-    kPropertyCapStyle,       kPropertyJoinStyle,    kPropertyMiterLimit};
-// The tables of scrollbars, EPS objects and images: what the graphic's begins with, the margins,
-// then the class's own properties.
-// A scrollbar's table: its range before its thumb, which the range clamps.
-constexpr uint16_t kScrollbarPropertyTable[] = {
-    kPropertyName,          kPropertyAltId,         kPropertyShowBorder,
-    kPropertyColors,        kPropertyPatterns,      kPropertyLockLocation,
-    kPropertyEnabled,       kPropertyRectangle,     kPropertyThreeD,
-    kPropertyVisible,       kPropertyBorderWidth,   kPropertyInk,
-    kPropertyTextAlign,     kPropertyTextFont,      kPropertyTextHeight,
-    kPropertyTextSize,      kPropertyTextStyle,     kPropertyScript,
-    kPropertyToolTip,       kPropertyTraversalOn,   kPropertyShowFocusBorder,
-    kPropertyBlendLevel,    kPropertyStyle,         kPropertyNumberFormat,
-    kPropertyShowValue,     kPropertyLineIncrement, kPropertyPageIncrement,
-    kPropertyStartValue,    kPropertyEndValue,      kPropertyThumbSize,
-    kPropertyThumbPosition, kPropertyMargins};
+constexpr auto kGraphicPropertyTable = withControlEntries(
+    {kPropertyMargins,        kPropertyLeftMargin,   kPropertyRightMargin, kPropertyTopMargin,
+     kPropertyBottomMargin,   kPropertyStyle,        kPropertyLineSize,    kPropertyFilled,
+     kPropertyPolySides,      kPropertyRoundEnds,    kPropertyAngle,       kPropertyShowName,
+     kPropertyLabel,          kPropertyPoints,       kPropertyStartAngle,  kPropertyArcAngle,
+     kPropertyRoundRadius,    kPropertyArrowSize,    kPropertyMarkerDrawn, kPropertyMarkerFilled,
+     kPropertyMarkerLineSize, kPropertyMarkerPoints, kPropertyDashes,      kPropertyStartArrow,
+     kPropertyEndArrow,       kPropertyAntialiased,  kPropertyFillRule,    kPropertyFillGradient,
+     kPropertyStrokeGradient, kPropertyCapStyle,     kPropertyJoinStyle,   kPropertyMiterLimit});
+// The tables of scrollbars, EPS objects and images: the shared entries, the margins, then the
+// class's own properties. A scrollbar's table: its range before its thumb, which the range clamps.
+constexpr auto kScrollbarPropertyTable =
+    withControlEntries({kPropertyStyle, kPropertyNumberFormat, kPropertyShowValue, kPropertyLineIncrement,
+                        kPropertyPageIncrement, kPropertyStartValue, kPropertyEndValue, kPropertyThumbSize,
+                        kPropertyThumbPosition, kPropertyMargins});
 // An EPS object's table: its document, then what places the document in the rectangle (the
 // single scale repeats the horizontal one; the box repeats the offsets and extents).
-constexpr uint16_t kEpsObjectPropertyTable[] = {kPropertyName,
-                                                kPropertyAltId,
-                                                kPropertyShowBorder,
-                                                kPropertyColors,
-                                                kPropertyPatterns,
-                                                kPropertyLockLocation,
-                                                kPropertyEnabled,
-                                                kPropertyRectangle,
-                                                kPropertyThreeD,
-                                                kPropertyVisible,
-                                                kPropertyBorderWidth,
-                                                kPropertyInk,
-                                                kPropertyTextAlign,
-                                                kPropertyTextFont,
-                                                kPropertyTextHeight,
-                                                kPropertyTextSize,
-                                                kPropertyTextStyle,
-                                                kPropertyScript,
-                                                kPropertyToolTip,
-                                                kPropertyTraversalOn,
-                                                kPropertyShowFocusBorder,
-                                                kPropertyBlendLevel,
-                                                kPropertyMargins,
-                                                kPropertyPostScript,
-                                                kPropertyProlog,
-                                                kPropertyRetainImage,
-                                                kPropertyAngle,
-                                                kPropertyScaleIndependently,
-                                                kPropertyXScale,
-                                                kPropertyYScale,
-                                                kPropertyXOffset,
-                                                kPropertyYOffset,
-                                                kPropertyXExtent,
-                                                kPropertyYExtent,
-                                                kPropertyCurrentPage};
+constexpr auto kEpsObjectPropertyTable = withControlEntries(
+    {kPropertyMargins, kPropertyPostScript, kPropertyProlog, kPropertyRetainImage, kPropertyAngle,
+     kPropertyScaleIndependently, kPropertyXScale, kPropertyYScale, kPropertyXOffset, kPropertyYOffset,
+     kPropertyXExtent, kPropertyYExtent, kPropertyCurrentPage});
 // An image's table: its stored data and how it shows; the pixel rows and pixmap handles repeat
 // the data or name this program's memory.
-constexpr uint16_t kImagePropertyTable[] = {kPropertyName,
-                                            kPropertyAltId,
-                                            kPropertyShowBorder,
-                                            kPropertyColors,
-                                            kPropertyPatterns,
-                                            kPropertyLockLocation,
-                                            kPropertyEnabled,
-                                            kPropertyRectangle,
-                                            kPropertyThreeD,
-                                            kPropertyVisible,
-                                            kPropertyBorderWidth,
-                                            kPropertyInk,
-                                            kPropertyTextAlign,
-                                            kPropertyTextFont,
-                                            kPropertyTextHeight,
-                                            kPropertyTextSize,
-                                            kPropertyTextStyle,
-                                            kPropertyScript,
-                                            kPropertyToolTip,
-                                            kPropertyTraversalOn,
-                                            kPropertyShowFocusBorder,
-                                            kPropertyBlendLevel,
-                                            kPropertyMargins,
-                                            kPropertyText,
-                                            kPropertyFileName,
-                                            kPropertyHotSpot,
-                                            kPropertyAngle,
-                                            kPropertyRepeatCount,
-                                            kPropertyPalindromeFrames,
-                                            kPropertyCurrentFrame,
-                                            kPropertyDontDither,
-                                            kPropertyResizeQuality};
+constexpr auto kImagePropertyTable =
+    withControlEntries({kPropertyMargins, kPropertyText, kPropertyFileName, kPropertyHotSpot, kPropertyAngle,
+                        kPropertyRepeatCount, kPropertyPalindromeFrames, kPropertyCurrentFrame,
+                        kPropertyDontDither, kPropertyResizeQuality});
 constexpr uint16_t kColorPalettePropertyTable[] = {kPropertyName, kPropertyRectangle, kPropertyVisible,
                                                    kPropertySelectedColor};
 static_assert(std::size(kCardPropertyTable) == 20 && std::size(kGroupPropertyTable) == 38 &&
-              std::size(kStackPropertyTable) == 34 && std::size(kGraphicPropertyTable) == 54 &&
-              std::size(kFieldPropertyTable) == 54 && std::size(kScrollbarPropertyTable) == 32 &&
-              std::size(kEpsObjectPropertyTable) == 35 && std::size(kImagePropertyTable) == 32 &&
+              std::size(kStackPropertyTable) == 34 && kGraphicPropertyTable.size() == 54 &&
+              std::size(kFieldPropertyTable) == 54 && kScrollbarPropertyTable.size() == 32 &&
+              kEpsObjectPropertyTable.size() == 35 && kImagePropertyTable.size() == 32 &&
               std::size(kColorPalettePropertyTable) == 4);
 
 // The property table of a class; false for a class whose table is not built yet.
@@ -306,24 +251,24 @@ bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
       count = std::size(kStackPropertyTable);
       return true;
     case kGraphicType:
-      codes = kGraphicPropertyTable;
-      count = std::size(kGraphicPropertyTable);
+      codes = kGraphicPropertyTable.data();
+      count = kGraphicPropertyTable.size();
       return true;
     case kFieldType:
       codes = kFieldPropertyTable;
       count = std::size(kFieldPropertyTable);
       return true;
     case kScrollbarType:
-      codes = kScrollbarPropertyTable;
-      count = std::size(kScrollbarPropertyTable);
+      codes = kScrollbarPropertyTable.data();
+      count = kScrollbarPropertyTable.size();
       return true;
     case kEpsObjectType:
-      codes = kEpsObjectPropertyTable;
-      count = std::size(kEpsObjectPropertyTable);
+      codes = kEpsObjectPropertyTable.data();
+      count = kEpsObjectPropertyTable.size();
       return true;
     case kImageType:
-      codes = kImagePropertyTable;
-      count = std::size(kImagePropertyTable);
+      codes = kImagePropertyTable.data();
+      count = kImagePropertyTable.size();
       return true;
     case kColorPaletteType:
       codes = kColorPalettePropertyTable;
