@@ -21,6 +21,7 @@
 #include "objects/Stack.h"
 #include "objects/StackList.h"
 #include "objects/Templates.h"
+#include "platform/SettingsStore.h"
 #include "script/EngineMessages.h"
 #include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
@@ -489,9 +490,11 @@ ExecStatus DeleteCommand::deleteUrl(ScriptValue& context, const std::string& tex
     return kExecContinue;
   }
   if (startsWithPrefix(text, kSettingUrlPrefix)) {
-    // Waiting: the settings store deletes its entries once it exists; until then nothing is
-    // deleted and the result says so.
-    setResultText(kUrlNotDeletedText);
+    // The settings store's key, with the keys below it; restricted mode refuses it as it
+    // refuses files.
+    if (gRestrictedMode) return failRun(kRuntimeDeletePath);
+    std::string error;
+    reportOutcome(deleteSetting(text.substr(std::strlen(kSettingUrlPrefix)), error), kUrlNotDeletedText);
     return kExecContinue;
   }
   // Other URLs are the scripts' to delete. Waiting: the reply of the request comes with the

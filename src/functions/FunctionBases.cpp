@@ -9,6 +9,7 @@
 #include "script/ObjectRef.h"
 #include "script/Parameter.h"
 #include "script/Scanner.h"
+#include "shell/ShellGlobals.h"
 #include "values/ScriptValue.h"
 
 ScanStatus NoArgumentFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
@@ -82,4 +83,16 @@ ScanStatus parseObjectArgument(Expression& node, Scanner& scanner, ObjectRef*& o
   if (parenthesised && !followedByWord(scanner, kWordCloseParen))
     return failObjectArgument(out, kCompileArgumentListEnd, scanner);
   return kScanToken;
+}
+
+bool evaluateArgumentText(Expression* argument, ScriptValue& value, std::string& text) {
+  if (!argument || !argument->evaluate(value) || !value.ensureText()) return false;
+  text.assign(value.getText().view());
+  return true;
+}
+
+bool refusedInRestrictedMode(const Expression& node, uint32_t code) {
+  if (!gRestrictedMode) return false;
+  recordFunctionError(node, code);
+  return true;
 }

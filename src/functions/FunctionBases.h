@@ -2,6 +2,7 @@
 // and the argument and error helpers of their evaluations.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "script/Expression.h"
 
@@ -37,6 +38,12 @@ bool readNumber(ScriptValue& value, double& out);
 // Evaluates an argument into the value and reads it as a number. False when the evaluation
 // failed or the value is not a number; the caller records its own error.
 bool evaluateNumber(Expression* argument, ScriptValue& value, double& out);
+// Evaluates an argument into the value and copies its text (a number formatted first). False
+// when there is no argument, it fails, or it is an array; nothing is recorded.
+bool evaluateArgumentText(Expression* argument, ScriptValue& value, std::string& text);
+// In restricted mode records the code at the node and answers true; callers check it before
+// evaluating any argument.
+bool refusedInRestrictedMode(const Expression& node, uint32_t code);
 // Parses one argument, or records the class's compile error after the helper's own: 1 or 0.
 ScanStatus parseOneArgumentOr(Expression& node, Scanner& scanner, Expression*& out, ArticleForm articleFlag,
                               uint32_t code);

@@ -2,6 +2,9 @@
 // weekday names.
 #include "functions/RuntimeFunctions.h"
 
+#include <cerrno>
+#include <cmath>
+
 #include "functions/CryptoLibrary.h"
 #include "functions/PointerFunctions.h"
 #include "objects/BaseObject.h"
@@ -11,6 +14,7 @@
 #include "script/ScriptGlobals.h"
 #include "shell/ShellGlobals.h"
 #include "values/DateConversion.h"
+#include "values/LocalTime.h"
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
 
@@ -62,7 +66,10 @@ XK_EVALUATE_NOT_BUILT(ScreenColorsFunction)
 
 XK_EVALUATE_NOT_BUILT(ScriptLimitsFunction)
 
-XK_EVALUATE_NOT_BUILT(SecondsFunction)
+int SecondsFunction::evaluate(ScriptValue& value) {
+  value.setNumber(std::floor(currentTime()));
+  return 1;
+}
 
 int ModifierKeyFunction::evaluate(ScriptValue& context) {
   context.setCString(keyStateWord(gPlatform && (gPlatform->getModifierState() & kShiftKeyBit)));
@@ -75,16 +82,28 @@ XK_EVALUATE_NOT_BUILT(OpenStackFilesFunction)
 
 XK_EVALUATE_NOT_BUILT(FixedTextFunction)
 
-XK_EVALUATE_NOT_BUILT(SystemErrorFunction)
+// The last error number the C library recorded.
+int SystemErrorFunction::evaluate(ScriptValue& value) {
+  value.setNumber(static_cast<unsigned>(errno));
+  return 1;
+}
 
-XK_EVALUATE_NOT_BUILT(ScaledClockFunction)
+// Sixty ticks make a second, as in the wait command's time unit.
+int ScaledClockFunction::evaluate(ScriptValue& value) {
+  value.setNumber(std::floor(currentTime() * 60));
+  return 1;
+}
 
 int CurrentTimeFunction::evaluate(ScriptValue& value) {
   formatCurrentTime(0, value);
   return 1;
 }
 
-XK_EVALUATE_NOT_BUILT(VersionFunction)
+int VersionFunction::evaluate(ScriptValue& value) {
+  if (gVersionText) value.setText(StringRef::fromCString(gVersionText));
+  else value.setText(gEmptyText);
+  return 1;
+}
 
 XK_EVALUATE_NOT_BUILT(ShortStatusFunction)
 

@@ -130,6 +130,7 @@
   X(kCompileFindField, 130, "find: the field after \"in\"") \
   X(kCompileFindText, 131, "find: the text") \
   X(kCompileFindNothing, 132, "find: nothing follows the command") \
+  X(kCompileFlushEventsArgument, 135, "flushEvents: the argument") \
   X(kCompileFocusObject, 136, "focus: the object") \
   X(kCompileFontNamesArgument, 137, "fontNames: the argument") \
   X(kCompileFontNameArgument, 138, "fontLanguage and fontSizes: the font name") \
@@ -143,6 +144,7 @@
   X(kCompileNothingAfterAdjective, 146, "nothing after an adjective") \
   X(kCompileGetValue, 147, "get: the value") \
   X(kCompileGlobalName, 148, "global: a name that cannot be declared") \
+  X(kCompileGlobalLocArgument, 149, "globalLoc: the point") \
   X(kCompileGoObjectType, 150, "go: an object word other than stack, background or card") \
   X(kCompileGoClause, 151, "go: the expression of a card, background or stack") \
   X(kCompileGoOrder, 152, "go: object words out of order (a card word after a stack word)") \
@@ -202,10 +204,12 @@
   X(kCompileLocalValue, 218, "local: no value after \"=\"") \
   X(kCompileDeclarationName, 219, "local, constant or catch: a name that cannot be declared") \
   X(kCompileDeclarationClash, 220, "local or constant: the name is declared already") \
+  X(kCompileLocalLocArgument, 221, "localLoc: the point") \
   X(kCompileLockNoSetting, 222, "lock: nothing follows") \
   X(kCompileLockSetting, 223, "lock: a word that names no lock") \
   X(kCompileLog10Argument, 224, "log10: the argument") \
   X(kCompileLog2Argument, 225, "log2: the argument") \
+  X(kCompileLongFilePathArgument, 226, "longFilePath: the argument") \
   X(kCompileForeignTextArgument, 227, "foreignText: the argument") \
   X(kCompileMarkField, 228, "mark: the field after \"in\"") \
   X(kCompileMarkText, 229, "mark: the text to find") \
@@ -270,6 +274,7 @@
   X(kCompilePutDestination, 300, "put: the destination") \
   X(kCompilePutValue, 301, "put: the value") \
   X(kCompilePutPosition, 302, "put: a position word other than into, after or before") \
+  X(kCompileQueryRegistryArguments, 303, "queryRegistry: one or two arguments") \
   X(kCompileRandomArgument, 304, "random: the argument") \
   X(kCompileReadPosition, 305, "read: the position after \"at\"") \
   X(kCompileReadAmount, 306, "read: the count or the terminating text") \
@@ -314,6 +319,7 @@
   X(kCompileRequestNoEvent, 347, "request event: nothing follows") \
   X(kCompileRequestEventWord, 348, "request event: not an event word") \
   X(kCompileResetWord, 349, "reset: not a word of what reset resets") \
+  X(kCompileResourceArguments, 350, "copyResource, deleteResource, getResource, getResources and setResource: the arguments") \
   X(kCompileReturnValue, 351, "return: a value") \
   X(kCompileRoundArguments, 354, "round: the arguments") \
   X(kCompileSaveStack, 355, "save: the stack") \
@@ -334,6 +340,9 @@
   X(kCompileSetProperty, 373, "set: the property") \
   X(kCompileSetScan, 374, "set: the text after the word does not scan") \
   X(kCompileSetNoTo, 375, "set: no \"to\" after the property") \
+  X(kCompileSetRegistryArguments, 376, "setRegistry: two or three arguments") \
+  X(kCompileServiceArgument, 377, "shell, deleteRegistry and listRegistry: the one argument") \
+  X(kCompileShortFilePathArgument, 378, "shortFilePath: the argument") \
   X(kCompileShowEffect, 379, "show: the visual effect") \
   X(kCompileShowPosition, 380, "show: the position after \"at\"") \
   X(kCompileShowObject, 381, "show: the object, or the word \"cards\"") \
@@ -341,6 +350,7 @@
   X(kCompileSortKey, 383, "sort: the key expression") \
   X(kCompileSortContainer, 384, "sort: the container") \
   X(kCompileSortNothing, 385, "sort: nothing to sort") \
+  X(kCompileSpecialFolderPathArgument, 386, "specialFolderPath: the argument") \
   X(kCompileSqrtArgument, 387, "sqrt: the argument") \
   X(kCompileDeclarationComma, 399, "global, local or constant: names not separated by a comma") \
   X(kCompileStdDevArguments, 400, "stdDev: the argument list") \
@@ -424,6 +434,7 @@
   X(kRuntimeAddValue, 10, "add: the value is no number") \
   X(kRuntimeAddStore, 11, "add: the sum cannot be stored") \
   X(kRuntimeAddArrayValue, 12, "add: an array added to a destination that is none") \
+  X(kRuntimeAliasReferenceArgument, 13, "aliasReference: the argument") \
   X(kRuntimeAndLeft, 14, "and: the left operand") \
   X(kRuntimeAndRight, 15, "and: the right operand") \
   X(kRuntimeBitAndLeft, 16, "bitAnd: the left operand") \
@@ -587,6 +598,7 @@
   X(kRuntimeFilterPattern, 207, "filter: the pattern") \
   X(kRuntimeFilterStore, 208, "filter: putting the kept lines back") \
   X(kRuntimeFindText, 209, "find: the text") \
+  X(kRuntimeFlushEventsArgument, 212, "flushEvents: the argument") \
   X(kRuntimeFocusRefused, 213, "focus: no control, or one that takes no focus") \
   X(kRuntimeFontNamesArgument, 214, "fontNames: the argument") \
   X(kRuntimeFontNameArgument, 215, "fontLanguage and fontSizes: the font name") \
@@ -598,6 +610,7 @@
   X(kRuntimeListItemNotANumber, 222, "an item of a number list is no number; the source is the item") \
   X(kRuntimeGetValue, 223, "get: the value") \
   X(kRuntimeGetStore, 224, "get: \"it\" cannot take the value") \
+  X(kRuntimeGlobalLocPoint, 225, "globalLoc: the argument is no point") \
   X(kRuntimeGoBackground, 226, "go: the background's expression") \
   X(kRuntimeGoStack, 228, "go: the stack's expression") \
   X(kRuntimeGoWindow, 229, "go: no open stack's window to take over, or it cannot be taken over") \
@@ -653,10 +666,12 @@
   X(kRuntimeLnDomain, 287, "ln: no result for the argument") \
   X(kRuntimeLoadFirst, 288, "load: the resource of a request") \
   X(kRuntimeLoadSecond, 289, "load: the message of a request") \
+  X(kRuntimeLocalLocPoint, 290, "localLoc: the argument is no point") \
   X(kRuntimeLog10Argument, 291, "log10: the argument is no number") \
   X(kRuntimeLog10Domain, 292, "log10: no result for the argument") \
   X(kRuntimeLog2Argument, 293, "log2: the argument is no number") \
   X(kRuntimeLog2Domain, 294, "log2: no result for the argument") \
+  X(kRuntimeLongFilePathArgument, 295, "longFilePath: the argument") \
   X(kRuntimeForeignTextArgument, 296, "foreignText: the argument") \
   X(kRuntimeMarkNotCard, 297, "mark: the object is not a card") \
   X(kRuntimeMarkText, 298, "mark: the text to find, or the condition (it failed, or is neither true nor false)") \
@@ -809,6 +824,7 @@
   X(kRuntimePutValue, 465, "put: the value") \
   X(kRuntimePutStore, 466, "put: the destination cannot take the value") \
   X(kRuntimePutMessageBox, 467, "put: the message box cannot take the value") \
+  X(kRuntimeQueryRegistryKey, 468, "queryRegistry: the key path") \
   X(kRuntimeRandomArgument, 469, "random: the argument is no number from 1 to 4294967295") \
   X(kRuntimeReadInterrupted, 470, "read: the wait for data was interrupted") \
   X(kRuntimeReadPosition, 471, "read: the position; the encryption commands: the data") \
@@ -846,6 +862,8 @@
   X(kRuntimeRequestItem, 506, "request: the item") \
   X(kRuntimeRequestProgram, 507, "request: the program") \
   X(kRuntimeRequestRestricted, 508, "request: refused in restricted mode") \
+  X(kRuntimeResourceArgument, 509, "copyResource, deleteResource, getResource, getResources and setResource: an argument, a type that is not four characters, or setResource without a name or id") \
+  X(kRuntimeResourceRestricted, 510, "copyResource, deleteResource, getResource, getResources and setResource: restricted mode") \
   X(kRuntimeReturnValue, 511, "return: a value") \
   X(kRuntimeRevertFirstStack, 512, "revert: the first stack cannot be reverted") \
   X(kRuntimeRoundArguments, 516, "round: an argument is no number") \
@@ -864,7 +882,13 @@
   X(kRuntimeSendRestricted, 533, "send to a program: refused in restricted mode") \
   X(kRuntimeSetValue, 534, "set: the value") \
   X(kRuntimeSetRefused, 535, "set: the property refused the value; also a text that is no number format") \
+  X(kRuntimeRegistryRestricted, 536, "queryRegistry, setRegistry, deleteRegistry and listRegistry: restricted mode") \
+  X(kRuntimeRegistryArgument, 537, "setRegistry, deleteRegistry and listRegistry: an argument") \
   X(kRuntimeKillInterrupted, 538, "kill: the wait for the process to end was interrupted") \
+  X(kRuntimeShellStart, 539, "shell: the command could not be started") \
+  X(kRuntimeShellArgument, 540, "shell: the argument") \
+  X(kRuntimeShellRestricted, 541, "shell: restricted mode") \
+  X(kRuntimeShortFilePathArgument, 542, "shortFilePath: the argument") \
   X(kRuntimeShowEffect, 543, "show: the visual effect failed; the handler goes on") \
   X(kRuntimeShowPositionRefused, 544, "show: the object refused the position; the source is the position") \
   X(kRuntimeShowCount, 545, "show: the number of cards is no number") \
@@ -875,6 +899,7 @@
   X(kRuntimeSortContainer, 550, "sort: the container's value") \
   X(kRuntimeSortTarget, 551, "sort: a target that cannot be sorted this way, or the sort failed") \
   X(kRuntimeSortNothing, 552, "sort: nothing to sort") \
+  X(kRuntimeSpecialFolderPathArgument, 553, "specialFolderPath: the argument") \
   X(kRuntimeSqrtArgument, 554, "sqrt: the argument is no number") \
   X(kRuntimeSqrtDomain, 555, "sqrt: no result for the argument") \
   X(kRuntimeBadDecorations, 556, "decorations: a word that names no decoration; the source is the value") \
@@ -977,7 +1002,8 @@
   X(kRuntimeBadBorrowedScript, 673, "borrowedScript: no button other than the object, or one leading back to it") \
   X(kRuntimeDispatchMessage, 674, "dispatch: the message") \
   X(kRuntimeDispatchFailed, 675, "dispatch: the handler failed; the source is the message's name") \
-  X(kRuntimeDispatchTarget, 676, "dispatch: no such object")
+  X(kRuntimeDispatchTarget, 676, "dispatch: no such object") \
+  X(kRuntimeQueryRegistryType, 677, "queryRegistry: the second argument names no container")
 
 // The codes of this system's own, which have no number in the fixed lists. 900 is recorded,
 // compile and run time, by the statement, function and operator nodes whose parse, execute or
