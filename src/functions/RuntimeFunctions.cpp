@@ -11,6 +11,7 @@
 #include "objects/DataTransfer.h"
 #include "objects/MessageState.h"
 #include "platform/Platform.h"
+#include "platform/ScreenRects.h"
 #include "script/ScriptGlobals.h"
 #include "shell/ShellGlobals.h"
 #include "values/DateConversion.h"
@@ -62,7 +63,10 @@ int ClipboardKindFunction::evaluate(ScriptValue& context) {
 
 XK_EVALUATE_NOT_BUILT(MovieNamesFunction)
 
-XK_EVALUATE_NOT_BUILT(ScreenColorsFunction)
+int ScreenColorsFunction::evaluate(ScriptValue& value) {
+  value.setNumber(std::ldexp(1.0, gPlatform ? gPlatform->getScreenDepth() : 0));
+  return 1;
+}
 
 XK_EVALUATE_NOT_BUILT(ScriptLimitsFunction)
 
@@ -138,4 +142,7 @@ int InsertedScriptsFunction::evaluate(ScriptValue& context) {
   return 1;
 }
 
-XK_FUNCTION_NOT_BUILT(ScreenRectsFunction)
+int ScreenRectsFunction::evaluate(ScriptValue& value) {
+  listScreenRects(value, false, allScreens != 0);
+  return 1;
+}

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "objects/BaseObject.h"
+#include "platform/ScreenRects.h"
 #include "script/EngineProperties.h"
 #include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
@@ -375,9 +376,9 @@ int PropertyRef::evaluateFunctionForm(ScriptValue& context) {
     case kFunctionMonthNames: listMonthNames(static_cast<int>(propertyCode), context); return 1;
     case kFunctionWeekdayNames: listWeekdayNames(static_cast<int>(propertyCode), context); return 1;
     case kFunctionScreenRect:
-      // Waiting: the adjective forms of the screen functions come with those functions.
-      ScriptValue::recordError(kErrorNotBuiltYet, line, column, StringRef());
-      return 0;
+      // The working forms: the main screen's working area, or (screenRects) every screen's.
+      listScreenRects(context, true, propertyCode == kEnglishFormOffset + kPropertyLong);
+      return 1;
     default: std::fprintf(stderr, "property node: unknown function form %u\n", functionCode); return 0;
   }
 }
