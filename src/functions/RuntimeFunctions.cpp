@@ -142,6 +142,10 @@ int InsertedScriptsFunction::evaluate(ScriptValue& context) {
   return 1;
 }
 
+ScanStatus ScreenRectsFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
+  return parseWithoutArguments(*this, scanner, articleFlag);
+}
+
 int ScreenRectsFunction::evaluate(ScriptValue& value) {
   listScreenRects(value, false, allScreens != 0);
   return 1;

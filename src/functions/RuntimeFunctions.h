@@ -113,9 +113,10 @@ class InsertedScriptsFunction : public Expression {
 };
 
 // screenRect (code 169, the main screen) and screenRects (170, every screen).
-class ScreenRectsFunction : public NoArgumentFunction {
+class ScreenRectsFunction : public Expression {
  public:
   explicit ScreenRectsFunction(uint8_t allScreens_) : allScreens(allScreens_) {}
+  ScanStatus parse(Scanner& scanner, ArticleForm articleFlag) override;
   int evaluate(ScriptValue& context) override;
 
   uint8_t allScreens = 0;  // 0 for code 169, 1 for code 170
