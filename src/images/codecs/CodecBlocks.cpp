@@ -1,11 +1,13 @@
-// The coders of the image blocks stored as GIF, JPEG and PNG bytes.
+// The coders of the image blocks stored as GIF, JPEG and PNG bytes: dispatch to each kind's coder.
 #include "images/codecs/CodecBlocks.h"
 
 #include "images/codecs/GifDecoder.h"
+#include "images/codecs/PngDecoder.h"
 
-bool decodeCodecBlock(CodecKind kind, const uint8_t* bytes, uint32_t size, DecodedBlock& out) {
-  out = DecodedBlock();
-  if (kind != CodecKind::Gif) return false;  // Waiting: the JPEG and PNG decoders are a later step's.
+namespace {
+
+// The first composited frame of a GIF block.
+bool decodeFirstGifFrame(const uint8_t* bytes, uint32_t size, DecodedBlock& out) {
   GifPicture picture;
   if (!decodeGif(bytes, size, picture)) return false;
   // Waiting: the image keeps only the first frame until its frames are filled from the others.
@@ -14,6 +16,19 @@ bool decodeCodecBlock(CodecKind kind, const uint8_t* bytes, uint32_t size, Decod
   out.mask = first.mask;
   first.pixels = first.mask = nullptr;
   return true;
+}
+
+}  // namespace
+
+bool decodeCodecBlock(CodecKind kind, const uint8_t* bytes, uint32_t size, DecodedBlock& out) {
+  out = DecodedBlock();
+  switch (kind) {
+    case CodecKind::Gif: return decodeFirstGifFrame(bytes, size, out);
+    // Waiting: the screen gamma becomes a global property in a later step.
+    case CodecKind::Png: return decodePng(bytes, size, kDefaultScreenGamma, out);
+    case CodecKind::Jpeg: return false;  // Waiting: the JPEG decoder is a later step's.
+  }
+  return false;
 }
 
 // Waiting: the encoders are a later step's; every encoding fails, so an edit keeps the old data.

@@ -19,7 +19,8 @@ enum class CodecKind : uint8_t { Gif, Jpeg, Png };
 
 // Decodes a stored block. False, `out` empty, when the bytes do not decode or the picture is
 // larger than isPictureSizeAllowed allows (checked before its buffer is made).
-// GIF gives its first frame; waiting: JPEG and PNG blocks fail, so such an image draws nothing.
+// GIF gives its first frame, PNG its picture; waiting: JPEG blocks fail, so such an image draws
+// nothing.
 bool decodeCodecBlock(CodecKind kind, const uint8_t* bytes, uint32_t size, DecodedBlock& out);
 
 // Encodes pixels (palette indices with a palette, else 0xAARRGGBB words) with the mask and
