@@ -1,6 +1,8 @@
 // The world of message tests on the X11 binding of the test display instead of the windowless one.
 #pragma once
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "../unit/objects/MessageWorld.h"
 #include "X11TestSupport.h"
@@ -28,6 +30,18 @@ class X11MessageTest : public MessageTest {
   }
 
   bool ready() const { return !IsSkipped() && !HasFatalFailure(); }
+  // Handles the binding's events for about the given time, in steps of 20 ms.
+  void pump(double seconds) {
+    for (int i = 0; i < seconds / 0.02; ++i) (void)x11->pumpEvents(0.02, 1, 1);
+  }
+  // Runs the xdotool commands and the events they make; answers what the handlers put.
+  std::string drive(const std::string& commands) {
+    testing::internal::CaptureStdout();
+    X11Test::run(commands);
+    pump(0.8);
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+  }
 
   X11Platform* x11 = nullptr;
 };

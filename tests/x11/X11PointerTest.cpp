@@ -46,17 +46,6 @@ class X11PointerTest : public X11MessageTest {
     MessageTest::TearDown();
     gScriptEngine = &engine;
   }
-  void pump(double seconds) {
-    for (int i = 0; i < seconds / 0.02; ++i) (void)x11->pumpEvents(0.02, 1, 1);
-  }
-  // Runs the xdotool commands and the events they make; answers what the handlers put.
-  std::string drive(const std::string& commands) {
-    testing::internal::CaptureStdout();
-    X11Test::run(commands);
-    pump(0.8);
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-  }
 
   // What the card's report handler puts: the pointer in the window and the shift key.
   std::string report() {

@@ -55,17 +55,6 @@ class X11PopupTest : public X11MessageTest {
     MessageTest::TearDown();
     gScriptEngine = &engine;
   }
-  void pump(double seconds) {
-    for (int i = 0; i < seconds / 0.02; ++i) (void)x11->pumpEvents(0.02, 1, 1);
-  }
-  // Runs the xdotool commands and the events they make; answers what the handlers put.
-  std::string drive(const std::string& commands) {
-    testing::internal::CaptureStdout();
-    X11Test::run(commands);
-    pump(0.8);
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-  }
   // The button pressed at (140, 115) of the screen (40, 35 of its window) pops the menu up there.
   // (The pointer steps there from beside it: a synchronous move to where it already is would
   // wait for nothing.)
