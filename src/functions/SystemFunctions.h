@@ -181,7 +181,7 @@ class PlatformReportBFunction : public NoArgumentFunction {
   int evaluate(ScriptValue& context) override;
 };
 
-// screenGamma: a value the window-system layer fills in.
+// displayGamma: a value the window-system layer fills in.
 class PlatformFillBFunction : public NoArgumentFunction {
  public:
   int evaluate(ScriptValue& context) override;

@@ -192,7 +192,7 @@ std::array<Row, kPropertyCodeCount> makeTable() {
         kPropertyIdleTicks,
         kPropertyRecursionLimit,
         kPropertyDialogData,
-        kPropertyImageNumber126,
+        kPropertyScreenGamma,
         kPropertySystemNumber127,
         kPropertyStackFileVersion,
         kPropertySecureMode,

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "images/codecs/PngDecoder.h"
 #include "net/Socket.h"
 #include "objects/BaseObject.h"
 #include "objects/MessageState.h"
@@ -35,8 +36,6 @@ namespace {
 
 constexpr double kMillisecondsPerSecond = 1000.0;
 constexpr uint32_t kTicksPerSecond = 60;
-
-double gImageNumber126 = 0;
 
 // --- The format version of stack files ---------------------------------------------------------
 
@@ -122,8 +121,8 @@ int getRuntimeProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       if (!gDialogDataVariable) value.clear();
       else gDialogDataVariable->value.toScriptValue(value, true);
       return 1;
-    case kPropertyImageNumber126:
-      value.setNumber(gImageNumber126);
+    case kPropertyScreenGamma:
+      value.setNumber(gScreenGamma);
       value.formatNumber();
       return 1;
     case kPropertySystemNumber127: value.setUnsigned(gEngineNumbers[kPropertySystemNumber127]); return 1;
@@ -244,8 +243,14 @@ int setRuntimeProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       if (!gDialogDataVariable || !gDialogDataVariable->storeValue(value, 0))
         return fail(node, kRuntimeNeedsObject, text);
       return 1;
-    case kPropertyImageNumber126:
-      return value.toDouble(gImageNumber126, line, column, kRuntimeBadNumberSetting);
+    case kPropertyScreenGamma: {
+      // PNG gamma correction needs a positive display gamma.
+      double gamma = 0;
+      if (!value.toDouble(gamma, line, column, kRuntimeBadNumberSetting)) return 0;
+      if (!(gamma > 0)) return fail(node, kRuntimeBadNumberSetting, text);
+      gScreenGamma = gamma;
+      return 1;
+    }
     case kPropertySystemNumber127: {
       uint32_t n = 0;
       if (!value.toUInt32(n, line, column, kRuntimeBadSystemNumber127)) return 0;

@@ -199,7 +199,7 @@ Expression* makeFunction(int code) {
     case kFunctionResult: return new (std::nothrow) ResultFunction();
     case kFunctionSystemAppearance: return new (std::nothrow) PlatformServiceFFunction();
     case kFunctionReplaceText: return new (std::nothrow) PatternReplaceFunction();
-    case kFunctionScreenGamma: return new (std::nothrow) PlatformFillBFunction();
+    case kFunctionDisplayGamma: return new (std::nothrow) PlatformFillBFunction();
     case kFunctionRound: return new (std::nothrow) RoundFunction();
     case kFunctionScreenColors: return new (std::nothrow) ScreenColorsFunction();
     case kFunctionScreenDepth: return new (std::nothrow) ScreenDepthFunction();

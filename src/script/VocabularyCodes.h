@@ -68,7 +68,7 @@ enum StatementCode : int { XK_STATEMENT_CODES(XK_STATEMENT_ENUMERATOR) };
   X(Param, 148) X(ParamCount, 149) X(Params, 150) X(PendingMessages, 151) X(Platform, 152) \
   X(ProcessId, 153) X(Processor, 154) X(PropertyNames, 155) X(QtEffects, 156) X(QtVersion, 157) \
   X(QueryRegistry, 158) X(Random, 159) X(Result, 160) X(SystemAppearance, 161) X(ReplaceText, 162) \
-  X(ScreenGamma, 163) X(Round, 164) X(ScreenColors, 165) X(ScreenDepth, 166) X(ScreenLoc, 167) \
+  X(DisplayGamma, 163) X(Round, 164) X(ScreenColors, 165) X(ScreenDepth, 166) X(ScreenLoc, 167) \
   X(ScreenName, 168) X(ScreenRect, 169) X(ScreenRects, 170) X(ScreenType, 171) X(RecordLoudness, 172) \
   X(ScriptLimits, 173) X(Seconds, 174) X(SelectedButton, 175) X(SelectedChunk, 176) X(SelectedField, 177) \
   X(SelectedImage, 178) X(SelectedLine, 179) X(SelectedLoc, 180) X(SelectedText, 181) \
@@ -132,7 +132,7 @@ enum OperatorCode : int { XK_OPERATOR_CODES(XK_OPERATOR_ENUMERATOR) };
   X(DialogData, 112) X(AcceptDrop, 113) X(AllowableDragActions, 114) X(ClipboardData, 115) \
   X(GlobalNumber116, 116) X(DragAction, 117) X(DragImage, 118) X(DragImageOffset, 119) X(DragData, 120) \
   X(ImportSetting, 121) X(GlobalText122, 122) X(GlobalNumber123, 123) X(LookAndFeel, 124) \
-  X(ScreenMouseLoc, 125) X(ImageNumber126, 126) X(SystemNumber127, 127) X(ScreenDepthName, 128) \
+  X(ScreenMouseLoc, 125) X(ScreenGamma, 126) X(SystemNumber127, 127) X(ScreenDepthName, 128) \
   X(ImageCacheFlag, 129) X(Backdrop, 130) X(ConstantFalse131, 131) X(GlobalFlag132, 132) \
   X(ExplicitVariables, 133) X(PreserveVariables, 134) X(SystemFileSelector, 135) \
   X(SystemColorSelector, 136) X(SystemPrintSelector, 137) X(StackFileType, 138) X(FileType, 139) \

@@ -24,8 +24,7 @@ bool decodeCodecBlock(CodecKind kind, const uint8_t* bytes, uint32_t size, Decod
   out = DecodedBlock();
   switch (kind) {
     case CodecKind::Gif: return decodeFirstGifFrame(bytes, size, out);
-    // Waiting: the screen gamma becomes a global property in a later step.
-    case CodecKind::Png: return decodePng(bytes, size, kDefaultScreenGamma, out);
+    case CodecKind::Png: return decodePng(bytes, size, gScreenGamma, out);
     case CodecKind::Jpeg: return false;  // Waiting: the JPEG decoder is a later step's.
   }
   return false;

@@ -11,6 +11,8 @@
 
 #include "images/codecs/PictureLimits.h"
 
+double gScreenGamma = kDefaultScreenGamma;
+
 namespace {
 
 // The largest ancillary chunk and the most ancillary chunks kept: far above what real files

@@ -4,8 +4,10 @@
 
 #include "images/codecs/CodecBlocks.h"
 
-// The display gamma that PNG pixels are corrected for when their file gives a gamma.
+// The display gamma that PNG pixels are corrected for when their file gives a gamma (the
+// screenGamma property, always above 0), and its first value.
 inline constexpr double kDefaultScreenGamma = 2.2;
+extern double gScreenGamma;
 
 // Decodes a PNG held in `bytes` (read in place, never copied). Every colour type and depth gives
 // 0xAARRGGBB words, not premultiplied: palettes and grey are expanded, 16-bit samples cut to
