@@ -77,8 +77,7 @@ enum ButtonIconSlot : int {
 };
 inline constexpr int kIconWords = 7;
 
-// The side of a check box's or radio button's mark, the tab row's extra height and the defaults.
-inline constexpr int16_t kButtonMarkSize = 13;
+// The tab row's extra height and the defaults (the marks' size is kMarkSize of ButtonMarks.h).
 inline constexpr int16_t kTabRowExtra = 8;
 inline constexpr uint16_t kDefaultMenuListLines = 5;
 inline constexpr int16_t kRoundRectRadius = 15;

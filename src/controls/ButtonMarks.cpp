@@ -1,15 +1,21 @@
-// Drawing the check-box and radio marks of buttons in looks 2, 4 and 5.
+// Drawing the check-box and radio marks of buttons in looks 2, 4 and 5, and the look-4 radio-mark
+// images.
 #include "controls/ButtonMarks.h"
 
 #include <cmath>
+#include <new>
 #include <numbers>
 
 #include "graphics/DrawContext.h"
+#include "images/Image.h"
 #include "objects/BaseObject.h"
 #include "objects/LookColors.h"
 #include "platform/ThemeRenderer.h"
 
 namespace {
+
+// The look-4 radio marks, in the order of kRadioMarkGifs; null until made.
+Image* gRadioMarkImages[kRadioMarkImageCount] = {};
 
 // The greys of look 4: the outline of a disabled mark, and the fill while pressed.
 const Color& shadeColor() { return gLookColors[4]; }
@@ -102,24 +108,18 @@ void drawCheckMark(BaseObject& button, DrawContext* context, const Rect& box, ui
   drawTick(context, box, 1, 0, 0);
 }
 
-bool drawRadioMark(BaseObject& button, DrawContext* context, const Rect& box, uint16_t look,
+void drawRadioMark(BaseObject& button, DrawContext* context, const Rect& box, uint16_t look,
                    const MarkState& state) {
   const Rect outer = insetBox(box, 0), middle = insetBox(box, 1), inner = insetBox(box, 2);
   if (look == kLookFlat) {
-    // Waiting: the radio-mark images draw once GIF data decodes; until then an outlined disk
-    // stands in, as a disabled mark is drawn.
     if (state.disabled) {
       context->setForeColor(&shadeColor());
       drawDisk(context, outer, false);
-      return false;
+    } else if (Image* mark = gRadioMarkImages[(state.hilited ? 2 : 0) + (state.pressedInside ? 1 : 0)]) {
+      mark->drawCentredAt(context, static_cast<int16_t>(box.x + kMarkSize / 2),
+                          static_cast<int16_t>(box.y + kMarkSize / 2), false);
     }
-    if (state.pressedInside) context->setForeColor(&lightColor());
-    else button.setDrawColor(context, kFillSlot, kColorPlain);
-    drawDisk(context, middle, true);
-    button.setDrawColor(context, kStrokeSlot, kColorPlain);
-    drawDisk(context, outer, false);
-    if (state.hilited) drawDot(context, box);
-    return false;
+    return;
   }
   if (look == kLookClassic) {
     button.setDrawColor(context, kFillSlot, state.pressedInside ? kColorHighlighted : kColorPlain);
@@ -142,5 +142,38 @@ bool drawRadioMark(BaseObject& button, DrawContext* context, const Rect& box, ui
     button.setDrawColor(context, kStrokeSlot, state.armed ? kColorHighlighted : kColorPlain);
     drawDot(context, box);
   }
-  return true;
+}
+
+bool createMarkImages() {
+  bool made = true;
+  for (int i = 0; i < kRadioMarkImageCount; ++i) {
+    if (gRadioMarkImages[i]) continue;
+    auto* mark = new (std::nothrow) Image();
+    const MarkImageBytes& gif = kRadioMarkGifs[i];
+    if (mark) mark->flags |= kImageKeepDecoded;
+    if (!mark || !mark->setStoredBytes(StringRef(gif.bytes, gif.size))) {
+      delete mark;
+      made = false;
+      continue;
+    }
+    mark->open();
+    if (!mark->isDecoded()) {
+      mark->close();
+      delete mark;
+      made = false;
+      continue;
+    }
+    gRadioMarkImages[i] = mark;
+  }
+  return made;
+}
+
+void destroyMarkImages() {
+  for (Image*& mark : gRadioMarkImages) {
+    if (!mark) continue;
+    mark->close();
+    mark->releaseStoredData(true);
+    delete mark;
+    mark = nullptr;
+  }
 }

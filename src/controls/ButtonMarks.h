@@ -30,7 +30,25 @@ void drawCheckMark(BaseObject& button, DrawContext* context, const Rect& box, ui
                    const MarkState& state);
 
 // Draws a radio mark in the look with the button's colour slots. Look 4 shows one of the four
-// radio-mark images (src/controls/radio-marks); answers false when it drew the outlined stand-in
-// in its place. Waiting: the images draw once GIF data decodes, so look 4 always answers false.
-bool drawRadioMark(BaseObject& button, DrawContext* context, const Rect& box, uint16_t look,
+// radio-mark images centred in the box (a disabled mark is an outline in the shade colour); it
+// draws nothing while the images are not made.
+void drawRadioMark(BaseObject& button, DrawContext* context, const Rect& box, uint16_t look,
                    const MarkState& state);
+
+// --- The look-4 radio-mark images ---------------------------------------------------------------
+
+// The GIF bytes of the marks, built in from src/controls/radio-marks (cmake/RadioMarks.cmake):
+// off, off while pressed, on, on while pressed.
+struct MarkImageBytes {
+  const uint8_t* bytes;
+  uint32_t size;
+};
+inline constexpr int kRadioMarkImageCount = 4;
+extern const MarkImageBytes kRadioMarkGifs[kRadioMarkImageCount];
+
+// Makes the four mark images from their bytes, kept decoded, through gPlatform (start-up; a
+// second call does nothing). False when one could not be made or decoded: that one is missing
+// and its mark is not drawn; the others are kept.
+bool createMarkImages();
+// Closes and deletes the images (shutdown, before the window-system layer goes).
+void destroyMarkImages();

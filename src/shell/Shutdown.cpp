@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "controls/Button.h"
+#include "controls/ButtonMarks.h"
 #include "controls/EpsObject.h"
 #include "controls/Graphic.h"
 #include "controls/Scrollbar.h"
@@ -131,6 +132,7 @@ int shutdownProgram() {
   if (gImageCache) gImageCache->freeAll();
   deleteAndClear(gImageCache);
   freeBuiltInImageStack();
+  destroyMarkImages();
 
   deleteVariable(gResultVariable);
   deleteVariable(gAuxiliaryVariable);

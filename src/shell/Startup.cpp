@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "controls/Button.h"
+#include "controls/ButtonMarks.h"
 #include "controls/EpsObject.h"
 #include "controls/Graphic.h"
 #include "controls/Scrollbar.h"
@@ -324,6 +325,7 @@ int initializeProgram(int count, char** words, char** environment) {
 
   gPlatform->setWindowEvents(&gApplicationWindowEvents);
   makeBuiltInImageStack(*gPlatform);
+  (void)createMarkImages();  // a mark that cannot be made is not drawn
   gPlatformFeature1 = gPlatform->hasFeature(kFeatureFileDialogs) ? 1 : 0;
   gPlatformFeature2 = gPlatform->hasFeature(kFeatureChoiceDialogs) ? 1 : 0;
   gPlatformFeature3 = gPlatform->hasFeature(kFeaturePrintDialogs) ? 1 : 0;

@@ -1,5 +1,5 @@
 // Check-box and radio marks painted headless in each look: the mark's box, the tick and the dot
-// only while hilited, the pressed fill, and look 4's disabled outline.
+// only while hilited, the pressed fill, look 4's disabled outline and its radio-mark images.
 #include <string>
 #include <vector>
 
@@ -23,9 +23,14 @@ class ButtonMarksTest : public MessageTest {
     button = addControl(stack, card);
     ASSERT_TRUE(button->setColorSlot(kStrokeSlot, StringRef::fromCString("0,0,0")));
     ASSERT_TRUE(button->setColorSlot(kFillSlot, StringRef::fromCString("255,255,255")));
+    ASSERT_TRUE(createMarkImages());
+  }
+  void TearDown() override {
+    destroyMarkImages();
+    MessageTest::TearDown();
   }
   // Paints one mark on a dark square of 20 x 20 with its box at (3, 3); keeps the pixels.
-  bool paint(bool radio, uint16_t look, const MarkState& state) {
+  void paint(bool radio, uint16_t look, const MarkState& state) {
     DrawContext* context = gPlatform->createOffscreenContext(20, 20, 0, 0);
     EXPECT_NE(context, nullptr);
     Color grey;
@@ -34,8 +39,7 @@ class ButtonMarksTest : public MessageTest {
     const Rect all{0, 0, 20, 20};
     context->fillRect(&all);
     const Rect box{3, 3, kMarkSize, kMarkSize};
-    bool drawn = true;
-    if (radio) drawn = drawRadioMark(*button, context, box, look, state);
+    if (radio) drawRadioMark(*button, context, box, look, state);
     else drawCheckMark(*button, context, box, look, state);
     Bitmap* bits = context->lockBitmap();
     pixels.assign(20 * 20, 0);
@@ -45,7 +49,6 @@ class ButtonMarksTest : public MessageTest {
             reinterpret_cast<const uint32_t*>(bits->data + y * bits->bytesPerRow)[x] & 0xFFFFFF;
     context->unlockBitmap(bits);
     gPlatform->releaseContext(context);
-    return drawn;
   }
   // The pixel at (x, y) of the mark's box.
   uint32_t at(int x, int y) const { return pixels[(3 + y) * 20 + 3 + x]; }
@@ -79,8 +82,7 @@ TEST_F(ButtonMarksTest, TickAndDotOnlyWhileHilitedInEachLook) {
       MarkState on;
       on.hilited = true;
       const int inset = radio ? 4 : 2;  // inside a radio mark's rings
-      const bool drawn = paint(radio, look, off);
-      EXPECT_EQ(drawn, !radio || look != kLookFlat);  // look 4's radio images wait for GIF decoding
+      paint(radio, look, off);
       EXPECT_EQ(countInBox(kBlack, inset), 0);
       EXPECT_GT(countInBox(kWhite, inset), 10);  // the fill inside the box
       paint(radio, look, on);
@@ -106,6 +108,21 @@ TEST_F(ButtonMarksTest, PressedAndDisabledMarksInLook4) {
       (gLookColors[4].red >> 8) << 16 | (gLookColors[4].green >> 8) << 8 | gLookColors[4].blue >> 8;
   EXPECT_EQ(at(0, 6), shade);        // the outline in the shade colour
   EXPECT_EQ(countInBox(kBlack), 0);  // and no tick
+}
+
+TEST_F(ButtonMarksTest, Look4RadioMarksAreTheImagesCentredInTheBox) {
+  MarkState pressed;
+  pressed.pressedInside = pressed.hilited = true;
+  paint(true, kLookFlat, pressed);
+  EXPECT_EQ(at(0, 0), 0x303030u) << "the image's corners are transparent";
+  EXPECT_EQ(at(0, 6), 0x606060u);  // the outline at the box's left and right edges
+  EXPECT_EQ(at(12, 6), 0x606060u);
+  EXPECT_EQ(at(6, 0), 0x606060u);
+  EXPECT_EQ(at(3, 3), 0xC0C0C0u);  // the pressed variant's fill
+  EXPECT_EQ(at(6, 6), kBlack);
+  destroyMarkImages();
+  paint(true, kLookFlat, pressed);
+  EXPECT_EQ(countInBox(0x303030, 0), kMarkSize * kMarkSize) << "no images, no mark";
 }
 
 }  // namespace
