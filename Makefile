@@ -30,7 +30,9 @@ bench:
 	build/release/xk_bench
 
 # Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS on its seed corpus
-# (tests/fixtures/<target name without _fuzz>, e.g. stacks_fuzz seeds from tests/fixtures/stacks); findings land in build/fuzz/findings/.
+# (tests/fixtures/<target name without _fuzz>, e.g. stacks_fuzz seeds from tests/fixtures/stacks, or for
+# a picture reader tests/fixtures/images/<kind>, e.g. bmp_reader_fuzz from tests/fixtures/images/bmp);
+# findings land in build/fuzz/findings/.
 FUZZ_SECONDS ?= 60
 fuzz:
 	@scripts/deps fuzz
@@ -39,8 +41,9 @@ fuzz:
 	mkdir -p build/fuzz/findings
 	for target in build/fuzz/*_fuzz; do \
 	  name=$$(basename $$target _fuzz); mkdir -p build/fuzz/corpus/$$name; \
+	  seeds=tests/fixtures/$$name; [ -d $$seeds ] || seeds=tests/fixtures/images/$${name%%_*}; \
 	  $$target -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build/fuzz/findings/ \
-	    build/fuzz/corpus/$$name tests/fixtures/$$name || exit 1; \
+	    build/fuzz/corpus/$$name $$seeds || exit 1; \
 	done
 
 # The C++ sources in the one style of .clang-format: `make format` rewrites them, `make format-check`

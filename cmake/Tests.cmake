@@ -26,6 +26,12 @@ if(XK_UNIT_SOURCES)
   endif()
   gtest_discover_tests(xk_unit_tests DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "XK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # Hostile pictures again with every allocation limited below the bombs' sizes: an attempt to
+  # allocate for one fails the run instead of succeeding on a machine with the memory.
+  add_test(NAME images/hostile-pictures-allocation-limit
+    COMMAND xk_unit_tests --gtest_filter=HostilePictureTest.*)
+  set_tests_properties(images/hostile-pictures-allocation-limit PROPERTIES
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:max_allocation_size_mb=64;XK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endif()
 
 # Script tests: tests/scripts/<area>/<name>.xks run as `xk -nw <file>`; command-line tests:

@@ -133,10 +133,9 @@ void Image::dropBorrowedPixmaps(bool all) {
 
 void Image::decompress() {
   if (flags & kImageLinked) {
-    // Waiting: reading the linked file is the file import step's; until then it counts as
-    // unreadable and shows the grey placeholder.
-    stateFlags |= kImageLinkUnreadable;
-    return;
+    // The linked file is read at every decode; an unreadable one shows the grey placeholder.
+    loadLinkedFile();
+    if (stateFlags & kImageLinkUnreadable) return;
   }
   if (!decode()) return;
   if (pixelWidth != rect.width || pixelHeight != rect.height) {

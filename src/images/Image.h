@@ -7,6 +7,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Pixmap.h"
 
+class FileStream;
 class ScriptValue;
 struct CursorData;
 struct NativeWindow;
@@ -146,6 +147,23 @@ class Image : public Control {
   void markPaletteSlots();
   // Whether the stored form has one block per colour (1 to 8 colours, no storage bit).
   bool storesPlanes() const;
+
+  // --- File import (ImageImport.cpp) ---
+  // Reads a picture file from the stream's position. GIF, PNG and JPEG files, metafiles and
+  // pictures are kept as their bytes; BMP, PBM/PGM/PPM, XBM and XPM files are decoded and stored
+  // (a mask stream gives a PBM/PGM/PPM picture its mask from a PBM file of its size). Then the
+  // rectangle takes the pixel size unless locked, and an unnamed image takes the path's text
+  // after its last slash as its name. 0, or 2 when a stream cannot be read or the file is of no
+  // known kind or refused by its reader; the image then keeps what the reader set (hot spot,
+  // name) but no new stored data.
+  int importFile(StringRef path, FileStream* stream, FileStream* maskStream);
+  // Reads the file of the source path (next to the stack's file, else as a resource when the
+  // path has a colon; restricted mode refuses a resource with error 205). Until it has been read
+  // the image shows its placeholder at the rectangle's size.
+  void loadLinkedFile();
+  // Adopts bytes from allocateMemory as the stored GIF block (the image frees them) and takes id
+  // 1; nothing for null bytes.
+  void setGifData(uint8_t* bytes, uint32_t size);
 
   // --- Decoding (ImageDecoding.cpp) ---
   // Makes the decoded form. With outputs the image's own pixmaps stay as they are and the new

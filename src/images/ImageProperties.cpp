@@ -5,6 +5,7 @@
 
 #include "images/Image.h"
 #include "images/ImagePixmaps.h"
+#include "images/codecs/FormatRecognition.h"
 #include "objects/Card.h"
 #include "objects/ControlEntry.h"
 #include "objects/PropertyErrors.h"
@@ -25,17 +26,6 @@ constexpr const char* kEncodingWords[] = {"gif", "jpeg", "png", "picture", "rle"
 constexpr const char* kQualityWords[] = {"normal", "good", "best"};
 // What setting the source path leaves in the result when the image shows no pixels after it.
 constexpr char kSourceFailedText[] = "can't read the image file";
-
-constexpr uint8_t kGifSignature[] = {'G', 'I', 'F', '8'};
-constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G'};
-constexpr uint8_t kPlaceableKey[] = {0xD7, 0xCD, 0xC6, 0x9A};
-constexpr uint8_t kEnhancedSignature[] = {' ', 'E', 'M', 'F'};
-constexpr uint8_t kPictVersion2[] = {0x00, 0x11, 0x02, 0xFF};
-constexpr uint32_t kPicturePreamble = 512;
-
-int16_t littleI16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
-uint16_t littleU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-int16_t bigI16(const uint8_t* p) { return static_cast<int16_t>((p[0] << 8) | p[1]); }
 
 uint16_t clampTo(int32_t value, uint16_t high) {
   if (high < 1) high = 1;
@@ -85,54 +75,20 @@ bool Image::setStoredBytes(StringRef bytes) {
     reload(true);
     return true;
   }
-  const uint8_t* p = bytes.pointer;
-  uint32_t n = bytes.length;
-  uint32_t kind = 0;
-  bool known = false;
-  if (n > 4 && std::memcmp(p, kGifSignature, 4) == 0) {
-    kind = kImageGif, known = true;
-  } else if (n > 4 && std::memcmp(p, kPngSignature, 4) == 0) {
-    kind = kImagePng, known = true;
-  } else if (n > 4 && p[0] == 0xFF && p[1] == 0xD8) {
-    kind = kImageJpeg, known = true;
-  } else if (n > 22 && std::memcmp(p, kPlaceableKey, 4) == 0) {
-    // A placeable metafile: its bounding box at bytes 6-13 in units of bytes 14-15 per inch. A
-    // frame turned inside out, or no units per inch, is no picture.
-    const int32_t left = littleI16(p + 6), top = littleI16(p + 8), right = littleI16(p + 10),
-                  bottom = littleI16(p + 12);
-    const uint32_t inch = littleU16(p + 14);
-    if (inch && right >= left && bottom >= top) {
-      kind = kImagePicture, known = true;
-      if (!(flags & kImageRectLocked)) {
-        pixelWidth = static_cast<uint16_t>(((right - left) * 72 + inch - 1) / inch);
-        pixelHeight = static_cast<uint16_t>(((bottom - top) * 72 + inch - 1) / inch);
-      }
-    }
-  } else if (n > 88 && std::memcmp(p + 40, kEnhancedSignature, 4) == 0) {
-    kind = kImagePicture, known = true;
-    pixelWidth = littleU16(p + 72);
-    pixelHeight = littleU16(p + 76);
-  } else {
-    // A picture may follow a 512-byte preamble, which is dropped only when it is there (eight
-    // zero bytes open it) and a version-2 picture header follows it.
-    static const uint8_t kZeros[8] = {};
-    if (n > kPicturePreamble + 14 && std::memcmp(p, kZeros, 8) == 0 &&
-        std::memcmp(p + kPicturePreamble + 10, kPictVersion2, 4) == 0)
-      p += kPicturePreamble, n -= kPicturePreamble;
-    if (n > 14 && std::memcmp(p + 10, kPictVersion2, 4) == 0) {
-      const int32_t top = bigI16(p + 2), left = bigI16(p + 4), bottom = bigI16(p + 6), right = bigI16(p + 8);
-      if (right >= left && bottom >= top) {
-        kind = kImagePicture, known = true;
-        if (!(flags & kImageRectLocked)) {
-          pixelWidth = static_cast<uint16_t>(right - left);
-          pixelHeight = static_cast<uint16_t>(bottom - top);
-        }
-      }
-    }
-  }
-  if (!known) {
+  const PictureRecognition found = recognisePicture(bytes.pointer, bytes.length);
+  if (!isStoredAsBytes(found.kind)) {
     reload(true);
     return false;
+  }
+  const uint8_t* p = bytes.pointer + found.start;
+  const uint32_t n = bytes.length - found.start;
+  const uint32_t kind = found.kind == PictureKind::Gif    ? kImageGif
+                        : found.kind == PictureKind::Png  ? kImagePng
+                        : found.kind == PictureKind::Jpeg ? kImageJpeg
+                                                          : kImagePicture;
+  if (kind == kImagePicture && !(flags & kImageRectLocked)) {
+    pixelWidth = found.width;
+    pixelHeight = found.height;
   }
   blocks[0] = static_cast<uint8_t*>(allocateMemory(n));
   if (!blocks[0]) {

@@ -3,72 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../support/PlainPictures.h"
 #include "images/codecs/PnmReader.h"
 
 namespace {
 
 const std::string kFixtures = XK_SOURCE_DIR "/tests/fixtures/images/pnm/";
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 Bitmap* read(const std::string& bytes, bool maskOnly = false) {
   return readPnm(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), maskOnly);
-}
-
-// The pixels netpbm wrote in its plain maximum-255 form, as the reader gives them: bits for P1,
-// 0x00RRGGBB words otherwise.
-std::vector<uint32_t> expectedPixels(const std::string& path, int& width, int& height) {
-  std::istringstream in(readFile(path));
-  std::string kind;
-  in >> kind >> width >> height;
-  std::vector<uint32_t> pixels;
-  if (kind == "P1") {
-    char bit;
-    while (in >> bit) pixels.push_back(bit == '1');
-    return pixels;
-  }
-  int maximum = 0;
-  in >> maximum;
-  EXPECT_EQ(maximum, 255) << path;
-  uint32_t r, g, b;
-  while (in >> r) {
-    if (kind == "P2") {
-      g = b = r;
-    } else {
-      in >> g >> b;
-    }
-    pixels.push_back(r << 16 | g << 8 | b);
-  }
-  return pixels;
 }
 
 TEST(PnmReaderTest, NetpbmPicturesReadAsNetpbmReadsThem) {
   for (const char* name : {"p1.pbm", "p2.pgm", "p3.ppm", "p4.pbm", "p5.pgm", "p6.ppm", "p2-65535.pgm",
                            "p3-65535.ppm", "p5-65535.pgm", "p6-65535.ppm"}) {
-    SCOPED_TRACE(name);
-    int width = 0, height = 0;
-    const std::vector<uint32_t> expected = expectedPixels(kFixtures + name + ".expected", width, height);
-    ASSERT_EQ(expected.size(), size_t(width * height));
-    Bitmap* bitmap = read(readFile(kFixtures + name));
-    ASSERT_NE(bitmap, nullptr);
-    EXPECT_EQ(bitmap->width, width);
-    EXPECT_EQ(bitmap->height, height);
-    EXPECT_EQ(bitmap->bitsPerPixel, name[1] == '1' || name[1] == '4' ? 1 : 32);
-    std::vector<uint32_t> got;
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) got.push_back(readBitmapPixel(*bitmap, x, y));
-    }
-    EXPECT_EQ(got, expected);
-    deleteBitmap(bitmap);
+    Bitmap* bitmap = read(readFixtureFile(kFixtures + name));
+    EXPECT_EQ(bitmap ? bitmap->bitsPerPixel : 0, name[1] == '1' || name[1] == '4' ? 1 : 32) << name;
+    expectPlainPicture(bitmap, kFixtures + name + ".expected");
   }
 }
 
@@ -98,16 +52,16 @@ TEST(PnmReaderTest, HeaderCommentsAndScaling) {
 }
 
 TEST(PnmReaderTest, MaskOnlyTakesBilevelKinds) {
-  Bitmap* mask = read(readFile(kFixtures + "p4.pbm"), true);
+  Bitmap* mask = read(readFixtureFile(kFixtures + "p4.pbm"), true);
   ASSERT_NE(mask, nullptr);
   EXPECT_EQ(mask->bitsPerPixel, 1);
   deleteBitmap(mask);
-  EXPECT_EQ(read(readFile(kFixtures + "p2.pgm"), true), nullptr);
-  EXPECT_EQ(read(readFile(kFixtures + "p6.ppm"), true), nullptr);
+  EXPECT_EQ(read(readFixtureFile(kFixtures + "p2.pgm"), true), nullptr);
+  EXPECT_EQ(read(readFixtureFile(kFixtures + "p6.ppm"), true), nullptr);
 }
 
 TEST(PnmReaderTest, RefusedFiles) {
-  const std::string p6 = readFile(kFixtures + "p6.ppm");
+  const std::string p6 = readFixtureFile(kFixtures + "p6.ppm");
   const struct {
     const char* what;
     std::string bytes;
