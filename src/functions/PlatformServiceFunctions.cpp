@@ -111,8 +111,11 @@ int PlatformServiceEFunction::evaluate(ScriptValue& value) {
   return 1;
 }
 
-// Waiting: the system appearance, which the look settings give when they are built.
-XK_EVALUATE_NOT_BUILT(PlatformServiceFFunction)
+// No desktop setting is read: the system's windows are drawn light.
+int PlatformServiceFFunction::evaluate(ScriptValue& value) {
+  setAnswer(value, "light");
+  return 1;
+}
 
 // --- systemVersion and tempName ---------------------------------------------------------------
 

@@ -10,9 +10,11 @@
 #include "objects/BaseObject.h"
 #include "objects/DataTransfer.h"
 #include "objects/MessageState.h"
+#include "objects/StackList.h"
 #include "platform/Platform.h"
 #include "platform/ScreenRects.h"
 #include "script/ScriptGlobals.h"
+#include "script/VocabularyCodes.h"
 #include "shell/ShellGlobals.h"
 #include "values/DateConversion.h"
 #include "values/LocalTime.h"
@@ -23,6 +25,13 @@ namespace {
 
 // Left in the result when the clipboard cannot be read.
 constexpr char kClipboardUnreadableText[] = "clipboard cannot be opened";
+// The answer of the sound and of the movies when nothing plays.
+constexpr char kNothingPlayingText[] = "done";
+// The fixed answer of stackSpace: room enough for any script, in bytes.
+constexpr char kStackSpaceText[] = "1048576";
+// The engine's limits on script lines, statements of a do text, front scripts and back scripts:
+// 0 stands for none, and the engine sets none of them.
+constexpr char kScriptLimitsText[] = "0,0,0,0";
 
 }  // namespace
 
@@ -61,14 +70,22 @@ int ClipboardKindFunction::evaluate(ScriptValue& context) {
   return 1;
 }
 
-XK_EVALUATE_NOT_BUILT(MovieNamesFunction)
+// Waiting: the temporary players of the play command, which come with the media layer; until
+// then none plays.
+int MovieNamesFunction::evaluate(ScriptValue& context) {
+  context.setCString(kNothingPlayingText);
+  return 1;
+}
 
 int ScreenColorsFunction::evaluate(ScriptValue& value) {
   value.setNumber(std::ldexp(1.0, gPlatform ? gPlatform->getScreenDepth() : 0));
   return 1;
 }
 
-XK_EVALUATE_NOT_BUILT(ScriptLimitsFunction)
+int ScriptLimitsFunction::evaluate(ScriptValue& context) {
+  context.setCString(kScriptLimitsText);
+  return 1;
+}
 
 int SecondsFunction::evaluate(ScriptValue& value) {
   value.setNumber(std::floor(currentTime()));
@@ -80,11 +97,23 @@ int ModifierKeyFunction::evaluate(ScriptValue& context) {
   return 1;
 }
 
-XK_EVALUATE_NOT_BUILT(PlayingSoundFunction)
+// Waiting: the audio clip that plays, which the audio layer sets; until then none plays.
+int PlayingSoundFunction::evaluate(ScriptValue& context) {
+  context.setCString(kNothingPlayingText);
+  return 1;
+}
 
-XK_EVALUATE_NOT_BUILT(OpenStackFilesFunction)
+// The file of each open stack, one per line (empty for a stack never saved).
+int OpenStackFilesFunction::evaluate(ScriptValue& context) {
+  context.setText(gEmptyText);
+  if (gOpenStacks) gOpenStacks->listProperty(context, kPropertyFileName);
+  return 1;
+}
 
-XK_EVALUATE_NOT_BUILT(FixedTextFunction)
+int FixedTextFunction::evaluate(ScriptValue& context) {
+  context.setCString(kStackSpaceText);
+  return 1;
+}
 
 // The last error number the C library recorded.
 int SystemErrorFunction::evaluate(ScriptValue& value) {
@@ -109,7 +138,12 @@ int VersionFunction::evaluate(ScriptValue& value) {
   return 1;
 }
 
-XK_EVALUATE_NOT_BUILT(ShortStatusFunction)
+// How many event waits are under way: the main loop's and those of wait, modal windows and
+// blocking reads.
+int ShortStatusFunction::evaluate(ScriptValue& value) {
+  value.setNumber(gPlatform ? gPlatform->waitDepth() : 0);
+  return 1;
+}
 
 int WeekdayNamesFunction::evaluate(ScriptValue& value) {
   listWeekdayNames(0, value);

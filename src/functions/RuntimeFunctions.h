@@ -28,7 +28,7 @@ class ScreenColorsFunction : public NoArgumentFunction {
   int evaluate(ScriptValue& context) override;
 };
 
-// scriptLimits: the limits of the script engine.
+// scriptLimits: the limits the engine sets on scripts (none).
 class ScriptLimitsFunction : public NoArgumentFunction {
  public:
   int evaluate(ScriptValue& context) override;
@@ -88,7 +88,7 @@ class VersionFunction : public NoArgumentFunction {
   int evaluate(ScriptValue& context) override;
 };
 
-// waitDepth: the engine's short status number.
+// waitDepth: how many event waits are under way.
 class ShortStatusFunction : public NoArgumentFunction {
  public:
   int evaluate(ScriptValue& context) override;

@@ -86,14 +86,27 @@ int ScreenToWindowPointFunction::evaluate(ScriptValue& value) {
 
 // --- Media lists ------------------------------------------------------------------------------
 
-// Waiting: the movie library's lists and levels, which come with the players' media back end.
-XK_EVALUATE_NOT_BUILT(SoundCompressorsFunction)
+// Waiting: the movie library of the players' media back end fills these; until it comes there
+// is no movie library, so the lists are empty, the input level 0 and the version 0.0.
+int SoundCompressorsFunction::evaluate(ScriptValue& value) {
+  value.setText(gEmptyText);
+  return 1;
+}
 
-XK_EVALUATE_NOT_BUILT(MovieEffectsFunction)
+int MovieEffectsFunction::evaluate(ScriptValue& value) {
+  value.setText(gEmptyText);
+  return 1;
+}
 
-XK_EVALUATE_NOT_BUILT(MovieLibraryVersionFunction)
+int MovieLibraryVersionFunction::evaluate(ScriptValue& value) {
+  value.setCString("0.0");
+  return 1;
+}
 
-XK_EVALUATE_NOT_BUILT(SoundInputLevelFunction)
+int SoundInputLevelFunction::evaluate(ScriptValue& value) {
+  value.setInteger(0);
+  return 1;
+}
 
 // --- The screen -------------------------------------------------------------------------------
 

@@ -194,6 +194,11 @@ void Platform::cancelMessages(MessageReceiver* target, StringRef name) { queue_.
 bool Platform::cancelMessageById(uint32_t id) { return queue_.cancelById(id); }
 
 uint32_t Platform::pumpEvents(double seconds, int dispatchMessages, int anyEvent) {
+  struct Depth {
+    uint16_t& depth;
+    explicit Depth(uint16_t& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } depth(waitDepth_);
   uint32_t woke = 0;
   double deadline = now() + (seconds > 0 ? seconds : 0);
   for (bool first = true;; first = false) {

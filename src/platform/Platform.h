@@ -359,6 +359,8 @@ class Platform {
   // without, only when the time is up. Answers the WakeReason bits of what happened
   // (kWakeTimeout alone when nothing did). Re-entered by nested waits.
   uint32_t pumpEvents(double seconds, int dispatchMessages, int anyEvent);
+  // How many event pumps are under way (the main loop's and the nested waits').
+  uint16_t waitDepth() const { return waitDepth_; }
   // pumpEvents, answering true when the user interrupted the wait.
   virtual bool wait(double seconds, int dispatchMessages, int anyEvent);
   // Descriptor and child-process watches of the wait (see EventPump).
@@ -537,6 +539,7 @@ class Platform {
   CursorHandle standardCursors_[kStandardCursorCount] = {};
   std::vector<Pixmap> numberedPixmaps_;
   uint32_t nextPixmapNumber_ = 1;
+  uint16_t waitDepth_ = 0;  // pumpEvents calls under way
   // The places of the kept texts in texts_.
   enum KeptText : int { kKeptText38 = 0, kKeptText64 = 1, kKeptText82 = 2, kKeptText188 = 3 };
   // Replaces a kept text by a copy of the text (empty: none); false, the old text kept, when
