@@ -6,6 +6,7 @@
 #include <string>
 
 #include "objects/BaseObject.h"
+#include "objects/DataTransfer.h"
 #include "objects/ObjectType.h"
 #include "objects/PopupTracking.h"
 #include "platform/Geometry.h"
@@ -17,8 +18,12 @@
 #include "script/Scanner.h"
 #include "script/ScriptGlobals.h"
 #include "script/VocabularyCodes.h"
+#include "shell/ShellGlobals.h"
+#include "stackfile/ArrayRecord.h"
+#include "values/ArrayValue.h"
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
+#include "values/Variant.h"
 
 namespace {
 
@@ -49,6 +54,37 @@ void nameOrText(BaseObject* object, ScriptValue& value) {
   if (!object->getProperty(0, code, value, StringRef(), false)) value.setText(gEmptyText);
 }
 
+// The transfer form of keys: "the clipboardData" or "the dragData" with no key after it. Answers
+// the word's property code, or 0 with the scanner back where it was.
+uint32_t parseTransferWord(Scanner& scanner) {
+  const Scanner start(scanner);
+  uint32_t code = 0;
+  if (scanner.expectKeyword(kCategoryExpression, kWordArticle, 0) == kScanToken) {
+    if (scanner.expectKeyword(kCategoryExpression, kWordProperty, kPropertyClipboardData) == kScanToken)
+      code = kPropertyClipboardData;
+    else if (scanner.expectKeyword(kCategoryExpression, kWordProperty, kPropertyDragData) == kScanToken)
+      code = kPropertyDragData;
+  }
+  if (code) {
+    // A key after the word makes it the property, an operand like any other.
+    const Scanner afterWord(scanner);
+    int tokenClass = 0;
+    const bool keyed = scanner.nextToken(tokenClass) == kScanToken && scanner.token.length == 1 &&
+                       scanner.token.pointer[0] == '[';
+    scanner.copyPositionFrom(afterWord);
+    if (keyed) code = 0;
+  }
+  if (!code) scanner.copyPositionFrom(start);
+  return code;
+}
+
+// The value becomes an owned copy of the text (an array it held is freed first).
+void setOwnedText(ScriptValue& value, const std::string& text) {
+  value.clear();
+  value.setText(StringRef(text.data(), static_cast<uint32_t>(text.size())));
+  value.makeTextOwned();
+}
+
 }  // namespace
 
 int CommandWordsFunction::evaluate(ScriptValue& context) { return listCommandWords(context); }
@@ -68,8 +104,18 @@ int ObjectExistsFunction::evaluate(ScriptValue& context) {
 
 ArrayShapeFunction::~ArrayShapeFunction() { delete argument; }
 
-// Waiting: the shape description comes with the array codec.
-XK_FUNCTION_NOT_BUILT(ArrayShapeFunction)
+ScanStatus ArrayShapeFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileExtentsArgument);
+}
+
+int ArrayShapeFunction::evaluate(ScriptValue& context) {
+  if (!argument->evaluate(context)) return recordFunctionError(*this, kRuntimeExtentsArgument);
+  const Variant* variant = context.getArray();
+  std::string shape;
+  if (const ArrayValue* array = variant ? variant->getArray() : nullptr) array->describeShape(shape);
+  setOwnedText(context, shape);
+  return 1;
+}
 
 int FunctionWordsFunction::evaluate(ScriptValue& context) {
   return listKeywordsOfKind(context, kWordFunction);
@@ -123,14 +169,29 @@ ScanStatus ArrayKeysFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
       !articleFlag && scanner.expectKeyword(kCategoryExpression, kWordOpenParen, 0) == kScanToken;
   if (!parenthesised && scanner.expectKeyword(kCategoryExpression, kWordOf, 0) != kScanToken)
     return fail(kCompileNoKeywordArgument);
-  // Waiting: the transfer form (the drag data, the clipboard) comes with the format words.
-  if (!scanner.parseExpression(parenthesised ? kWholeExpression : kOneOperand, kCommaEnds, argument))
+  option = parseTransferWord(scanner);
+  if (!option &&
+      !scanner.parseExpression(parenthesised ? kWholeExpression : kOneOperand, kCommaEnds, argument))
     return fail(kCompileKeysArgument);
   if (parenthesised) (void)scanner.expectKeyword(kCategoryExpression, kWordCloseParen, 0);
   return kScanToken;
 }
 
+// The names of the formats the clipboard or the drag data holds, one per line; the empty text
+// when it cannot be read, and the result says so.
 int ArrayKeysFunction::evaluate(ScriptValue& context) {
+  if (option) {
+    DataTransfer* transfer = option == kPropertyClipboardData ? gClipboard : gDragData;
+    if (!transfer || !transfer->open()) {
+      context.clear();
+      if (gResultVariable) gResultVariable->value.setText(StringRef::fromCString(kTransferCantReadText));
+      return 1;
+    }
+    const std::string names = transfer->listFormatNames();
+    transfer->close();
+    setOwnedText(context, names);
+    return 1;
+  }
   if (!argument || !argument->evaluate(context)) return recordFunctionError(*this, kRuntimeKeysArgument);
   Variant* array = context.getArray();
   if (!array) {
@@ -140,10 +201,7 @@ int ArrayKeysFunction::evaluate(ScriptValue& context) {
   ScriptValue keys(context);
   keys.clear();
   array->listKeysOrClear(keys);
-  const std::string text(keys.getText().view());
-  context.clear();
-  context.setText(StringRef(text.data(), static_cast<uint32_t>(text.size())));
-  context.makeTextOwned();
+  setOwnedText(context, std::string(keys.getText().view()));
   return 1;
 }
 
@@ -285,10 +343,42 @@ int PropertyWordsFunction::evaluate(ScriptValue& context) {
 
 ArrayDecodeFunction::~ArrayDecodeFunction() { delete argument; }
 
-// Waiting: the flat form of arrays comes with the array codec.
-XK_FUNCTION_NOT_BUILT(ArrayDecodeFunction)
+ScanStatus ArrayDecodeFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileArrayDecodeArgument);
+}
+
+int ArrayDecodeFunction::evaluate(ScriptValue& context) {
+  if (!argument->evaluate(context) || (!context.getArray() && !context.ensureText()))
+    return recordFunctionError(*this, kRuntimeArrayDecodeArgument);
+  // An array is no encoded text.
+  const StringRef text = context.getArray() ? gEmptyText : context.getText();
+  auto* decoded = new (std::nothrow) Variant();
+  if (!decoded || !decoded->makeArray() || !decodeArrayText(text, *decoded->getArray())) {
+    delete decoded;
+    context.clear();
+    return recordFunctionError(*this, kRuntimeArrayDecodeFailed);
+  }
+  context.setArray(decoded, true);
+  return 1;
+}
 
 ArrayEncodeFunction::~ArrayEncodeFunction() { delete argument; }
 
-// Waiting: as arrayDecode.
-XK_FUNCTION_NOT_BUILT(ArrayEncodeFunction)
+ScanStatus ArrayEncodeFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
+  return parseOneArgumentOr(*this, scanner, argument, articleFlag, kCompileArrayEncodeArgument);
+}
+
+// Any value that is no array is encoded as the empty array.
+int ArrayEncodeFunction::evaluate(ScriptValue& context) {
+  if (!argument->evaluate(context)) return recordFunctionError(*this, kRuntimeArrayEncodeArgument);
+  const Variant* variant = context.getArray();
+  const ArrayValue* array = variant ? variant->getArray() : nullptr;
+  ArrayValue empty;
+  std::string text;
+  if (!encodeArrayText(array ? *array : empty, text)) {
+    context.clear();
+    return recordFunctionError(*this, kRuntimeArrayEncodeFailed);
+  }
+  setOwnedText(context, text);
+  return 1;
+}

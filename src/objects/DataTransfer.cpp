@@ -81,6 +81,16 @@ bool DataTransfer::hasFormat(int format, bool) {
   return layerFormat(format, layer) && find(layer) != nullptr;
 }
 
+std::string DataTransfer::listFormatNames() {
+  std::string names;
+  for (const FormatName& f : kFormats)
+    if (find(f.layer)) {
+      if (!names.empty()) names += '\n';
+      names += f.name;
+    }
+  return names;
+}
+
 bool DataTransfer::getData(int format, std::string& bytes) {
   bytes.clear();
   TransferFormat layer;

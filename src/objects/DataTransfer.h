@@ -46,6 +46,9 @@ class DataTransfer {
   bool hasFormat(int format, bool allowConversion);
   // The data in the format; false (bytes empty) when there is none or the format is unknown.
   bool getData(int format, std::string& bytes);
+  // The names of the formats held (as formatFromName reads them), one per line in the order of
+  // the format codes; empty when none is held.
+  std::string listFormatNames();
   bool hasObjects() { return hasFormat(kTransferObjects, false); }
   bool hasImage() { return hasFormat(kTransferImage, true); }
   bool hasText() { return hasFormat(kTransferText, true); }

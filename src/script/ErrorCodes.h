@@ -119,6 +119,7 @@
   X(kCompileBadNameOrNumber, 118, "not a number, or an undeclared name") \
   X(kCompileBadInGroup, 119, "a token that cannot go on inside parentheses") \
   X(kCompileExpArgument, 120, "exp: the argument") \
+  X(kCompileExtentsArgument, 121, "extents: the argument") \
   X(kCompileBadArgument, 122, "an argument; also an adjective the word after it does not take") \
   X(kCompileNoKeywordArgument, 123, "\"of\" missing in the keyword form of a function") \
   X(kCompileNoOpenParen, 124, "no \"(\" before an argument list") \
@@ -333,6 +334,8 @@
   X(kCompileSeekNoFile, 363, "seek: nothing after \"in\"") \
   X(kCompileSelectNothing, 364, "select: nothing follows the command") \
   X(kCompileSelectTargets, 366, "select: the chunks or objects") \
+  X(kCompileSelectedButtonFamily, 367, "selectedButton: no \"family\" before the family number") \
+  X(kCompileSelectedButtonObject, 368, "selectedButton: the card or stack after \"of\"") \
   X(kCompileSendMessage, 369, "send and call: the message") \
   X(kCompileSendWithType, 370, "send to a program: the with clause") \
   X(kCompileSendTarget, 371, "send and call: the program, the object or the delay") \
@@ -417,6 +420,8 @@
   X(kCompilePrefixTestWord, 473, "\"begins\" or \"ends\" without \"with\"") \
   X(kCompileNumToByteArgument, 474, "numToByte: the argument") \
   X(kCompileByteToNumArgument, 475, "byteToNum: the argument") \
+  X(kCompileArrayEncodeArgument, 476, "arrayEncode: the argument") \
+  X(kCompileArrayDecodeArgument, 477, "arrayDecode: the argument") \
   X(kCompileDispatchMessage, 478, "dispatch: the message") \
   X(kCompileDispatchParameters, 479, "dispatch: the parameters after \"with\"") \
   X(kCompileDispatchTarget, 480, "dispatch: the object after \"to\"")
@@ -586,6 +591,7 @@
   X(kRuntimeExp2Domain, 187, "exp2: no result for the argument") \
   X(kRuntimeExpArgument, 195, "exp: the argument is no number") \
   X(kRuntimeExpDomain, 196, "exp: no result for the argument") \
+  X(kRuntimeExtentsArgument, 197, "extents: the argument") \
   X(kRuntimeCompareLeft, 198, "a comparison: the left operand") \
   X(kRuntimeCompareRight, 199, "a comparison: the right operand") \
   X(kRuntimeNoChunkProperty, 200, "a property that a range of a field's text does not have") \
@@ -875,6 +881,9 @@
   X(kRuntimeSeekPosition, 522, "seek: the position, or the file refused the move; the source is the position") \
   X(kRuntimeSeekNotOpen, 523, "seek: the file is not open; the source is the name") \
   X(kRuntimeSelectFailed, 524, "select: a chunk or object could not be selected") \
+  X(kRuntimeSelectionObject, 525, "selectedChunk, selectedLine, selectedLoc and selectedText: the object is not found or is no button or field") \
+  X(kRuntimeSelectedButtonFamily, 526, "selectedButton: the family number fails or is no number") \
+  X(kRuntimeSelectedButtonObject, 527, "selectedButton: the object is not found or is no card or stack") \
   X(kRuntimeSendMessage, 529, "send and call: the message, its handler failed, or only direct calls reach it; the source is its name") \
   X(kRuntimeSendDelay, 530, "send: the delay is no number") \
   X(kRuntimeSendProgram, 531, "send to a program: the program's name") \
@@ -999,6 +1008,10 @@
   X(kRuntimeBadLineJoin, 666, "lineJoin: none of the join styles") \
   X(kRuntimeByteToNumArgument, 667, "byteToNum: the argument fails or is not one byte") \
   X(kRuntimeNumToByteArgument, 668, "numToByte: the argument fails or is no number") \
+  X(kRuntimeArrayEncodeArgument, 669, "arrayEncode: the argument") \
+  X(kRuntimeArrayEncodeFailed, 670, "arrayEncode: the array cannot be encoded (memory, or past 4 GiB)") \
+  X(kRuntimeArrayDecodeArgument, 671, "arrayDecode: the argument") \
+  X(kRuntimeArrayDecodeFailed, 672, "arrayDecode: the text is no encoded array") \
   X(kRuntimeBadBorrowedScript, 673, "borrowedScript: no button other than the object, or one leading back to it") \
   X(kRuntimeDispatchMessage, 674, "dispatch: the message") \
   X(kRuntimeDispatchFailed, 675, "dispatch: the handler failed; the source is the message's name") \

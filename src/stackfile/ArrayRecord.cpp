@@ -1,6 +1,9 @@
 // Writing and reading keyed arrays in the two record formats.
 #include "stackfile/ArrayRecord.h"
 
+#include <cstring>
+#include <memory>
+
 #include "shell/Allocator.h"
 #include "stackfile/StreamIO.h"
 #include "values/ArrayValue.h"
@@ -189,4 +192,42 @@ int readArrayStream(FileStream* stream, ArrayValue& array) {
     freeMemory(text);
   }
   return kStreamOk;
+}
+
+// --- The flat text ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr uint8_t kArrayTextSignature[4] = {'x', 'k', 'A', 1};
+
+}  // namespace
+
+bool encodeArrayText(const ArrayValue& array, std::string& text) {
+  text.clear();
+  const uint64_t size = sizeof kArrayTextSignature + fullArraySize(array);
+  if (size > UINT32_MAX) return false;
+  std::unique_ptr<FileStream> stream(FileStream::openMemoryWriter());
+  if (!stream) return false;
+  {
+    BlockWriter writer(stream.get(), nullptr);
+    if (writer.writeBytes(kArrayTextSignature, sizeof kArrayTextSignature) != kStreamOk ||
+        writeArrayFull(writer, array) != kStreamOk || writer.flush(true) != kStreamOk)
+      return false;
+  }
+  text.assign(reinterpret_cast<const char*>(stream->bytes()), stream->size());
+  return true;
+}
+
+bool decodeArrayText(StringRef text, ArrayValue& array) {
+  array.clear();
+  if (text.length < sizeof kArrayTextSignature ||
+      std::memcmp(text.pointer, kArrayTextSignature, sizeof kArrayTextSignature) != 0)
+    return false;
+  std::unique_ptr<FileStream> stream(FileStream::openMemory(text.pointer, text.length));
+  if (!stream) return false;
+  BlockReader reader(stream.get(), text.length, nullptr);
+  bool ok = reader.readBytes(nullptr, sizeof kArrayTextSignature) == kStreamOk &&
+            readArrayFull(reader, array) == kStreamOk && reader.bytesLeft() == 0;
+  if (!ok) array.clear();
+  return ok;
 }

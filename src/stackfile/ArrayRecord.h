@@ -1,10 +1,13 @@
 // Keyed arrays in object records: the full format (inside extended blocks, nested arrays and
-// number values kept exactly) and the flat stream format (tag-24 records and the default set).
+// number values kept exactly) and the flat stream format (tag-24 records and the default set);
+// and the flat text that scripts encode arrays into.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "stackfile/BlockStream.h"
 #include "stackfile/FileStream.h"
+#include "values/StringRef.h"
 
 class ArrayValue;
 
@@ -25,3 +28,12 @@ int writeArrayStream(FileStream* stream, const ArrayValue* array);
 // Reads such an array, adding the elements whose keys `array` lacks (elements already there
 // keep their values: the full format read earlier is the richer one).
 int readArrayStream(FileStream* stream, ArrayValue& array);
+
+// The flat text of an array: the four signature bytes "xkA" 1, then the array in the full
+// format, nothing after it. encodeArrayText replaces `text` by it; false when memory ran out or
+// the text would pass 4 GiB.
+bool encodeArrayText(const ArrayValue& array, std::string& text);
+// Reads such a text into the empty `array`. False, the array left empty, for a text without the
+// signature, with a count or length beyond the bytes it holds, nested deeper than the full format
+// allows, with an unknown element kind or with bytes after the array, and when memory ran out.
+bool decodeArrayText(StringRef text, ArrayValue& array);

@@ -1,5 +1,7 @@
 // Arrays as tables and matrices: splitting and joining by columns, union and intersection of
-// keys, the matrix product and transposition.
+// keys, the matrix product and transposition, and the shape of integer keys.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -214,4 +216,31 @@ bool ArrayValue::transposeInto(ArrayValue& out) const {
     }
   }
   return true;
+}
+
+void ArrayValue::describeShape(std::string& text) const {
+  text.clear();
+  std::vector<int32_t> lowest, highest;
+  for (const ArrayElement* e = nextElement(nullptr); e; e = nextElement(e)) {
+    const StringRef key = e->key();
+    // cutAt drops the empty index after a comma at the end: such a key has no shape either.
+    if (!key.length || key.pointer[key.length - 1] == ',') return;
+    const std::vector<StringRef> indexes = cutAt(key, ',');
+    if (lowest.empty()) {
+      lowest.assign(indexes.size(), INT32_MAX);
+      highest.assign(indexes.size(), INT32_MIN);
+    } else if (indexes.size() != lowest.size()) {
+      return;
+    }
+    for (size_t i = 0; i < indexes.size(); ++i) {
+      int32_t index = 0;
+      if (!indexes[i].length || !parseInteger(indexes[i], index)) return;
+      lowest[i] = std::min(lowest[i], index);
+      highest[i] = std::max(highest[i], index);
+    }
+  }
+  for (size_t i = 0; i < lowest.size(); ++i) {
+    if (i) text += '\n';
+    text += std::to_string(lowest[i]) + "," + std::to_string(highest[i]);
+  }
 }

@@ -1,6 +1,7 @@
 // Keyed arrays of Variants, and element access by key for variables and properties.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "values/StringRef.h"
 #include "values/Variant.h"
@@ -79,6 +80,11 @@ class ArrayValue {
   // in key order with the column delimiter (a column with fewer lines gives empty cells), and the
   // rows are joined by the row delimiter. Only for a table (isTable).
   void combineColumns(ScriptValue& value, uint8_t row, uint8_t column) const;
+  // The shape of an array whose keys are integers, or integers joined by commas with as many in
+  // every key: one line per dimension with its smallest and largest index joined by a comma
+  // ("1,3", line feed, "1,4" for the keys "1,1" to "3,4"), into `text`. Empty for the empty
+  // array and for any other keys.
+  void describeShape(std::string& text) const;
   // Adds a deep copy of every element of the other array whose key this one lacks (keys compared
   // under the case flag); the elements it has keep their values. False when memory ran out (the
   // elements added so far stay).
