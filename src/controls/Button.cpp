@@ -9,10 +9,10 @@
 #include "objects/ControlEntry.h"
 #include "objects/Group.h"
 #include "objects/Stack.h"
+#include "objects/StackList.h"
 #include "objects/Tools.h"
 #include "platform/FontService.h"
 #include "platform/Platform.h"
-#include "script/EngineMessages.h"
 #include "shell/Allocator.h"
 #include "shell/ShellGlobals.h"
 #include "text/Field.h"
@@ -84,6 +84,8 @@ Button::~Button() {
   // The owner may be gone already (a stack deletes its cards before its controls).
   owner = nullptr;
   while (openCount) close();
+  // The shortcut table must not keep the button, whichever stacks it was entered for.
+  if (gOpenStacks) gOpenStacks->removeShortcuts(this, nullptr);
   releaseMenu(true);
   freeMenuLines();
   freeMemory(icons);
@@ -236,13 +238,16 @@ void Button::open() {
   pickIcon();
   Card* card = getOwningCard();
   if ((flags & kButtonDefault) && card) {
-    card->defaultButton = this;
+    // The card takes its ring holder as its default button when it opens.
+    card->focusedDefaultButton = card->defaultButton = this;
     stateFlags |= kButtonRingShown;
     rect = insetRect(rect, -ringWidth());
   } else if (const int16_t border = static_cast<int16_t>(getFocusBorderWidth())) {
     rect = insetRect(rect, -border);
   }
+  registerMnemonic();
   if (isTabs()) (void)splitMenuLines();
+  registerShortcuts(getStack());
 }
 
 void Button::close() {
@@ -257,15 +262,16 @@ void Button::close() {
     rect = insetRect(rect, border);
   }
   if (Card* card = getOwningCard()) card->forgetDefaultButton(this);
+  unregisterMnemonic();
   freeMenuLines();
   if (!(stateFlags & kButtonMenuShown)) releaseMenu(false);
+  unregisterShortcuts(getStack());
   hovering = 0;
 }
 
 uint16_t Button::getFocusBorderWidth() const {
   uint16_t width = (stateFlags & kButtonRingShown) ? static_cast<uint16_t>(ringWidth()) : 0;
-  if (gLookCode == kLookPlain && (stateFlags & kHasFocus) &&
-      ((flags & kDrawsBorder) || !(flags & kButtonAutoArm)) && showsFocusBorder() && !isTabs())
+  if (gLookCode == kLookPlain && (stateFlags & kHasFocus) && growsByFocusBorder())
     width = static_cast<uint16_t>(width + gFocusBorderWidth);
   return width;
 }
@@ -339,7 +345,7 @@ void Button::forgetImage(Image* image) {
 void Button::pickIcon() {
   if (!openCount || !icons) return;
   const bool hover = hovering && rectContains(rect, lastPointerX, lastPointerY);
-  const bool anyMouseButton = gPlatform && (gPlatform->getModifierState() & ~(kFirstButtonBit - 1)) != 0;
+  const bool anyMouseButton = gPlatform && gPlatform->isMouseButtonDown(0, nullptr);
   int slot = kIconNormal;
   if (flags & kDisabled) slot = kIconDisabled;
   else if (stateFlags & kButtonArmed)
@@ -349,26 +355,4 @@ void Button::pickIcon() {
   else if (stateFlags & kButtonVisited) slot = kIconVisited;
   if (!icons[slot]) slot = kIconNormal;
   showIcon(icons[slot]);
-}
-
-int Button::activate(int how, uint32_t key) {
-  (void)how, (void)key;
-  if (flags & kDisabled) return 0;
-  // Waiting: a menu button's menu and its item shortcuts come with menus.
-  if (isMenu() && (menuText || menuStackName)) return 0;
-  if (flags & kButtonAutoHilite) {
-    if (getStyle() == kButtonStyleRadio) {
-      (void)setHiliteState(0, 1);
-      if (Group* group = getOwningGroup()) group->unhiliteOtherRadioButtons(hiliteCardId(0), this);
-      unhiliteFamily(0);
-    } else if (getStyle() == kButtonStyleCheckBox) {
-      (void)setHiliteState(0, getHilite(0) ? 0 : 1);
-    }
-  }
-  stateFlags |= kButtonVisited;
-  pickIcon();
-  redrawRect(rect, false);
-  (void)sendMessageWithText(engineMessageText(kMessagePointerReleased),
-                            StringRef::fromCString("1"));  // a notice
-  return 1;
 }

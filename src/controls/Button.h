@@ -82,6 +82,11 @@ inline constexpr int16_t kTabRowExtra = 8;
 inline constexpr uint16_t kDefaultMenuListLines = 5;
 inline constexpr int16_t kRoundRectRadius = 15;
 
+// Pointer state of button input (ButtonInput.cpp).
+extern uint8_t gDragHiliteState;  // the hilite the last press gave (check boxes: pressed look)
+extern int16_t gHoverTabIndex;    // the tab under the pointer of a tabs button, -1 for none
+extern int16_t gPressedTabIndex;  // the tab a press landed on, -1 for none
+
 // A line of the menu text: where it starts in the text and its length.
 struct MenuLine {
   uint32_t offset;
@@ -166,9 +171,50 @@ class Button : public Control {
   uint32_t getIconId(int slot) const { return icons && slot > 0 && slot < kIconWords ? icons[slot] : 0; }
   // Chooses the icon of the button's state (only while open and with icons) and shows it.
   void pickIcon();
-  // Presses the button as a click would (a shortcut key or the return key): a press and a
-  // release of the button. Waiting for menus: a menu button opens nothing and answers 0.
+
+  // --- Pointer and keyboard input (ButtonInput.cpp) ---
+  // In the flat look only a button that shows the default ring, arms on hover or has a text
+  // field takes part; then it accepts the focus as any object does.
+  bool focusNext(bool fromStart) override;
+  bool focusPrevious(bool fromEnd) override;
+  // Focused and armed; a push button with a border takes the card's default ring (the default
+  // button gives it up) and becomes the card's ring holder. Sends the focus message.
+  void receiveFocus() override;
+  // Unfocused and disarmed; a ring taken by focus goes back. Sends the focus-lost message.
+  void loseFocus() override;
+  // Space, and Return or Enter on an armed button or one showing the ring, activate it (not
+  // with alt); true then. Other keys only send their messages.
+  bool keyDown(const char* text, uint32_t keysym) override;
+  // Arming on hover, the hilite following the pointer while pressed, the hover icon.
+  bool mouseMove(int16_t x, int16_t y) override;
+  void mouseLeave() override;
+  // The press message; button 1 in the browse tool toggles autoHilite buttons (check boxes and
+  // radio buttons outside the plain look only on release), a menu press goes to the menu. A
+  // second press before the release sends nothing (autoArm buttons: the press message).
+  bool mouseDown(uint16_t button) override;
+  // Ends the press: check boxes toggle and radio buttons hilite on a release inside, other
+  // styles lose the pressed hilite; the family is cleared; a chosen tab sends the line chosen
+  // message; then the release message, or its outside form for a release outside.
+  bool mouseUp(uint16_t button) override;
+  bool mouseDoubleDown(uint16_t button) override;
+  bool mouseDoubleUp(uint16_t button) override;
+  // Presses the button as a click would (a shortcut key or the return key): radio buttons
+  // hilite (clearing their group and family), check boxes toggle, other autoHilite styles
+  // flash; visited; the release message. 0 for a disabled button. Waiting for menus: a menu
+  // button opens nothing and answers 0.
   int activate(int how, uint32_t key);
+  // Enters the label's mnemonic character (lower case) with the button in its stack's table;
+  // only for an open, enabled button whose mnemonicIndex lies within the label.
+  void registerMnemonic();
+  void unregisterMnemonic();
+  // Enters (removes) the button's shortcut for the stack in the open stacks' shortcut table.
+  void registerShortcuts(Stack* stack);
+  void unregisterShortcuts(Stack* stack);
+  // Whether focus in the plain look grows the rectangle by the focus border: a button that
+  // draws its border or does not arm on hover, shows a focus border and is no tabs menu.
+  bool growsByFocusBorder() const {
+    return ((flags & kDrawsBorder) || !(flags & kButtonAutoArm)) && showsFocusBorder() && !isTabs();
+  }
 
   // --- Menu lines and the chosen line (ButtonMenuText.cpp) ---
   // Selects the 1-based line of the menu as menuHistory, updates the label and redraws. 1 on

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "controls/Button.h"
 #include "objects/CardData.h"
 #include "objects/Control.h"
 #include "objects/ControlEntry.h"
@@ -444,10 +445,10 @@ SendStatus Card::sendOwnMessage(int message, Parameter* parameters) {
 
 void Card::updateDefaultButtonLook(Control* newlyFocused) {
   if (!defaultButton || defaultButton == focusedDefaultButton) return;
-  if (newlyFocused && static_cast<BaseObject*>(newlyFocused) == reinterpret_cast<BaseObject*>(defaultButton))
+  if (newlyFocused && static_cast<BaseObject*>(newlyFocused) == static_cast<BaseObject*>(defaultButton))
     return;
-  // Waiting: the default look of a push button is switched with buttons (on when no other
-  // button acts as the default, off otherwise).
+  // The default button shows its ring while no other push button holds it.
+  defaultButton->setDefaultRing(focusedDefaultButton == nullptr);
 }
 
 // Walks the entries from the start (or the focused entry) in the direction until a control takes

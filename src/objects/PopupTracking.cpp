@@ -181,14 +181,17 @@ bool BaseObject::trackMenuKey(const char* text, uint32_t keysym) {
   }
   const bool choosingKey = keysym == kKeySpace || keysym == kKeyReturn || keysym == kKeyEnter;
   const uint8_t key = foldCaseChar(static_cast<uint8_t>(text[0]));
-  if (!choosingKey && (!key || !gCurrentTracker->findShortcutButton(key))) return false;
+  Button* found = choosingKey || !key ? nullptr : gCurrentTracker->findShortcutButton(key);
+  if (!choosingKey && !found) return false;
+  const uint32_t foundId = found ? found->id : 0;
   (void)endTracking(false, true);
   chooseByKey(text, keysym);
-  // The handlers that ran as the tracking ended may have changed the menu: its button is found
-  // again.
-  if (!choosingKey)
-    if (Button* button = lastTrackedMenu() ? lastTrackedMenu()->findShortcutButton(key) : nullptr)
-      button->activate(1, key);
+  // The handlers that ran as the tracking ended may have changed the menu, and its buttons give
+  // up their keys as it closes: the button is found again by its id.
+  if (foundId)
+    if (BaseObject* button =
+            lastTrackedMenu() ? lastTrackedMenu()->findObjectById(kButtonType, foundId, true) : nullptr)
+      (void)static_cast<Button*>(button)->activate(1, key);
   // a notice
   (void)sendMessageWithText(engineMessageText(kMessagePointerReleased), StringRef::fromCString("1"));
   return true;

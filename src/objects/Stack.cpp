@@ -198,6 +198,8 @@ Stack::~Stack() {
     BaseObject::close();
   }
   freeMemory(shortcutButtons);
+  shortcutButtons = nullptr;  // controls deleted below may still unregister
+  shortcutCount = 0;
   freeMemory(passwordSalt);
   freeMemory(passwordDigest);
   freeMemory(title);

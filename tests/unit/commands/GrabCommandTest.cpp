@@ -16,8 +16,10 @@ TEST_F(GrabCommandTest, APressedControlFollowsThePointerUntilTheRelease) {
               move(200, 200);
             }),
             "");
-  EXPECT_EQ(button->rect.x, 100);
-  EXPECT_EQ(button->rect.y, 90);
+  // The click focused the button: its rectangle holds the focus border.
+  const int border = button->getFocusBorderWidth();
+  EXPECT_EQ(button->rect.x + border, 100);
+  EXPECT_EQ(button->rect.y + border, 90);
   EXPECT_EQ(runtimeErrors(), "");
 }
 
@@ -28,7 +30,7 @@ TEST_F(GrabCommandTest, AControlThatIsNotPressedStays) {
   move(60, 50);
   release();
   EXPECT_EQ(other->rect.x, 100);
-  EXPECT_EQ(pressed->rect.x, 10);
+  EXPECT_EQ(pressed->rect.x + pressed->getFocusBorderWidth(), 10);
   EXPECT_EQ(runtimeErrors(), "");
 }
 

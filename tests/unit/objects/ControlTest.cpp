@@ -116,9 +116,10 @@ TEST_F(ControlTest, KeyboardClickAndDoublePressesSendTheButtonNumber) {
       sent.push_back(std::string(message == kMessagePointerReleased ? "up " : "double ") + parameterTexts(p));
       return kSendHandled;
     });
-  EXPECT_TRUE(button->keyDown(" ", 0x20));
-  EXPECT_TRUE(button->keyDown("\r", 0xFF8D));
-  EXPECT_FALSE(button->keyDown("a", 'a'));
+  // The base class's keys (a button has its own).
+  EXPECT_TRUE(button->Control::keyDown(" ", 0x20));
+  EXPECT_TRUE(button->Control::keyDown("\r", 0xFF8D));
+  EXPECT_FALSE(button->Control::keyDown("a", 'a'));
   stack->windowMode = 1;  // an editable window: the chosen tool is in force
   gCurrentTool = 2;       // a paint tool: button 1 double presses are not the control's
   EXPECT_FALSE(button->mouseDoubleDown(1));

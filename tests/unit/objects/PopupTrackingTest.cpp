@@ -206,7 +206,7 @@ TEST_F(PopupTrackingTest, KeysWhileTrackingEndIt) {
       {"a button's key letter", 'F', "F", "close menu\nup first\ntracker up 1\n", true},
       {"another letter", 'q', "q", "", false},
   };
-  menu->addShortcutButton(first, 'f');
+  first->mnemonicIndex = 1;  // "first": the button enters f each time its menu opens
   for (const Case& c : cases) {
     popUp(150, 100);
     EXPECT_EQ(output([&] { EXPECT_EQ(key(c.keysym, c.text), c.used) << c.what; }), c.heard) << c.what;
