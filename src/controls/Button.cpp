@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "objects/Card.h"
 #include "objects/CardData.h"
@@ -226,6 +227,26 @@ void Button::remapFontToStack(Stack* fromStack) {
   Control::remapFontToStack(fromStack);
 }
 
+void Button::purgeCardStates() {
+  if (!cardStates) return;
+  // Cards hold the button itself or the outermost group it lies in.
+  const BaseObject* held = this;
+  while (held->owner && held->owner->getType() == kGroupType) held = held->owner;
+  Stack* stack = getStack();
+  std::vector<CardData*> stale;
+  CardData* entry = cardStates;
+  do {
+    const uint32_t id = entry->getCardId();
+    Card* card = id && !(flags & kButtonSharedHilite) && stack ? stack->findCardById(id) : nullptr;
+    if (id && !(card && card->hasControlId(held->id))) stale.push_back(entry);
+    entry = entry->nextAs<CardData>();
+  } while (entry != cardStates);
+  for (CardData* gone : stale) {
+    gone->removeFrom(cardStates);
+    delete gone;
+  }
+}
+
 // --- Opening and closing --------------------------------------------------------------------------
 
 void Button::open() {
@@ -336,10 +357,13 @@ void Button::showIcon(uint32_t imageId) {
   iconImageId = iconImage ? imageId : 0;
 }
 
-void Button::forgetImage(Image* image) {
-  if (image != iconImage) return;
-  iconImage = nullptr;
-  iconImageId = 0;
+void Button::forgetObject(BaseObject* object) {
+  if (object == menuWindow) {
+    menuWindow = nullptr;
+  } else if (iconImage && object == asObject(iconImage)) {
+    iconImage = nullptr;
+    iconImageId = 0;
+  }
 }
 
 void Button::pickIcon() {

@@ -136,8 +136,8 @@ class Button : public Control {
   // --- Lifecycle ---
   void open() override;
   void close() override;
-  // An image going away is no longer shown as the icon.
-  void forgetImage(Image* image);
+  // The menu stack or the icon image going away is no longer used.
+  void forgetObject(BaseObject* object) override;
   uint16_t getFocusBorderWidth() const override;
   void setRect(const Rect& newRect) override;
   BaseObject* findByNumber(int type, uint32_t& counter) override;
@@ -245,6 +245,22 @@ class Button : public Control {
   int openMenu(bool byKey);
   void releaseMenu(bool force);
   int endTracking(bool apply, bool redraw) override;
+
+  // --- The record (ButtonRecord.cpp) ---
+  // Writes tag 8, the common record (with the extended block when there is a hover icon or
+  // options bit 2 asks), the button's fields and its per-card hilites: every entry, or with
+  // gSavedCardId only that card's, as card id 0 (none with sharedHilite). 0 or the first error.
+  int save(FileStream* stream, uint32_t options) override;
+  int saveExtendedData(BlockWriter& writer, bool dropIds) override;
+  // Reads the record after its tag, older icon and layout forms by the version text, and the
+  // per-card hilites that follow; the first other tag is left for the next reader. 0 or the
+  // first error (an entry that fails is deleted).
+  int load(FileStream* stream, const char* versionText) override;
+  int loadExtendedData(BlockReader& reader, const char* versionText, uint32_t bytesLeft) override;
+  // Deletes the per-card hilites of cards that no longer hold the button (with sharedHilite
+  // every entry but the shared one).
+  void purgeCardStates();
+  void groupForwardedOperation() override { purgeCardStates(); }
 
   // --- Fields (in the order of the record's description) ---
   CardData* cardStates = nullptr;  // one entry per card with a hilite; the front one used last

@@ -28,18 +28,8 @@ constexpr uint32_t kItemStrokeGradient = 4;
 constexpr uint32_t kItemMargins = 8;
 constexpr uint32_t kItemPictureData = 16;
 
-int compareVersion(const char* versionText, const char* threshold) {
-  return std::strncmp(versionText ? versionText : "", threshold, 3);
-}
-
 bool hasPointData(uint32_t style) {
   return style == kGraphicPolygon || style == kGraphicCurve || style == kGraphicLine;
-}
-
-bool marginsAreDefault(const Control& c) {
-  const int16_t marker = static_cast<int16_t>(gDefaultMargin);
-  return c.leftMargin == marker && c.rightMargin == marker && c.topMargin == marker &&
-         c.bottomMargin == marker;
 }
 
 int writePoints(const Point* points, uint16_t count, FileStream* stream) {
@@ -101,7 +91,7 @@ int readDashes(Graphic& g, FileStream* stream) {
 
 int Graphic::save(FileStream* stream, uint32_t options) {
   const bool extended = fillGradient || strokeGradient || miterLimit != kDefaultMiterLimit ||
-                        !marginsAreDefault(*this) || (picture && !picture->getData().isEmpty()) ||
+                        !hasDefaultMargins() || (picture && !picture->getData().isEmpty()) ||
                         (options & 2) != 0;
   int r = writeByte(kGraphicTag, stream);
   if (r != kStreamOk) return r;
@@ -143,7 +133,7 @@ int Graphic::save(FileStream* stream, uint32_t options) {
 int Graphic::load(FileStream* stream, const char* versionText) {
   int r = loadCommonRecord(stream, versionText);
   if (r != kStreamOk) return r;
-  if (compareVersion(versionText, kAntialiasVersion) < 0) flags &= ~uint32_t{kGraphicAntialiased};
+  if (compareVersionText(versionText, kAntialiasVersion) < 0) flags &= ~uint32_t{kGraphicAntialiased};
   if ((r = readU16BigEndian(rotation, stream)) != kStreamOk) return r;
   if ((r = readU16BigEndian(lineSize, stream)) != kStreamOk) return r;
   const uint32_t style = getStyle();
@@ -157,7 +147,7 @@ int Graphic::load(FileStream* stream, const char* versionText) {
     case kGraphicLine:
       if (r == kStreamOk) r = readU16BigEndian(arrowSize, stream);
       if (r == kStreamOk) r = readPoints(points, pointCount, stream);
-      if (r == kStreamOk && compareVersion(versionText, kArrowSizeVersion) <= 0) arrowSize = 3;
+      if (r == kStreamOk && compareVersionText(versionText, kArrowSizeVersion) <= 0) arrowSize = 3;
       break;
     case kGraphicOval:
       r = readU16BigEndian(arcStart, stream);
@@ -167,7 +157,7 @@ int Graphic::load(FileStream* stream, const char* versionText) {
     default: break;
   }
   if (r != kStreamOk) return r;
-  const bool dashesAlways = hasPointData(style) && compareVersion(versionText, kDashesFlaggedVersion) < 0;
+  const bool dashesAlways = hasPointData(style) && compareVersionText(versionText, kDashesFlaggedVersion) < 0;
   if (dashesAlways || (flags & kGraphicHasDashes)) {
     if ((r = readDashes(*this, stream)) != kStreamOk) return r;
     if (dashesAlways && dashCount) flags |= kGraphicHasDashes;
@@ -189,7 +179,7 @@ int Graphic::saveExtendedData(BlockWriter& writer, bool dropIds) {
   if (miterLimit != kDefaultMiterLimit) items |= kItemMiterLimit, length += 4;
   if (fillGradient) items |= kItemFillGradient, length += gradientStreamSize(fillGradient);
   if (strokeGradient) items |= kItemStrokeGradient, length += gradientStreamSize(strokeGradient);
-  if (!marginsAreDefault(*this)) items |= kItemMargins, length += 8;
+  if (!hasDefaultMargins()) items |= kItemMargins, length += 8;
   const StringRef pictureData = picture ? picture->getData() : StringRef();
   if (!pictureData.isEmpty() && pictureData.length <= UINT32_MAX - 4 - length)
     items |= kItemPictureData, length += 4 + pictureData.length;

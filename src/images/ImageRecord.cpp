@@ -21,10 +21,6 @@ constexpr char kWideIndicesVersion[] = "2.3";
 constexpr uint8_t kOlderBlendInk = 18;
 constexpr uint8_t kOlderBlendBit = 0x80;
 
-int compareVersion(const char* versionText, const char* threshold) {
-  return std::strncmp(versionText ? versionText : "", threshold, 3);
-}
-
 // Whether the image stores a picture of its own (not linked, not empty).
 bool storesData(const Image& image) {
   return !(image.flags & kImageLinked) && (image.colorCount > 8 || (image.flags & kImageSingleBlockBits));
@@ -119,7 +115,7 @@ int Image::load(FileStream* stream, const char* versionText) {
   releaseStoredData(true);
   int r = loadCommonRecord(stream, versionText);
   if (r != kStreamOk) return r;
-  if ((ink & kOlderBlendBit) && compareVersion(versionText, kBlendLevelVersion) < 0) {
+  if ((ink & kOlderBlendBit) && compareVersionText(versionText, kBlendLevelVersion) < 0) {
     blendLevel = static_cast<uint8_t>(100 - (ink & 0x7F));
     ink = kInkSrcOver;
   }
@@ -141,7 +137,8 @@ int Image::load(FileStream* stream, const char* versionText) {
       if ((r = readU16BigEndian(pixelHeight, stream)) != kStreamOk) return r;
     }
     // That older version stored 16 and 256 colours without black with indices one width wider.
-    if (single && !(flags & kImageSingleBlockBits) && compareVersion(versionText, kWideIndicesVersion) == 0 &&
+    if (single && !(flags & kImageSingleBlockBits) &&
+        compareVersionText(versionText, kWideIndicesVersion) == 0 &&
         (colorCount == 16 || colorCount == 256) && hasNoBlack(*this))
       flags |= kImageWideIndices;
   }

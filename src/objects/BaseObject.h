@@ -131,6 +131,9 @@ class BaseObject : public ListNode, public MessageReceiver {
   ~BaseObject() override;
 
   // --- Virtual operations, in the fixed order of their slots ---
+  // An object this one refers to is going away (an image it shows as its icon): every pointer to
+  // it is dropped. The base keeps none.
+  virtual void forgetObject(BaseObject*) {}
   virtual ObjectType getType() const { return kNoObjectType; }
   // The class's word in object references.
   virtual const char* getTypeName() const { return "object"; }
@@ -374,6 +377,8 @@ class BaseObject : public ListNode, public MessageReceiver {
   Image* listenToImage(uint32_t imageId);
   // The other way: the object leaves the image's listeners and the image is closed.
   void stopListeningToImage(Image* image);
+  // The image as an object, for the classes below the images' layer that only name the class.
+  static BaseObject* asObject(Image* image);
 
   // --- Colours, patterns, borders and text style (BaseObjectColors.cpp) ---
   // Whether slot n is set, and its packed index (the set bits below n) in any case.

@@ -50,3 +50,5 @@ void BaseObject::stopListeningToImage(Image* image) {
   (void)image->removeListener(this);
   image->close();
 }
+
+BaseObject* BaseObject::asObject(Image* image) { return image; }

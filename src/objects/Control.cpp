@@ -229,6 +229,11 @@ int Control::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRe
   }
 }
 
+bool Control::hasDefaultMargins() const {
+  const int16_t margin = static_cast<int16_t>(gDefaultMargin);
+  return leftMargin == margin && rightMargin == margin && topMargin == margin && bottomMargin == margin;
+}
+
 void Control::setMargins(int16_t left, int16_t top, int16_t right, int16_t bottom) {
   leftMargin = left;
   topMargin = top;

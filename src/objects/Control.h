@@ -176,6 +176,8 @@ class Control : public BaseObject {
   int16_t rightMargin;
   int16_t topMargin;
   int16_t bottomMargin;
+  // Whether all four margins are the default margin (records then leave them out).
+  bool hasDefaultMargins() const;
 
  protected:
   // Sets the four margins (left, top, right, bottom) and redraws an open control.

@@ -23,12 +23,6 @@ void setRectText(ScriptValue& value, const Rect& r) {
   value.setText(text, static_cast<uint32_t>(n));
 }
 
-bool marginsAreDefault(const Control& c) {
-  const int16_t marker = static_cast<int16_t>(gDefaultMargin);
-  return c.leftMargin == marker && c.rightMargin == marker && c.topMargin == marker &&
-         c.bottomMargin == marker;
-}
-
 }  // namespace
 
 int Group::setBooleanFlag(ScriptValue& value, uint32_t mask, bool inverted) {
@@ -183,7 +177,7 @@ int Group::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case kPropertyTopMargin:
     case kPropertyBottomMargin:
       if (!Control::setProperty(cardId, code, value, propertyName, key, raw)) return 0;
-      setFlags(!marginsAreDefault(*this), kGroupMarginsStored);
+      setFlags(!hasDefaultMargins(), kGroupMarginsStored);
       if (recomputeGeometry(false)) redrawRect(unionRect(old, rect), false);
       updateScrollbars(false);
       return 1;

@@ -113,9 +113,7 @@ int Group::load(FileStream* stream, const char* versionText) {
     if (r == kStreamOk) r = readI16BigEndian(topMargin, stream);
     if (r == kStreamOk) r = readI16BigEndian(bottomMargin, stream);
     if (r != kStreamOk) return r;
-    const int16_t marker = static_cast<int16_t>(gDefaultMargin);
-    if (leftMargin == marker && rightMargin == marker && topMargin == marker && bottomMargin == marker)
-      flags &= ~uint32_t{kGroupMarginsStored};
+    if (hasDefaultMargins()) flags &= ~uint32_t{kGroupMarginsStored};
   }
   if (flags & kGroupFixedBounds) {
     r = readI16BigEndian(contentBounds.x, stream);

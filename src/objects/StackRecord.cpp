@@ -20,9 +20,9 @@
 namespace {
 
 constexpr char kUnknownRecordText[] = "file is damaged: it holds a record of an unknown kind";
-// Waiting: controls other than scrollbars, images, graphics, fields and EPS objects, and clips, read
-// their own records once their classes are built; until then a file that holds them cannot be read
-// (and is never written).
+// Waiting: controls other than buttons, scrollbars, images, graphics, fields, EPS objects and colour
+// palettes, and clips, read their own records once their classes are built; until then a file that
+// holds them cannot be read (and is never written).
 constexpr char kObjectsWaitingText[] = "can't read controls or clips yet";
 
 void setResult(const char* text) {
@@ -288,10 +288,10 @@ int Stack::loadObjects(FileStream* stream, const char* versionText) {
       if ((r = group->load(stream, versionText)) != kStreamOk) return r;
       continue;
     }
-    if (tag == kScrollbarTag || tag == kImageTag || tag == kGraphicTag || tag == kFieldTag ||
-        tag == kEpsObjectTag || tag == kColorPaletteTag) {
-      // Of the controls only scrollbars, images, graphics, fields, EPS objects and colour palettes
-      // read their records yet.
+    if (tag == kButtonTag || tag == kScrollbarTag || tag == kImageTag || tag == kGraphicTag ||
+        tag == kFieldTag || tag == kEpsObjectTag || tag == kColorPaletteTag) {
+      // Of the controls only buttons, scrollbars, images, graphics, fields, EPS objects and colour
+      // palettes read their records yet.
       bool known = false;
       Control* control = newControlForTag(tag, known);
       if (!control) return kStreamReadFailed;

@@ -115,3 +115,5 @@ int writeStackFileHeader(FileStream* stream) {
                 kPreambleMarker, version);
   return writeToStream(preamble, 1, kPreambleSize, stream);
 }
+
+int compareVersionText(const char* a, const char* b) { return std::strncmp(a ? a : "", b ? b : "", 3); }

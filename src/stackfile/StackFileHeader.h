@@ -39,6 +39,9 @@ int writeStackFileHeader(FileStream* stream);
 uint32_t formatVersionFromText(const char* versionText);
 // The version text of a format version (2700 gives "2.7"); `out` holds at least 8 bytes.
 void formatVersionText(uint32_t version, char* out);
+// Compares the first three characters of two version texts byte by byte (<0, 0, >0); a null
+// text counts as empty. Records compare a file's version text with the text of an older form.
+int compareVersionText(const char* a, const char* b);
 
 // Fixed failure texts the stack-file road leaves in the result variable.
 inline constexpr char kNotAStackText[] = "file is not a stack";

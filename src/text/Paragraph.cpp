@@ -11,6 +11,7 @@
 #include "shell/Application.h"
 #include "stackfile/FileStream.h"
 #include "stackfile/Scrambler.h"
+#include "stackfile/StackFileHeader.h"
 #include "stackfile/StreamIO.h"
 #include "text/Field.h"
 #include "text/TextLine.h"

@@ -8,6 +8,7 @@
 #include "platform/FontService.h"
 #include "platform/Platform.h"
 #include "shell/Allocator.h"
+#include "stackfile/StackFileHeader.h"
 #include "stackfile/StreamIO.h"
 #include "text/Field.h"
 #include "text/Paragraph.h"
@@ -34,8 +35,6 @@ uint16_t unitAt(const char* text, uint32_t position) {
 }
 
 }  // namespace
-
-int compareVersionText(const char* a, const char* b) { return std::strncmp(a ? a : "", b ? b : "", 3); }
 
 bool isLineBreakBetween(int32_t a, int32_t b) {
   if (a >= 0 && a < 256 && isWideSpace(windows1252ToUnicode(static_cast<uint8_t>(a)))) return true;

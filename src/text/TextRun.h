@@ -74,9 +74,6 @@ struct RunAttributes {
 inline constexpr const char* kRunFontIndexVersion = "1.0";
 inline constexpr const char* kRunBackColorNameVersion = "2.0";
 
-// Compares the first three characters of two version texts byte by byte (<0, 0, >0).
-int compareVersionText(const char* a, const char* b);
-
 // Whether lines may break between two characters: after white space, beside characters that
 // break anywhere, unless the first may not end a line or the second may not begin one.
 bool isLineBreakBetween(int32_t a, int32_t b);

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "../support/StackFileFolder.h"
-#include "controls/Button.h"
+#include "media/Player.h"
 #include "objects/Card.h"
 #include "objects/Stack.h"
 #include "script/ErrorList.h"
@@ -272,10 +272,10 @@ TEST_F(StackFileTest, FailedWriteLeavesTheOldFileInPlace) {
   ASSERT_EQ(gApplication->saveStackFile(stack, StringRef::fromCString(target.c_str())), 0);
   std::string before = readWholeTestFile(target);
 
-  // A button cannot write its record yet: the save fails in the middle of writing.
-  Button* button = new Button();
-  button->owner = stack;
-  stack->registerObject(button);
+  // A player cannot write its record yet: the save fails in the middle of writing.
+  Player* player = new Player();
+  player->owner = stack;
+  stack->registerObject(player);
   stack->setScript(StringRef::fromCString("on changed\nend changed\n"));
   EXPECT_EQ(gApplication->saveStackFile(stack, StringRef()), 2);
   EXPECT_FALSE(result().empty());
