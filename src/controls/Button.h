@@ -185,6 +185,8 @@ class Button : public Control {
   // Space, and Return or Enter on an armed button or one showing the ring, activate it (not
   // with alt); true then. Other keys only send their messages.
   bool keyDown(const char* text, uint32_t keysym) override;
+  // The text field takes the release; else the release messages, then a shown menu.
+  bool keyUp(const char* text, uint32_t keysym) override;
   // Arming on hover, the hilite following the pointer while pressed, the hover icon.
   bool mouseMove(int16_t x, int16_t y) override;
   void mouseLeave() override;

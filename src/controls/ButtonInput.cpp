@@ -131,6 +131,12 @@ bool Button::keyDown(const char* text, uint32_t keysym) {
   return true;
 }
 
+bool Button::keyUp(const char* text, uint32_t keysym) {
+  if (textField) return textField->keyUp(text, keysym);
+  if (BaseObject::keyUp(text, keysym)) return true;
+  return (stateFlags & kButtonMenuShown) && menuWindow && menuWindow->keyUp(text, keysym);
+}
+
 // --- The pointer ----------------------------------------------------------------------------------
 
 namespace {
