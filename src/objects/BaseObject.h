@@ -349,6 +349,11 @@ class BaseObject : public ListNode, public MessageReceiver {
   // Moves the rectangle relative to another by a horizontal and a vertical Placement; any other
   // number keeps that coordinate.
   void placeRelativeTo(const Rect& other, int horizontal, int vertical);
+  // A new image (a copy of the template image, owned by the caller, placed nowhere) holding what
+  // the object draws within the area (card coordinates; a card's own area starts at 0, 0). Null
+  // for a stack, an area that misses the object, or when the pixels cannot be made or stored.
+  // The object is opened for the drawing and closed again (BaseObjectSnapshot.cpp).
+  Image* renderToImage(const Rect& area);
 
   // Replaces the name by a copy of the text (null or empty text: unnamed); line feeds become
   // '_'. False when memory ran out (the name is then unchanged).

@@ -108,6 +108,13 @@
   X(kCompileExp10Argument, 99, "exp10: the argument") \
   X(kCompileExp1Argument, 100, "exp1: the argument") \
   X(kCompileExp2Argument, 101, "exp2: the argument") \
+  X(kCompileExportFileName, 102, "export: the path after the file word") \
+  X(kCompileExportMaskName, 103, "export: the path of the mask file") \
+  X(kCompileExportImage, 104, "export: the image, a clause of the snapshot, or the format after \"as\"") \
+  X(kCompileExportContainer, 105, "export: the container after \"to\"") \
+  X(kCompileExportMaskWord, 106, "export: no \"mask\" after \"with\"") \
+  X(kCompileExportNoTo, 107, "export: no \"to\"") \
+  X(kCompileExportNothing, 108, "export: nothing follows") \
   X(kCompileReferenceFailed, 109, "an object or chunk reference") \
   X(kCompileArticleFunctionFailed, 110, "a built-in function after \"the\"") \
   X(kCompileOperandExpected, 112, "a binary operator or comma in an operand's place") \
@@ -182,6 +189,13 @@
   X(kCompileIfNotAWord, 188, "if: a token that is no word where a statement was wanted") \
   X(kCompileIfNoThen, 189, "if: no \"then\" before a statement or \"else\"") \
   X(kCompileIfEnd, 190, "if: \"end\" not followed by \"if\", or a misplaced word") \
+  X(kCompileImportExpression, 191, "import: the path, the rectangle, the window, the display or the object of a snapshot") \
+  X(kCompileImportMaskName, 192, "import: the path of the mask file") \
+  X(kCompileImportKind, 193, "import: no kind word") \
+  X(kCompileImportFileWord, 194, "import: no \"file\" after \"from\"") \
+  X(kCompileImportNoFrom, 195, "import: no \"from\"") \
+  X(kCompileImportMaskWord, 196, "import: no \"mask\" after \"with\"") \
+  X(kCompileImportNothing, 197, "import: nothing follows") \
   X(kCompileInsertObject, 198, "insert: the object") \
   X(kCompileInsertInto, 199, "insert: no \"into\"") \
   X(kCompileInsertList, 200, "insert: neither front nor back") \
@@ -589,6 +603,11 @@
   X(kRuntimeExp1Domain, 185, "exp1: no result for the argument") \
   X(kRuntimeExp2Argument, 186, "exp2: the argument is no number") \
   X(kRuntimeExp2Domain, 187, "exp2: no result for the argument") \
+  X(kRuntimeExportPath, 188, "export: the path of the file or of the mask file") \
+  X(kRuntimeExportCantWrite, 189, "export: restricted mode, or the file does not open for writing; the source is the path") \
+  X(kRuntimeExportFailed, 190, "export: the picture could not be written, or not put into the container") \
+  X(kRuntimeExportNoImage, 191, "export: no such image, a clause of the snapshot, or no image open on a card") \
+  X(kRuntimeExportNotImage, 192, "export: the object is no image") \
   X(kRuntimeExpArgument, 195, "exp: the argument is no number") \
   X(kRuntimeExpDomain, 196, "exp: no result for the argument") \
   X(kRuntimeExtentsArgument, 197, "extents: the argument") \
@@ -648,6 +667,10 @@
   X(kRuntimeNotOpen, 258, "a control's id or pixmap handles change only while it is open") \
   X(kRuntimeBadHotSpotX, 259, "an image's hot spot across is given no number") \
   X(kRuntimeBadHotSpotY, 260, "an image's hot spot down is given no number") \
+  X(kRuntimeImportExpression, 261, "import: the path, the mask path, the rectangle, the window or the display") \
+  X(kRuntimeImportCantOpen, 262, "import: restricted mode, or the file does not open; the source is the path") \
+  X(kRuntimeImportFailed, 263, "import: the file could not be read into an object; the source is the path") \
+  X(kRuntimeImportCantModify, 264, "import: the default stack cannot be changed") \
   X(kRuntimeInsertObject, 265, "insert: no such object, or its script does not compile") \
   X(kRuntimeIntersectObject, 267, "intersect: an object not found") \
   X(kRuntimeIsLeft, 268, "is: the left (or only) operand") \
@@ -979,6 +1002,8 @@
   X(kRuntimeBitXorRight, 631, "bitXor: the right operand") \
   X(kRuntimeBadStackFileVersion, 632, "stackFileVersion: no version this engine writes") \
   X(kRuntimeExternalFailed, 634, "an external command or function reported an error; the source is its text") \
+  X(kRuntimeExportNoSnapshot, 635, "export: no snapshot could be taken") \
+  X(kRuntimeSnapshotObject, 636, "import or export: the object could not be drawn into a snapshot") \
   X(kRuntimeBadDragAction, 637, "dragAction or allowableDragActions: a word that is none") \
   X(kRuntimeBadDragOffset, 638, "dragImageOffset: no point") \
   X(kRuntimeBadGlobalNumber116, 639, "globalNumber116: no number") \

@@ -165,7 +165,7 @@ constexpr E kLoopWords[] = {
 // --- 7: import and export kinds ----------------------------------------------------------------
 constexpr E kImportKindWords[] = {
     w("audioclip", kImportAudioClip), w("display", kImportDisplay), w("eps", kImportEps),
-    w("gif", kImportGif), w("jpeg", kImportJpeg), w("jpg", kImportJpeg), w("paint", kImportPaint),
+    w("gif", kImportGif), w("jpeg", kImportJpeg), w("jpg", kImportJpeg), w("mask", kImportMask), w("paint", kImportPaint),
     w("png", kImportPng), w("snapshot", kImportSnapshot), w("stack", kImportStack),
     w("videoclip", kImportVideoClip),
 };

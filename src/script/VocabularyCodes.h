@@ -310,7 +310,7 @@ enum LoopCode : int { XK_LOOP_CODES(XK_LOOP_ENUMERATOR) };
 // Import and export kinds (category 7).
 #define XK_IMPORT_CODES(X) \
   X(AudioClip, 1) X(Display, 2) X(Eps, 3) X(Gif, 4) X(Jpeg, 5) X(Paint, 6) X(Png, 7) X(Snapshot, 8) \
-  X(Stack, 9) X(VideoClip, 10)
+  X(Stack, 9) X(VideoClip, 10) X(Mask, 11)
 #define XK_IMPORT_ENUMERATOR(name, code) kImport##name = code,
 enum ImportCode : int { XK_IMPORT_CODES(XK_IMPORT_ENUMERATOR) };
 #undef XK_IMPORT_ENUMERATOR
