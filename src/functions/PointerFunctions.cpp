@@ -56,6 +56,14 @@ int interrupted(const Expression& node, ScriptValue& value) {
 // The text mouseControl puts before a control's layer.
 constexpr char kControlPrefix[] = "control ";
 
+// Whether the control under the pointer is a field. Waiting: the text at a point of a field comes
+// with the field's interaction, so over a field the mouse text functions report error 900; over
+// anything else they answer empty.
+bool pointerOverField() {
+  const Control* control = findControlUnderPointer();
+  return control && control->getType() == kFieldType;
+}
+
 }  // namespace
 
 const char* keyStateWord(bool down) { return down ? "down" : "up"; }
@@ -150,11 +158,23 @@ int MouseButtonFunction::evaluate(ScriptValue& context) {
   return 1;
 }
 
-XK_EVALUATE_NOT_BUILT(MouseCharFunction)
+int MouseCharFunction::evaluate(ScriptValue& context) {
+  if (pointerOverField()) return evaluateNotBuilt();
+  context.setText(gEmptyText);
+  return 1;
+}
 
-XK_EVALUATE_NOT_BUILT(MouseCharChunkFunction)
+int MouseCharChunkFunction::evaluate(ScriptValue& context) {
+  if (pointerOverField()) return evaluateNotBuilt();
+  context.setText(gEmptyText);
+  return 1;
+}
 
-XK_EVALUATE_NOT_BUILT(MouseWordChunkFunction)
+int MouseWordChunkFunction::evaluate(ScriptValue& context) {
+  if (pointerOverField()) return evaluateNotBuilt();
+  context.setText(gEmptyText);
+  return 1;
+}
 
 int MouseClickFunction::evaluate(ScriptValue& context) {
   bool stop = false;
@@ -198,7 +218,11 @@ int MouseXFunction::evaluate(ScriptValue& context) {
   return 1;
 }
 
-XK_EVALUATE_NOT_BUILT(MouseLineFunction)
+int MouseLineFunction::evaluate(ScriptValue& context) {
+  if (pointerOverField()) return evaluateNotBuilt();
+  context.setText(gEmptyText);
+  return 1;
+}
 
 int MouseLocationFunction::evaluate(ScriptValue& context) {
   const Point at = pointerInDefaultStack();
@@ -209,7 +233,11 @@ int MouseStackFunction::evaluate(ScriptValue& context) {
   return readProperty(gPointerStack, kPropertyShortName, context);
 }
 
-XK_EVALUATE_NOT_BUILT(MouseWordFunction)
+int MouseWordFunction::evaluate(ScriptValue& context) {
+  if (pointerOverField()) return evaluateNotBuilt();
+  context.setText(gEmptyText);
+  return 1;
+}
 
 int MouseYFunction::evaluate(ScriptValue& context) {
   context.setInteger(pointerInDefaultStack().y);

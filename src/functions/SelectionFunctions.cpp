@@ -1,41 +1,211 @@
-// The function nodes of SelectionFunctions.h: members and destructors.
+// The function nodes of SelectionFunctions.h: the highlighted button of a family, the chosen line
+// of a menu button, and the objects selected in edit mode.
 #include "functions/SelectionFunctions.h"
 
+#include <new>
+#include <string>
+
+#include "controls/Button.h"
+#include "objects/Card.h"
+#include "objects/ObjectType.h"
 #include "objects/Selection.h"
+#include "objects/Stack.h"
+#include "script/ErrorCodes.h"
+#include "script/ErrorList.h"
+#include "script/Keywords.h"
 #include "script/ObjectRef.h"
+#include "script/Scanner.h"
+#include "script/VocabularyCodes.h"
 #include "shell/ShellGlobals.h"
 #include "values/ScriptValue.h"
 
-// Waiting: the highlighted button of a family and the selection of a menu button come with
-// buttons; the text selection of a field, the active field and the edited image with the
-// field's and the paint tools' selection state.
+namespace {
+
+// The number of the first button of the layer (background or card) on the card whose family is
+// the one asked and whose hilite on that card is on, counted among the buttons of the layer;
+// empty when none is.
+void findHilitedButtonOfFamily(Card* card, uint16_t family, bool background, ScriptValue& value) {
+  value.setText(gEmptyText);
+  if (!card) return;
+  const int layer = background ? kBackgroundLayer : kCardLayer;
+  for (uint32_t number = 1;; ++number) {
+    const std::string text = std::to_string(number);
+    BaseObject* found = card->findControl(
+        ControlDescriptor{kOrdinalByNameOrNumber, StringRef(text.data(), static_cast<uint32_t>(text.size())),
+                          kButtonType, layer});
+    if (!found) return;
+    auto* button = static_cast<Button*>(found);
+    if (button->getFamily() == family && button->getHilite(card->id)) {
+      value.setInteger(static_cast<int32_t>(number));
+      return;
+    }
+  }
+}
+
+// The button's number, as the chunk texts name it.
+std::string buttonNumber(Button* button) {
+  ScriptValue number;
+  if (!button->getProperty(0, kPropertyNumber, number, StringRef(), false) || !number.ensureText()) return "";
+  return std::string(number.getText().view());
+}
+
+// The value becomes a copy of the text.
+void setAnswer(ScriptValue& value, const std::string& text) {
+  value.setText(StringRef(text.data(), static_cast<uint32_t>(text.size())));
+}
+
+// The chosen line of a menu button as a character range ("char 5 to 7 of button 2"); a chosen
+// line beyond the menu is the empty range at the start.
+void formatChosenChunk(Button* button, ScriptValue& value) {
+  uint32_t first = 1, last = 0;
+  if (button->splitMenuLines()) {
+    const StringRef line = button->getMenuLine(button->menuHistory ? button->menuHistory - 1u : 0u);
+    if (line.pointer) {
+      first = static_cast<uint32_t>(line.chars() - button->menuText) + 1;
+      last = first + line.length - 1;
+    }
+  }
+  setAnswer(value, "char " + std::to_string(first) + " to " + std::to_string(last) + " of button " +
+                       buttonNumber(button));
+}
+
+// Resolves the optional object of the selection functions: the button it names, or null with
+// `waiting` set for a field or no object (their text selection comes with the field's
+// interaction). False, error 525 recorded, for an object that is not found or is neither.
+bool selectionButton(const Expression& node, ObjectRef* object, ScriptValue& context, Button*& button) {
+  button = nullptr;
+  if (!object) return true;
+  BaseObject* found = nullptr;
+  uint32_t cardId = 0;
+  if (!object->resolve(context, found, cardId, false) ||
+      (found->getType() != kButtonType && found->getType() != kFieldType)) {
+    recordFunctionError(node, kRuntimeSelectionObject);
+    return false;
+  }
+  if (found->getType() == kButtonType) button = static_cast<Button*>(found);
+  return true;
+}
+
+}  // namespace
+
+// --- selectedButton ---------------------------------------------------------------------------
 
 FamilyHiliteFunction::~FamilyHiliteFunction() {
   delete family;
   delete object;
 }
 
-XK_FUNCTION_NOT_BUILT(FamilyHiliteFunction)
+// "of", an optional layer word (background or card), "family", the family number, and an
+// optional "of" with a card or stack.
+ScanStatus FamilyHiliteFunction::parse(Scanner& scanner, ArticleForm) {
+  setPosition(scanner);
+  auto fail = [&](uint32_t code) {
+    if (gCompileErrors) gCompileErrors->recordParseError(code, scanner);
+    return kScanError;
+  };
+  if (scanner.expectKeyword(kCategoryExpression, kWordOf, 0) != kScanToken)
+    return fail(kCompileNoKeywordArgument);
+  if (scanner.expectKeyword(kCategoryShowWord, 0, kShowBackground) == kScanToken) layer = 1;
+  else (void)scanner.expectKeyword(kCategoryShowWord, 0, kShowCard);
+  if (scanner.expectKeyword(kCategoryExpression, kWordProperty, kPropertyFamily) != kScanToken)
+    return fail(kCompileSelectedButtonFamily);
+  if (!scanner.parseExpression(kOneOperand, kCommaEnds, family)) return fail(kCompileBadArgument);
+  if (scanner.expectKeyword(kCategoryExpression, kWordOf, 0) == kScanToken) {
+    object = new (std::nothrow) ObjectRef(kReferenceObject);
+    if (!object || !object->parse(scanner, kNoArticle)) return fail(kCompileSelectedButtonObject);
+  }
+  return kScanToken;
+}
+
+int FamilyHiliteFunction::evaluate(ScriptValue& context) {
+  double number = 0;
+  if (!evaluateNumber(family, context, number))
+    return recordFunctionError(*this, kRuntimeSelectedButtonFamily);
+  Card* card = gDefaultStack ? gDefaultStack->currentCard : nullptr;
+  if (object) {
+    BaseObject* found = nullptr;
+    uint32_t cardId = 0;
+    if (!object->resolve(context, found, cardId, false) ||
+        (found->getType() != kStackType && found->getType() != kCardType))
+      return recordFunctionError(*this, kRuntimeSelectedButtonObject);
+    card =
+        found->getType() == kStackType ? static_cast<Stack*>(found)->currentCard : static_cast<Card*>(found);
+  }
+  const double rounded = number < 0 ? 0 : number + 0.5;
+  const auto familyNumber = static_cast<uint16_t>(rounded >= 65535 ? 65535 : rounded);
+  findHilitedButtonOfFamily(card, familyNumber, layer != 0, context);
+  return 1;
+}
+
+// --- The selection of a field or a menu button ------------------------------------------------
+// Waiting: a field's text selection and the field that holds it (without an object) come with the
+// field's interaction; those forms report error 900.
 
 SelectedChunkFunction::~SelectedChunkFunction() { delete object; }
 
-XK_FUNCTION_NOT_BUILT(SelectedChunkFunction)
+ScanStatus SelectedChunkFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
+  return parseObjectArgument(*this, scanner, object, articleFlag, true);
+}
 
-XK_EVALUATE_NOT_BUILT(SelectedFieldFunction)
-
-XK_EVALUATE_NOT_BUILT(SelectedImageFunction)
+int SelectedChunkFunction::evaluate(ScriptValue& context) {
+  Button* button = nullptr;
+  if (!selectionButton(*this, object, context, button)) return 0;
+  if (!button) return evaluateNotBuilt();
+  formatChosenChunk(button, context);
+  return 1;
+}
 
 SelectedLineFunction::~SelectedLineFunction() { delete object; }
 
-XK_FUNCTION_NOT_BUILT(SelectedLineFunction)
+ScanStatus SelectedLineFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
+  return parseObjectArgument(*this, scanner, object, articleFlag, true);
+}
+
+int SelectedLineFunction::evaluate(ScriptValue& context) {
+  Button* button = nullptr;
+  if (!selectionButton(*this, object, context, button)) return 0;
+  if (!button) return evaluateNotBuilt();
+  setAnswer(context, "line " + std::to_string(button->menuHistory) + " of button " + buttonNumber(button));
+  return 1;
+}
 
 SelectedLocationFunction::~SelectedLocationFunction() { delete object; }
 
-XK_FUNCTION_NOT_BUILT(SelectedLocationFunction)
+ScanStatus SelectedLocationFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
+  return parseObjectArgument(*this, scanner, object, articleFlag, true);
+}
+
+// A menu button's selection has no location.
+int SelectedLocationFunction::evaluate(ScriptValue& context) {
+  Button* button = nullptr;
+  if (!selectionButton(*this, object, context, button)) return 0;
+  if (!button) return evaluateNotBuilt();
+  context.setText(gEmptyText);
+  return 1;
+}
 
 SelectedTextFunction::~SelectedTextFunction() { delete object; }
 
-XK_FUNCTION_NOT_BUILT(SelectedTextFunction)
+ScanStatus SelectedTextFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
+  return parseObjectArgument(*this, scanner, object, articleFlag, true);
+}
+
+int SelectedTextFunction::evaluate(ScriptValue& context) {
+  Button* button = nullptr;
+  if (!selectionButton(*this, object, context, button)) return 0;
+  if (!button) return evaluateNotBuilt();
+  context.setText(button->getSelectedText());
+  context.makeTextOwned();
+  return 1;
+}
+
+// --- selectedField, selectedImage and selectedObjects -----------------------------------------
+
+// Waiting: the field that holds the text selection comes with the field's interaction.
+XK_EVALUATE_NOT_BUILT(SelectedFieldFunction)
+
+// Waiting: the image the paint tools edit comes with the paint tools.
+XK_EVALUATE_NOT_BUILT(SelectedImageFunction)
 
 // The long ids of the objects selected in edit mode, one per line.
 int SelectedObjectsFunction::evaluate(ScriptValue& context) {
