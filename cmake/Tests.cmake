@@ -24,6 +24,12 @@ if(XK_UNIT_SOURCES)
     target_link_libraries(xk_unit_tests PRIVATE PkgConfig::CAIRO)
     target_compile_definitions(xk_unit_tests PRIVATE XK_HAVE_CAIRO=1)
   endif()
+  # giflib reads back what the GIF encoder writes (a test peer, not a dependency of the program).
+  find_package(GIF QUIET)
+  if(GIF_FOUND)
+    target_link_libraries(xk_unit_tests PRIVATE GIF::GIF)
+    target_compile_definitions(xk_unit_tests PRIVATE XK_HAVE_GIFLIB=1)
+  endif()
   gtest_discover_tests(xk_unit_tests DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "XK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   # Hostile pictures again with every allocation limited below the bombs' sizes: an attempt to

@@ -7,8 +7,10 @@
 #include "images/ImagePacking.h"
 #include "images/ImagePixmaps.h"
 #include "images/codecs/CodecBlocks.h"
+#include "images/codecs/GifDecoder.h"
 #include "images/codecs/PictureLimits.h"
 #include "platform/Platform.h"
+#include "shell/Allocator.h"
 
 namespace {
 
@@ -110,6 +112,99 @@ Pixmap makeOneBitPicture(const Bitmap& pixels, const Bitmap* mask) {
   return result;
 }
 
+// --- Animation frames ----------------------------------------------------------------------------
+
+// Frees frames made from a GIF picture that the image did not take.
+void destroyFrames(ImageFrame* frames, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    deleteBitmap(frames[i].maskBits);
+    destroyImagePixmap(frames[i].mask);
+    destroyImagePixmap(frames[i].image);
+  }
+  freeMemory(frames);
+}
+
+// The frames of a decoded GIF as pixmaps; each frame's mask bitmap is taken from the picture.
+// Null when memory ran out.
+ImageFrame* makeFrames(GifPicture& picture) {
+  const size_t count = picture.frames.size();
+  auto* frames = static_cast<ImageFrame*>(allocateMemory(count * sizeof(ImageFrame)));
+  if (!frames) return nullptr;
+  for (size_t i = 0; i < count; ++i) frames[i] = ImageFrame();
+  for (size_t i = 0; i < count; ++i) {
+    GifFrame& from = picture.frames[i];
+    ImageFrame& to = frames[i];
+    to.delay = from.delay;
+    to.image = makeImagePixmap(picture.width, picture.height, kDecodedDepth);
+    if (to.image)
+      std::memcpy(to.image->bits.data, from.pixels->data, size_t{from.pixels->bytesPerRow} * picture.height);
+    if (from.mask) {
+      to.maskBits = from.mask;
+      from.mask = nullptr;
+      to.mask = makeMaskPixmap(*to.maskBits);
+    }
+    if (!to.image || (to.maskBits && !to.mask)) {
+      destroyFrames(frames, count);
+      return nullptr;
+    }
+  }
+  return frames;
+}
+
+// The palette of a GIF as the image's colour records (components x 257, allocated in the window
+// system) with empty names. False, the palette left empty, when memory ran out.
+bool adoptGifPalette(Image& image, const std::vector<uint32_t>& palette) {
+  image.freePalette();
+  const size_t count = palette.size();
+  auto* colors = static_cast<Color*>(allocateMemory((count ? count : 1) * sizeof(Color)));
+  auto* names = static_cast<char**>(allocateMemory((count ? count : 1) * sizeof(char*)));
+  if (!colors || !names) {
+    freeMemory(colors);
+    freeMemory(names);
+    return false;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    Color& color = colors[i] = Color();
+    color.red = static_cast<uint16_t>((palette[i] >> 16 & 0xFF) * 257);
+    color.green = static_cast<uint16_t>((palette[i] >> 8 & 0xFF) * 257);
+    color.blue = static_cast<uint16_t>((palette[i] & 0xFF) * 257);
+    if (gPlatform) gPlatform->allocColor(color, 1);
+    else color.pixel = palette[i];
+    names[i] = nullptr;
+  }
+  image.colors = colors;
+  image.colorNames = names;
+  image.colorCount = static_cast<uint16_t>(count);
+  return true;
+}
+
+// Decodes a GIF block into the image's frames, the first one shown, and its palette; the repeat
+// count becomes -1 (for ever) unless it was set. False, the decoded form unchanged, when nothing
+// decoded or memory ran out.
+bool decodeAnimation(Image& image) {
+  GifPicture picture;
+  if (!decodeGif(image.blocks[0], image.blockSizes[0], picture, (image.flags & kImageFirstFrameMask) != 0))
+    return false;
+  ImageFrame* frames = makeFrames(picture);
+  if (!frames) return false;
+  image.releaseDecodedBuffers();
+  if (!adoptGifPalette(image, picture.palette)) {
+    destroyFrames(frames, picture.frames.size());
+    return false;
+  }
+  image.frames = frames;
+  image.frameCount = static_cast<int16_t>(picture.frames.size());
+  image.currentFrame = 0;
+  image.stateFlags &= ~kImageBackwards;
+  image.imagePixmap = frames[0].image;
+  image.maskPixmap = frames[0].mask;
+  image.maskBitmap = frames[0].maskBits;
+  image.pixelWidth = picture.width;
+  image.pixelHeight = picture.height;
+  if (!(image.flags & kImageRepeatSaved)) image.repeatCount = -1;
+  return true;
+}
+
 }  // namespace
 
 bool Image::decode(Pixmap* maskOut, Pixmap* imageOut, Bitmap** maskBitsOut) {
@@ -127,9 +222,11 @@ bool Image::decode(Pixmap* maskOut, Pixmap* imageOut, Bitmap** maskBitsOut) {
   const uint16_t screenDepth = gPlatform ? gPlatform->getScreenDepth() : 24;
   const bool oneBit = imageOut != nullptr || screenDepth == 1;
 
+  const uint32_t kind = flags & kImageStorageMask;
+  // A GIF shown on the screen keeps every frame; a 1-bit result is made from its first.
+  if (kind == kImageGif && !outputs && !oneBit) return decodeAnimation(*this);
   DecodedBlock decoded;
   bool usesCube = false;
-  const uint32_t kind = flags & kImageStorageMask;
   if (kind == kImageGif || kind == kImageJpeg || kind == kImagePng) {
     const CodecKind codec = kind == kImageGif    ? CodecKind::Gif
                             : kind == kImageJpeg ? CodecKind::Jpeg

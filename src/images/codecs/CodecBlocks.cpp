@@ -2,6 +2,7 @@
 #include "images/codecs/CodecBlocks.h"
 
 #include "images/codecs/GifDecoder.h"
+#include "images/codecs/GifEncoder.h"
 #include "images/codecs/PngDecoder.h"
 
 namespace {
@@ -30,8 +31,13 @@ bool decodeCodecBlock(CodecKind kind, const uint8_t* bytes, uint32_t size, Decod
   return false;
 }
 
-// Waiting: the encoders are a later step's; every encoding fails, so an edit keeps the old data.
-uint32_t encodeCodecBlock(CodecKind, const Bitmap&, const Color*, uint16_t, const Bitmap*, const Bitmap*,
-                          ByteSink&) {
+uint32_t encodeCodecBlock(CodecKind kind, const Bitmap& pixels, const Color* palette, uint16_t colorCount,
+                          const Bitmap* mask, const Bitmap*, ByteSink& sink, bool noDither) {
+  switch (kind) {
+    case CodecKind::Gif: return encodeGif(pixels, palette, colorCount, mask, noDither, sink);
+    // Waiting: the JPEG and PNG encoders are a later step's; they fail, so an edit keeps the old data.
+    case CodecKind::Jpeg:
+    case CodecKind::Png: return 0;
+  }
   return 0;
 }

@@ -24,7 +24,8 @@ enum class CodecKind : uint8_t { Gif, Jpeg, Png };
 bool decodeCodecBlock(CodecKind kind, const uint8_t* bytes, uint32_t size, DecodedBlock& out);
 
 // Encodes pixels (palette indices with a palette, else 0xAARRGGBB words) with the mask and
-// alpha into the sink; answers the byte count, 0 for failure.
-// Waiting: the codecs are a later step's; every encoding fails, so an edit keeps the old data.
+// alpha into the sink; answers the byte count, 0 for failure. noDither: true colour that a codec
+// reduces to a palette diffuses no error.
+// Waiting: JPEG and PNG encoding is a later step's; they fail, so an edit keeps the old data.
 uint32_t encodeCodecBlock(CodecKind kind, const Bitmap& pixels, const Color* palette, uint16_t colorCount,
-                          const Bitmap* mask, const Bitmap* alpha, ByteSink& sink);
+                          const Bitmap* mask, const Bitmap* alpha, ByteSink& sink, bool noDither = false);

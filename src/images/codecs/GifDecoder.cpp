@@ -249,6 +249,15 @@ void fillRect(Bitmap& bitmap, const Rect& r, uint32_t value) {
     for (uint32_t x = r.left; x < r.left + r.width; ++x) writeBitmapPixel(bitmap, int(x), int(y), value);
 }
 
+// Turns the pixels that the mask leaves out black.
+void clearMaskedOut(Bitmap& pixels, const Bitmap& mask) {
+  for (uint32_t y = 0; y < pixels.height; ++y) {
+    uint32_t* line = row(pixels, y);
+    for (uint32_t x = 0; x < pixels.width; ++x)
+      if (!readBitmapPixel(mask, int(x), int(y))) line[x] = kCleared;
+  }
+}
+
 void copyRect(const Bitmap& from, Bitmap& to, const Rect& r) {
   for (uint32_t y = r.top; y < r.top + r.height; ++y)
     std::memcpy(row(to, y) + r.left, row(const_cast<Bitmap&>(from), y) + r.left, size_t{r.width} * 4);
@@ -257,7 +266,8 @@ void copyRect(const Bitmap& from, Bitmap& to, const Rect& r) {
 // The decoding of one file: the state carried from block to block.
 class GifReader {
  public:
-  GifReader(GifPicture& out, bool firstFrameMask) : out_(out), firstFrameMask_(firstFrameMask) {}
+  GifReader(GifPicture& out, bool firstFrameMask, uint64_t animationPixels)
+      : out_(out), firstFrameMask_(firstFrameMask), animationPixels_(animationPixels) {}
   ~GifReader() {
     deleteBitmap(canvas_);
     deleteBitmap(workingMask_);
@@ -332,7 +342,8 @@ class GifReader {
       return false;
     if (packed & 0x80 && !readTable(cursor, end, 1u << ((packed & 7) + 1), palette_)) return false;
     const uint64_t screen = uint64_t{out_.width} * out_.height;
-    if ((out_.frames.size() + 1) * screen > kMaxGifAnimationPixels) return false;
+    if ((out_.frames.size() + 1) * screen > animationPixels_ || out_.frames.size() >= kMaxGifFrames)
+      return false;
     std::vector<uint8_t> indices(size_t{r.width} * r.height, 0);
     IndexOutput output(indices.data(), r.width, r.height, packed & 0x40);
     if (!lzw_.decode(cursor, end, output)) return false;
@@ -352,7 +363,9 @@ class GifReader {
     if (transparent_ && !updateMask(r, indices, frame)) return false;
     const bool first = out_.frames.empty();
     if (first) {
+      // Masked-out pixels turn black in the canvas, and so in what later frames accumulate.
       drawImage(*canvas_, r, indices, false);
+      if (frame.mask) clearMaskedOut(*canvas_, *frame.mask);
       frame.pixels = copyOf(canvas_);
     } else {
       if (!accumulation_) accumulation_ = canvas_;  // the first canvas is no longer needed apart
@@ -367,15 +380,18 @@ class GifReader {
       } else if ((frame.pixels = copyOf(accumulation_))) {
         drawImage(*frame.pixels, r, indices, false);
       }
+      // The accumulation for the next frame: disposal 8 clears the image's rectangle, 12 keeps
+      // (or, with transparency, restores) what was there before; others keep the image.
       if (disposal_ == 8) fillRect(*accumulation_, r, kCleared);
       else if (saved) std::swap(*saved, *accumulation_);
-      else if (!transparent_ && frame.pixels) copyRect(*frame.pixels, *accumulation_, r);
+      else if (!transparent_ && disposal_ != 12 && frame.pixels) copyRect(*frame.pixels, *accumulation_, r);
       deleteBitmap(saved);
     }
     if (!frame.pixels) {
       deleteBitmap(frame.mask);
       return false;
     }
+    if (frame.mask) clearMaskedOut(*frame.pixels, *frame.mask);
     out_.frames.push_back(frame);
     return true;
   }
@@ -408,6 +424,7 @@ class GifReader {
 
   GifPicture& out_;
   bool firstFrameMask_;
+  uint64_t animationPixels_;
   std::vector<uint32_t> palette_;  // the current one: global, or the last local table
   Bitmap* canvas_ = nullptr;
   Bitmap* accumulation_ = nullptr;  // the canvas itself, from the second image on
@@ -421,9 +438,10 @@ class GifReader {
 
 }  // namespace
 
-bool decodeGif(const uint8_t* bytes, size_t size, GifPicture& out, bool firstFrameMask) {
+bool decodeGif(const uint8_t* bytes, size_t size, GifPicture& out, bool firstFrameMask,
+               uint64_t animationPixels) {
   out.clear();
-  auto reader = std::make_unique<GifReader>(out, firstFrameMask);
+  auto reader = std::make_unique<GifReader>(out, firstFrameMask, animationPixels);
   if (reader->run(bytes, size)) return true;
   out.clear();
   return false;
