@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "BestTime.h"
 #include "PeerProcess.h"
 #include "commands/FilterCommand.h"
 #include "functions/PatternFunctions.h"
@@ -43,19 +44,6 @@ std::string makeLines(size_t bytes, size_t lines, const char* letters, unsigned 
 }
 
 StringRef view(const std::string& s) { return StringRef(s.data(), static_cast<uint32_t>(s.size())); }
-
-// The best time of the work over the benchmark's iterations, in nanoseconds.
-template <typename Work>
-double bestOf(benchmark::State& state, Work work) {
-  double best = std::numeric_limits<double>::infinity();
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    best = std::min(
-        best, std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
 
 // Runs the peer once per iteration; its best time, and its output in `output` (empty on failure).
 double bestPeer(int iterations, const std::string& program, const std::vector<std::string>& arguments,

@@ -124,8 +124,8 @@ void destroyFrames(ImageFrame* frames, size_t count) {
   freeMemory(frames);
 }
 
-// The frames of a decoded GIF as pixmaps; each frame's mask bitmap is taken from the picture.
-// Null when memory ran out.
+// The frames of a decoded GIF, taking each frame's pixmap and mask bitmap from the picture, and a
+// mask pixmap for each mask. Null when memory ran out.
 ImageFrame* makeFrames(GifPicture& picture) {
   const size_t count = picture.frames.size();
   auto* frames = static_cast<ImageFrame*>(allocateMemory(count * sizeof(ImageFrame)));
@@ -135,15 +135,14 @@ ImageFrame* makeFrames(GifPicture& picture) {
     GifFrame& from = picture.frames[i];
     ImageFrame& to = frames[i];
     to.delay = from.delay;
-    to.image = makeImagePixmap(picture.width, picture.height, kDecodedDepth);
-    if (to.image)
-      std::memcpy(to.image->bits.data, from.pixels->data, size_t{from.pixels->bytesPerRow} * picture.height);
+    to.image = from.pixels;
+    from.pixels = nullptr;
     if (from.mask) {
       to.maskBits = from.mask;
       from.mask = nullptr;
       to.mask = makeMaskPixmap(*to.maskBits);
     }
-    if (!to.image || (to.maskBits && !to.mask)) {
+    if (to.maskBits && !to.mask) {
       destroyFrames(frames, count);
       return nullptr;
     }

@@ -1,21 +1,31 @@
 // The coders of the image blocks stored as GIF, JPEG and PNG bytes: dispatch to each kind's coder.
 #include "images/codecs/CodecBlocks.h"
 
+#include <cstring>
+
 #include "images/codecs/GifDecoder.h"
 #include "images/codecs/GifEncoder.h"
 #include "images/codecs/PngDecoder.h"
 
 namespace {
 
-// The first composited frame of a GIF block.
+// The first composited frame of a GIF block (images decode every frame themselves), its pixels
+// copied into a bitmap.
 bool decodeFirstGifFrame(const uint8_t* bytes, uint32_t size, DecodedBlock& out) {
   GifPicture picture;
   if (!decodeGif(bytes, size, picture)) return false;
-  // Waiting: the image keeps only the first frame until its frames are filled from the others.
   GifFrame& first = picture.frames.front();
-  out.pixels = first.pixels;
+  const Bitmap& pixels = first.pixels->bits;
+  out.pixels = newBitmap(32, pixels.width, pixels.height);
+  if (!out.pixels || out.pixels->bytesPerRow != pixels.bytesPerRow) {
+    deleteBitmap(out.pixels);
+    out.pixels = nullptr;
+    return false;
+  }
+  out.pixels->depth = pixels.depth;
+  std::memcpy(out.pixels->data, pixels.data, size_t{pixels.bytesPerRow} * pixels.height);
   out.mask = first.mask;
-  first.pixels = first.mask = nullptr;
+  first.mask = nullptr;
   return true;
 }
 

@@ -6,11 +6,12 @@
 #include <cstring>
 #include <memory>
 
+#include "images/ImagePixmaps.h"
 #include "images/codecs/PictureLimits.h"
 
 void GifPicture::clear() {
   for (GifFrame& frame : frames) {
-    deleteBitmap(frame.pixels);
+    destroyImagePixmap(frame.pixels);
     deleteBitmap(frame.mask);
   }
   frames.clear();
@@ -88,6 +89,18 @@ class IndexOutput {
   IndexOutput(uint8_t* buffer, uint32_t width, uint32_t height, bool interlaced)
       : buffer_(buffer), width_(width), size_(width * height), pass_(interlaced ? 1 : 0) {}
 
+  // Writes a string given last byte first: straight into the buffer when it fits in the rows
+  // left of a picture that is not interlaced, else byte by byte.
+  void putReversed(const uint8_t* bytes, uint32_t length) {
+    if (pass_ == 0 && length <= size_ - std::min(position_, size_)) {
+      uint8_t* out = buffer_ + position_;
+      for (uint32_t i = 0; i < length; ++i) out[i] = bytes[length - 1 - i];
+      position_ += length;
+      return;
+    }
+    while (length > 0) put(bytes[--length]);
+  }
+
   void put(uint8_t index) {
     if (position_ >= size_) return;
     buffer_[position_++] = index;
@@ -162,13 +175,13 @@ class LzwDecoder {
 
   // Writes the string of a used code; false when it is longer than the table.
   bool put(int code, IndexOutput& output) {
-    int depth = 0;
+    uint32_t depth = 0;
     while (code >= 0) {
       if (depth == kTableSize) return false;
       stack_[depth++] = table_[code].suffix;
       code = table_[code].prefix;
     }
-    while (depth > 0) output.put(stack_[--depth]);
+    output.putReversed(stack_.data(), depth);
     return true;
   }
 
@@ -245,8 +258,13 @@ struct Rect {
 };
 
 void fillRect(Bitmap& bitmap, const Rect& r, uint32_t value) {
-  for (uint32_t y = r.top; y < r.top + r.height; ++y)
+  for (uint32_t y = r.top; y < r.top + r.height; ++y) {
+    if (bitmap.bitsPerPixel == 32) {
+      std::fill_n(row(bitmap, y) + r.left, r.width, value);
+      continue;
+    }
     for (uint32_t x = r.left; x < r.left + r.width; ++x) writeBitmapPixel(bitmap, int(x), int(y), value);
+  }
 }
 
 // Turns the pixels that the mask leaves out black.
@@ -258,18 +276,13 @@ void clearMaskedOut(Bitmap& pixels, const Bitmap& mask) {
   }
 }
 
-void copyRect(const Bitmap& from, Bitmap& to, const Rect& r) {
-  for (uint32_t y = r.top; y < r.top + r.height; ++y)
-    std::memcpy(row(to, y) + r.left, row(const_cast<Bitmap&>(from), y) + r.left, size_t{r.width} * 4);
-}
-
 // The decoding of one file: the state carried from block to block.
 class GifReader {
  public:
   GifReader(GifPicture& out, bool firstFrameMask, uint64_t animationPixels)
       : out_(out), firstFrameMask_(firstFrameMask), animationPixels_(animationPixels) {}
   ~GifReader() {
-    deleteBitmap(canvas_);
+    deleteBitmap(accumulation_);
     deleteBitmap(workingMask_);
   }
 
@@ -289,10 +302,6 @@ class GifReader {
     } else {
       out_.palette.assign(count, 0);
     }
-    canvas_ = newBitmap(32, width, height);
-    if (!canvas_) return false;
-    canvas_->depth = 24;
-    fillRect(*canvas_, {0, 0, width, height}, kCleared);
     palette_ = out_.palette;
     while (cursor < end) {
       const uint8_t byte = *cursor++;
@@ -361,37 +370,48 @@ class GifReader {
     GifFrame frame;
     frame.delay = std::max<uint16_t>(delay_, 1);
     if (transparent_ && !updateMask(r, indices, frame)) return false;
-    const bool first = out_.frames.empty();
-    if (first) {
-      // Masked-out pixels turn black in the canvas, and so in what later frames accumulate.
-      drawImage(*canvas_, r, indices, false);
-      if (frame.mask) clearMaskedOut(*canvas_, *frame.mask);
-      frame.pixels = copyOf(canvas_);
-    } else {
-      if (!accumulation_) accumulation_ = canvas_;  // the first canvas is no longer needed apart
-      Bitmap* saved = disposal_ == 12 && transparent_ ? copyOf(accumulation_) : nullptr;
-      if (transparent_) {
-        drawImage(*accumulation_, r, indices, true);
-        frame.pixels = copyOf(accumulation_);
-        if (firstFrameMask_) {
-          deleteBitmap(frame.mask);
-          frame.mask = copyOf(out_.frames[0].mask);
-        }
-      } else if ((frame.pixels = copyOf(accumulation_))) {
-        drawImage(*frame.pixels, r, indices, false);
-      }
-      // The accumulation for the next frame: disposal 8 clears the image's rectangle, 12 keeps
-      // (or, with transparency, restores) what was there before; others keep the image.
-      if (disposal_ == 8) fillRect(*accumulation_, r, kCleared);
-      else if (saved) std::swap(*saved, *accumulation_);
-      else if (!transparent_ && disposal_ != 12 && frame.pixels) copyRect(*frame.pixels, *accumulation_, r);
-      deleteBitmap(saved);
-    }
-    if (!frame.pixels) {
+    // Each frame is a new pixmap of the screen, cleared to black.
+    frame.pixels = makeImagePixmap(out_.width, out_.height, kDecodedDepth);
+    if (!frame.pixels || frame.pixels->bits.bytesPerRow != uint32_t{out_.width} * 4) {
+      destroyImagePixmap(frame.pixels);
       deleteBitmap(frame.mask);
       return false;
     }
-    if (frame.mask) clearMaskedOut(*frame.pixels, *frame.mask);
+    Bitmap& pixels = frame.pixels->bits;
+    const size_t screenBytes = size_t{pixels.bytesPerRow} * pixels.height;
+    if (out_.frames.empty()) {
+      // The first image on the cleared screen; its masked-out pixels turn black, and so they are
+      // in what later frames accumulate.
+      drawImage(pixels, r, indices, false);
+      if (frame.mask) clearMaskedOut(pixels, *frame.mask);
+    } else {
+      // From the second image on, the frames accumulate from a copy of the first.
+      if (!accumulation_ && !(accumulation_ = copyOf(&out_.frames[0].pixels->bits))) {
+        destroyImagePixmap(frame.pixels);
+        deleteBitmap(frame.mask);
+        return false;
+      }
+      Bitmap* saved = disposal_ == 12 && transparent_ ? copyOf(accumulation_) : nullptr;
+      // The accumulation for the next frame: disposal 8 clears the image's rectangle, 12 keeps
+      // (or, with transparency, restores) what was there before; others keep the image.
+      const bool keepsImage = disposal_ != 8 && disposal_ != 12;
+      if (transparent_ || keepsImage) {
+        drawImage(*accumulation_, r, indices, transparent_);
+        std::memcpy(pixels.data, accumulation_->data, screenBytes);
+      } else {
+        if (r.width != out_.width || r.height != out_.height)
+          std::memcpy(pixels.data, accumulation_->data, screenBytes);
+        drawImage(pixels, r, indices, false);
+      }
+      if (transparent_ && firstFrameMask_) {
+        deleteBitmap(frame.mask);
+        frame.mask = copyOf(out_.frames[0].mask);
+      }
+      if (disposal_ == 8) fillRect(*accumulation_, r, kCleared);
+      else if (saved) std::swap(*saved, *accumulation_);
+      deleteBitmap(saved);
+      if (frame.mask) clearMaskedOut(pixels, *frame.mask);
+    }
     out_.frames.push_back(frame);
     return true;
   }
@@ -411,23 +431,29 @@ class GifReader {
   }
 
   // Puts the image's colours into `target` at its rectangle; `keyed` skips transparent pixels.
+  // An index past the palette is black.
   void drawImage(Bitmap& target, const Rect& r, const std::vector<uint8_t>& indices, bool keyed) const {
+    std::array<uint32_t, 256> colours;
+    for (size_t i = 0; i < colours.size(); ++i)
+      colours[i] = kCleared | (i < palette_.size() ? palette_[i] : 0);
+    const bool skip = keyed && transparent_;
     for (uint32_t y = 0; y < r.height; ++y) {
       uint32_t* line = row(target, r.top + y) + r.left;
-      for (uint32_t x = 0; x < r.width; ++x) {
-        if (keyed && !opaqueAt(indices, r, x, y)) continue;
-        const uint8_t index = indices[size_t{y} * r.width + x];
-        line[x] = kCleared | (index < palette_.size() ? palette_[index] : 0);
+      const uint8_t* in = indices.data() + size_t{y} * r.width;
+      if (!skip) {
+        for (uint32_t x = 0; x < r.width; ++x) line[x] = colours[in[x]];
+        continue;
       }
+      for (uint32_t x = 0; x < r.width; ++x)
+        if (in[x] != transparentIndex_) line[x] = colours[in[x]];
     }
   }
 
   GifPicture& out_;
   bool firstFrameMask_;
   uint64_t animationPixels_;
-  std::vector<uint32_t> palette_;  // the current one: global, or the last local table
-  Bitmap* canvas_ = nullptr;
-  Bitmap* accumulation_ = nullptr;  // the canvas itself, from the second image on
+  std::vector<uint32_t> palette_;   // the current one: global, or the last local table
+  Bitmap* accumulation_ = nullptr;  // from the second image on
   Bitmap* workingMask_ = nullptr;
   LzwDecoder lzw_;
   bool transparent_ = false;

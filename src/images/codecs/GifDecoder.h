@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "platform/Pixmap.h"
 
 // An animation stops adding frames once its frames would hold more than this many pixels, or
 // once it has this many frames (an image counts its frames in 16 signed bits).
@@ -13,12 +14,13 @@ inline constexpr size_t kMaxGifFrames = 32767;
 
 // One composited frame, the size of the logical screen.
 struct GifFrame {
-  Bitmap* pixels = nullptr;  // 32-bit opaque 0xFFRRGGBB words (depth 24); black where masked out
-  Bitmap* mask = nullptr;    // 1-bit, set where opaque; null for a frame without transparency
-  uint16_t delay = 1;        // hundredths of a second, at least 1
+  Pixmap pixels = nullptr;  // 32-bit opaque 0xFFRRGGBB words (depth 24); black where masked out
+  Bitmap* mask = nullptr;   // 1-bit, set where opaque; null for a frame without transparency
+  uint16_t delay = 1;       // hundredths of a second, at least 1
 };
 
-// A decoded GIF: the logical screen size, its palette and its frames. Owns the frames' bitmaps.
+// A decoded GIF: the logical screen size, its palette and its frames. Owns the frames' pixmaps
+// (made by makeImagePixmap) and masks.
 struct GifPicture {
   uint16_t width = 0;
   uint16_t height = 0;

@@ -16,7 +16,7 @@ namespace {
 
 using namespace gif_test;
 
-uint32_t rgb(const GifFrame& f, int x, int y) { return readBitmapPixel(*f.pixels, x, y) & 0xFFFFFF; }
+uint32_t rgb(const GifFrame& f, int x, int y) { return readBitmapPixel(f.pixels->bits, x, y) & 0xFFFFFF; }
 
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
 

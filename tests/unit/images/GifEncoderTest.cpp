@@ -87,7 +87,7 @@ TEST(GifEncoderTest, MaskAddsATransparentIndexBelow256Colours) {
     }
     const uint32_t index = readBitmapPixel(*pixels, 4, 5);
     const Color& color = colors[index];
-    EXPECT_EQ(readBitmapPixel(*f.pixels, 4, 5) & 0xFFFFFF,
+    EXPECT_EQ(readBitmapPixel(f.pixels->bits, 4, 5) & 0xFFFFFF,
               uint32_t(color.red >> 8) << 16 | uint32_t(color.green >> 8) << 8 | uint32_t(color.blue >> 8));
     deleteBitmap(pixels);
     deleteBitmap(mask);
@@ -109,9 +109,10 @@ TEST(GifEncoderTest, TrueColourIsQuantisedToTheCube) {
     ASSERT_TRUE(decodeGif(sink.data(), sink.size(), decoded));
     EXPECT_EQ(decoded.palette.size(), 256u);  // 255 colours at 8 bits
     const GifFrame& f = decoded.frames[0];
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(readBitmapPixel(*f.pixels, x, 0), readBitmapPixel(*pixels, x, 0));
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(readBitmapPixel(f.pixels->bits, x, 0), readBitmapPixel(*pixels, x, 0));
     int levels[2] = {0, 0};
-    for (int x = 0; x < 8; ++x) ++levels[(readBitmapPixel(*f.pixels, x, 1) & 0xFF) == 0x99];
+    for (int x = 0; x < 8; ++x) ++levels[(readBitmapPixel(f.pixels->bits, x, 1) & 0xFF) == 0x99];
     if (noDither) EXPECT_EQ(levels[1], 8);
     else EXPECT_GT(levels[0] * levels[1], 0);
   }
@@ -162,7 +163,7 @@ TEST(GifEncoderTest, LargePicturesReadBackInGiflibAndOurs) {
     for (int y = 0; y < c.h; ++y)
       for (int x = 0; x < c.w; ++x) {
         const Color& color = colors[readBitmapPixel(*pixels, x, y)];
-        wrong += (readBitmapPixel(*ours.frames[0].pixels, x, y) & 0xFF) != uint32_t(color.blue >> 8);
+        wrong += (readBitmapPixel(ours.frames[0].pixels->bits, x, y) & 0xFF) != uint32_t(color.blue >> 8);
       }
     EXPECT_EQ(wrong, 0) << c.w << "x" << c.h;
 #ifdef XK_HAVE_GIFLIB

@@ -104,7 +104,7 @@ TEST(GifSuiteTest, CasesMatchTheSuite) {
     if (c.differs == Differs::BlackPixel) {
       ASSERT_TRUE(decoded);
       ASSERT_EQ(p.frames.size(), 1u);
-      EXPECT_EQ(readBitmapPixel(*p.frames[0].pixels, 0, 0), 0xFF000000u);
+      EXPECT_EQ(readBitmapPixel(p.frames[0].pixels->bits, 0, 0), 0xFF000000u);
       continue;
     }
     // The suite's cases without frames are files that give no picture.
@@ -136,7 +136,7 @@ TEST(GifSuiteTest, CasesMatchTheSuite) {
         for (int x = 0; x < w; ++x) {
           const uint8_t* e = &rgba[(size_t(y) * w + x) * 4];
           const bool opaque = !f.mask || readBitmapPixel(*f.mask, x, y);
-          const uint32_t pixel = readBitmapPixel(*f.pixels, x, y);
+          const uint32_t pixel = readBitmapPixel(f.pixels->bits, x, y);
           if (e[3] == 0 && (c.differs == Differs::OpaqueOutside || c.differs == Differs::FirstKept)) {
             wrongMask += !opaque;
             wrongColour += (pixel & 0xFFFFFF) != 0;
