@@ -9,6 +9,7 @@
 
 #include "commands/CommandClauses.h"
 #include "images/Image.h"
+#include "objects/BusyState.h"
 #include "objects/Card.h"
 #include "objects/ControlEntry.h"
 #include "objects/Selection.h"
@@ -256,8 +257,13 @@ ExecStatus ImportCommand::execute(ScriptValue& context) {
   if (!evaluateText(fileOrRectangle, context, path) ||
       (maskOrWindow && !evaluateText(maskOrWindow, context, maskPath)))
     return failRun(kRuntimeImportExpression);
+  // The running object's stack shows the busy cursor while the file is read.
+  beginBusy(context.target ? context.target->getStack() : nullptr, 1);
   FileStream* file = FileStream::open(path.c_str(), "rb");
-  if (!file) return failWithPath(*this, kRuntimeImportCantOpen, path);
+  if (!file) {
+    endBusyBeforeWait();
+    return failWithPath(*this, kRuntimeImportCantOpen, path);
+  }
   ExecStatus status = kExecContinue;
   FileStream* mask = nullptr;
   BaseObject* owner = nullptr;
@@ -292,6 +298,7 @@ ExecStatus ImportCommand::execute(ScriptValue& context) {
   }
   (void)file->close();
   delete file;
+  endBusyBeforeWait();
   return status;
 }
 

@@ -163,6 +163,21 @@ TEST(ImageImportTest, KeptKindsNamesRectanglesAndHotSpots) {
   }
 }
 
+TEST(ImageImportTest, GifBytesHandedOverBecomeTheStoredBlock) {
+  const std::string gif = readFixtureFile("/usr/lib/python3.11/test/imghdrdata/python.gif");
+  const uint32_t size = static_cast<uint32_t>(gif.size());
+  uint8_t* bytes = static_cast<uint8_t*>(allocateMemory(size));
+  std::memcpy(bytes, gif.data(), size);
+  Image image;
+  image.setGifData(bytes, size);
+  EXPECT_EQ(image.blocks[0], bytes);
+  EXPECT_EQ(image.flags & kImageStorageMask, kImageGif);
+  EXPECT_EQ(image.id, 1u);
+  EXPECT_EQ(shownBy(image).pixels.size(), 16u * 16u);
+  image.setGifData(nullptr, 0);
+  EXPECT_EQ(image.blocks[0], bytes);
+}
+
 class LinkedImageTest : public ::testing::Test {
  protected:
   void SetUp() override {
