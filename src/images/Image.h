@@ -10,7 +10,7 @@
 class FileStream;
 class ScriptValue;
 struct CursorData;
-struct NativeWindow;
+class NativeWindow;
 
 // Bits of the flags word that images use besides the base ones.
 inline constexpr uint32_t kImageNoAlpha = 0x40;          // set by drawing while there is no alpha bitmap
