@@ -87,6 +87,9 @@ extern uint8_t gDragHiliteState;  // the hilite the last press gave (check boxes
 extern int16_t gHoverTabIndex;    // the tab under the pointer of a tabs button, -1 for none
 extern int16_t gPressedTabIndex;  // the tab a press landed on, -1 for none
 
+// The width and height of the option menu's arrow (ButtonProperties.cpp).
+extern uint16_t gOptionArrowSize[2];
+
 // A line of the menu text: where it starts in the text and its length.
 struct MenuLine {
   uint32_t offset;
@@ -226,6 +229,10 @@ class Button : public Control {
   bool updateLabelFromMenu();
   // The text of the chosen line without its markup; empty when none.
   StringRef getSelectedText();
+  // The chosen line as a line expression ("line 2 of button 3") and as a character range of the
+  // menu text ("char 7 to 11 of button 3"; "char 1 to 0" for a line beyond the text).
+  void formatSelectedLine(ScriptValue& value);
+  void formatSelectedChunk(ScriptValue& value);
   // The menu text split at line ends into menuLines (tabs and building). False without memory.
   bool splitMenuLines();
   uint32_t getMenuLineCount() const { return menuLineCount; }
@@ -264,6 +271,15 @@ class Button : public Control {
   void purgeCardStates();
   void groupForwardedOperation() override { purgeCardStates(); }
 
+  // --- Properties (ButtonProperties.cpp) ---
+  int getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) override;
+  int setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef name, StringRef key,
+                  bool raw) override;
+  // The width and height the label, the icon shown and a mark need, margins included; a tabs
+  // button's width is its tab row's.
+  int32_t getContentWidth();
+  int32_t getContentHeight();
+
   // --- Fields (in the order of the record's description) ---
   CardData* cardStates = nullptr;  // one entry per card with a hilite; the front one used last
   uint32_t* icons = nullptr;       // kIconWords words: word 0 unused, then the ids of slots 1-6
@@ -299,4 +315,17 @@ class Button : public Control {
   // Shows the image of the id as the icon (none for 0 or an id no image has).
   void showIcon(uint32_t imageId);
   CardData* findCardState(uint32_t cardId, bool create);
+
+  // --- Property setters (ButtonProperties.cpp); each answers 1, or 0 after recording an error ---
+  int setStyleWord(StringRef word);
+  int setMenuModeWord(StringRef word);
+  int setHiliteProperty(uint32_t cardId, ScriptValue& value);
+  int setIconSlot(int slot, StringRef text);
+  int setMenuTextProperty(StringRef text);
+  int setLabelProperty(StringRef text);
+  int setShortcutKey(StringRef text);
+  int setShortcutModifiers(ScriptValue& value);
+  void setDefaultFlag(bool on);
+  // A menu-bar group rebuilds the menu bar after its button's menu or looks changed.
+  void menuChanged();
 };

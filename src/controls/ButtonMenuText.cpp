@@ -1,12 +1,15 @@
-// Buttons: the menu text's lines, the chosen line and its label, the tabs of a tabs button.
+// Buttons: the menu text's lines, the chosen line, its label and chunk forms, the tabs of a tabs button.
 #include <cstring>
+#include <string>
 
 #include "controls/Button.h"
 #include "platform/FontService.h"
 #include "platform/Platform.h"
 #include "script/EngineMessages.h"
+#include "script/VocabularyCodes.h"
 #include "shell/Allocator.h"
 #include "text/Field.h"
+#include "values/ScriptValue.h"
 
 // --- Lines of the menu text -------------------------------------------------------------------------
 
@@ -69,6 +72,33 @@ StringRef Button::getSelectedText() {
   uint32_t start = 0, end = 0;
   chosenRange(menuText, menuTextLength, menuHistory, start, end);
   return StringRef(menuText ? menuText + start : "", end - start);
+}
+
+namespace {
+
+// The button's number on its card, as text.
+std::string numberText(Button& button) {
+  ScriptValue number;
+  (void)button.getProperty(0, kPropertyNumber, number, StringRef(), false);
+  number.ensureText();
+  return std::string(number.text.view());
+}
+
+void setStdText(ScriptValue& value, const std::string& text) {
+  value.setText(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+}  // namespace
+
+void Button::formatSelectedLine(ScriptValue& value) {
+  setStdText(value, "line " + std::to_string(menuHistory) + " of button " + numberText(*this));
+}
+
+void Button::formatSelectedChunk(ScriptValue& value) {
+  uint32_t start = 0, end = 0;
+  chosenRange(menuText, menuTextLength, menuHistory, start, end);
+  setStdText(value, "char " + std::to_string(start + 1) + " to " + std::to_string(end) + " of button " +
+                        numberText(*this));
 }
 
 bool Button::updateLabelFromMenu() {

@@ -173,7 +173,7 @@ constexpr uint16_t kStackPropertyTable[] = {
     kPropertyMaxHeight,     kPropertyIconic,          kPropertyExternals,
     kPropertyDestroyStack,  kPropertyDestroyWindow,   kPropertyDecorations,
     kPropertyMenuBar,       kPropertyWindowShape,     kPropertyLabel,
-    kPropertyHiliteIcon,    kPropertyStyle,           kPropertyFileReferences,
+    kPropertyIcon,          kPropertyStyle,           kPropertyFileReferences,
     kPropertyLinkColor,     kPropertyLinkHiliteColor, kPropertyLinkVisitedColor,
     kPropertyUnderlineLinks};
 // What the tables of graphics, scrollbars, EPS objects and images begin with.
@@ -227,13 +227,50 @@ constexpr auto kImagePropertyTable =
     withControlEntries({kPropertyMargins, kPropertyText, kPropertyFileName, kPropertyHotSpot, kPropertyAngle,
                         kPropertyRepeatCount, kPropertyPalindromeFrames, kPropertyCurrentFrame,
                         kPropertyDontDither, kPropertyResizeQuality});
+// A button's table: its looks, icons, menu and shortcut. An array read from it sets its entries
+// from the last to the first: the style first (a radio button clears sharedHilite), then the
+// menu mode, the menu text, the chosen line (the text resets it), and the flags after the icons
+// (an icon turns showIcon on). The armed and visited states are the pointer's, not kept.
+constexpr auto kButtonPropertyTable = withControlEntries({kPropertyMargins,
+                                                          kPropertyAutoHilite,
+                                                          kPropertyClickSelects,
+                                                          kPropertyArmBorder,
+                                                          kPropertyArmFill,
+                                                          kPropertyHiliteBorder,
+                                                          kPropertyHiliteFill,
+                                                          kPropertySharedHilite,
+                                                          kPropertyHilite,
+                                                          kPropertyMarksOnlyWhenHilited,
+                                                          kPropertyShowIcon,
+                                                          kPropertyShowName,
+                                                          kPropertyArmedIcon,
+                                                          kPropertyDisabledIcon,
+                                                          kPropertyHiliteIcon,
+                                                          kPropertyIcon,
+                                                          kPropertyVisitedIcon,
+                                                          kPropertyHoverIcon,
+                                                          kPropertyMenuMouseButton,
+                                                          kPropertyMenuLines,
+                                                          kPropertyMenuName,
+                                                          kPropertyAcceleratorText,
+                                                          kPropertyAcceleratorKey,
+                                                          kPropertyAcceleratorModifiers,
+                                                          kPropertyMnemonic,
+                                                          kPropertyDefault,
+                                                          kPropertyLabel,
+                                                          kPropertyLabelWidth,
+                                                          kPropertyFamily,
+                                                          kPropertyMenuHistory,
+                                                          kPropertyText,
+                                                          kPropertyMenuMode,
+                                                          kPropertyStyle});
 constexpr uint16_t kColorPalettePropertyTable[] = {kPropertyName, kPropertyRectangle, kPropertyVisible,
                                                    kPropertySelectedColor};
 static_assert(std::size(kCardPropertyTable) == 20 && std::size(kGroupPropertyTable) == 38 &&
               std::size(kStackPropertyTable) == 34 && kGraphicPropertyTable.size() == 54 &&
               std::size(kFieldPropertyTable) == 54 && kScrollbarPropertyTable.size() == 32 &&
               kEpsObjectPropertyTable.size() == 35 && kImagePropertyTable.size() == 32 &&
-              std::size(kColorPalettePropertyTable) == 4);
+              kButtonPropertyTable.size() == 55 && std::size(kColorPalettePropertyTable) == 4);
 
 // The property table of a class; false for a class whose table is not built yet.
 bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
@@ -270,6 +307,10 @@ bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
       codes = kImagePropertyTable.data();
       count = kImagePropertyTable.size();
       return true;
+    case kButtonType:
+      codes = kButtonPropertyTable.data();
+      count = kButtonPropertyTable.size();
+      return true;
     case kColorPaletteType:
       codes = kColorPalettePropertyTable;
       count = std::size(kColorPalettePropertyTable);
@@ -286,14 +327,15 @@ bool waitsForPropertyTable(ObjectType type) {
   switch (type) {
     case kAudioClipType:
     case kVideoClipType:
-    case kButtonType:
     case kPlayerType: return true;
     default: return false;
   }
 }
 
-// The first property word of the vocabulary with the code; null when none.
-const char* propertyWordOf(uint16_t code) {
+// The first property word of the vocabulary with the code, by the class's meaning of the codes
+// buttons and fields share (415 is a button's arm flag, a field's hilite flag); null when none.
+const char* propertyWordOf(uint16_t code, ObjectType type) {
+  if (code == kPropertyAutoHilite) return type == kButtonType ? "autoarm" : "autohilite";
   const KeywordEntry* words = keywordTable(kCategoryExpression);
   for (uint16_t i = 0, n = keywordCount(kCategoryExpression); i < n; ++i)
     if (words[i].kind == kWordProperty && words[i].code == code) return words[i].name;
@@ -1034,7 +1076,7 @@ int BaseObject::getAllProperties(ScriptValue& value) {
   {
     SuppressedErrors suppressed;
     for (size_t i = count; i-- > 0;) {
-      const char* word = propertyWordOf(codes[i]);
+      const char* word = propertyWordOf(codes[i], getType());
       if (!word) continue;
       ScriptValue one;
       one.copySettingsFrom(value);

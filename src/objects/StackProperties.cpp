@@ -389,7 +389,7 @@ int Stack::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       if (!title) value.clear();
       else setStdText(value, utf8ToHost(reinterpret_cast<const uint8_t*>(title), std::strlen(title)));
       return 1;
-    case kPropertyHiliteIcon: value.setUnsigned(iconImageId); return 1;
+    case kPropertyIcon: value.setUnsigned(iconImageId); return 1;
     case kPropertyStyle: {
       const uint32_t style = getStyle();
       value.setCString(kStyleReadWords[style <= 4 ? style : 0]);
@@ -808,8 +808,7 @@ int Stack::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     }
     case kPropertyWindowShape: {
       uint32_t number = 0;
-      if (!parseUInt32(propertyText(value), number))
-        return failPropertyWithText(kRuntimeBadHiliteIcon, value);
+      if (!parseUInt32(propertyText(value), number)) return failPropertyWithText(kRuntimeBadIcon, value);
       windowShapeId = number;
       if (number) {
         flags |= kStackCustomDecorations;
@@ -831,10 +830,9 @@ int Stack::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     }
     case kPropertyTitle:
     case kPropertyLabel: return setTitleText(code, value);
-    case kPropertyHiliteIcon: {
+    case kPropertyIcon: {
       uint32_t number = 0;
-      if (!parseUInt32(propertyText(value), number))
-        return failPropertyWithText(kRuntimeBadHiliteIcon, value);
+      if (!parseUInt32(propertyText(value), number)) return failPropertyWithText(kRuntimeBadIcon, value);
       // The icon is kept while the stack is closed too, so that it is saved. An icon window holds
       // its image open.
       if (number == iconImageId) return 1;

@@ -202,14 +202,16 @@ std::array<Row, kPropertyCodeCount> makeTable() {
         kPropertyConstantTrue289});
   rows(kRuntimeFamily, kGetOnly,
        {kPropertyBackScriptList, kPropertyRecentCards, kPropertyRecentNames, kPropertyAuxiliaryValue});
-  rows(kScreenFamily, kSpecial,
-       {kPropertyLockScreen,       kPropertyPlatformNumber35, kPropertyPlatformNumber36,
-        kPropertyPlatformNumber37, kPropertyPlatformText38,   kPropertyPlatformText64,
-        kPropertyScrollbarLook,    kPropertyLookAndFeel,      kPropertyScreenMouseLoc,
-        kPropertyBackdrop,         kPropertyShowInvisibles,   kPropertyDefaultMenuBar,
-        kPropertyGlobalColor159,   kPropertyGlobalRect169,    kPropertyLinkColor,
-        kPropertyLinkHiliteColor,  kPropertyLinkVisitedColor, kPropertyPlatformText188,
-        kPropertyHiliteColor,      kPropertyHiliteIcon});
+  rows(kScreenFamily, kSpecial, {kPropertyLockScreen,       kPropertyPlatformNumber35,
+                                 kPropertyPlatformNumber36, kPropertyPlatformNumber37,
+                                 kPropertyPlatformText38,   kPropertyPlatformText64,
+                                 kPropertyScrollbarLook,    kPropertyLookAndFeel,
+                                 kPropertyScreenMouseLoc,   kPropertyBackdrop,
+                                 kPropertyShowInvisibles,   kPropertyDefaultMenuBar,
+                                 kPropertyGlobalColor159,   kPropertyGlobalRect169,
+                                 kPropertyLinkColor,        kPropertyLinkHiliteColor,
+                                 kPropertyLinkVisitedColor, kPropertyPlatformText188,
+                                 kPropertyHiliteColor,      kPropertyIcon});
   rows(kScreenFamily, kGetOnly, {kPropertyPlatformText82, kPropertySystemText});
   rows(kScreenFamily, kGetNoSet, {kPropertyScreenDepthName, kPropertyColorScreen, kPropertyMenuBar});
   rows(kToolFamily, kSpecial,

@@ -120,7 +120,7 @@ int getScreenProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
               gGlobalRect169.y + gGlobalRect169.height);
       return 1;
     case kPropertyPlatformText188: value.setCString(gEngineTexts[kPropertyPlatformText188]); return 1;
-    case kPropertyHiliteIcon: value.setUnsigned(gEngineNumbers[code]); return 1;
+    case kPropertyIcon: value.setUnsigned(gEngineNumbers[code]); return 1;
     case kPropertyPlatformText82: value.setCString(gPlatform ? gPlatform->getText82() : ""); return 1;
     case kPropertyScreenDepthName: {
       const uint16_t depth = gPlatform ? gPlatform->getScreenDepth() : 32;
@@ -264,11 +264,11 @@ int setScreenProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       replaceText(gEngineTexts[kPropertyPlatformText188], copyOrNull(value));
       if (gPlatform) gPlatform->setText188(text);
       return 1;
-    case kPropertyHiliteIcon: {
+    case kPropertyIcon: {
       uint32_t n = 0;
-      if (!value.toUInt32(n, line, column, kRuntimeBadHiliteIcon)) return 0;
-      const bool changed = n != gEngineNumbers[kPropertyHiliteIcon];
-      gEngineNumbers[kPropertyHiliteIcon] = n;
+      if (!value.toUInt32(n, line, column, kRuntimeBadIcon)) return 0;
+      const bool changed = n != gEngineNumbers[kPropertyIcon];
+      gEngineNumbers[kPropertyIcon] = n;
       if (changed && gPlatform) gPlatform->onSetting426Changed(n);
       return 1;
     }

@@ -487,6 +487,12 @@
   X(kRuntimeBinaryEncodeValue, 49, "binaryEncode: a letter the format does not know, or a value its letter cannot pack") \
   X(kRuntimeBinaryEncodeArgument, 50, "binaryEncode: an argument is missing or failed") \
   X(kRuntimeBinaryEncodeFormat, 51, "binaryEncode: the format") \
+  X(kRuntimeBadShortcutModifier, 52, "shortcutModifiers: a word that is no modifier") \
+  X(kRuntimeBadFamily, 53, "a button's family is no number from 0 to 15") \
+  X(kRuntimeBadMenuMouseButton, 54, "a menu's mouse button is no number from 0 to 15") \
+  X(kRuntimeBadMenuHistory, 55, "a menu's chosen line is no number") \
+  X(kRuntimeBadMenuLines, 56, "a menu's list lines are no number from 0 up") \
+  X(kRuntimeBadMnemonic, 57, "a mnemonic position is no number from 0 to 255") \
   X(kRuntimeCancelId, 58, "cancel: the id is no non-negative number") \
   X(kRuntimeCharToNumArgument, 59, "charToNum: the argument") \
   X(kRuntimeChooseValue, 60, "choose: the value") \
@@ -939,7 +945,7 @@
   X(kRuntimeWrongPassword, 558, "passKey: not the stack's password (the attempt is never recorded)") \
   X(kRuntimeNoSuchSubstack, 559, "substacks: a name that is no substack; the source is the name") \
   X(kRuntimeCantMoveStack, 560, "mainStack: the stack cannot move under that main stack") \
-  X(kRuntimeBadHiliteIcon, 561, "hiliteIcon: no number") \
+  X(kRuntimeBadIcon, 561, "icon: no number") \
   X(kRuntimeBadWindowSize, 563, "a window size limit: no 16-bit number; the source is the value") \
   X(kRuntimeScriptLocked, 564, "the stack's scripts are protected") \
   X(kRuntimeNoSuchMainStack, 565, "mainStack: no stack of that name; the source is the name") \

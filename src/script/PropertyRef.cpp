@@ -108,7 +108,7 @@ bool isGlobalOrObject(uint32_t c) {
     case kPropertyRecentCards:
     case kPropertyRecentNames:
     case kPropertyMenuBar:
-    case kPropertyHiliteIcon:
+    case kPropertyIcon:
     case kPropertyDashes: return true;
     default: return false;
   }

@@ -544,6 +544,10 @@ constexpr E kExpressionWords[] = {
     prop("currentpage", kPropertyCurrentPage), prop("pagecount", kPropertyPageCount),
     prop("layer", kPropertyLayer), prop("style", kPropertyStyle), prop("traversalon", kPropertyTraversalOn),
     prop("showfocusborder", kPropertyShowFocusBorder), prop("autohilite", kPropertyAutoHilite), prop("clickselects", kPropertyClickSelects),
+    // A button's own words of the codes it shares with fields (415 and 416 are its autoArm and
+    // autoHilite), and its arm and mark looks.
+    prop("autoarm", kPropertyAutoHilite), prop("armborder", kPropertyArmBorder), prop("armfill", kPropertyArmFill),
+    prop("marksonlywhenhilited", kPropertyMarksOnlyWhenHilited),
     prop("hiliteborder", kPropertyHiliteBorder), prop("hilitefill", kPropertyHiliteFill),
     prop("armed", kPropertyArmed), prop("hilite", kPropertyHilite), prop("hilited", kPropertyHilite),
     prop("highlight", kPropertyHilite), prop("highlighted", kPropertyHilite), prop("icon", kPropertyIcon),

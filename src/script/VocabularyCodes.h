@@ -187,9 +187,9 @@ enum OperatorCode : int { XK_OPERATOR_CODES(XK_OPERATOR_ENUMERATOR) };
   X(ScaleIndependently, 402) X(XScale, 403) X(YScale, 404) X(XOffset, 405) X(YOffset, 406) \
   X(XExtent, 407) X(YExtent, 408) X(CurrentPage, 409) X(PageCount, 410) X(Layer, 411) X(Style, 412) \
   X(TraversalOn, 413) X(ShowFocusBorder, 414) X(AutoHilite, 415) X(ClickSelects, 416) \
-  X(HiliteBorder, 419) X(HiliteFill, 420) \
-  X(Armed, 421) X(Hilite, 422) X(Icon, 423) X(ArmedIcon, 424) X(DisabledIcon, 425) X(HiliteIcon, 426) \
-  X(VisitedIcon, 427) X(HoverIcon, 428) X(SharedHilite, 429) X(ShowIcon, 431) X(ShowName, 432) \
+  X(ArmBorder, 417) X(ArmFill, 418) X(HiliteBorder, 419) X(HiliteFill, 420) \
+  X(Armed, 421) X(Hilite, 422) X(ArmedIcon, 423) X(DisabledIcon, 424) X(HiliteIcon, 425) X(Icon, 426) \
+  X(VisitedIcon, 427) X(HoverIcon, 428) X(SharedHilite, 429) X(MarksOnlyWhenHilited, 430) X(ShowIcon, 431) X(ShowName, 432) \
   X(MenuMouseButton, 433) X(MenuHistory, 434) X(MenuLines, 435) X(MenuMode, 436) X(MenuName, 437) \
   X(AcceleratorText, 438) X(AcceleratorKey, 439) X(AcceleratorModifiers, 440) X(Mnemonic, 441) \
   X(Margins, 442) X(LeftMargin, 443) X(RightMargin, 444) X(TopMargin, 445) X(BottomMargin, 446) \

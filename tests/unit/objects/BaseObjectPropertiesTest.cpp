@@ -6,6 +6,7 @@
 
 #include "CardTestSupport.h"
 #include "MessageWorld.h"
+#include "media/Player.h"
 #include "objects/Card.h"
 #include "objects/Stack.h"
 #include "script/ErrorList.h"
@@ -174,9 +175,10 @@ TEST_F(BaseObjectPropertiesTest, FlagsInkTranslucencyAndLayer) {
   ScriptValue value;
   EXPECT_EQ(button->getProperty(0, 9999, value, StringRef(), false), 0);
   EXPECT_EQ(firstError(), 348u);
-  // A button's properties array waits for the button's own properties.
+  // A player's properties array waits for the player's own properties.
   gRuntimeErrors->clear();
-  EXPECT_EQ(button->getProperty(0, 338, value, StringRef(), false), 0);
+  Player player;
+  EXPECT_EQ(player.getProperty(0, 338, value, StringRef(), false), 0);
   EXPECT_EQ(firstError(), 900u);
 }
 
