@@ -1,6 +1,8 @@
 // The flat text of arrays: round trips, and the refusal of damaged texts without reading past them.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,22 @@ TEST(ArrayText, RoundTripKeepsOrderKindsNestingAndBytes) {
   ArrayValue none;
   ASSERT_TRUE(encodeArrayText(none, encoded));
   EXPECT_EQ(encoded, Bytes().u32(0).data);
+}
+
+// The text is the signature and the stack file's full format, as a text written by hand holds it.
+TEST(ArrayText, TheEncodingIsTheSignatureAndTheFullFormat) {
+  std::ifstream file(std::string(XK_SOURCE_DIR) + "/tests/fixtures/array_text/nested.bin", std::ios::binary);
+  const std::string fixture((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(fixture.empty());
+  ArrayValue array;
+  put(array, "a", "x");
+  ASSERT_TRUE(array.lookup(refOf("both"), true, true)->value.setTextAndNumber(refOf("07"), 7));
+  Variant& nested = array.lookup(refOf("n"), true, true)->value;
+  ASSERT_TRUE(nested.makeArray());
+  nested.getArray()->lookup(refOf("k"), true, true)->value.setNumber(1.5);
+  std::string encoded;
+  ASSERT_TRUE(encodeArrayText(array, encoded));
+  EXPECT_EQ(encoded, fixture);
 }
 
 TEST(ArrayText, EveryShortenedTextIsRefused) {
