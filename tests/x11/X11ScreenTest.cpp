@@ -7,24 +7,13 @@
 namespace x11test {
 namespace {
 
-class X11ScreenTest : public X11Test {
+class X11ScreenTest : public X11GlobalPlatformTest {
  protected:
-  void SetUp() override {
-    X11Test::SetUp();
-    saved = gPlatform;
-    gPlatform = platform;
-  }
-  void TearDown() override {
-    gPlatform = saved;
-    X11Test::TearDown();
-  }
   static std::string answer(Expression&& function) {
     ScriptValue value;
     EXPECT_EQ(function.evaluate(value), 1);
     return std::string(value.getText().view());
   }
-
-  Platform* saved = nullptr;
 };
 
 // run-under-xvfb.sh starts the server with one 1280 by 1024 screen at 24 bits.

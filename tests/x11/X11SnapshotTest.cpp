@@ -6,19 +6,7 @@
 namespace x11test {
 namespace {
 
-class X11SnapshotTest : public X11Test {
- protected:
-  void SetUp() override {
-    X11Test::SetUp();
-    saved = gPlatform;
-    gPlatform = platform;
-  }
-  void TearDown() override {
-    gPlatform = saved;
-    X11Test::TearDown();
-  }
-  Platform* saved = nullptr;
-};
+using X11SnapshotTest = X11GlobalPlatformTest;
 
 TEST_F(X11SnapshotTest, AScreenAreaBecomesAnImageOfItsSize) {
   Image image;

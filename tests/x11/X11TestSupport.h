@@ -199,4 +199,19 @@ class X11Test : public ::testing::Test {
   RecordingEvents events;
 };
 
+// An X11Test whose binding is the program's window-system layer (gPlatform) while it runs.
+class X11GlobalPlatformTest : public X11Test {
+ protected:
+  void SetUp() override {
+    X11Test::SetUp();
+    saved = gPlatform;
+    gPlatform = platform;
+  }
+  void TearDown() override {
+    gPlatform = saved;
+    X11Test::TearDown();
+  }
+  Platform* saved = nullptr;
+};
+
 }  // namespace x11test
