@@ -1,5 +1,6 @@
 // Fuzz target: decodes arbitrary bytes as a GIF file, both with and without the first frame's mask
-// shaping later frames (the first byte chooses). Seed it with tests/fixtures/images/gif/*.gif and
+// shaping later frames (the first byte chooses). Seeds: tests/fixtures/gif_decoder (a link to the
+// GIF fixtures of tests/fixtures/images/gif, the gdk-pixbuf suite among them) and
 // src/controls/radio-marks/*.gif.
 #include <cstddef>
 #include <cstdint>

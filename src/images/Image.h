@@ -284,6 +284,8 @@ class Image : public Control {
   // Forgets a borrowed pixmap that its owner has freed since (the layer no longer knows its
   // number), so that nothing draws from or frees it; with all set, forgets every borrowed one.
   void dropBorrowedPixmaps(bool all);
+  // Frees the animation: every frame's pixmaps and mask except those the image shows, which stay
+  // its own; the timer is cancelled and the frame count becomes 0.
   void freeFrames();
   // imagePixmapHandle and maskPixmapHandle: a live pixmap of the layer of the image's depth (1
   // for the mask) is borrowed; empty gives a borrowed one back. 1, or 0 after error 254 or 258.

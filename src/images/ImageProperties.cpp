@@ -436,6 +436,8 @@ int Image::setPixmapHandle(bool mask, ScriptValue& value) {
     return failPropertyWithText(kRuntimeBadPixmapHandle, value);
   dropBorrowedPixmaps(false);
   if (pixmap == held) return 1;
+  // A borrowed pixmap stands still: an animation keeps the frame shown, as the image's own.
+  freeFrames();
   if (!(stateFlags & borrowedBit)) destroyImagePixmap(held);
   held = pixmap;
   stateFlags |= borrowedBit;
@@ -470,9 +472,11 @@ int Image::setPixelBytes(int code, ScriptValue& value) {
     reload(false);
     return stored ? 1 : 0;
   }
-  // Alpha and mask bytes change the decoded picture, which is then stored again.
+  // Alpha and mask bytes change the decoded picture, which is then stored again; an animation
+  // keeps the frame shown as its still picture.
   if (!imagePixmap && !(flags & kImagePicture)) decompress();
   if (!imagePixmap) return 1;
+  freeFrames();
   Bitmap* plane = bitmapFromRows(bytes, w, h, code == kPropertyAlphaData ? 8 : 1);
   if (!plane) return 0;
   if (code == kPropertyAlphaData) {

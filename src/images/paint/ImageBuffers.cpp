@@ -81,7 +81,8 @@ void Image::copyCentredInto(Pixmap imageTarget, Pixmap maskTarget, const Rect& t
 bool Image::setFromSnapshot(const Rect& area, NativeWindow* window) {
   Bitmap* shot = gPlatform ? gPlatform->snapshotScreen(area, window) : nullptr;
   if (!shot) return false;
-  // A snapshot is stored without a mask.
+  // A snapshot is stored without a mask. An animation's frames go first: the mask may be a frame's.
+  freeFrames();
   Bitmap* mask = maskBitmap;
   maskBitmap = nullptr;
   const bool stored = compress(*shot, true, false);

@@ -10,6 +10,8 @@
 #include "images/Image.h"
 #include "images/codecs/GifDecoder.h"
 #include "script/EngineMessages.h"
+#include "script/VocabularyCodes.h"
+#include "values/ScriptValue.h"
 #include "values/StringRef.h"
 
 namespace {
@@ -111,6 +113,28 @@ TEST(GifImageTest, AnimationsStopAtTheirLimits) {
   many.push_back(0x3B);
   ASSERT_TRUE(decodeGif(many.data(), many.size(), p));
   EXPECT_EQ(p.frames.size(), kMaxGifFrames);
+}
+
+// A new mask for an animation makes the frame shown a still picture with that mask: the other
+// frames go, and none keeps a pixmap or mask the image has freed.
+TEST(GifImageTest, NewMaskMakesTheShownFrameStill) {
+  Image image;
+  store(image, readFile(kSuite + "animation.gif"));
+  image.decompress();
+  image.nextFrame(2);
+  ScriptValue value;
+  const uint8_t mask[] = {0, 255, 255, 255};
+  value.setText(mask, sizeof mask);
+  EXPECT_EQ(image.setProperty(0, kPropertyMaskData, value, StringRef(), StringRef(), false), 1);
+  EXPECT_EQ(image.frameCount, 0);
+  image.decompress();
+  ASSERT_NE(image.maskBitmap, nullptr);
+  EXPECT_EQ(readBitmapPixel(*image.maskBitmap, 0, 0), 0u);
+  EXPECT_EQ(readBitmapPixel(*image.maskBitmap, 1, 1), 1u);
+  // Frame 2's opaque pixels: black, black, white.
+  EXPECT_EQ(readBitmapPixel(image.imagePixmap->bits, 1, 0) & 0xFFFFFF, 0u);
+  EXPECT_EQ(readBitmapPixel(image.imagePixmap->bits, 0, 1) & 0xFFFFFF, 0u);
+  EXPECT_EQ(readBitmapPixel(image.imagePixmap->bits, 1, 1) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 }  // namespace
