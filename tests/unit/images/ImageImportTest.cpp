@@ -163,6 +163,22 @@ TEST(ImageImportTest, KeptKindsNamesRectanglesAndHotSpots) {
   }
 }
 
+// Python's test pictures (16 x 16 each) import by their kind; its BMP has a 124-byte header,
+// which is refused.
+TEST(ImageImportTest, PythonTestPicturesImport) {
+  for (const char* name :
+       {"python.gif", "python.png", "python.pbm", "python.pgm", "python.ppm", "python.xbm", "python.bmp"}) {
+    Image image;
+    const std::string bytes = readFixtureFile(std::string("/usr/lib/python3.11/test/imghdrdata/") + name);
+    const bool bmp = std::string(name) == "python.bmp";
+    ASSERT_EQ(import(image, bytes, name), bmp ? 2 : 0) << name;
+    if (bmp) continue;
+    EXPECT_EQ(image.pixelWidth, 16) << name;
+    EXPECT_EQ(image.pixelHeight, 16) << name;
+    EXPECT_EQ(shownBy(image).pixels.size(), 256u) << name;
+  }
+}
+
 TEST(ImageImportTest, GifBytesHandedOverBecomeTheStoredBlock) {
   const std::string gif = readFixtureFile("/usr/lib/python3.11/test/imghdrdata/python.gif");
   const uint32_t size = static_cast<uint32_t>(gif.size());
@@ -219,12 +235,18 @@ TEST_F(LinkedImageTest, TheSourceFileIsReadAtEveryDecode) {
   EXPECT_FALSE(image.isDecoded());
 }
 
-TEST_F(LinkedImageTest, RestrictedModeRefusesAResourceInPlaceOfTheFile) {
-  const std::string path = "binfile:" + (folder / "missing.ppm").string();
+TEST_F(LinkedImageTest, AResourceStandsInForTheFileExceptInRestrictedMode) {
+  // A source path that names no file but a resource is read through the resource.
+  const std::string path = "binfile:" + kFixtures + "pnm/p6.ppm";
   Image image;
   image.sourcePath = static_cast<char*>(allocateMemory(static_cast<uint32_t>(path.size() + 1)));
   std::memcpy(image.sourcePath, path.c_str(), path.size() + 1);
   image.flags |= kImageLinked;
+  image.loadLinkedFile();
+  EXPECT_FALSE(image.stateFlags & kImageLinkUnreadable);
+  EXPECT_EQ(image.pixelWidth, 11);
+  EXPECT_TRUE(gRuntimeErrors->isEmpty());
+
   gRestrictedMode = 1;
   image.loadLinkedFile();
   EXPECT_TRUE(image.stateFlags & kImageLinkUnreadable);
