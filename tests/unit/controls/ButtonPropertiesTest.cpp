@@ -1,6 +1,7 @@
 // Button properties that scripts cannot see whole: the key-name table, the shortcut entered for
-// an open button, the default ring, the icon block, the list-lines flag the record reads, and
-// the chosen line's chunk expressions.
+// an open button, the default ring, the icon block, list lines set empty leaving the record as
+// it was, and the chosen line's chunk expressions.
+#include <memory>
 #include <string>
 
 #include "../objects/PointerWorld.h"
@@ -8,6 +9,8 @@
 #include "objects/StackList.h"
 #include "platform/KeyNames.h"
 #include "script/VocabularyCodes.h"
+#include "stackfile/FileStream.h"
+#include "stackfile/StreamIO.h"
 #include "values/ScriptValue.h"
 
 namespace {
@@ -80,19 +83,27 @@ TEST_F(ButtonPropertiesTest, TheDefaultFlagMovesTheCardsDefaultButtonAndItsRing)
   EXPECT_EQ(button->rect.width, plain.width);
 }
 
-TEST_F(ButtonPropertiesTest, TheIconBlockGoesWithTheLastIconAndEmptyListLinesAreNotKept) {
+TEST_F(ButtonPropertiesTest, TheIconBlockGoesWithTheLastIcon) {
   ASSERT_EQ(set(kPropertyHoverIcon, "12"), 1);
   ASSERT_NE(button->icons, nullptr);
   EXPECT_EQ(button->flags & (kButtonHasIcons | kButtonShowIcon), kButtonHasIcons | kButtonShowIcon);
   ASSERT_EQ(set(kPropertyHoverIcon, "0"), 1);
   EXPECT_EQ(button->icons, nullptr);
   EXPECT_FALSE(button->flags & (kButtonHasIcons | kButtonShowIcon));
+}
 
-  ASSERT_EQ(set(kPropertyMenuLines, "9"), 1);
-  EXPECT_TRUE(button->flags & kButtonHasMenuListLines);
-  ASSERT_EQ(set(kPropertyMenuLines, ""), 1);
-  EXPECT_FALSE(button->flags & kButtonHasMenuListLines) << "the record leaves the count out";
-  EXPECT_EQ(button->menuListLines, 5);
+TEST(ButtonListLinesTest, ListLinesSetEmptyLeaveTheRecordAsANewButtonsIs) {
+  auto record = [](Button& button) {
+    std::unique_ptr<FileStream> out(FileStream::openMemoryWriter());
+    EXPECT_EQ(button.save(out.get(), 0), kStreamOk);
+    return std::string(reinterpret_cast<const char*>(out->bytes()), out->size());
+  };
+  Button fresh, button;
+  ASSERT_EQ(button.setPropertyFromText(kPropertyMenuLines, StringRef::fromCString("9")), 1);
+  EXPECT_EQ(record(button).size(), record(fresh).size() + 2);
+  ASSERT_EQ(button.setPropertyFromText(kPropertyMenuLines, StringRef()), 1);
+  EXPECT_EQ(button.menuListLines, 5);
+  EXPECT_EQ(record(button), record(fresh));
 }
 
 TEST_F(ButtonPropertiesTest, TheChosenLineAsLineAndCharacterRange) {
