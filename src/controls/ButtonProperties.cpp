@@ -77,8 +77,9 @@ constexpr uint8_t kShiftBit = 1;
 constexpr uint8_t kControlBit = 2;
 constexpr uint8_t kAltBit = 4;
 
-// The most a label, menu text or shortcut text holds: its record length is 16 bits.
-constexpr uint32_t kMaxTextLength = UINT16_MAX;
+// The most a label, menu text or shortcut text holds: its record's 16-bit count holds the
+// length and the terminator.
+constexpr uint32_t kMaxTextLength = UINT16_MAX - 1;
 
 // The state word bit a text style change is made under (its redraws come after the call).
 constexpr uint32_t kSettingTextStyle = kButtonSettingTextStyle;
