@@ -90,6 +90,11 @@ extern int16_t gPressedTabIndex;  // the tab a press landed on, -1 for none
 // The width and height of the option menu's arrow (ButtonProperties.cpp).
 extern uint16_t gOptionArrowSize[2];
 
+// Engine-wide values of button drawing (ButtonDraw.cpp): the mnemonic underline's distance below
+// the baseline, and the light colour of look-4 edges.
+extern uint16_t gMnemonicUnderlineOffset;
+extern Color gHighlightColor;
+
 // A line of the menu text: where it starts in the text and its length.
 struct MenuLine {
   uint32_t offset;
@@ -279,6 +284,13 @@ class Button : public Control {
   // button's width is its tab row's.
   int32_t getContentWidth();
   int32_t getContentHeight();
+
+  // --- Drawing (ButtonDraw.cpp) ---
+  // Paints the button in the look (2, 4 or 5): its fill, default ring and frame (the menu mode's
+  // decoration for menus), the label lines with the shortcut text and mnemonic, the icon, and
+  // the marks of check boxes and radio buttons. Nested drawing (inside a group's layer) skips
+  // the layer of the button's ink and blend level.
+  void draw(DrawContext* context, const Rect& clip, bool nested) override;
 
   // --- Fields (in the order of the record's description) ---
   CardData* cardStates = nullptr;  // one entry per card with a hilite; the front one used last
