@@ -184,4 +184,41 @@ TEST_F(ButtonDrawTest, ALeftAlignedCheckBoxLabelStartsTheMarkAndTheLeftMarginFur
   }
 }
 
+// Pixels of the rectangle that differ from the colour.
+int countUnlike(const Bitmap& bits, const Rect& r, uint32_t rgb) {
+  int n = 0;
+  for (int y = r.y; y < rectBottom(r); ++y)
+    for (int x = r.x; x < rectRight(r); ++x)
+      n += (reinterpret_cast<const uint32_t*>(bits.data + y * bits.bytesPerRow)[x] & 0xFFFFFF) != rgb;
+  return n;
+}
+
+TEST_F(ButtonDrawTest, SeparatorsShowNoLabelAndAChosenLineBeyondTheTabsRaisesNoTab) {
+  makeCard(kLookPlain, 200, 150);
+  Button* item = addButton(Rect{10, 5, 150, 22}, kRectangle, "Hx");
+  Button* separator = addButton(Rect{10, 30, 150, 22}, kRectangle, "Hx");
+  separator->menuItemKind = 2;
+  Button* chosen = addButton(Rect{10, 60, 150, 36}, kMenu, "Tabs");
+  setMenu(chosen, kMenuModeTabs, "One\nTwo", 2);
+  Button* beyond = addButton(Rect{10, 105, 150, 36}, kMenu, "Tabs");
+  setMenu(beyond, kMenuModeTabs, "One\nTwo", 3);
+  card->open();
+  Pixmap picture = gPlatform->createPixmap(200, 150, 0, 0);
+  ASSERT_NE(picture, nullptr);
+  ASSERT_TRUE(stack->paintCardInto(picture, card->rect));
+  EXPECT_NE(firstDarkColumn(picture->bits, insetRect(item->rect, 3), item->rect.x + 3), -1);
+  EXPECT_EQ(firstDarkColumn(picture->bits, insetRect(separator->rect, 3), separator->rect.x + 3), -1);
+  // A front tab reaches the top row of the button; tabs standing back start two pixels lower.
+  const uint32_t cardColor = 0xE0E0E0;
+  EXPECT_GT(
+      countUnlike(picture->bits, Rect{chosen->rect.x, chosen->rect.y, chosen->rect.width, 1}, cardColor), 0);
+  EXPECT_EQ(
+      countUnlike(picture->bits, Rect{beyond->rect.x, beyond->rect.y, beyond->rect.width, 2}, cardColor), 0);
+  EXPECT_GT(countUnlike(picture->bits,
+                        Rect{beyond->rect.x, static_cast<int16_t>(beyond->rect.y + 2), beyond->rect.width, 1},
+                        cardColor),
+            0);
+  gPlatform->destroyPixmap(picture);
+}
+
 }  // namespace
