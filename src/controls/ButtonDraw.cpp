@@ -473,9 +473,9 @@ void ButtonPainter::drawOptionFrame(const Rect& r) {
     if (bevelled) b.draw3dBorder(cx, r, armed ? kBevelSunken : kBevelRaised, b.lineWidth);
     else b.drawPlainBorder(cx, r, b.lineWidth);
   }
-  const Rect box = rectOf(rectRight(r) - borderWidth - 4 - gOptionArrowSize[0],
-                          r.y + (int32_t{r.height} - gOptionArrowSize[1]) / 2, gOptionArrowSize[0],
-                          gOptionArrowSize[1]);
+  const Rect box =
+      rectOf(rectRight(r) - borderWidth - 4 - gOptionArrowSize[0],
+             r.y + (int32_t{r.height} - gOptionArrowSize[1]) / 2, gOptionArrowSize[0], gOptionArrowSize[1]);
   if (bevelled) b.draw3dBorder(cx, box, kBevelRaised, 2);
   else b.drawPlainBorder(cx, box, 1);
 }
