@@ -2,8 +2,10 @@
 // style plain, hilited, disabled and focused, a default button, an icon above its label, tabs
 // with a disabled tab and the pulldown, option, combo and cascade frames; and where a check
 // box's label starts.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "../objects/MessageWorld.h"
 #include "../support/CardGolden.h"
@@ -218,6 +220,53 @@ TEST_F(ButtonDrawTest, SeparatorsShowNoLabelAndAChosenLineBeyondTheTabsRaisesNoT
                         Rect{beyond->rect.x, static_cast<int16_t>(beyond->rect.y + 2), beyond->rect.width, 1},
                         cardColor),
             0);
+  gPlatform->destroyPixmap(picture);
+}
+
+// The rows of the rectangle that hold a dark pixel.
+std::vector<int> darkRows(const Bitmap& bits, const Rect& r) {
+  std::vector<int> rows;
+  for (int y = r.y; y < rectBottom(r); ++y)
+    if (firstDarkColumn(bits, Rect{r.x, static_cast<int16_t>(y), r.width, 1}, r.x) != -1) rows.push_back(y);
+  return rows;
+}
+
+TEST_F(ButtonDrawTest, LabelLinesStandOneLineHeightApartAndTheShortcutTextSitsAtTheRight) {
+  makeCard(kLookPlain, 200, 80);
+  Button* b = addButton(Rect{10, 5, 150, 60}, kTransparent, "Lines");
+  b->label = static_cast<char*>(allocateMemory(4));
+  std::memcpy(b->label, "H\nH", 4);
+  b->labelLength = 3;
+  b->flags |= kButtonHasLabel;
+  b->acceleratorText = static_cast<char*>(allocateMemory(2));
+  std::memcpy(b->acceleratorText, "K", 2);
+  b->acceleratorTextLength = 1;
+  card->open();
+  const char* fontName = nullptr;
+  uint16_t size = 0, style = 0;
+  PlatformFont* font = nullptr;
+  const int lineHeight = b->getEffectiveTextStyle(fontName, size, style, font);
+  Pixmap picture = gPlatform->createPixmap(200, 80, 0, 0);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(stack->paintCardInto(picture, card->rect));
+  // The two lines, centred: the rows of each "H" are the same, one line height lower.
+  const Rect middle{static_cast<int16_t>(b->rect.x + 50), b->rect.y, 50, b->rect.height};
+  const std::vector<int> rows = darkRows(picture->bits, middle);
+  const int first = rows.empty() ? 0 : rows.front();
+  const int glyphHeight = static_cast<int>(
+      std::count_if(rows.begin(), rows.end(), [&](int y) { return y < first + lineHeight; }));
+  EXPECT_GT(glyphHeight, 5);
+  EXPECT_EQ(rows.size(), 2u * static_cast<size_t>(glyphHeight));
+  if (rows.size() > static_cast<size_t>(glyphHeight)) {
+    EXPECT_EQ(rows[static_cast<size_t>(glyphHeight)], first + lineHeight);
+  }
+  // The shortcut text ends at the right margin, on each line.
+  const int right = rectRight(b->rect) - b->rightMargin;
+  const Rect end{static_cast<int16_t>(right - 12), b->rect.y, 12, b->rect.height};
+  EXPECT_EQ(darkRows(picture->bits, end), rows);
+  EXPECT_EQ(
+      firstDarkColumn(picture->bits, Rect{static_cast<int16_t>(right), b->rect.y, 10, b->rect.height}, right),
+      -1);
   gPlatform->destroyPixmap(picture);
 }
 
