@@ -25,6 +25,7 @@
 namespace {
 
 const std::string kFixture = XK_SOURCE_DIR "/tests/fixtures/stacks/buttons.xk";
+const std::string kCardPickle = XK_SOURCE_DIR "/tests/fixtures/pickle/buttons-card.xkp";
 
 // Everything the record keeps of a button, as one line.
 std::string describe(const Button& b) {
@@ -289,7 +290,11 @@ TEST_F(ButtonRecordFileTest, PicklesOfAButtonAndOfItsCardReadBack) {
   EXPECT_EQ(hiliteStates(*static_cast<Button*>(objects[0])), "0:1 ") << "card 2's hilite, as card id 0";
   deletePickledObject(objects[0]);
 
+  // The card's pickle, with every button of the first card, seeds the pickle fuzzer;
+  // XK_UPDATE_FIXTURES=1 writes it anew.
   ASSERT_TRUE(pickleObject(first, first->id, bytes));
+  if (std::getenv("XK_UPDATE_FIXTURES")) writeWholeTestFile(kCardPickle, bytes);
+  EXPECT_EQ(bytes, readWholeTestFile(kCardPickle));
   objects.clear();
   ASSERT_TRUE(readPickles(StringRef(bytes.data(), static_cast<uint32_t>(bytes.size())), stack, objects));
   ASSERT_EQ(objects.size(), 1u);
