@@ -280,12 +280,10 @@ void ButtonPainter::drawLabel(const Rect& r, int32_t centreX, int32_t& centreY, 
     return;
   // The lines of the label: the only allocation a paint makes.
   std::vector<StringRef> lines;
-  std::vector<uint32_t> starts;
   for (uint32_t start = 0; start <= label.length;) {
     uint32_t end = start;
     while (end < label.length && label.pointer[end] != '\n') ++end;
     lines.emplace_back(label.pointer + start, end - start);
-    starts.push_back(start);
     start = end + 1;
   }
   const int32_t count = static_cast<int32_t>(lines.size());
@@ -334,10 +332,11 @@ void ButtonPainter::drawLabel(const Rect& r, int32_t centreX, int32_t& centreY, 
     }
     if (i == 0) firstX = x, firstWidth = width;
     if (embossed) {
-      drawLabelLine(x + 1, lineY + 1, width, r, line, starts[static_cast<size_t>(i)]);
+      drawLabelLine(x + 1, lineY + 1, width, r, line, static_cast<uint32_t>(line.pointer - label.pointer));
       b.setDrawColor(cx, kBevelBSlot, kColorPlain);
     }
-    drawLabelLine(x + press, lineY + press, width, r, line, starts[static_cast<size_t>(i)]);
+    drawLabelLine(x + press, lineY + press, width, r, line,
+                  static_cast<uint32_t>(line.pointer - label.pointer));
     if (embossed) b.setDrawColor(cx, kBevelASlot, kColorPlain);
     y += lineHeight;
   }
