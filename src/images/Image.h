@@ -1,5 +1,6 @@
 // Images: the control that shows a picture, kept in a stored form and decoded while shown.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -10,6 +11,7 @@
 class FileStream;
 class ScriptValue;
 struct CursorData;
+struct WindowRegion;
 class NativeWindow;
 
 // Bits of the flags word that images use besides the base ones.
@@ -147,6 +149,38 @@ class Image : public Control {
   void markPaletteSlots();
   // Whether the stored form has one block per colour (1 to 8 colours, no storage bit).
   bool storesPlanes() const;
+
+  // --- Transfer forms and window shapes (ImageTransferForms.cpp) ---
+  // The outgoing forms read the decoded pixels (a closed image is decoded for it and given up
+  // again); each is false, bytes empty, when the image has no pixels.
+  // A 24-bit bottom-up DIB: a 40-byte information header, then rows of blue, green, red padded
+  // to 4 bytes. With alpha a pixel is composited over white, with only a mask a transparent one
+  // is white.
+  bool makeClipboardDib24(std::string& bytes);
+  // That DIB behind a 14-byte file header: the bytes of a BMP file.
+  bool makeClipboardBmp(std::string& bytes);
+  // Metafile pictures: this platform has none, so always false with bytes empty.
+  bool makeClipboardMetafile(std::string& bytes);
+  // A 32-bit top-down DIB with the 124-byte header (height negative, channel masks, the
+  // Windows colour space): 0xAARRGGBB words with straight colour, alpha from the alpha bitmap,
+  // else 0 or 255 by the mask, else 255.
+  bool makeDib32(std::string& bytes);
+  // Replaces the picture with a DIB in memory (its header first, no file header): the header's
+  // own size (40 or larger), a negative height for top-down rows, 1 to 16 bits as indices into
+  // the colour table (an index past it gives black), 24 and 32 bits as blue, green, red. The
+  // pixels get a palette of at most 256 colours, else true colour, and are stored; an open image
+  // shows them at once. False, the image unchanged, for a header or size it does not take
+  // (compression other than bit fields at 32 bits, a picture past isPictureSizeAllowed, data
+  // shorter than the header says), checked before anything is allocated; false also when the
+  // pixels could not be stored.
+  bool setFromDib(const uint8_t* bytes, size_t size);
+  // A copy of the 8-bit alpha bitmap for a window shaped by the image's alpha; null without an
+  // alpha bitmap, on a screen of 14 bits or less, or when memory runs out. The caller deletes it
+  // (deleteBitmap).
+  Bitmap* copyAlphaPlane();
+  // The mask's opaque pixels as a window region; null without a mask pixmap. The caller frees it
+  // (Platform::destroyRegion).
+  WindowRegion* makeMaskRegion();
 
   // --- File import (ImageImport.cpp) ---
   // Reads a picture file from the stream's position. GIF, PNG and JPEG files, metafiles and
