@@ -12,6 +12,10 @@ list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::FREETYPE PkgConfig::FONTCONFIG)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::LIBPNG)
 
+# JPEG: encoding and decoding of images, through libjpeg-turbo's 62 interface.
+pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
+list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::LIBJPEG)
+
 # The window system: Xlib, its extensions for shapes and shared-memory pictures (Xext) and the
 # monitors of XRandR.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xext xrandr)

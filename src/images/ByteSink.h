@@ -20,6 +20,8 @@ class ByteSink {
   bool write(const void* bytes, uint32_t length);
   bool writeText(const char* text);
   bool failed() const { return failed_; }
+  // Whether the bytes go to a file rather than into the buffer.
+  bool writesToFile() const { return file_ != nullptr; }
   // Bytes written so far.
   uint32_t size() const { return size_; }
   // The buffer (null for a file sink or nothing written); the sink keeps it.

@@ -114,7 +114,9 @@ class Image : public Control {
   // Stores the pixels of a 32-bit bitmap: palette indices for a palette image, 0xAARRGGBB words
   // with kImageTrueColor. With adoptSize the pixel size (and, unless locked, the rectangle's
   // size) becomes the bitmap's, the palette is emptied and true colour set. The mask comes from
-  // the mask bitmap. True when stored; false (the old stored form kept) when an encoder failed.
+  // the mask bitmap. forcePng stores PNG whatever the paint encoding, and takes the words as
+  // premultiplied (screen snapshots). True when stored; false (the old stored form kept) when an
+  // encoder failed.
   bool compress(const Bitmap& bitmap, bool adoptSize, bool forcePng);
   // Re-encodes edited pixels of an open image; nothing when not edited. When the encoder fails
   // the stored form, palette and flags stay as they were and the image stays edited.

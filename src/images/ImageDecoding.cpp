@@ -233,6 +233,12 @@ bool Image::decode(Pixmap* maskOut, Pixmap* imageOut, Bitmap** maskBitsOut) {
     if (!decodeCodecBlock(codec, blocks[0], blockSizes[0], decoded)) return false;
     pixelWidth = decoded.pixels->width;
     pixelHeight = decoded.pixels->height;
+    // JPEG and PNG give true colour, brought to the screen as the own true colour is: opaque
+    // words (alpha stays in the alpha bitmap), or the cube on shallow screens.
+    if (codec != CodecKind::Gif) {
+      usesCube = screenDepth < 16 && gColorCube.addUser();
+      finishTrueColor(*decoded.pixels, !(flags & kImageNoDither), usesCube);
+    }
   } else {
     if (!isPictureSizeAllowed(pixelWidth, pixelHeight)) return false;
     decoded.pixels = newBitmap(32, pixelWidth, pixelHeight);

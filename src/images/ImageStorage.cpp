@@ -120,7 +120,7 @@ bool Image::compress(const Bitmap& bitmap, bool adoptSize, bool forcePng) {
     else if (gPaintEncoding == 5) kind = CodecKind::Jpeg, codecBits = kImageJpeg;
     const uint32_t count =
         encodeCodecBlock(kind, bitmap, trueColor ? nullptr : colors, trueColor ? 0 : colorCount, maskBitmap,
-                         alphaBitmap, sink, (flags & kImageNoDither) != 0);
+                         alphaBitmap, sink, (flags & kImageNoDither) != 0, forcePng);
     if (count == 0 || sink.failed()) return false;
     made.blocks[0].data = static_cast<uint8_t*>(allocateMemory(count));
     if (!made.blocks[0].data) return false;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "images/codecs/JpegEncoder.h"
 #include "net/SocketTls.h"
 #include "objects/Card.h"
 #include "objects/PopupTracking.h"
@@ -354,7 +355,7 @@ bool setNumberDefaults() {
     if (kTable[code].form == kNumber16Min1) gEngineNumbers[code] = 1;
     else if (kTable[code].form == kNumber16Min2) gEngineNumbers[code] = 2;
   }
-  gEngineNumbers[kPropertyJpegQuality] = 100;
+  gEngineNumbers[kPropertyJpegQuality] = gJpegQuality;
   gEngineNumbers[kPropertyPolySides] = 3;
   gEngineNumbers[kPropertyDragDelta] = gClickSlop;
   // The shapes start as the built-in images 108, 102 and 131 (shown as 8, 2 and 31).
@@ -418,6 +419,7 @@ int getEngineProperty(PropertyRef& node, ScriptValue& value) {
     case kNumber32:
     case kUnsigned32:
       if (code == kPropertyDragImage) value.setUnsigned(gDragImageId);
+      else if (code == kPropertyJpegQuality) value.setUnsigned(gJpegQuality);
       else if (row->form == kNumber32) value.setInteger(static_cast<int32_t>(gEngineNumbers[code]));
       else value.setUnsigned(gEngineNumbers[code]);
       return 1;
@@ -464,6 +466,7 @@ int setEngineProperty(PropertyRef& node, ScriptValue& value) {
     case kNumber16Max100: {
       if (!setNumber16(node, value, row->error, gEngineNumbers[code], 0, 0)) return 0;
       if (gEngineNumbers[code] > 100) gEngineNumbers[code] = 100;
+      if (code == kPropertyJpegQuality) gJpegQuality = static_cast<uint16_t>(gEngineNumbers[code]);
       return 1;
     }
     case kNumber32: {

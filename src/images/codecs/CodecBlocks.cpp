@@ -5,7 +5,10 @@
 
 #include "images/codecs/GifDecoder.h"
 #include "images/codecs/GifEncoder.h"
+#include "images/codecs/JpegDecoder.h"
+#include "images/codecs/JpegEncoder.h"
 #include "images/codecs/PngDecoder.h"
+#include "images/codecs/PngEncoder.h"
 
 namespace {
 
@@ -36,18 +39,18 @@ bool decodeCodecBlock(CodecKind kind, const uint8_t* bytes, uint32_t size, Decod
   switch (kind) {
     case CodecKind::Gif: return decodeFirstGifFrame(bytes, size, out);
     case CodecKind::Png: return decodePng(bytes, size, gScreenGamma, out);
-    case CodecKind::Jpeg: return false;  // Waiting: the JPEG decoder is a later step's.
+    case CodecKind::Jpeg: return decodeJpeg(bytes, size, out);
   }
   return false;
 }
 
 uint32_t encodeCodecBlock(CodecKind kind, const Bitmap& pixels, const Color* palette, uint16_t colorCount,
-                          const Bitmap* mask, const Bitmap*, ByteSink& sink, bool noDither) {
+                          const Bitmap* mask, const Bitmap* alpha, ByteSink& sink, bool noDither,
+                          bool premultiplied) {
   switch (kind) {
     case CodecKind::Gif: return encodeGif(pixels, palette, colorCount, mask, noDither, sink);
-    // Waiting: the JPEG and PNG encoders are a later step's; they fail, so an edit keeps the old data.
-    case CodecKind::Jpeg:
-    case CodecKind::Png: return 0;
+    case CodecKind::Jpeg: return encodeJpeg(pixels, palette, colorCount, gJpegQuality, sink);
+    case CodecKind::Png: return encodePng(pixels, palette, colorCount, mask, alpha, premultiplied, sink);
   }
   return 0;
 }
