@@ -21,6 +21,10 @@ list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::LIBJPEG)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xext xrandr)
 list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::X11)
 
+# cairo: printed pages, written as PDF and PostScript.
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::CAIRO)
+
 # zlib: the deflate and inflate streams of the compress and decompress functions.
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::ZLIB)

@@ -219,7 +219,7 @@ ExecStatus ResetCommand::execute(ScriptValue& context) {
       break;
     case kResetPaint: resetPaintSettings(context); break;
     case kResetPrinting:
-      if (gPrintSettings) gPrintSettings->reset();
+      if (gPrintSettings) (void)gPrintSettings->resetAll();  // ends a job without writing it
       break;
     case kResetTemplateAudioClip: replaceTemplate(gTemplateAudioClip); break;
     case kResetTemplateButton: replaceTemplate(gTemplateButton); break;

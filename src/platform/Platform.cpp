@@ -12,7 +12,7 @@
 #include "platform/ColorNames.h"
 #include "platform/NativeDrawContext.h"
 #include "platform/SandboxedInterpreter.h"
-#include "print/PrintSettings.h"
+#include "print/PagePrinter.h"
 #include "script/Parameter.h"
 #include "script/VocabularyCodes.h"
 #include "shell/Allocator.h"
@@ -619,4 +619,4 @@ int32_t Platform::measureText(PlatformFont* font, const uint8_t* text, uint32_t 
   return fonts_.measureText(font, text, length, twoByte);
 }
 
-PrintSettings* Platform::getPrinter() { return new (std::nothrow) PrintSettings(); }
+PrintSettings* Platform::getPrinter() { return new (std::nothrow) PagePrinter(); }

@@ -22,7 +22,8 @@ void PrintSettings::reset() {
   freeMemory(extraText2);
   freeMemory(jobTitle);
   freeMemory(pageRanges);
-  destinationName = extraText1 = extraText2 = jobTitle = nullptr;
+  freeMemory(errorText);
+  destinationName = extraText1 = extraText2 = jobTitle = errorText = nullptr;
   pageRanges = nullptr;
   destination = 1;
   jobRect = Rect{0, 0, 612, 792};
@@ -43,6 +44,10 @@ void PrintSettings::reset() {
   rowsFirst = 1;
   optionalNumber = 0;
   optionalNumberCount = 0;
+  openCount = 0;
+  currentX = currentY = lineExtent = 0;
+  state = kPrintRunning;
+  pageNumber = 0;
   platformReset();
 }
 
@@ -53,7 +58,8 @@ void PrintSettings::freeStrings() {
   freeMemory(extraText2);
   freeMemory(jobTitle);
   freeMemory(pageRanges);
-  destinationName = extraText1 = extraText2 = jobTitle = nullptr;
+  freeMemory(errorText);
+  destinationName = extraText1 = extraText2 = jobTitle = errorText = nullptr;
   pageRanges = nullptr;
   if (pageRangeCount > 0) pageRangeCount = 0;
 }
@@ -93,6 +99,7 @@ bool PrintSettings::restorePrinterSettings(StringRef bytes, const char*& refusal
 void PrintSettings::setDestination(int32_t kind, StringRef name) {
   destination = kind;
   replaceText(destinationName, name);
+  platformDestination();
 }
 
 void PrintSettings::setExtraText1(StringRef text) { replaceText(extraText1, text); }
@@ -135,10 +142,26 @@ void PrintSettings::setCardScale(double scale) {
   if (scale >= 0) cardScale = scale;
 }
 
+void PrintSettings::setState(int32_t newState, const char* text) {
+  state = newState;
+  freeMemory(errorText);
+  errorText = text ? StringRef::fromCString(text).toCString() : nullptr;
+}
+
 bool PrintSettings::selectPrinter(const char*) { return false; }
 bool PrintSettings::restoreSettings(const uint8_t*, uint32_t) { return false; }
 const char* PrintSettings::currentPrinterName() { return ""; }
 uint8_t* PrintSettings::settingsBytes(uint32_t& length) {
   length = 0;
   return nullptr;
+}
+int PrintSettings::printDialog(int32_t) { return 0; }
+int PrintSettings::pageSetupDialog(int32_t) { return 0; }
+int PrintSettings::beginJob(const char*, PrintJob*& out) {
+  out = nullptr;
+  return kJobError;
+}
+int PrintSettings::endJob(PrintJob* ended) {
+  delete ended;
+  return kJobGoOn;
 }

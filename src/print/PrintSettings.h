@@ -1,14 +1,47 @@
 // The print settings: printer choice, paper, margins, scales, page ranges and card layout.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "platform/Geometry.h"
 #include "values/StringRef.h"
 
+class DrawContext;
+
+// The results of a print job's operations: 0 go on, 2 cancelled, 3 error; any other value ends
+// the job too.
+enum PrintJobResult : int { kJobGoOn = 0, kJobCancelled = 2, kJobError = 3 };
+
+// The state of printing: running, cancelled or failed.
+enum PrintState : int32_t { kPrintRunning = 0, kPrintCancelled = 1, kPrintError = 2 };
+
+// A print job of a printer, made by PrintSettings::beginJob and ended by PrintSettings::endJob.
+// Every operation answers a PrintJobResult.
+class PrintJob {
+ public:
+  virtual ~PrintJob() = default;
+  // Cancels the job: nothing of it is kept.
+  virtual int abort() = 0;
+  // Ends the current page; the next image goes on a new one.
+  virtual int newPage() = 0;
+  // Hands out the context a card image is drawn into (source coordinates, unscaled), to be
+  // placed at the page rectangle (points); both rectangles as left, top, right, bottom.
+  virtual int beginImage(double sourceLeft, double sourceTop, double sourceRight, double sourceBottom,
+                         double pageLeft, double pageTop, double pageRight, double pageBottom,
+                         DrawContext*& context) = 0;
+  // Puts what was drawn into the context of beginImage on the page and frees the context.
+  virtual int endImage(DrawContext* context) = 0;
+};
+
 // The record behind gPrintSettings, handed out by the window-system layer (Platform::getPrinter).
 // The printer itself is reached through the virtual operations, which a layer with a printer
-// overrides; this base has no printer: every printer is refused and its name and settings are
-// empty. Waiting: the print job (opening, pages, card images) comes with the printing code.
+// overrides; this base has no printer: every printer is refused, its name and settings are
+// empty and a job cannot begin (error).
+//
+// Printing is opened and closed with a nesting count: the job begins at the first open and ends
+// at the last close. The operations that report the state answer the text the caller puts into
+// the result: null for an empty result, the cancel text or the error text.
 class PrintSettings {
  public:
   PrintSettings() { reset(); }
@@ -17,8 +50,8 @@ class PrintSettings {
   PrintSettings& operator=(const PrintSettings&) = delete;
 
   // Every field to its default (destination 1, paper 612 x 792 points, margins 72, scales 1,
-  // one copy, card gaps 36, all pages, rows first), freeing the owned texts, then
-  // platformReset.
+  // one copy, card gaps 36, all pages, rows first), the job state to 0, freeing the owned
+  // texts, then platformReset. The job, when one is open, is left to the caller (resetAll).
   void reset();
   // platformFree, then frees the owned texts and the page ranges.
   void freeStrings();
@@ -58,6 +91,59 @@ class PrintSettings {
   void setCardGaps(int32_t rows, int32_t columns);
   void setCardScale(double scale);  // negative values are ignored
   void setRowsFirst(bool on) { rowsFirst = on ? 1 : 0; }
+  void setState(int32_t newState, const char* text);  // text null: none (copied)
+
+  // --- Dialogs --------------------------------------------------------------------------------
+
+  // The result text of the print and page setup dialogs: a fixed text when native dialogs are
+  // off or the layer has none (hasNativeDialogs), else the texts of outcomes 1 and 2, or null
+  // for outcome 0.
+  const char* runPrintDialog(int32_t argument, bool nativeDialogs);
+  const char* runSetupDialog(int32_t argument, bool nativeDialogs);
+  static const char* const kNoDialogText;
+  static const char* const kCancelText;
+  static const char* const kJobErrorText;
+
+  // --- Printing -------------------------------------------------------------------------------
+
+  // Opens printing one level. At the outermost level with `cancel` the job is cancelled (state
+  // 1); otherwise, while running, a job begins titled jobTitle, else `fallbackTitle` (the
+  // default stack's title), and the layout starts at the margins' corner on page 1. Answers the
+  // reported state.
+  const char* openPrinting(bool cancel, StringRef fallbackTitle);
+  // Closes one level; the last ends the job (when running) and puts the state back to running
+  // after reporting it. Nothing at level 0 (answers null).
+  const char* closePrinting();
+  // Aborts the job while open and running. Answers the reported state.
+  const char* abortPrinting();
+  // Aborts, closes every level, frees and resets the settings. Answers the reported state.
+  const char* resetAll();
+  // Applies a job result: 2 cancels, 3 fails with the fixed error text, and every non-zero
+  // result ends the job.
+  void applyJobResult(int code);
+  // The text of the state: null while running, the cancel text, or the error text.
+  const char* reportState() const;
+  bool isOpen() const { return openCount > 0; }
+  bool isRunning() const { return openCount > 0 && state == kPrintRunning; }
+
+  // Places the next card image of the card rectangle's size (times cardScale) at `place`.
+  // Answers whether it starts a new page (the place is then at the margins' corner). In
+  // landscape the right and bottom limits take the paper's sides exchanged.
+  bool placeNextCard(const Rect& card, Rect& place);
+  // Starts a new page while running; pages outside the ranges are counted, not printed.
+  void newPage();
+  // Whether the current page is printed (all pages, or within a range).
+  bool pageIsPrinted() const;
+  // Draws one card image while running on a printed page: `draw` draws the source rectangle
+  // into the context the job hands out; a one-pixel border follows when cardBorders is set.
+  using ImageDrawer = std::function<void(DrawContext* context, const Rect& source)>;
+  void printCardImage(const Rect& source, const Rect& page, const ImageDrawer& draw);
+  // One step of printing cards: places an image of the source's size, starting a new page when
+  // it needs one, and prints it there. Nothing unless running.
+  void printPlacedCard(const Rect& source, const ImageDrawer& draw);
+  // Opens, starts a new page at the margins' corner, closes. Answers the reported state.
+  const char* printBreak(StringRef fallbackTitle);
+
   // The optional number and whether it is present; -1 when absent.
   int32_t getOptionalNumber() const { return optionalNumberCount > 0 ? optionalNumber : -1; }
 
@@ -85,13 +171,33 @@ class PrintSettings {
   uint8_t rowsFirst = 1;
   int32_t optionalNumber = 0;
   int32_t optionalNumberCount = 0;
+  uint32_t openCount = 0;
+  int32_t currentX = 0, currentY = 0;
+  int32_t lineExtent = 0;
+  char* errorText = nullptr;
+  int32_t state = kPrintRunning;
+  int32_t pageNumber = 0;
+  PrintJob* job = nullptr;
 
  protected:
   // The printer of the layer. The base has none.
   virtual void platformReset() {}
   virtual void platformFree() {}
+  virtual void platformDestination() {}          // after setDestination
   virtual bool selectPrinter(const char* name);  // null: the default printer
   virtual bool restoreSettings(const uint8_t* bytes, uint32_t length);
   virtual const char* currentPrinterName();
   virtual uint8_t* settingsBytes(uint32_t& length);
+  // The native dialogs: whether the layer has them, and their outcomes 0, 1 or 2.
+  virtual bool hasNativeDialogs() { return false; }
+  virtual int printDialog(int32_t argument);
+  virtual int pageSetupDialog(int32_t argument);
+  // Begins a job titled `title` (never null), setting `out`; ends (and frees) one. A result.
+  virtual int beginJob(const char* title, PrintJob*& out);
+  virtual int endJob(PrintJob* job);
+
+ private:
+  // Ends the job (when there is one) and answers its result, which the caller applies or not.
+  int endCurrentJob();
+  std::string closedText_;
 };

@@ -191,12 +191,9 @@ TEST(HeadlessPlatformTest, PrintSettingsHandedOut) {
   settings->setExtraText1(StringRef());
   EXPECT_EQ(settings->extraText1, nullptr);
   const char* refusal = nullptr;
-  EXPECT_FALSE(settings->selectPrinterByName(text("laser"), refusal));  // the base knows no printer
+  EXPECT_FALSE(settings->selectPrinterByName(text("-laser"), refusal));  // never a printer's name
   EXPECT_STREQ(refusal, "no such printer");
   EXPECT_STREQ(settings->printerName(), "");
-  uint32_t length = 1;
-  EXPECT_EQ(settings->settingsData(length), nullptr);
-  EXPECT_EQ(length, 0u);
   settings->reset();
   EXPECT_EQ(settings->pageRangeCount, 0);
   EXPECT_EQ(settings->jobTitle, nullptr);
