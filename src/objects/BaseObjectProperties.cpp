@@ -1050,7 +1050,8 @@ int BaseObject::setScriptProperty(ScriptValue& value) {
     messageCache = 0;
     parseScript(kParseAgain);
     if (gCompileErrors && !gCompileErrors->isEmpty()) {
-      if (gResultVariable) gResultVariable->setText(gCompileErrors->getText().text);
+      // Copied: the list's text goes with the clear below.
+      if (gResultVariable) (void)gResultVariable->value.setText(gCompileErrors->getText().text);
       gCompileErrors->clear();
     } else if (gResultVariable) {
       gResultVariable->clear();

@@ -276,6 +276,11 @@
   X(kCompilePostData, 282, "post: the data") \
   X(kCompilePostNoTo, 283, "post: no \"to\" after the data") \
   X(kCompilePostDestination, 284, "post: the destination") \
+  X(kCompilePrintObject, 285, "print: the card or stack, or \"cards\" after \"all\" or \"marked\"") \
+  X(kCompilePrintAreaStart, 286, "print: the first corner of the area") \
+  X(kCompilePrintDestination, 287, "print: the rectangle on the page") \
+  X(kCompilePrintNoTo, 288, "print: no \"to\" after the first corner") \
+  X(kCompilePrintAreaEnd, 289, "print: the opposite corner of the area") \
   X(kCompileOfObject, 290, "the object after \"of\" of a property or of \"owner\"") \
   X(kCompileCustomKey, 291, "the key of a custom property") \
   X(kCompileAdjectiveProperty, 292, "an adjective before a property that takes none") \
@@ -805,6 +810,14 @@
   X(kRuntimePowerLeft, 400, "\"^\": the left operand is no number") \
   X(kRuntimePowerRight, 401, "\"^\": the right operand is no number") \
   X(kRuntimePowerOverflow, 402, "\"^\": the power overflows") \
+  X(kRuntimePrintAreaCorner, 403, "print: a corner of the area") \
+  X(kRuntimePrintCount, 404, "print: the number of cards is no number") \
+  X(kRuntimePrintDestination, 405, "print: the rectangle on the page") \
+  X(kRuntimePrintAreaPoint, 408, "print: a corner of the area is no point") \
+  X(kRuntimePrintDestinationRect, 409, "print: the rectangle on the page is no rectangle") \
+  X(kRuntimePrintNotCard, 410, "print: the object is no card or stack") \
+  X(kRuntimePrintStackClosed, 411, "print: the stack is not open") \
+  X(kRuntimePrintNoStack, 412, "print: no such card or stack") \
   X(kRuntimeBadArcAngle, 413, "arcAngle: no number") \
   X(kRuntimeBadBlinkRate, 414, "blinkRate: no number") \
   X(kRuntimeBadColorSetting, 415, "an engine colour setting that does not parse") \
