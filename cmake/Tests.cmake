@@ -58,6 +58,16 @@ foreach(test_file ${XK_SCRIPT_TESTS})
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
 endforeach()
 
+# The printing scripts find stand-ins for CUPS's lp and lpstat first on PATH: lpstat lists the
+# printers "office" and "lab", lp records its arguments in /tmp/xk-lp-<caller's pid>.log.
+file(GLOB XK_PRINTING_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/print/printing-*.xks)
+foreach(test_file ${XK_PRINTING_TESTS})
+  get_filename_component(test_name ${test_file} NAME_WE)
+  set_tests_properties(script/scripts/print/${test_name} PROPERTIES
+    ENVIRONMENT "XK_LPSTAT_PRINTERS=office lab"
+    ENVIRONMENT_MODIFICATION "PATH=path_list_prepend:${CMAKE_SOURCE_DIR}/tests/print-tools")
+endforeach()
+
 # Network scripts talk to socat peers on loopback ports that their driver starts and names in
 # $XK_ECHO_PORT, $XK_CLOSING_PORT and $XK_FREE_PORT; skipped (77) where socat is missing.
 file(GLOB XK_NET_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/net/*.xks)

@@ -203,12 +203,12 @@ bool setPrintSetting(uint32_t code, ScriptValue& value) {
       return true;
     case kPropertyPrinterName:
     case kPropertyPrinterSettings: {
-      // A refused printer leaves its reason in the result, and the set fails.
+      // A refused printer leaves its reason in the result; the set itself is no error.
       const char* refusal = nullptr;
       const bool done = code == kPropertyPrinterName ? p->selectPrinterByName(text, refusal)
                                                      : p->restorePrinterSettings(text, refusal);
       if (!done && refusal && gResultVariable) gResultVariable->setText(StringRef::fromCString(refusal));
-      return done;
+      return true;
     }
     case kPropertyPrinterOutput: {
       const int word = matchWord(text, kDestinationWords);
