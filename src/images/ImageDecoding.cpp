@@ -230,14 +230,17 @@ bool Image::decode(Pixmap* maskOut, Pixmap* imageOut, Bitmap** maskBitsOut) {
     const CodecKind codec = kind == kImageGif    ? CodecKind::Gif
                             : kind == kImageJpeg ? CodecKind::Jpeg
                                                  : CodecKind::Png;
+    // PNG and JPEG decode straight into the image pixmap when that is what is made.
+    decoded.intoPixmap = !oneBit;
     if (!decodeCodecBlock(codec, blocks[0], blockSizes[0], decoded)) return false;
     pixelWidth = decoded.pixels->width;
     pixelHeight = decoded.pixels->height;
     // JPEG and PNG give true colour, brought to the screen as the own true colour is: opaque
-    // words (alpha stays in the alpha bitmap), or the cube on shallow screens.
+    // words (alpha stays in the alpha bitmap), or the cube on shallow screens. Their words are
+    // opaque already unless the picture has transparency.
     if (codec != CodecKind::Gif) {
       usesCube = screenDepth < 16 && gColorCube.addUser();
-      finishTrueColor(*decoded.pixels, !(flags & kImageNoDither), usesCube);
+      if (usesCube || decoded.mask) finishTrueColor(*decoded.pixels, !(flags & kImageNoDither), usesCube);
     }
   } else {
     if (!isPictureSizeAllowed(pixelWidth, pixelHeight)) return false;
@@ -278,6 +281,10 @@ bool Image::decode(Pixmap* maskOut, Pixmap* imageOut, Bitmap** maskBitsOut) {
   Pixmap newImage = nullptr;
   if (oneBit) {
     newImage = makeOneBitPicture(*decoded.pixels, mask);
+  } else if (decoded.image) {
+    newImage = decoded.image;
+    decoded.image = nullptr;
+    decoded.pixels = nullptr;
   } else if ((newImage = makeImagePixmap(pixelWidth, pixelHeight, kDecodedDepth))) {
     std::memcpy(newImage->bits.data, decoded.pixels->data, size_t{decoded.pixels->bytesPerRow} * pixelHeight);
   }

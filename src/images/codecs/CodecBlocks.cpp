@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "images/ImagePixmaps.h"
 #include "images/codecs/GifDecoder.h"
 #include "images/codecs/GifEncoder.h"
 #include "images/codecs/JpegDecoder.h"
@@ -34,8 +35,29 @@ bool decodeFirstGifFrame(const uint8_t* bytes, uint32_t size, DecodedBlock& out)
 
 }  // namespace
 
-bool decodeCodecBlock(CodecKind kind, const uint8_t* bytes, uint32_t size, DecodedBlock& out) {
+void resetDecodedBlock(DecodedBlock& out) {
+  const bool intoPixmap = out.intoPixmap;
   out = DecodedBlock();
+  out.intoPixmap = intoPixmap;
+}
+
+Bitmap* makeDecodedPixels(DecodedBlock& out, uint16_t width, uint16_t height) {
+  if (!out.intoPixmap) return out.pixels = newBitmap(32, width, height);
+  out.image = makeImagePixmap(width, height, kDecodedDepth);
+  out.pixels = out.image && out.image->bits.bitsPerPixel == 32 ? &out.image->bits : nullptr;
+  return out.pixels;
+}
+
+void freeDecodedBlock(DecodedBlock& out) {
+  if (out.image) destroyImagePixmap(out.image);
+  else deleteBitmap(out.pixels);
+  deleteBitmap(out.mask);
+  deleteBitmap(out.alpha);
+  resetDecodedBlock(out);
+}
+
+bool decodeCodecBlock(CodecKind kind, const uint8_t* bytes, uint32_t size, DecodedBlock& out) {
+  resetDecodedBlock(out);
   switch (kind) {
     case CodecKind::Gif: return decodeFirstGifFrame(bytes, size, out);
     case CodecKind::Png: return decodePng(bytes, size, gScreenGamma, out);

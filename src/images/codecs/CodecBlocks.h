@@ -5,14 +5,27 @@
 #include "images/ByteSink.h"
 #include "platform/Bitmap.h"
 #include "platform/Color.h"
+#include "platform/Pixmap.h"
 
 // What a decoder gives: 32-bit 0xAARRGGBB pixels, and the 1-bit mask and 8-bit alpha the
-// picture has (null for none). Owned by the receiver (deleteBitmap).
+// picture has (null for none). Owned by the receiver (freeDecodedBlock). When the receiver sets
+// intoPixmap, PNG and JPEG decode straight into `image`, a new image pixmap of kDecodedDepth, and
+// `pixels` is its bits (the receiver takes the pixmap; no copy of a large picture is made).
 struct DecodedBlock {
   Bitmap* pixels = nullptr;
   Bitmap* mask = nullptr;
   Bitmap* alpha = nullptr;
+  Pixmap image = nullptr;
+  bool intoPixmap = false;
 };
+
+// Empties the block without freeing anything, keeping what the receiver asked for.
+void resetDecodedBlock(DecodedBlock& out);
+// The pixels a decoder fills: the bits of a new image pixmap when intoPixmap asks, else a bitmap
+// of their own; null when memory ran out.
+Bitmap* makeDecodedPixels(DecodedBlock& out, uint16_t width, uint16_t height);
+// Frees what the block holds and empties it, keeping what the receiver asked for.
+void freeDecodedBlock(DecodedBlock& out);
 
 // The block kinds (the image's storage bits) the coders know.
 enum class CodecKind : uint8_t { Gif, Jpeg, Png };

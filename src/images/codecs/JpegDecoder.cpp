@@ -104,20 +104,16 @@ bool readJpegRows(jpeg_decompress_struct& info, JpegTrap& trap, Bitmap& pixels) 
 }  // namespace
 
 bool decodeJpeg(const uint8_t* bytes, uint32_t size, DecodedBlock& out) {
-  out = DecodedBlock();
+  resetDecodedBlock(out);
   if (!bytes || size < 2) return false;
   jpeg_decompress_struct info;
   JpegTrap trap;
   bool ok = startDecompressor(info, trap, bytes, size) && readJpegHeader(info, trap);
   if (ok) {
-    out.pixels =
-        newBitmap(32, static_cast<uint16_t>(info.image_width), static_cast<uint16_t>(info.image_height));
+    makeDecodedPixels(out, static_cast<uint16_t>(info.image_width), static_cast<uint16_t>(info.image_height));
     ok = out.pixels && readJpegRows(info, trap, *out.pixels);
   }
   jpeg_destroy_decompress(&info);
-  if (!ok) {
-    deleteBitmap(out.pixels);
-    out = DecodedBlock();
-  }
+  if (!ok) freeDecodedBlock(out);
   return ok;
 }

@@ -108,17 +108,10 @@ bool splitAlpha(DecodedBlock& out) {
   return true;
 }
 
-void clear(DecodedBlock& out) {
-  deleteBitmap(out.pixels);
-  deleteBitmap(out.mask);
-  deleteBitmap(out.alpha);
-  out = DecodedBlock();
-}
-
 }  // namespace
 
 bool decodePng(const uint8_t* bytes, uint32_t size, double screenGamma, DecodedBlock& out) {
-  out = DecodedBlock();
+  resetDecodedBlock(out);
   if (!bytes || size < 8 || png_sig_cmp(bytes, 0, 8) != 0 || !(screenGamma > 0)) return false;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, reportError, ignoreWarning);
   if (!png) return false;
@@ -139,7 +132,7 @@ bool decodePng(const uint8_t* bytes, uint32_t size, double screenGamma, DecodedB
   bool ok = readPngHeader(png, info, screenGamma, width, height, transparent);
   png_bytepp rows = nullptr;
   if (ok) {
-    out.pixels = newBitmap(32, static_cast<uint16_t>(width), static_cast<uint16_t>(height));
+    makeDecodedPixels(out, static_cast<uint16_t>(width), static_cast<uint16_t>(height));
     rows = out.pixels ? static_cast<png_bytepp>(std::malloc(sizeof(png_bytep) * height)) : nullptr;
     ok = rows != nullptr;
   }
@@ -150,6 +143,6 @@ bool decodePng(const uint8_t* bytes, uint32_t size, double screenGamma, DecodedB
   std::free(rows);
   png_destroy_read_struct(&png, &info, nullptr);
   if (ok && transparent) ok = splitAlpha(out);
-  if (!ok) clear(out);
+  if (!ok) freeDecodedBlock(out);
   return ok;
 }
