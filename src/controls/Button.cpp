@@ -94,7 +94,6 @@ Button::~Button() {
   freeMemory(menuText);
   freeMemory(acceleratorText);
   freeMemory(menuStackName);
-  delete textField;
   while (cardStates) {
     CardData* entry = cardStates;
     entry->removeFrom(cardStates);
@@ -268,6 +267,7 @@ void Button::open() {
   }
   registerMnemonic();
   if (isTabs()) (void)splitMenuLines();
+  makeTextField();
   registerShortcuts(getStack());
 }
 
@@ -286,6 +286,7 @@ void Button::close() {
   unregisterMnemonic();
   freeMenuLines();
   if (!(stateFlags & kButtonMenuShown)) releaseMenu(false);
+  dropTextField();
   unregisterShortcuts(getStack());
   hovering = 0;
 }
@@ -299,6 +300,7 @@ uint16_t Button::getFocusBorderWidth() const {
 
 void Button::setRect(const Rect& newRect) {
   rect = newRect;
+  if (textField) textField->setRect(textFieldRect());
   if (!(stateFlags & kButtonMenuShown)) releaseMenu(false);
 }
 
@@ -346,6 +348,7 @@ bool Button::hitTest(const Rect& area) {
 // --- Label, icon and pressing -----------------------------------------------------------------------
 
 StringRef Button::getLabel() {
+  (void)takeTextBack();
   if (flags & kButtonHasLabel) return StringRef(label ? label : "", labelLength);
   return StringRef::fromCString(name ? name : "");
 }

@@ -26,6 +26,9 @@ inline constexpr uint32_t kButtonHiliteFill = 0x40000000;
 inline constexpr uint32_t kButtonHiliteBorder = 0x80000000u;
 // A new button: centred, focusable, autoHilite, sharedHilite, showLabel and the arm and hilite
 // looks.
+// The most a label, menu text or shortcut text holds: its record's 16-bit count holds the
+// length and the terminator.
+inline constexpr uint32_t kButtonMaxTextLength = UINT16_MAX - 1;
 inline constexpr uint32_t kButtonNewFlags = 0xE005A200u;
 // The create command's menu kind: a rectangle with fill, bevel, label and arm border.
 inline constexpr uint32_t kButtonPresetFlags = 0x20142947u;
@@ -101,6 +104,10 @@ struct MenuLine {
   uint32_t length;
 };
 
+// Replaces a byte block and its length by a copy of the text (at most kButtonMaxTextLength
+// bytes); empty text frees it. False, nothing changed, when memory ran out.
+bool replaceButtonText(char*& bytes, uint16_t& length, StringRef text);
+
 class Button : public Control {
  public:
   // Centred, focusable, hilites shared, the label shown; menu line 1, five list lines, menu
@@ -114,7 +121,9 @@ class Button : public Control {
   Button& operator=(const Button&) = delete;
   ObjectType getType() const override { return kButtonType; }
   const char* getTypeName() const override { return "button"; }
+  // The copy has the text typed into a combo box's field as its label.
   BaseObject* clone(bool sendNewMessage, int position) override {
+    (void)takeTextBack();
     return cloneControl(*this, sendNewMessage, position);
   }
 
@@ -225,6 +234,19 @@ class Button : public Control {
   bool growsByFocusBorder() const {
     return ((flags & kDrawsBorder) || !(flags & kButtonAutoArm)) && showsFocusBorder() && !isTabs();
   }
+
+  // --- The combo box's text field (ButtonComboField.cpp) ---
+  // An open combo box (menu mode 11) makes its editable part: a field cloned from the template,
+  // set up as the button's text with the stored label, opened and placed by setRect. Nothing
+  // for other buttons, a closed one or one that has its field; none when memory ran out.
+  void makeTextField();
+  // The field's plain text becomes the label (hasLabel set). False, the label kept, when the
+  // text is longer than the label holds or memory ran out; true without a field.
+  bool takeTextBack();
+  // Takes the text back, then closes and deletes the field (its undo records dropped).
+  void dropTextField();
+  // Where the field goes: the rectangle inside the border, left of the arrow box.
+  Rect textFieldRect() const;
 
   // --- Menu lines and the chosen line (ButtonMenuText.cpp) ---
   // Selects the 1-based line of the menu as menuHistory, updates the label and redraws. 1 on

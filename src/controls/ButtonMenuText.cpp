@@ -124,6 +124,7 @@ bool Button::updateLabelFromMenu() {
   labelLength = static_cast<uint16_t>(wanted.length);
   if (label) flags |= kButtonHasLabel;
   else flags &= ~kButtonHasLabel;
+  if (textField) (void)textField->setText(0, wanted, false);
   return true;
 }
 

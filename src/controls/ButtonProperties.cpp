@@ -77,30 +77,10 @@ constexpr uint8_t kShiftBit = 1;
 constexpr uint8_t kControlBit = 2;
 constexpr uint8_t kAltBit = 4;
 
-// The most a label, menu text or shortcut text holds: its record's 16-bit count holds the
-// length and the terminator.
-constexpr uint32_t kMaxTextLength = UINT16_MAX - 1;
-
 // The state word bit a text style change is made under (its redraws come after the call).
 constexpr uint32_t kSettingTextStyle = kButtonSettingTextStyle;
 
 bool is(StringRef text, const char* word) { return text.equalsNoCase(StringRef::fromCString(word)); }
-
-// Replaces a byte block and its length by a copy of the text; empty text frees it. False, nothing
-// changed, when memory ran out.
-bool replaceBytes(char*& bytes, uint16_t& length, StringRef text) {
-  char* copy = nullptr;
-  if (text.length) {
-    copy = static_cast<char*>(allocateMemory(text.length + 1));
-    if (!copy) return false;
-    std::memcpy(copy, text.pointer, text.length);
-    copy[text.length] = 0;
-  }
-  freeMemory(bytes);
-  bytes = copy;
-  length = static_cast<uint16_t>(text.length);
-  return true;
-}
 
 // Reads a 16-bit integer within [low, high]; records the error with the text otherwise.
 bool readRangedInt(ScriptValue& value, int32_t low, int32_t high, uint32_t error, int32_t& out) {
@@ -342,8 +322,8 @@ int Button::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef
     }
     case kPropertyAcceleratorText: {
       const StringRef text = propertyText(value);
-      if (text.length > kMaxTextLength) return failPropertyWithText(kRuntimeOutOfMemory, value);
-      if (!replaceBytes(acceleratorText, acceleratorTextLength, text))
+      if (text.length > kButtonMaxTextLength) return failPropertyWithText(kRuntimeOutOfMemory, value);
+      if (!replaceButtonText(acceleratorText, acceleratorTextLength, text))
         return failProperty(kRuntimeOutOfMemory);
       if (openCount) redrawRect(rect, gForceRedraw != 0);
       return 1;
@@ -434,11 +414,11 @@ int Button::setStyleWord(StringRef word) {
   else if (is(word, kShadowWord)) extra = kShadowFlags;
   else if (is(word, kOpaqueWord)) extra = kOpaqueFlags;
   else if (is(word, kRectangleWord)) style = kButtonStyleRectangle;
-  // Waiting: a combo box's text field is taken back and deleted here, and made again for a combo
-  // box below, once combo boxes have their field.
+  dropTextField();
   const uint32_t sharedBefore = flags & kButtonSharedHilite;
   flags = (flags & ~kStyleWordClears) | style | extra;
   if (style == kButtonStyleRadio) flags &= ~kButtonSharedHilite;
+  makeTextField();
   if (isTabs() && openCount) (void)splitMenuLines();
   if (!openCount) return 1;
   if (sharedBefore != (flags & kButtonSharedHilite)) setHilite(0, getHilite(0) ? 1 : 0);
@@ -454,11 +434,11 @@ int Button::setMenuModeWord(StringRef word) {
   else if (is(word, kOptionWord)) mode = kMenuModeOption;
   else if (is(word, kCascadeWord)) mode = kMenuModeCascade;
   else if (is(word, kComboBoxWord)) mode = kMenuModeCombo;
-  // Waiting: a combo box's text field is taken back in place of releasing the menu, and a new
-  // combo box makes its field, once combo boxes have their field.
-  releaseMenu(false);
+  if (textField) dropTextField();
+  else releaseMenu(false);
   const bool changed = mode != menuMode;
   menuMode = mode;
+  makeTextField();
   if (isTabs() && openCount) (void)splitMenuLines();
   if (changed && openCount) redrawRect(rect, gForceRedraw != 0);
   return 1;
@@ -516,13 +496,13 @@ int Button::setIconSlot(int slot, StringRef text) {
 }
 
 int Button::setMenuTextProperty(StringRef text) {
-  if (text.length > kMaxTextLength) return failWithText(kRuntimeOutOfMemory, text);
+  if (text.length > kButtonMaxTextLength) return failWithText(kRuntimeOutOfMemory, text);
   if (text == StringRef(menuText, menuTextLength)) {
     if (updateLabelFromMenu() && openCount) redrawRect(rect, gForceRedraw != 0);
     return 1;
   }
   releaseMenu(false);
-  if (!replaceBytes(menuText, menuTextLength, text)) return failProperty(kRuntimeOutOfMemory);
+  if (!replaceButtonText(menuText, menuTextLength, text)) return failProperty(kRuntimeOutOfMemory);
   setFlags(!text.isEmpty(), kButtonHasMenuText);
   (void)buildMenu(false);
   menuHistory = 1;
@@ -533,13 +513,13 @@ int Button::setMenuTextProperty(StringRef text) {
 }
 
 int Button::setLabelProperty(StringRef text) {
-  if (text.length > kMaxTextLength) return failWithText(kRuntimeOutOfMemory, text);
-  // Waiting: a combo box's text field gives its text back first, and takes the new label, once
-  // combo boxes have their field.
+  if (text.length > kButtonMaxTextLength) return failWithText(kRuntimeOutOfMemory, text);
+  (void)takeTextBack();
   const bool hasLabel = (flags & kButtonHasLabel) != 0;
   if (text.isEmpty() ? !hasLabel : hasLabel && text == StringRef(label, labelLength)) return 1;
-  if (!replaceBytes(label, labelLength, text)) return failProperty(kRuntimeOutOfMemory);
+  if (!replaceButtonText(label, labelLength, text)) return failProperty(kRuntimeOutOfMemory);
   setFlags(!text.isEmpty(), kButtonHasLabel);
+  if (textField) (void)textField->setText(0, text, false);
   unregisterMnemonic();
   registerMnemonic();
   if (openCount) redrawRect(rect, gForceRedraw != 0);

@@ -65,8 +65,7 @@ uint32_t* obtainIcons(Button& button) {
 }  // namespace
 
 int Button::save(FileStream* stream, uint32_t options) {
-  // Waiting: the combo box's text field gives its text back into the label here once combo boxes
-  // make one; until then no button has a text field.
+  (void)takeTextBack();
   if (!hasDefaultMargins()) flags &= ~kButtonDefaultMargins;
   else flags |= kButtonDefaultMargins;
   if (icons) flags |= kButtonHasIcons;
