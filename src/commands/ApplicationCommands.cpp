@@ -109,7 +109,7 @@ ScanStatus QuitCommand::parse(Scanner& scanner) {
   }
   scanner.pushBack();
   SuppressedErrors suppressed;
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, exitCode)) {
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, exitCode)) {
     delete exitCode;
     exitCode = nullptr;
     while (scanner.nextToken(tokenClass) == kScanToken) {}

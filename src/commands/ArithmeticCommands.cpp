@@ -90,10 +90,10 @@ ScanStatus ArithmeticCommand::parseOperands(Scanner& scanner, const Syntax& synt
     if (!parseDestination(scanner, syntax.destinationError)) return kScanError;
     if (scanner.expectKeyword(kCategoryExpression, wanted, code) != kScanToken)
       return recordCompile(syntax.connectiveError, scanner);
-    if (!scanner.parseExpression(kWholeExpression, kCommaEnds, value))
+    if (!scanner.parseExpression(kWholeExpression, kCommaJoins, value))
       return recordCompile(syntax.valueError, scanner);
   } else {
-    if (!scanner.parseExpression(kWholeExpression, kCommaEnds, value))
+    if (!scanner.parseExpression(kWholeExpression, kCommaJoins, value))
       return recordCompile(syntax.valueError, scanner);
     if (scanner.expectKeyword(kCategoryExpression, wanted, code) != kScanToken)
       return recordCompile(syntax.connectiveError, scanner);

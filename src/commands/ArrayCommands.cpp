@@ -90,10 +90,10 @@ ScanStatus SplitCombineCommand::parse(Scanner& scanner) {
     }
   }
   scanner.pushBack();
-  if (!scanner.parseExpression(kOneOperand, kCommaEnds, primary))
+  if (!scanner.parseExpression(kOneOperand, kCommaJoins, primary))
     return failParse(kCompileArrayCommandValue, scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordBinaryOperator, kOperatorAnd) == kScanToken &&
-      !scanner.parseExpression(kOneOperand, kCommaEnds, secondary))
+      !scanner.parseExpression(kOneOperand, kCommaJoins, secondary))
     return failParse(kCompileArrayCommandValue, scanner);
   return kScanToken;
 }
@@ -162,7 +162,7 @@ ScanStatus UnionIntersectCommand::parse(Scanner& scanner) {
   if (scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionWith) != kScanToken &&
       scanner.expectKeyword(kCategoryExpression, kWordPosition, kConnectBy) != kScanToken)
     return failParse(kCompileArrayCommandConnective, scanner);
-  if (!scanner.parseExpression(kOneOperand, kCommaEnds, value))
+  if (!scanner.parseExpression(kOneOperand, kCommaJoins, value))
     return failParse(kCompileArrayCommandValue, scanner);
   VariableNode* operand = value->getVariableNode();
   if (operand && VariableNode::isSameVariable(variable, operand)) flags |= kSameVariable;

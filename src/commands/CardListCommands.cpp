@@ -146,7 +146,7 @@ ScanStatus SaveStackCommand::parse(Scanner& scanner) {
     scanner.pushBack();
     return kScanToken;
   }
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, path))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, path))
     return failParse(kCompileSavePath, scanner);
   return kScanToken;
 }

@@ -18,7 +18,7 @@ int nextWordOf(Scanner& scanner, int category) {
 
 ScanStatus parseTimeClause(Scanner& scanner, Expression*& time, uint32_t& unit) {
   if (scanner.expectKeyword(kCategoryExpression, kWordIn, 0) != kScanToken) return kScanToken;
-  if (!scanner.parseExpression(kOneOperand, kCommaEnds, time)) return kScanError;
+  if (!scanner.parseExpression(kOneOperand, kCommaJoins, time)) return kScanError;
   for (int code : {kFunctionMilliseconds, kFunctionTicks, kFunctionSeconds})
     if (scanner.expectKeyword(kCategoryExpression, kWordFunction, code) == kScanToken) {
       unit = static_cast<uint32_t>(code);

@@ -220,7 +220,7 @@ ScanStatus parseFileArguments(Scanner& scanner, DialogCommand& command, std::vec
   if (expectWith(scanner)) {
     if (statementWordFollows(scanner, kStatementFilter) || statementWordFollows(scanner, kStatementType)) {
       withRead = true;
-    } else if (!scanner.parseExpression(kWholeExpression, kCommaEnds, command.second)) {
+    } else if (!scanner.parseExpression(kWholeExpression, kCommaJoins, command.second)) {
       return kScanError;
     }
   }
@@ -228,17 +228,17 @@ ScanStatus parseFileArguments(Scanner& scanner, DialogCommand& command, std::vec
     if (scanner.expectKeyword(kCategoryExpression, kWordOf, 0) == kScanToken) {
       if (scanner.expectKeyword(kCategoryStatement, kWordStatement, kStatementType) != kScanToken)
         return kScanError;
-      return scanner.parseExpression(kWholeExpression, kCommaEnds, command.filter);
+      return scanner.parseExpression(kWholeExpression, kCommaJoins, command.filter);
     }
     if (!expectWith(scanner)) return kScanToken;
   }
   if (scanner.expectKeyword(kCategoryStatement, kWordStatement, kStatementFilter) == kScanToken)
-    return scanner.parseExpression(kWholeExpression, kCommaEnds, command.filter);
+    return scanner.parseExpression(kWholeExpression, kCommaJoins, command.filter);
   if (scanner.expectKeyword(kCategoryStatement, kWordStatement, kStatementType) != kScanToken)
     return kScanError;
   for (;;) {
     Expression* type = nullptr;
-    if (!scanner.parseExpression(kOneOperand, kCommaEnds, type)) {
+    if (!scanner.parseExpression(kOneOperand, kCommaJoins, type)) {
       delete type;
       return kScanError;
     }
@@ -256,7 +256,7 @@ ScanStatus parseButtons(Scanner& scanner, std::vector<Expression*>& buttons) {
   if (!expectWith(scanner)) return kScanToken;
   for (;;) {
     Expression* button = nullptr;
-    if (!scanner.parseExpression(kOneOperand, kCommaEnds, button)) {
+    if (!scanner.parseExpression(kOneOperand, kCommaJoins, button)) {
       delete button;
       return kScanError;
     }
@@ -270,9 +270,9 @@ ScanStatus parseButtons(Scanner& scanner, std::vector<Expression*>& buttons) {
 // The prompt form: a prompt and an optional default after "with".
 ScanStatus parsePromptForm(Scanner& scanner, DialogCommand& command, uint32_t promptError,
                            uint32_t defaultError) {
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, command.first))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, command.first))
     return failParse(promptError, scanner);
-  if (expectWith(scanner) && !scanner.parseExpression(kWholeExpression, kCommaEnds, command.second))
+  if (expectWith(scanner) && !scanner.parseExpression(kWholeExpression, kCommaJoins, command.second))
     return failParse(defaultError, scanner);
   return kScanToken;
 }
@@ -294,7 +294,7 @@ void keepTypes(DialogCommand& command, std::vector<Expression*>& list) {
 // The options of both commands: a title after "titled", then "as sheet".
 ScanStatus parseOptions(Scanner& scanner, DialogCommand& command) {
   if (scanner.expectKeyword(kCategoryDialogKind, 0, kDialogTitled) == kScanToken &&
-      !scanner.parseExpression(kWholeExpression, kCommaEnds, command.title))
+      !scanner.parseExpression(kWholeExpression, kCommaJoins, command.title))
     return failParse(kCompileDialogTitle, scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordPosition, kConnectAs) == kScanToken) {
     if (scanner.expectKeyword(kCategoryDialogKind, 0, kDialogSheet) != kScanToken)
@@ -357,18 +357,19 @@ ScanStatus ChoiceDialogCommand::parse(Scanner& scanner) {
   std::vector<Expression*> list;
   ScanStatus status = kScanToken;
   if (kind == kDialogColor) {
-    if (expectWith(scanner)) status = scanner.parseExpression(kWholeExpression, kCommaEnds, first);
+    if (expectWith(scanner)) status = scanner.parseExpression(kWholeExpression, kCommaJoins, first);
   } else if (kind == kDialogEffect || kind == kDialogPrinter || kind == kDialogRecord ||
              kind == kDialogPageSetup) {
     status = kScanToken;
   } else if (isFileKind(kind)) {
-    status = scanner.parseExpression(kWholeExpression, kCommaEnds, first);
+    status = scanner.parseExpression(kWholeExpression, kCommaJoins, first);
     if (status) status = parseFileArguments(scanner, *this, list);
   } else if (isFolderKind(kind)) {
-    status = scanner.parseExpression(kWholeExpression, kCommaEnds, first);
-    if (status && expectWith(scanner)) status = scanner.parseExpression(kWholeExpression, kCommaEnds, second);
+    status = scanner.parseExpression(kWholeExpression, kCommaJoins, first);
+    if (status && expectWith(scanner))
+      status = scanner.parseExpression(kWholeExpression, kCommaJoins, second);
   } else {
-    status = scanner.parseExpression(kWholeExpression, kCommaEnds, first);
+    status = scanner.parseExpression(kWholeExpression, kCommaJoins, first);
     if (status) status = parseButtons(scanner, list);
   }
   keepTypes(*this, list);
@@ -419,7 +420,7 @@ ScanStatus InputDialogCommand::parse(Scanner& scanner) {
   (void)parseTrailingPart(scanner, reply);
   kind = readDialogWord(scanner);
   if (kind == kDialogFile) {
-    if (!scanner.parseExpression(kWholeExpression, kCommaEnds, first))
+    if (!scanner.parseExpression(kWholeExpression, kCommaJoins, first))
       return failParse(kCompileAskPrompt, scanner);
     std::vector<Expression*> list;
     const ScanStatus status = parseFileArguments(scanner, *this, list);

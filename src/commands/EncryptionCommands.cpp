@@ -92,10 +92,10 @@ CipherCommand::~CipherCommand() {
 
 ScanStatus CipherCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, data))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, data))
     return failParse(kCompileCipherData, scanner);
   if (expectCipherWord(scanner, kCipherUsing) != kScanToken) return failParse(kCompileCipherNoUsing, scanner);
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, cipherName))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, cipherName))
     return failParse(kCompileCipherName, scanner);
   if (scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionWith) != kScanToken)
     return failParse(kCompileCipherNoWith, scanner);
@@ -106,23 +106,23 @@ ScanStatus CipherCommand::parse(Scanner& scanner) {
     (void)expectCipherWord(scanner, kCipherPassword);  // an optional word
   }
   // One operand, so that a following "and" is no operator.
-  if (!scanner.parseExpression(kOneOperand, kCommaEnds, keyOrPassword))
+  if (!scanner.parseExpression(kOneOperand, kCommaJoins, keyOrPassword))
     return failParse(kCompileCipherKey, scanner);
   if (expectAnd(scanner)) {
     bool wantIv = true;
     if (expectCipherWord(scanner, kCipherSalt) == kScanToken) {
       if (!passwordMode) return failParse(kCompileCipherClause, scanner);
-      if (!scanner.parseExpression(kOneOperand, kCommaEnds, salt))
+      if (!scanner.parseExpression(kOneOperand, kCommaJoins, salt))
         return failParse(kCompileCipherSalt, scanner);
       wantIv = expectAnd(scanner);
     }
     if (wantIv) {
       if (expectCipherWord(scanner, kCipherIv) != kScanToken) return failParse(kCompileCipherClause, scanner);
-      if (!scanner.parseExpression(kOneOperand, kCommaEnds, iv)) return failParse(kCompileCipherIv, scanner);
+      if (!scanner.parseExpression(kOneOperand, kCommaJoins, iv)) return failParse(kCompileCipherIv, scanner);
     }
   }
   if (scanner.expectKeyword(kCategoryExpression, kWordPosition, kConnectAt) == kScanToken) {
-    if (!scanner.parseExpression(kWholeExpression, kCommaEnds, keyBits))
+    if (!scanner.parseExpression(kWholeExpression, kCommaJoins, keyBits))
       return failParse(kCompileCipherKeyBits, scanner);
     if (expectCipherWord(scanner, kCipherBit) != kScanToken)
       return failParse(kCompileCipherNoBitWord, scanner);
@@ -179,7 +179,7 @@ RsaCommand::~RsaCommand() {
 
 ScanStatus RsaCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, data))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, data))
     return failParse(kCompileRsaData, scanner);
   if (scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionWith) != kScanToken)
     return failParse(kCompileCipherNoWith, scanner);
@@ -191,9 +191,10 @@ ScanStatus RsaCommand::parse(Scanner& scanner) {
     keyKind = kRsaPrivateKey;
     (void)expectCipherWord(scanner, kCipherPrivate);  // an optional word
   }
-  if (!scanner.parseExpression(kOneOperand, kCommaEnds, key)) return failParse(kCompileCipherNoWith, scanner);
+  if (!scanner.parseExpression(kOneOperand, kCommaJoins, key))
+    return failParse(kCompileCipherNoWith, scanner);
   if (expectAnd(scanner) && expectCipherWord(scanner, kCipherPassword) == kScanToken &&
-      !scanner.parseExpression(kOneOperand, kCommaEnds, passphrase))
+      !scanner.parseExpression(kOneOperand, kCommaJoins, passphrase))
     return failParse(kCompileCipherNoWith, scanner);
   if (!parseTrailingPart(scanner, result)) return failParse(kCompileRsaData, scanner);
   return kScanToken;

@@ -140,12 +140,12 @@ LaunchCommand::~LaunchCommand() {
 ScanStatus LaunchCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordObject, kObjectUrl) == kScanToken) urlFlag = 1;
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, first))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, first))
     return failParse(kCompileLaunchTarget, scanner);
   if (urlFlag || scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionWith) != kScanToken)
     return kScanToken;
   (void)scanner.expectKeyword(kCategoryClauseWord, kWordObject, 0);  // an optional "program"
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, second))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, second))
     return failParse(kCompileLaunchProgram, scanner);
   return kScanToken;
 }
@@ -188,10 +188,10 @@ ScanStatus RenameCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
   (void)scanner.expectKeyword(kCategoryPathWord, 0, kPathFile);
   (void)scanner.expectKeyword(kCategoryPathWord, 0, kPathFolder);
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, oldPath))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, oldPath))
     return failParse(kCompileRenamePath, scanner);
   (void)scanner.expectKeyword(kCategoryLoopWord, 0, kLoopTo);
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, newPath))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, newPath))
     return failParse(kCompileRenamePath, scanner);
   return kScanToken;
 }
@@ -214,7 +214,7 @@ ScanStatus RecordSoundCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
   (void)scanner.expectKeyword(kCategoryRecordWord, 0, kRecordSound);
   (void)scanner.expectKeyword(kCategoryPathWord, 0, kPathFile);
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, path))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, path))
     return failParse(kCompileRecordPath, scanner);
   return kScanToken;
 }
@@ -241,11 +241,11 @@ ScanStatus LoadLibraryCommand::parse(Scanner& scanner) {
   if (scanner.expectKeyword(kCategoryPathWord, 0, kPathLibrary) == kScanToken) libraryFlag = 1;
   const bool url =
       !libraryFlag && scanner.expectKeyword(kCategoryExpression, kWordObject, kObjectUrl) == kScanToken;
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, first))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, first))
     return failParse(kCompileLoadLibrary, scanner);
   if (libraryFlag || url || scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionWith) != kScanToken)
     return kScanToken;
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, second))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, second))
     return failParse(kCompileLoadLibrary, scanner);
   return kScanToken;
 }
@@ -280,7 +280,7 @@ ScanStatus UnloadLibraryCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
   if (scanner.expectKeyword(kCategoryPathWord, 0, kPathLibrary) == kScanToken) libraryFlag = 1;
   else (void)scanner.expectKeyword(kCategoryExpression, kWordObject, kObjectUrl);
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, expression))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, expression))
     return failParse(kCompileUnloadName, scanner);
   return kScanToken;
 }
@@ -311,12 +311,12 @@ PostCommand::~PostCommand() {
 
 ScanStatus PostCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, data))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, data))
     return failParse(kCompilePostData, scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordTo, 0) != kScanToken)
     return failParse(kCompilePostNoTo, scanner);
   (void)scanner.expectKeyword(kCategoryExpression, kWordObject, kObjectUrl);
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, destination))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, destination))
     return failParse(kCompilePostDestination, scanner);
   (void)parseTrailingPart(scanner, result);
   return kScanToken;

@@ -127,7 +127,7 @@ ScanStatus FilterCommand::parse(Scanner& scanner) {
   scanner.pushBack();
   if (scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionWith) == kScanError) return kScanError;
   if (scanner.expectKeyword(kCategoryClauseWord, kWordPosition, kConnectWithout) == kScanToken) without = 1;
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, pattern))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, pattern))
     return failParse(kCompileFilterPattern, scanner);
   return kScanToken;
 }

@@ -108,7 +108,7 @@ ScanStatus parseOptionalModifiers(Scanner& scanner, uint16_t& mask) {
 // The optional "button" and its number. 1 ok or absent; 0 when the number does not parse.
 ScanStatus parseOptionalButton(Scanner& scanner, Expression*& button) {
   if (scanner.expectKeyword(kCategoryExpression, kWordObject, kObjectButton) != kScanToken) return kScanToken;
-  return scanner.parseExpression(kOneOperand, kCommaEnds, button);
+  return scanner.parseExpression(kOneOperand, kCommaJoins, button);
 }
 
 // Evaluates a point: 1 with it; 0 after `failure` (it did not evaluate) or `notPoint` (with the

@@ -198,7 +198,7 @@ ScanStatus CreateCommand::parse(Scanner& scanner) {
     int parsed = 0;
     {
       SuppressedErrors suppressed;
-      parsed = scanner.parseExpression(kWholeExpression, kCommaEnds, name);
+      parsed = scanner.parseExpression(kWholeExpression, kCommaJoins, name);
     }
     if (!parsed) {
       delete name;
@@ -212,7 +212,7 @@ ScanStatus CreateCommand::parse(Scanner& scanner) {
       return failParse(kCompileCreateAliasTo, scanner);
     if (scanner.expectKeyword(kCategoryPathWord, 0, kPathFile) != kScanToken)
       (void)scanner.expectKeyword(kCategoryPathWord, 0, kPathFolder);
-    if (!scanner.parseExpression(kWholeExpression, kCommaEnds, aliasTarget))
+    if (!scanner.parseExpression(kWholeExpression, kCommaJoins, aliasTarget))
       return failParse(kCompileCreateAliasTarget, scanner);
     return kScanToken;
   }
@@ -352,7 +352,7 @@ ScanStatus CloneCommand::parse(Scanner& scanner) {
   source = new (std::nothrow) ObjectRef(kReferenceObject);
   if (!source || !source->parse(scanner, kNoArticle)) return failParse(kCompileCloneSource, scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordPosition, kConnectAs) == kScanToken &&
-      !scanner.parseExpression(kWholeExpression, kCommaEnds, name))
+      !scanner.parseExpression(kWholeExpression, kCommaJoins, name))
     return failParse(kCompileCloneName, scanner);
   if (!parseTrailingPart(scanner, result)) return failParse(kCompileCloneSource, scanner);
   return kScanToken;
@@ -440,7 +440,7 @@ ScanStatus DeleteCommand::parse(Scanner& scanner) {
     if (scanner.expectKeyword(kCategoryPathWord, 0, code) != kScanToken) continue;
     folder = code == kPathFolder;
     url = code == kPathUrl;
-    if (!scanner.parseExpression(kWholeExpression, kCommaEnds, path))
+    if (!scanner.parseExpression(kWholeExpression, kCommaJoins, path))
       return failParse(kCompileDeletePath, scanner);
     return kScanToken;
   }

@@ -130,7 +130,7 @@ ScanStatus FindCommand::parse(Scanner& scanner) {
   if (scanner.nextToken(tokenClass) != kScanToken) return failParse(kCompileFindNothing, scanner);
   scanner.pushBack();
   parseSearchMode(scanner, mode);
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, text))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, text))
     return failParse(kCompileFindText, scanner);
   return parseFieldClause(scanner, field, kCompileFindField);
 }
@@ -173,7 +173,7 @@ ScanStatus MarkCommand::parse(Scanner& scanner) {
   const uint32_t second = readWordCode(scanner, kCategoryMarkWord);
   if (second != kMarkWhere && second != kMarkBy) return failParse(kCompileMarkSecondWord, scanner);
   if (second == kMarkWhere) {
-    if (!scanner.parseExpression(kWholeExpression, kCommaEnds, condition))
+    if (!scanner.parseExpression(kWholeExpression, kCommaJoins, condition))
       return failParse(kCompileMarkCondition, scanner);
     return kScanToken;
   }
@@ -182,7 +182,7 @@ ScanStatus MarkCommand::parse(Scanner& scanner) {
   if (scanner.nextToken(tokenClass) != kScanToken) return failParse(kCompileMarkNoText, scanner);
   scanner.pushBack();
   parseSearchMode(scanner, mode);
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, text))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, text))
     return failParse(kCompileMarkText, scanner);
   return parseFieldClause(scanner, field, kCompileMarkField);
 }
@@ -288,7 +288,7 @@ NamedActionCommand::~NamedActionCommand() { delete name; }
 
 ScanStatus NamedActionCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, name))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, name))
     return failParse(kCompileNamedActionName, scanner);
   return kScanToken;
 }

@@ -196,7 +196,7 @@ ScanStatus OpenCommand::parse(Scanner& scanner) {
     return kScanToken;
   }
   (void)scanner.expectKeyword(kCategoryExpression, kWordArticle, 0);
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, name))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, name))
     return failParse(kCompileOpenName, scanner);
   if (scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionFor) == kScanToken) {
     int mode = nextWordOf(scanner, kCategoryOpenMode);
@@ -220,7 +220,7 @@ ScanStatus OpenCommand::parse(Scanner& scanner) {
       }
       if (message) return failParse(kCompileOpenClause, scanner);
       (void)scanner.expectKeyword(kCategoryClauseWord, kWordObject, 0);  // the optional "message"
-      if (!scanner.parseExpression(kWholeExpression, kCommaEnds, message))
+      if (!scanner.parseExpression(kWholeExpression, kCommaJoins, message))
         return failParse(kCompileOpenClause, scanner);
       continue;
     }
@@ -336,7 +336,7 @@ ScanStatus CloseCommand::parse(Scanner& scanner) {
   if (word >= 0) {
     kind = static_cast<uint32_t>(word);
     if (kind == kStreamPrinting) return kScanToken;
-    if (!scanner.parseExpression(kWholeExpression, kCommaEnds, name))
+    if (!scanner.parseExpression(kWholeExpression, kCommaJoins, name))
       return failParse(kCompileCloseName, scanner);
     return kScanToken;
   }
@@ -412,14 +412,14 @@ ScanStatus SeekCommand::parse(Scanner& scanner) {
       (entry->kind != kWordTo && entry->kind != kWordFrom))
     return failParse(kCompileSeekWord, scanner);
   seekWord = entry->code;
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, position))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, position))
     return failParse(kCompileSeekPosition, scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordIn, 0) != kScanToken)
     return failParse(kCompileSeekNoIn, scanner);
   const int word = nextWordOf(scanner, kCategoryStreamKind);
   if (word == -2) return failParse(kCompileSeekNoFile, scanner);
   if (word != kStreamFile) return failParse(kCompileSeekFileWord, scanner);
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, file))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, file))
     return failParse(kCompileSeekFileName, scanner);
   return kScanToken;
 }
@@ -482,12 +482,12 @@ ScanStatus KillCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
   if (scanner.expectKeyword(kCategoryStreamKind, 0, kStreamProcess) != kScanToken) {
     if (atLineEnd(scanner)) return failParse(kCompileKillStart, scanner);
-    if (!scanner.parseExpression(kOneOperand, kCommaEnds, signal))
+    if (!scanner.parseExpression(kOneOperand, kCommaJoins, signal))
       return failParse(kCompileKillStart, scanner);
     if (scanner.expectKeyword(kCategoryStreamKind, 0, kStreamProcess) != kScanToken)
       return failParse(kCompileKillStart, scanner);
   }
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, process))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, process))
     return failParse(kCompileKillName, scanner);
   return kScanToken;
 }
@@ -564,11 +564,11 @@ ScanStatus AcceptCommand::parse(Scanner& scanner) {
   else if (scanner.expectKeyword(kCategorySocketOption, 0, kSocketOptionDatagram) == kScanToken) datagram = 1;
   for (int i = 0; i < 3; ++i)
     if (scanner.expectKeyword(kCategorySocketOption, 0, kSocketOptionNoise) != kScanToken) break;
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, port))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, port))
     return failParse(kCompileAcceptClause, scanner);
   (void)scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionWith);
   (void)scanner.expectKeyword(kCategoryClauseWord, kWordObject, 0);  // the optional "message"
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, message))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, message))
     return failParse(kCompileAcceptClause, scanner);
   for (;;) {
     // The verification words are taken and have no effect on a listener.
@@ -779,10 +779,10 @@ ScanStatus ReadCommand::parse(Scanner& scanner) {
   if (word == -2) return failParse(kCompileReadNoKind, scanner);
   if (word == -1) return failParse(kCompileReadKindWord, scanner);
   kind = static_cast<uint32_t>(word);
-  if (kind != kStreamStdin && !scanner.parseExpression(kWholeExpression, kCommaEnds, name))
+  if (kind != kStreamStdin && !scanner.parseExpression(kWholeExpression, kCommaJoins, name))
     return failParse(kCompileReadName, scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordPosition, kConnectAt) == kScanToken &&
-      !scanner.parseExpression(kWholeExpression, kCommaEnds, positionOrMessage))
+      !scanner.parseExpression(kWholeExpression, kCommaJoins, positionOrMessage))
     return failParse(kCompileReadPosition, scanner);
   const int clauseWord = nextWordOf(scanner, kCategoryPreposition);
   if (clauseWord == -2) return failParse(kCompileReadNoClause, scanner);
@@ -792,13 +792,13 @@ ScanStatus ReadCommand::parse(Scanner& scanner) {
     (void)scanner.expectKeyword(kCategoryClauseWord, kWordObject, 0);
     delete positionOrMessage;
     positionOrMessage = nullptr;
-    if (!scanner.parseExpression(kWholeExpression, kCommaEnds, positionOrMessage))
+    if (!scanner.parseExpression(kWholeExpression, kCommaJoins, positionOrMessage))
       return failParse(kCompileReadMessage, scanner);
     return kScanToken;
   }
   if (scanner.expectKeyword(kCategoryClauseWord, 0, kClauseNothing) == kScanToken) {
     (void)scanner.expectKeyword(kCategoryClauseWord, kWordObject, 0);
-  } else if (!scanner.parseExpression(clause == kPrepositionFor ? kOneOperand : kWholeExpression, kCommaEnds,
+  } else if (!scanner.parseExpression(clause == kPrepositionFor ? kOneOperand : kWholeExpression, kCommaJoins,
                                       amount)) {
     return failParse(kCompileReadAmount, scanner);
   }
@@ -811,7 +811,7 @@ ScanStatus ReadCommand::parse(Scanner& scanner) {
     if (scanner.expectKeyword(kCategoryClauseWord, kWordObject, 0) == kScanToken) {
       delete positionOrMessage;
       positionOrMessage = nullptr;
-      if (!scanner.parseExpression(kWholeExpression, kCommaEnds, positionOrMessage))
+      if (!scanner.parseExpression(kWholeExpression, kCommaJoins, positionOrMessage))
         return failParse(kCompileReadMessage, scanner);
     }
   }
@@ -1049,7 +1049,7 @@ WriteCommand::~WriteCommand() {
 
 ScanStatus WriteCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, data))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, data))
     return failParse(kCompileWriteData, scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordTo, 0) != kScanToken)
     return failParse(kCompileWriteNoTo, scanner);
@@ -1058,12 +1058,12 @@ ScanStatus WriteCommand::parse(Scanner& scanner) {
   if (word == -1) return failParse(kCompileWriteKindWord, scanner);
   kind = static_cast<uint32_t>(word);
   if (kind != kStreamStderr && kind != kStreamStdout &&
-      !scanner.parseExpression(kWholeExpression, kCommaEnds, name))
+      !scanner.parseExpression(kWholeExpression, kCommaJoins, name))
     return failParse(kCompileWriteName, scanner);
   bool clause = scanner.expectKeyword(kCategoryExpression, kWordPosition, kConnectAt) == kScanToken;
   if (!clause && scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionWith) == kScanToken)
     clause = scanner.expectKeyword(kCategoryShowWord, 0, kShowMessage) == kScanToken;
-  if (clause && !scanner.parseExpression(kWholeExpression, kCommaEnds, positionOrMessage))
+  if (clause && !scanner.parseExpression(kWholeExpression, kCommaJoins, positionOrMessage))
     return failParse(kCompileWritePosition, scanner);
   int tokenClass = 0;
   if (scanner.nextToken(tokenClass) == kScanToken) {

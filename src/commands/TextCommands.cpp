@@ -96,7 +96,7 @@ ScanStatus ConvertCommand::parse(Scanner& scanner) {
   if (!parsed) {
     freeTarget(container);
     scanner.copyPositionFrom(start);
-    if (!scanner.parseExpression(kWholeExpression, kCommaEnds, value))
+    if (!scanner.parseExpression(kWholeExpression, kCommaJoins, value))
       return failParse(kCompileConvertValue, scanner);
     if (!parseTrailingPart(scanner, result)) return failParse(kCompileConvertValue, scanner);
   }
@@ -136,10 +136,10 @@ ReplaceCommand::~ReplaceCommand() {
 
 ScanStatus ReplaceCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, pattern))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, pattern))
     return failParse(kCompileReplaceText, scanner);
   if (scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionWith) == kScanError) return kScanError;
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, replacement))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, replacement))
     return failParse(kCompileReplaceText, scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordIn, kConnectIn) == kScanError) return kScanError;
   if (!parseTarget(scanner, container, kReferenceContainer, kOneTarget))
@@ -353,7 +353,7 @@ ScanStatus SortCommand::parse(Scanner& scanner) {
     if (code >= kSortText && code <= kSortDateTime) sortKind = code;
     if (code == kSortBy) {
       if (!container && chunkKind == kSortNoChunkNamed) chunkKind = kObjectCard;
-      if (!scanner.parseExpression(kWholeExpression, kCommaEnds, key))
+      if (!scanner.parseExpression(kWholeExpression, kCommaJoins, key))
         return failParse(kCompileSortKey, scanner);
       break;
     }

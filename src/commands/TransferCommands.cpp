@@ -118,10 +118,10 @@ ScanStatus parseSnapshotClauses(Scanner& scanner, Expression*& rectangle, Expres
     return failParse(code, scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordOf, 0) != kScanToken) return kScanToken;
   if (scanner.expectKeyword(kCategoryExpression, kWordObject, kObjectStack) == kScanToken) {
-    if (!scanner.parseExpression(kOneOperand, kCommaEnds, window)) return failParse(code, scanner);
+    if (!scanner.parseExpression(kOneOperand, kCommaJoins, window)) return failParse(code, scanner);
     (void)scanner.expectKeyword(kCategoryExpression, kWordOf, 0);
     if (nextWordOf(scanner, kCategoryImportKind) == kImportDisplay &&
-        !scanner.parseExpression(kWholeExpression, kCommaEnds, display))
+        !scanner.parseExpression(kWholeExpression, kCommaJoins, display))
       return failParse(code, scanner);
     return kScanToken;
   }
@@ -135,7 +135,7 @@ ScanStatus parseSnapshotClauses(Scanner& scanner, Expression*& rectangle, Expres
 ScanStatus parseMaskClause(Scanner& scanner, Expression*& mask, uint32_t wordCode, uint32_t pathCode) {
   if (scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionWith) != kScanToken) return kScanToken;
   if (nextWordOf(scanner, kCategoryImportKind) < 0) return failParse(wordCode, scanner);
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, mask)) return failParse(pathCode, scanner);
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, mask)) return failParse(pathCode, scanner);
   return kScanToken;
 }
 
@@ -223,7 +223,7 @@ ScanStatus ImportCommand::parse(Scanner& scanner) {
   if (scanner.expectKeyword(kCategoryExpression, kWordFrom, 0) != kScanToken)
     return failParse(kCompileImportNoFrom, scanner);
   if (nextWordOf(scanner, kCategoryStreamKind) < 0) return failParse(kCompileImportFileWord, scanner);
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, fileOrRectangle))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, fileOrRectangle))
     return failParse(kCompileImportExpression, scanner);
   if (!parseMaskClause(scanner, maskOrWindow, kCompileImportMaskWord, kCompileImportMaskName))
     return kScanError;
@@ -330,7 +330,7 @@ ScanStatus ExportCommand::parse(Scanner& scanner) {
   if (scanner.expectKeyword(kCategoryExpression, kWordTo, 0) != kScanToken)
     return failParse(kCompileExportNoTo, scanner);
   if (nextWordOf(scanner, kCategoryStreamKind) >= 0) {
-    if (!scanner.parseExpression(kWholeExpression, kCommaEnds, file))
+    if (!scanner.parseExpression(kWholeExpression, kCommaJoins, file))
       return failParse(kCompileExportFileName, scanner);
   } else {
     destination = new (std::nothrow) ObjectRef(kReferenceContainer);

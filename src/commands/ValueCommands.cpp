@@ -60,7 +60,7 @@ PutCommand::~PutCommand() {
 
 ScanStatus PutCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, value))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, value))
     return failParse(kCompilePutValue, scanner);
   int tokenClass = 0;
   const int status = scanner.nextToken(tokenClass);
@@ -192,7 +192,7 @@ GetCommand::~GetCommand() {
 
 ScanStatus GetCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, value))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, value))
     return failParse(kCompileGetValue, scanner);
   if (!parseTrailingPart(scanner, result)) return failParse(kCompileGetValue, scanner);
   return kScanToken;
@@ -221,7 +221,7 @@ ScanStatus SetCommand::parse(Scanner& scanner) {
   if (!property || !property->parse(scanner, kAfterArticle)) return failParse(kCompileSetProperty, scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordTo, 0) != kScanToken)
     return failParse(kCompileSetNoTo, scanner);
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, value))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, value))
     return failParse(kCompileSetValue, scanner);
   return kScanToken;
 }
@@ -244,7 +244,7 @@ ReturnCommand::~ReturnCommand() {
 
 ScanStatus ReturnCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, value))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, value))
     return failParse(kCompileReturnValue, scanner);
   if (scanner.expectKeyword(kCategoryPreposition, 0, kPrepositionWith) != kScanToken) return kScanToken;
   (void)scanner.expectKeyword(kCategoryExpression, kWordObject, kObjectUrl);  // an optional word
@@ -256,7 +256,7 @@ ScanStatus ReturnCommand::parse(Scanner& scanner) {
     return secondVariable->parseKey(scanner) ? kScanToken : failParse(kCompileReturnValue, scanner);
   scanner.pushBack();
   (void)scanner.expectKeyword(kCategoryExpression, kWordFunction, kFunctionCapsLockKey);  // an optional word
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, secondValue))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, secondValue))
     return failParse(kCompileReturnValue, scanner);
   return kScanToken;
 }
@@ -290,10 +290,10 @@ DoCommand::~DoCommand() {
 ScanStatus DoCommand::parse(Scanner& scanner) {
   recordPosition(scanner);
   handler = scanner.handler;
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, script))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, script))
     return failParse(kCompileDoScript, scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordPosition, kConnectAs) == kScanToken &&
-      !scanner.parseExpression(kWholeExpression, kCommaEnds, language))
+      !scanner.parseExpression(kWholeExpression, kCommaJoins, language))
     return failParse(kCompileDoLanguage, scanner);
   return kScanToken;
 }

@@ -89,7 +89,7 @@ ScanStatus VisualEffectCommand::parse(Scanner& scanner) {
   const ScanStatus words = parseVisualEffectWords(scanner, effect);
   if (words == kScanToken) return kScanToken;
   if (words == kScanError) return kScanError;
-  if (!scanner.parseExpression(kWholeExpression, kCommaEnds, description))
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, description))
     return failParse(kCompileVisualEffect, scanner);
   return kScanToken;
 }
