@@ -30,6 +30,9 @@ namespace {
 // The dots per inch a card image is rastered at on the page, and the largest magnification.
 constexpr double kRasterDpi = 288.0;
 constexpr int kMaxFactor = 8;
+// The largest raster of one card image, in pixels (128 MB at 32 bits): bigger card images are
+// rastered at a lower factor.
+constexpr double kMaxRasterPixels = 32.0 * 1024 * 1024;
 
 bool endsWith(const std::string& text, const char* tail) {
   const size_t n = std::strlen(tail);
@@ -153,12 +156,16 @@ class PageJob : public PrintJob {
 
  private:
   // The smallest whole factor giving kRasterDpi on the page for the source's size, at most
-  // kMaxFactor, and never a raster beyond 16-bit sizes.
+  // kMaxFactor, and lower when the raster would pass 16-bit sizes or kMaxRasterPixels.
   int factor() const {
     const double need = std::max(kRasterDpi / 72.0 * pageWidth_ / source_.width,
                                  kRasterDpi / 72.0 * pageHeight_ / source_.height);
     int f = std::clamp(static_cast<int>(std::ceil(need - 1e-9)), 1, kMaxFactor);
-    while (f > 1 && (source_.width * f > 32767 || source_.height * f > 32767)) --f;
+    auto tooBig = [&](int k) {
+      return source_.width * k > 32767 || source_.height * k > 32767 ||
+             static_cast<double>(source_.width) * source_.height * k * k > kMaxRasterPixels;
+    };
+    while (f > 1 && tooBig(f)) --f;
     return f;
   }
 
@@ -360,11 +367,11 @@ uint8_t* PagePrinter::settingsBytes(uint32_t& length) {
 
 int PagePrinter::beginJob(const char* title, PrintJob*& out) {
   out = nullptr;
-  std::string temporary;
+  std::string temporary, target;
   bool postscript = false;
   if (destination == 2) {
     if (!destinationName || !*destinationName) return kJobError;
-    const std::string target = destinationName;
+    target = destinationName;
     postscript = endsWith(target, ".ps");
     temporary = makeTemporary(target + ".XXXXXX", 0);
   } else if (destination == 0 || destination == 1) {
@@ -387,7 +394,7 @@ int PagePrinter::beginJob(const char* title, PrintJob*& out) {
   out = job;
   if (!job->start(title)) return kJobError;
   title_ = title;
-  jobDestination_ = destination;
+  jobTarget_ = target;
   return kJobGoOn;
 }
 
@@ -399,8 +406,8 @@ int PagePrinter::endJob(PrintJob* ended) {
   int code = job->aborted() ? kJobCancelled : failed ? kJobError : kJobGoOn;
   if (drawn && code == kJobGoOn) {
     std::string temporary = job->takeTemporary();
-    if (jobDestination_ == 2) {
-      if (!destinationName || std::rename(temporary.c_str(), destinationName) != 0) code = kJobError;
+    if (!jobTarget_.empty()) {
+      if (std::rename(temporary.c_str(), jobTarget_.c_str()) != 0) code = kJobError;
     } else {
       std::vector<const char*> argv = {"lp"};
       if (!printer_.empty()) {
@@ -411,7 +418,7 @@ int PagePrinter::endJob(PrintJob* ended) {
       argv.insert(argv.end(), {"-n", count.c_str(), "-t", title_.c_str(), "--", temporary.c_str(), nullptr});
       if (runProgram(argv.data(), nullptr) != 0) code = kJobError;
     }
-    if (code != kJobGoOn || jobDestination_ != 2) std::remove(temporary.c_str());
+    if (code != kJobGoOn || jobTarget_.empty()) std::remove(temporary.c_str());
   }
   delete job;
   return code;

@@ -38,7 +38,7 @@ class PagePrinter : public PrintSettings {
   // Whether CUPS lists the printer (`lpstat -e`); false without CUPS.
   static bool printerListed(const std::string& name);
 
-  std::string printer_;  // empty: the default printer
-  std::string title_;    // of the job in progress
-  int32_t jobDestination_ = 1;
+  std::string printer_;    // empty: the default printer
+  std::string title_;      // of the job in progress
+  std::string jobTarget_;  // the file of the job in progress; empty for a printer
 };
