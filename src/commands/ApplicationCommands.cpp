@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/CommandClauses.h"
+#include "commands/PrintJobOperations.h"
 #include "commands/ResultText.h"
 #include "controls/Button.h"
 #include "controls/EpsObject.h"
@@ -25,7 +26,6 @@
 #include "objects/Templates.h"
 #include "objects/UndoRecorder.h"
 #include "platform/Platform.h"
-#include "print/PrintSettings.h"
 #include "script/Debugger.h"
 #include "script/EngineMessages.h"
 #include "script/EngineProperties.h"
@@ -219,7 +219,7 @@ ExecStatus ResetCommand::execute(ScriptValue& context) {
       break;
     case kResetPaint: resetPaintSettings(context); break;
     case kResetPrinting:
-      if (gPrintSettings) (void)gPrintSettings->resetAll();  // ends a job without writing it
+      resetPrintJob();  // ends a job without writing it
       break;
     case kResetTemplateAudioClip: replaceTemplate(gTemplateAudioClip); break;
     case kResetTemplateButton: replaceTemplate(gTemplateButton); break;

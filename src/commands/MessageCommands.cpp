@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/CommandClauses.h"
+#include "commands/PrintJobOperations.h"
 #include "commands/ResultText.h"
 #include "objects/BaseObject.h"
 #include "objects/MessageState.h"
@@ -324,10 +325,12 @@ ScanStatus CancelCommand::parse(Scanner& scanner) {
   return kScanToken;
 }
 
-// Without an id the print job is cancelled: no print job ever runs yet (printing waits for its
-// own layer), so there is nothing to stop.
+// Without an id the print job is aborted.
 ExecStatus CancelCommand::execute(ScriptValue& context) {
-  if (!id) return kExecContinue;
+  if (!id) {
+    abortPrintJob();
+    return kExecContinue;
+  }
   if (!id->evaluate(context) || !context.tryNumber()) return failRun(kRuntimeCancelId);
   double number = 0;
   if (!context.toDouble(number, line, column, kRuntimeCancelId)) return kExecError;

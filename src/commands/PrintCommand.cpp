@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "commands/PrintJobOperations.h"
 #include "commands/ResultText.h"
 #include "objects/BusyState.h"
 #include "objects/Card.h"
@@ -197,12 +198,22 @@ ExecStatus PrintCommand::execute(ScriptValue& context) {
   }
   if (!stack || stack->openCount == 0) return failRun(kRuntimePrintStackClosed);
 
-  // Waiting: the print job's card operations; until they come nothing is printed.
-  (void)card;
-  (void)count;
-  (void)printKind;
-  (void)page;
   beginBusy(nullptr, 1);
+  const Rect* given = areaStart ? &area : nullptr;
+  switch (printKind) {
+    case kPrintAll:
+    case kPrintMarked: printStackCards(stack, printKind == kPrintMarked, given); break;
+    case kPrintBreak: printPageBreak(); break;
+    case kPrintOne:
+      if (!card) card = stack->currentCard;
+      if (!card) break;
+      if (!given) area = Rect{0, 0, card->rect.width, card->rect.height};
+      if (destination) printCardArea(card, area, page);
+      else printOneCard(card, &area);
+      break;
+    case kPrintCount: printCardsFrom(gDefaultStack, count, given); break;
+    default: break;
+  }
   endBusyBeforeWait();
-  return executeNotBuilt();
+  return kExecContinue;
 }

@@ -2,6 +2,7 @@
 // of open files and processes and the standard streams.
 #include "commands/StreamCommands.h"
 #include "commands/CommandClauses.h"
+#include "commands/PrintJobOperations.h"
 #include "commands/ResultText.h"
 
 #include <sys/wait.h>
@@ -238,8 +239,8 @@ ExecStatus OpenCommand::execute(ScriptValue& context) {
   clearResult();
   if (gRestrictedMode) return failRun(kRuntimeOpenRestricted);
   if (kind == kStreamPrinting) {
-    // Waiting: print jobs come with printing.
-    return executeNotBuilt();
+    openPrintJob(withDialog != 0, asSheet != 0);
+    return kExecContinue;
   }
   std::string path;
   if (!evaluateText(name, context, path)) return failRun(kRuntimeStreamName);
@@ -380,8 +381,8 @@ ExecStatus CloseCommand::execute(ScriptValue& context) {
     return kExecContinue;
   }
   if (kind == kStreamPrinting) {
-    // Waiting: print jobs come with printing.
-    return executeNotBuilt();
+    closePrintJob();
+    return kExecContinue;
   }
   if (kind != 4) return kExecContinue;
   BaseObject* object = gDefaultStack;
