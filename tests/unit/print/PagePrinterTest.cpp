@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../support/ContextTestSupport.h"
+#include "PrintTestSupport.h"
 #include "graphics/ScaledDrawContext.h"
 #include "print/PagePrinter.h"
 #include "shell/Allocator.h"
@@ -18,66 +19,11 @@
 namespace {
 
 using namespace contexttest;
+using namespace printtest;
 namespace fs = std::filesystem;
 
 StringRef textRef(const std::string& text) {
   return StringRef(text.data(), static_cast<uint32_t>(text.size()));
-}
-
-// The standard output of a shell command line (the tests' own tools only).
-std::string capture(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return output;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  pclose(pipe);
-  return output;
-}
-
-std::string fileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// A page rendered to pixels (P6 read back).
-struct Page {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  uint32_t at(int x, int y) const {
-    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
-    return static_cast<uint32_t>(rgb[i]) << 16 | rgb[i + 1] << 8 | rgb[i + 2];
-  }
-};
-
-Page readPpm(const fs::path& path) {
-  Page page;
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int fields[3] = {0, 0, 0};
-  in >> magic;
-  for (int& field : fields) {
-    while (in >> std::ws && in.peek() == '#') in.ignore(1 << 20, '\n');  // comments
-    in >> field;
-  }
-  page.width = fields[0];
-  page.height = fields[1];
-  in.get();
-  page.rgb.resize(static_cast<size_t>(page.width) * page.height * 3);
-  in.read(reinterpret_cast<char*>(page.rgb.data()), static_cast<std::streamsize>(page.rgb.size()));
-  return page;
-}
-
-// Whether two 0xRRGGBB colours lie within two levels of each other in every channel (the
-// renderers round colours and edges slightly).
-::testing::AssertionResult near(uint32_t actual, uint32_t wanted) {
-  for (int shift = 0; shift < 24; shift += 8)
-    if (std::abs(static_cast<int>(actual >> shift & 255) - static_cast<int>(wanted >> shift & 255)) > 2)
-      return ::testing::AssertionFailure() << std::hex << actual << " is not " << wanted;
-  return ::testing::AssertionSuccess();
 }
 
 struct Card {
@@ -119,19 +65,9 @@ class PagePrinterTest : public ContextTest {
                             });
   }
 
-  // Page `number` (from 1) of the target at the resolution, by pdftoppm. At 288 dpi, where
-  // pixels are compared one for one, pdftocairo draws the page rasters without resampling them.
+  // Page `number` (from 1) of the target at the resolution.
   Page render(int number, int dpi) {
-    const fs::path stem = folder / "page";
-    const std::string pages = " -f " + std::to_string(number) + " -l " + std::to_string(number);
-    if (dpi == 288) {
-      capture("pdftocairo -png -r 288" + pages + " -singlefile '" + target.string() + "' '" + stem.string() +
-              "' && pngtopnm '" + stem.string() + ".png' > '" + stem.string() + ".ppm'");
-    } else {
-      capture("pdftoppm -r " + std::to_string(dpi) + pages + " -singlefile '" + target.string() + "' '" +
-              stem.string() + "'");
-    }
-    return readPpm(stem.string() + ".ppm");
+    return renderPdf(target.string(), (folder / "page").string(), number, dpi);
   }
   std::string info() { return capture("pdfinfo '" + target.string() + "'"); }
   void expectValid() {
