@@ -139,7 +139,8 @@ class Image : public Control {
   bool getTransferData(std::string& bytes);
   // Replaces the picture with a text of bytes (the text property): recognises GIF, PNG, JPEG,
   // placeable and enhanced metafiles and version-2 pictures (dropping a 512-byte preamble of
-  // zeros). False, the image left empty, for bytes of no known kind.
+  // zeros), and decodes a BMP file's picture (setFromDib) into stored pixels. False, the image left empty,
+  // for bytes of no known kind.
   bool setStoredBytes(StringRef bytes);
   // Frees the palette's colours and names (count 0, colour slots unmarked); patterns stay.
   void freePalette();
@@ -161,6 +162,8 @@ class Image : public Control {
   bool makeClipboardDib24(std::string& bytes);
   // That DIB behind a 14-byte file header: the bytes of a BMP file.
   bool makeClipboardBmp(std::string& bytes);
+  // The picture as PNG bytes: a stored PNG block as it is, else the pixels exported as PNG.
+  bool getClipboardPng(std::string& bytes);
   // Metafile pictures: this platform has none, so always false with bytes empty.
   bool makeClipboardMetafile(std::string& bytes);
   // A 32-bit top-down DIB with the 124-byte header (height negative, channel masks, the

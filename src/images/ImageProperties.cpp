@@ -76,6 +76,14 @@ bool Image::setStoredBytes(StringRef bytes) {
     return true;
   }
   const PictureRecognition found = recognisePicture(bytes.pointer, bytes.length);
+  if (found.kind == PictureKind::Bmp) {
+    // A BMP file (as the clipboard carries pictures) is decoded behind its file header and stored.
+    constexpr uint32_t kBmpFileHeaderSize = 14;
+    const bool stored = bytes.length > kBmpFileHeaderSize &&
+                        setFromDib(bytes.pointer + kBmpFileHeaderSize, bytes.length - kBmpFileHeaderSize);
+    if (!stored) reload(true);
+    return stored;
+  }
   if (!isStoredAsBytes(found.kind)) {
     reload(true);
     return false;

@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/WindowRegion.h"
 #include "shell/Allocator.h"
+#include "values/ScriptValue.h"
 
 namespace {
 
@@ -217,6 +218,21 @@ bool Image::makeClipboardBmp(std::string& bytes) {
   putU32(bytes, 10, kFileHeaderSize + kInfoHeaderSize);
   bytes += dib;
   return true;
+}
+
+bool Image::getClipboardPng(std::string& bytes) {
+  bytes.clear();
+  commitEdits();
+  if ((flags & kImageStorageMask) == kImagePng && blocks[0]) {
+    bytes.assign(reinterpret_cast<const char*>(blocks[0]), blockSizes[0]);
+    return true;
+  }
+  // GIF, JPEG and picture bytes are not PNG: the pixels are exported.
+  ScriptValue value;
+  if (exportAs(nullptr, nullptr, value, 7) != 0) return false;
+  const StringRef text = value.getText();
+  bytes.assign(reinterpret_cast<const char*>(text.pointer), text.length);
+  return !bytes.empty();
 }
 
 bool Image::makeClipboardMetafile(std::string& bytes) {

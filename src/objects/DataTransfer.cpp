@@ -76,15 +76,20 @@ const std::string* DataTransfer::find(TransferFormat format) {
   return fetched_.back().present ? &fetched_.back().bytes : nullptr;
 }
 
-bool DataTransfer::hasFormat(int format, bool) {
+const std::string* DataTransfer::findCode(int format) {
   TransferFormat layer;
-  return layerFormat(format, layer) && find(layer) != nullptr;
+  if (!layerFormat(format, layer)) return nullptr;
+  const std::string* found = find(layer);
+  if (!found && format == kTransferImage) found = find(TransferFormat::Bmp);
+  return found;
 }
+
+bool DataTransfer::hasFormat(int format, bool) { return findCode(format) != nullptr; }
 
 std::string DataTransfer::listFormatNames() {
   std::string names;
   for (const FormatName& f : kFormats)
-    if (find(f.layer)) {
+    if (findCode(f.format)) {
       if (!names.empty()) names += '\n';
       names += f.name;
     }
@@ -93,9 +98,7 @@ std::string DataTransfer::listFormatNames() {
 
 bool DataTransfer::getData(int format, std::string& bytes) {
   bytes.clear();
-  TransferFormat layer;
-  if (!layerFormat(format, layer)) return false;
-  const std::string* found = find(layer);
+  const std::string* found = findCode(format);
   if (!found) return false;
   bytes = *found;
   return true;
@@ -111,11 +114,24 @@ void DataTransfer::clear() {
   placed_ = false;
 }
 
+bool DataTransfer::layerFormatOf(int format, StringRef bytes, TransferFormat& out) {
+  if (!layerFormat(format, out)) return false;
+  if (format == kTransferImage && bytes.length >= 2 && bytes.pointer[0] == 'B' && bytes.pointer[1] == 'M')
+    out = TransferFormat::Bmp;
+  return true;
+}
+
 bool DataTransfer::setData(int format, StringRef bytes) {
   TransferFormat layer;
-  if (!layerFormat(format, layer)) return false;
+  if (!layerFormatOf(format, bytes, layer)) return false;
   if (kind_ != kDrag && !building_ && !(gPlatform && gPlatform->ownsSelection(selectionKind())))
     held_.items.clear();  // another program's data is there now
+  if (format == kTransferImage && !building_) {
+    // New image data outside a clear: the other image form would be an older picture.
+    const TransferFormat other = layer == TransferFormat::Bmp ? TransferFormat::Png : TransferFormat::Bmp;
+    for (size_t i = held_.items.size(); i-- > 0;)
+      if (held_.items[i].format == other) held_.items.erase(held_.items.begin() + static_cast<long>(i));
+  }
   std::string data(bytes.view());
   bool replaced = false;
   for (TransferItem& item : held_.items)

@@ -12,7 +12,7 @@ enum TransferFormatCode : int {
   kTransferNoFormat = 0,
   kTransferText = 1,        // host text
   kTransferStyledText = 3,  // a field's styled text
-  kTransferImage = 6,       // image data (GIF, JPEG, PNG or an image's stored picture data)
+  kTransferImage = 6,       // image data (GIF, JPEG, PNG, a BMP file or an image's stored picture data)
   kTransferFiles = 7,       // file references, one per line
   kTransferPrivate = 8,     // data of a script's own
   kTransferObjects = 9,     // object pickles
@@ -57,7 +57,8 @@ class DataTransfer {
   // Starts new contents: the data set until commit replaces what the object held.
   void clear();
   // Puts the data on in the format, beside the other formats set since clear or, outside a
-  // clear, beside what the program last put there while it is still the program's. The
+  // clear, beside what the program last put there while it is still the program's (image data
+  // set outside a clear replaces both image forms, PNG and BMP). The
   // clipboard and the selection are offered to other programs at once. False when the format
   // is unknown or the layer refused the data.
   bool setData(int format, StringRef bytes);
@@ -92,6 +93,11 @@ class DataTransfer {
   static bool layerFormat(int format, TransferFormat& out);
   // The bytes in the layer's format; null when absent.
   const std::string* find(TransferFormat format);
+  // The bytes of a format code; image data is read as PNG, else as a BMP file. Null when absent.
+  const std::string* findCode(int format);
+  // The layer's format that bytes set in a format code go to: a BMP file as image data is a
+  // form of its own. False for an unknown code.
+  static bool layerFormatOf(int format, StringRef bytes, TransferFormat& out);
 
   Kind kind_;
   TransferItems held_;                       // what the program put on (a drag: what it drags)

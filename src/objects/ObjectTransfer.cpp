@@ -42,8 +42,13 @@ bool putObjectsOnClipboard(const std::vector<TransferredObject>& objects) {
       gClipboard->setData(kTransferObjects, StringRef(pickles.data(), static_cast<uint32_t>(pickles.size())));
   BaseObject* only = objects.size() == 1 ? objects.front().object : nullptr;
   if (placed && only && only->getType() == kImageType) {
+    // Other programs read image data as PNG or as a BMP file: each form the image can give.
+    Image* image = static_cast<Image*>(only);
     std::string picture;
-    if (static_cast<Image*>(only)->getTransferData(picture))
+    if (image->getClipboardPng(picture))
+      placed = gClipboard->setData(kTransferImage,
+                                   StringRef(picture.data(), static_cast<uint32_t>(picture.size())));
+    if (placed && image->makeClipboardBmp(picture))
       placed = gClipboard->setData(kTransferImage,
                                    StringRef(picture.data(), static_cast<uint32_t>(picture.size())));
   }

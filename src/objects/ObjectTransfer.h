@@ -19,9 +19,9 @@ inline constexpr char kClipboardRefusedText[] = "can't write to the clipboard";
 static_assert(sizeof(kCopyRefusedText) == 47 && sizeof(kClipboardRefusedText) == 29);
 
 // Replaces the clipboard's contents by one pickle of each object, in order (a single image
-// also as image data). False, with kClipboardRefusedText in the result and the clipboard as it
-// was, when a pickle could not be written, memory ran out, there is no clipboard or it refused
-// the data; false without a text for an empty list.
+// also as image data: PNG when it can be made, and a BMP file). False, with kClipboardRefusedText in the
+// result and the clipboard as it was, when a pickle could not be written, memory ran out, there is no
+// clipboard or it refused the data; false without a text for an empty list.
 bool putObjectsOnClipboard(const std::vector<TransferredObject>& objects);
 
 // The end of a cut: each object is deleted from its place and parked on the deferred deletions,

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "graphics/DrawContext.h"
+#include "images/Image.h"
 #include "objects/Card.h"
 #include "objects/Stack.h"
 #include "objects/StackList.h"
 #include "platform/Platform.h"
 #include "platform/ThemeRenderer.h"
+#include "platform/WindowRegion.h"
 #include "shell/ShellGlobals.h"
 
 uint8_t gStackPaintInProgress = 0;
@@ -212,9 +214,19 @@ void Stack::drawPopupFrame(DrawContext* context, Rect& clip) {
 void Stack::buildWindowShape() {
   if (!windowShapeId) return;
   clearWindowShape();
-  // Waiting: the shape comes from the image with that id (its alpha plane, or its mask's
-  // region) once images can be found and opened; until then the window stays rectangular.
-  shapeRegion = 0;
+  Image* image = findImageById(windowShapeId);
+  if (!image || !gPlatform || !window) return;
+  // The window takes the region of the image's mask; an image without one leaves it
+  // rectangular. Waiting: partial transparency needs alpha-shaped windows, which the layer's
+  // shapes (opaque or not) do not give.
+  image->flags |= kImageKeepDecoded;
+  image->open();
+  if (WindowRegion* region = image->makeMaskRegion()) {
+    gPlatform->shapeWindow(static_cast<NativeWindow*>(window), region);
+    gPlatform->destroyRegion(region);
+    shapeRegion = 1;
+  }
+  image->close();
 }
 
 void Stack::clearWindowShape() {

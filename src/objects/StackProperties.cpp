@@ -817,7 +817,7 @@ int Stack::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
         decorations &= static_cast<uint16_t>(~kDecorationShapedWindow);
         flags &= ~uint32_t{kStackCustomDecorations};
       }
-      // Waiting: a window shaped by an image comes with stack windows.
+      // The new window takes the shape of the image.
       if (openCount) rebuildWindow();
       return 1;
     }

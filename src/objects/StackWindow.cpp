@@ -424,6 +424,7 @@ void Stack::createWindow() {
   if (!native) return;
   native->owner = this;
   window = native;
+  buildWindowShape();
 }
 
 bool Stack::takeOverWindow(Stack* other) {

@@ -8,6 +8,7 @@
 enum class TransferFormat : uint8_t {
   Text,        // host text (Windows-1252); the binding converts it at the edge
   Png,         // a PNG file's bytes
+  Bmp,         // a BMP file's bytes (a 24-bit picture behind its file header)
   StyledText,  // the program's own styled-text form
   Pickle,      // the program's own object form
   FileList,    // a list of file references, one per line

@@ -62,6 +62,7 @@ std::vector<Atom> X11Selections::targetsFor(TransferFormat format) {
       return {platform_.atom("UTF8_STRING"), platform_.atom("text/plain;charset=utf-8"), XA_STRING,
               platform_.atom("TEXT"), platform_.atom("text/plain")};
     case TransferFormat::Png: return {platform_.atom("image/png")};
+    case TransferFormat::Bmp: return {platform_.atom("image/bmp")};
     case TransferFormat::StyledText: return {platform_.atom("application/x-xk-styled-text")};
     case TransferFormat::Pickle: return {platform_.atom("application/x-xk-pickle")};
     case TransferFormat::FileList: return {platform_.atom("text/uri-list")};
@@ -71,8 +72,9 @@ std::vector<Atom> X11Selections::targetsFor(TransferFormat format) {
 }
 
 bool X11Selections::formatOf(Atom target, TransferFormat& format) {
-  for (TransferFormat f : {TransferFormat::Text, TransferFormat::Png, TransferFormat::StyledText,
-                           TransferFormat::Pickle, TransferFormat::FileList, TransferFormat::Private}) {
+  for (TransferFormat f :
+       {TransferFormat::Text, TransferFormat::Png, TransferFormat::Bmp, TransferFormat::StyledText,
+        TransferFormat::Pickle, TransferFormat::FileList, TransferFormat::Private}) {
     std::vector<Atom> targets = targetsFor(f);
     if (std::find(targets.begin(), targets.end(), target) != targets.end()) {
       format = f;

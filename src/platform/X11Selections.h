@@ -11,7 +11,7 @@
 class X11Platform;
 
 // Owns selections on the binding's utility window and answers other programs' requests for them
-// (TARGETS, TIMESTAMP, UTF8_STRING, STRING, TEXT, image/png and the program's private targets;
+// (TARGETS, TIMESTAMP, UTF8_STRING, STRING, TEXT, image/png, image/bmp and the program's private targets;
 // data larger than one chunk goes out in INCR steps), and reads other programs' selections in a
 // bounded nested wait. What another program sends is outside data: a reply of the wrong type or
 // format, one larger than kMaxTransferBytes, and an owner that stops answering for the binding's

@@ -344,10 +344,32 @@ PlatformFont* Application::getFont(const char* fontName, uint16_t size, uint16_t
 
 const char* Application::getMenuText() const { return menuText ? menuText : kDefaultMenuText; }
 
+namespace {
+
+// A new image of the template's kind holding the picture of image data; null when the data is no
+// picture an image takes or memory ran out.
+Image* makePastedImage(const std::string& bytes) {
+  Image* image = gTemplateImage ? new (std::nothrow) Image(*gTemplateImage) : new (std::nothrow) Image();
+  if (!image) return nullptr;
+  ScriptValue value;
+  value.setText(StringRef(bytes.data(), static_cast<uint32_t>(bytes.size())));
+  // Open while it takes the data, so that it decodes and takes the picture's size.
+  image->open();
+  const bool taken = image->setProperty(0, kPropertyText, value, StringRef(), StringRef(), false) != 0;
+  image->close();
+  if (!taken || image->hasNoData()) {
+    delete image;
+    return nullptr;
+  }
+  return image;
+}
+
+}  // namespace
+
 bool Application::paste(BaseObject*& pasted, bool anyTool) {
   pasted = nullptr;
   // Waiting: a focused field takes pasted text, and an image being painted a pasted image, once
-  // fields and images exist.
+  // fields take pastes and the paint tools exist.
   if (!gDefaultStack || (!anyTool && gCurrentTool != kToolPointer)) return false;
   if (!gClipboard || !gClipboard->open()) return false;
   std::vector<BaseObject*> objects;
@@ -355,8 +377,12 @@ bool Application::paste(BaseObject*& pasted, bool anyTool) {
     std::string bytes;
     if (gClipboard->getData(kTransferObjects, bytes))
       (void)readPickles(StringRef(bytes.data(), static_cast<uint32_t>(bytes.size())), gDefaultStack, objects);
+  } else if (gClipboard->hasImage()) {
+    // Image data becomes a new image copied from the template, which takes it as its text.
+    std::string bytes;
+    if (gClipboard->getData(kTransferImage, bytes))
+      if (Image* image = makePastedImage(bytes)) objects.push_back(image);
   }
-  // Waiting: image data (format 6) is decoded into a new image once images can be decoded.
   gClipboard->close();
   if (objects.empty()) return false;
   if (gObjectSelection) {

@@ -3,7 +3,11 @@
 #include <cstring>
 
 #include "ImageCacheTestSupport.h"
+#include "objects/DataTransfer.h"
+#include "objects/ObjectTransfer.h"
+#include "platform/Platform.h"
 #include "platform/WindowRegion.h"
+#include "shell/ShellGlobals.h"
 
 namespace {
 
@@ -252,6 +256,36 @@ TEST_F(ImageTransferFormsTest, TheAlphaPlaneAndTheMaskRegionShapeWindows) {
   EXPECT_FALSE(region->contains(0, 1));
   EXPECT_TRUE(region->contains(2, 1));
   platform->destroyRegion(region);
+}
+
+TEST_F(ImageTransferFormsTest, TheClipboardCarriesAnImageAsABmpFileThatImagesTakeBack) {
+  DataTransfer clipboard(DataTransfer::kClipboard);
+  gClipboard = &clipboard;
+  Image* image = addImage(1, 2, 1, [](int x, int) { return x ? 0x0000FFu : 0xFF0000u; });
+  std::string bmp, held;
+  ASSERT_TRUE(image->makeClipboardBmp(bmp));
+  ASSERT_TRUE(putObjectsOnClipboard({{image, 0}}));
+  EXPECT_TRUE(platform->getSelection(SelectionKind::Clipboard, TransferFormat::Bmp, held));
+  EXPECT_EQ(held, bmp);
+  EXPECT_TRUE(platform->getSelection(SelectionKind::Clipboard, TransferFormat::Pickle, held));
+
+  // Image data set alone replaces both forms; a BMP file alone is image data too.
+  const std::string gif = "GIF89a....";
+  ASSERT_TRUE(clipboard.setData(kTransferImage, StringRef(gif.data(), static_cast<uint32_t>(gif.size()))));
+  EXPECT_FALSE(platform->getSelection(SelectionKind::Clipboard, TransferFormat::Bmp, held));
+  ASSERT_TRUE(clipboard.setData(kTransferImage, StringRef(bmp.data(), static_cast<uint32_t>(bmp.size()))));
+  EXPECT_FALSE(platform->getSelection(SelectionKind::Clipboard, TransferFormat::Png, held));
+  EXPECT_TRUE(clipboard.getData(kTransferImage, held));
+  EXPECT_EQ(held, bmp);
+  EXPECT_NE(clipboard.listFormatNames().find("image"), std::string::npos);
+  gClipboard = nullptr;
+
+  // The text property takes the file; a damaged one leaves the image empty.
+  Image* back = addControl<Image>(stack, card);
+  EXPECT_TRUE(back->setStoredBytes(StringRef(held.data(), static_cast<uint32_t>(held.size()))));
+  EXPECT_EQ(wordsOf(back), (std::vector<uint32_t>{0xFFFF0000, 0xFF0000FF}));
+  EXPECT_FALSE(back->setStoredBytes(StringRef(held.data(), 30)));
+  EXPECT_TRUE(back->hasNoData());
 }
 
 }  // namespace
