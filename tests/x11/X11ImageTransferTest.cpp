@@ -4,6 +4,7 @@
 #include "../unit/support/EditableStack.h"
 #include "../unit/support/PlainPictures.h"
 #include "images/Image.h"
+#include "images/codecs/PngDecoder.h"
 #include "objects/Card.h"
 #include "objects/DataTransfer.h"
 #include "objects/ObjectTransfer.h"
@@ -116,6 +117,20 @@ TEST_F(X11ImageTransferTest, ACopiedImageReadsBackAsPngAndAsABmpFile) {
   ASSERT_TRUE(image->makeClipboardBmp(bmp));
   EXPECT_EQ(bmp.size(), 14u + 40 + 32 * 32 * 3);
   EXPECT_TRUE(runPumping("xclip -o -selection clipboard -t image/bmp") == bmp);
+
+  // A picture stored otherwise goes out as its pixels encoded as PNG.
+  Image* pixels = addImage(twoPixelBmp());
+  ASSERT_TRUE(putObjectsOnClipboard({{pixels, 0}}));
+  const std::string encoded = runPumping("xclip -o -selection clipboard -t image/png");
+  DecodedBlock decoded;
+  ASSERT_TRUE(decodePng(reinterpret_cast<const uint8_t*>(encoded.data()),
+                        static_cast<uint32_t>(encoded.size()), 2.2, decoded));
+  EXPECT_EQ(decoded.pixels->width, 2);
+  EXPECT_EQ(readBitmapPixel(*decoded.pixels, 0, 0) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(readBitmapPixel(*decoded.pixels, 1, 0) & 0xFFFFFF, 0x0000FFu);
+  deleteBitmap(decoded.pixels);
+  deleteBitmap(decoded.mask);
+  deleteBitmap(decoded.alpha);
 }
 
 TEST_F(X11ImageTransferTest, CuttingAnImageInEditModeGivesTheObjectAndTheImageForms) {
