@@ -125,7 +125,7 @@ bool HeadlessPlatform::testMouseClick(int, bool* interrupted) {
   clickPending_ = false;
   return click;
 }
-bool HeadlessPlatform::isTripleClick() { return false; }
+bool HeadlessPlatform::isTripleClick() { return tripleClick; }
 void HeadlessPlatform::setTextInputActive(bool) {}
 int HeadlessPlatform::getInputScript() { return 0; }
 void HeadlessPlatform::setInputScript(int) {}

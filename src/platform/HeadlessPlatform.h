@@ -100,6 +100,9 @@ class HeadlessPlatform : public Platform {
   void showElementB() override;
   void hideElementB() override;
 
+  // What isTripleClick answers: whether the press being handled is the third of a quick series.
+  bool tripleClick = false;
+
  private:
   // The clipboard and the primary selection, as last set.
   TransferItems selections_[2];

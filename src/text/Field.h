@@ -48,6 +48,11 @@ inline constexpr uint32_t kFieldHorizontalBarOpenedElsewhere = 0x800000;
 inline constexpr uint32_t kFieldIsMenuList = 0x1000000;  // the list of a popup menu
 inline constexpr uint32_t kFieldIgnoresRedraws = 0x20000000;
 
+// Paragraph and line tops stand this far above the view's coordinate; line origins this far
+// left of the alignment offset (drawing and pointer hits both use them).
+inline constexpr int32_t kFieldTextTopOffset = 6;
+inline constexpr int32_t kFieldTextLeftOffset = 2;
+
 // The margins that wideMargins (507) sets; a new field has the default margins (gDefaultMargin).
 extern uint16_t gWideFieldMargin;
 
@@ -190,6 +195,42 @@ class Field : public Control {
   void selectInsertedText() {}
   void refreshCursors() {}
 
+  // --- Pointer and selection (FieldPointer.cpp) ---
+  // Points are relative to the window, as the pointer reports them, unless said otherwise.
+  // The range of characters under the press point (gClickPoint) or the pointer: its line (the
+  // paragraph, without the separator in a list or for the last paragraph), its word, or its
+  // character. With mustBeInsideText a point below the last paragraph answers false; otherwise
+  // false when the range is empty (never for lines) or the field is closed.
+  bool findOffsetsAtPoint(bool byLine, bool byWord, bool usePressPoint, bool mustBeInsideText,
+                          uint32_t& start, uint32_t& end);
+  // The selection as offsets of the shown text. wholeLines widens it to the lines it touches
+  // (with the separator, except after the last paragraph); includeBreak takes the separator
+  // after a selection that ends at its paragraph's end. False unless the field is gFocusedField
+  // or evenWhenNotEditing is set, or while closed. Without a selection both are the caret's
+  // offset. Waiting: a list's hilited lines come with list hiliting; a list answers false.
+  bool getSelectionRange(bool wholeLines, uint32_t& start, uint32_t& end, bool evenWhenNotEditing,
+                         bool includeBreak);
+  // A press at a field-relative point: a click places the caret, shift extends the selection,
+  // byWord selects words (a double click) and the platform's triple click whole paragraphs.
+  // Sets the drag bit and makes the field gFocusedField; nothing for a field marked
+  // no-selection or closed. Waiting: lists hilite with list hiliting; a press inside the
+  // selection only marks it (text drags come with drag and drop).
+  void beginSelectionAt(int32_t x, int32_t y, bool byWord);
+  // Moves the caret, and the selection being made, to the field-relative point, walking up or
+  // down the paragraphs the point lies beyond.
+  void setCaretAtPoint(int32_t x, int32_t y);
+  // A drag to the field-relative point extends the selection to it.
+  void extendSelectionTo(int32_t x, int32_t y);
+  // The end of a drag: the click modes reset; a paragraph-mode selection takes the paragraph
+  // break after it. Waiting: the primary-selection offer comes with the clipboard.
+  void endDragSelection();
+  // Whether any text is selected (not just a caret).
+  bool hasTextSelection() const;
+  // Removes the selection, leaving the caret where it was.
+  void removeTextSelection();
+  // Makes the other end of a selection across paragraphs the anchor.
+  void swapSelectionAnchor();
+
   // --- Metrics, layout, drawing and scrolling (FieldMetrics.cpp, FieldDraw.cpp, FieldScroll.cpp) ---
   // The rectangle the text is laid out and drawn in: the field's without the border, the shadow,
   // the bars and the focus border.
@@ -276,6 +317,9 @@ class Field : public Control {
   char* captionText = nullptr;  // owned; null when none
 
  private:
+  // findOffsetsAtPoint at the window point.
+  bool offsetsAtWindowPoint(int32_t pointX, int32_t pointY, bool byLine, bool byWord, bool mustBeInsideText,
+                            uint32_t& start, uint32_t& end);
   // --- Ranges of the text (FieldChunkProperties.cpp) ---
   struct ChunkPosition {
     Paragraph* paragraph = nullptr;
@@ -318,3 +362,9 @@ class Field : public Control {
 extern Field* gFocusedField;
 extern Field* gFoundField;
 extern Field* gPressedField;
+
+// The pointer state of the press being handled (one field is pressed at a time): the press
+// point, and whether the press extends (shift), selects words (double click) or paragraphs
+// (triple click), or replaces a list's hilites (0: the click toggles its line).
+extern int16_t gClickPointX, gClickPointY;
+extern bool gExtendMode, gWordMode, gParagraphMode, gReplaceHilite;

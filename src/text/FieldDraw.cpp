@@ -14,10 +14,8 @@
 
 namespace {
 
-// Paragraph and line tops stand this far above the view's coordinate; line origins 2 pixels
-// left of the alignment offset.
-constexpr int32_t kTopOffset = 6;
-constexpr int32_t kLeftOffset = 2;
+constexpr int32_t kTopOffset = kFieldTextTopOffset;
+constexpr int32_t kLeftOffset = kFieldTextLeftOffset;
 // The dotted lines of ruled lines: one pixel on, one off.
 constexpr uint8_t kDots[2] = {1, 1};
 
