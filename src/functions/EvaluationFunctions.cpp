@@ -125,10 +125,7 @@ ScanStatus ValueFunction::parse(Scanner& scanner, ArticleForm articleFlag) {
   if (!scanner.parseExpression(kWholeExpression, kCommaEnds, expression))
     return fail(kCompileValueExpression);
   if (scanner.expectKeyword(kCategoryExpression, kWordCloseParen, 0) == kScanToken) return kScanToken;
-  int tokenClass = 0;
-  if (scanner.nextToken(tokenClass) != kScanToken || scanner.token.length != 1 ||
-      scanner.token.pointer[0] != ',')
-    return fail(kCompileArgumentListEnd);
+  if (!scanner.takeComma()) return fail(kCompileArgumentListEnd);
   object = new (std::nothrow) ObjectRef(kReferenceObject);
   if (!object || !object->parse(scanner, kNoArticle)) return fail(kCompileValueObject);
   if (scanner.expectKeyword(kCategoryExpression, kWordCloseParen, 0) != kScanToken)

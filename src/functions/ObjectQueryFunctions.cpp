@@ -117,9 +117,7 @@ ScanStatus WithinFunction::parse(Scanner& scanner, ArticleForm) {
     return failParse(kCompileNoOpenParen, scanner);
   object = new (std::nothrow) ObjectRef(kReferenceObject);
   if (!object || !object->parse(scanner, kNoArticle)) return failParse(kCompileWithinObject, scanner);
-  int tokenClass = 0;
-  if (scanner.nextToken(tokenClass) != kScanToken || scanner.token.length != 1 ||
-      scanner.token.pointer[0] != ',' || !scanner.parseExpression(kWholeExpression, kCommaEnds, point))
+  if (!scanner.takeComma() || !scanner.parseExpression(kWholeExpression, kCommaEnds, point))
     return failParse(kCompileWithinPoint, scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordCloseParen, 0) != kScanToken)
     return failParse(kCompileArgumentListEnd, scanner);

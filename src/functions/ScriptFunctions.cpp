@@ -136,10 +136,7 @@ ScanStatus ObjectsIntersectFunction::parse(Scanner& scanner, ArticleForm) {
     return fail(kCompileNoOpenParen);
   first = new (std::nothrow) ObjectRef(kReferenceObject);
   if (!first || !first->parse(scanner, kNoArticle)) return fail(kCompileIntersectObjects);
-  int tokenClass = 0;
-  if (scanner.nextToken(tokenClass) != kScanToken || scanner.token.length != 1 ||
-      scanner.token.pointer[0] != ',')
-    return fail(kCompileIntersectObjects);
+  if (!scanner.takeComma()) return fail(kCompileIntersectObjects);
   second = new (std::nothrow) ObjectRef(kReferenceObject);
   if (!second || !second->parse(scanner, kNoArticle)) return fail(kCompileIntersectObjects);
   if (scanner.expectKeyword(kCategoryExpression, kWordCloseParen, 0) != kScanToken)

@@ -120,6 +120,11 @@ Expression* Scanner::insertOperator(Expression* node, Expression*& cursor, Expre
   return node;
 }
 
+bool Scanner::takeComma() {
+  int tokenClass = 0;
+  return nextToken(tokenClass) == kScanToken && token.length == 1 && token.pointer[0] == ',';
+}
+
 ScanStatus Scanner::parseBracketedKey(Expression*& slot, CommaMode commas, uint32_t expressionError,
                                       uint32_t bracketError) {
   int tokenClass = 0;

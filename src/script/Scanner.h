@@ -92,6 +92,8 @@ class Scanner {
   ScanStatus parseExpression(ExpressionExtent extent, CommaMode commas, Expression*& root);
   // Records kCompileNestedTooDeep (past kMaxParseNesting), sets nestedTooDeep and answers 0.
   ScanStatus failNestedTooDeep();
+  // Reads the next token: true when it is a comma (the separator between two arguments).
+  bool takeComma();
   // An optional key in square brackets: with an opening bracket next, the expression (into
   // slot, which is emptied first) and the closing bracket; without one nothing is read. 1 when
   // there is none or it parsed; 0 after compile error expressionError (the expression failed)
