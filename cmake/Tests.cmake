@@ -167,3 +167,29 @@ add_test(NAME x11/no-display
           -DTEST_FILE=${CMAKE_SOURCE_DIR}/tests/x11/cli/no-display.args
           -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/RunScriptTest.cmake
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
+
+# Smoke runs of the fuzz targets: each fuzz/<name>_fuzz.cpp also links with a driver of ours that
+# replays its seeds (tests/fixtures/<name>, or tests/fixtures/images/<kind> for a picture reader)
+# and a fixed series of mutations of them, under this build's sanitizers.
+file(GLOB XK_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzz.cpp)
+# A few seconds' worth each: XK_FUZZ_SMOKE_MUTATIONS_<name> sets a slower target's count.
+set(XK_FUZZ_SMOKE_MUTATIONS 20000 CACHE STRING "Mutated inputs each fuzz smoke test runs")
+set(XK_FUZZ_SMOKE_MUTATIONS_gif_decoder 4000)
+foreach(fuzz_source ${XK_FUZZ_SOURCES})
+  get_filename_component(fuzz_name ${fuzz_source} NAME_WE)
+  string(REGEX REPLACE "_fuzz$" "" seed_name ${fuzz_name})
+  set(seed_dir ${CMAKE_SOURCE_DIR}/tests/fixtures/${seed_name})
+  if(NOT IS_DIRECTORY ${seed_dir})
+    string(REGEX REPLACE "_.*$" "" picture_kind ${seed_name})
+    set(seed_dir ${CMAKE_SOURCE_DIR}/tests/fixtures/images/${picture_kind})
+  endif()
+  add_executable(${fuzz_name}_smoke ${fuzz_source} ${CMAKE_SOURCE_DIR}/fuzz/SmokeDriver.cpp)
+  target_compile_definitions(${fuzz_name}_smoke PRIVATE XK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${fuzz_name}_smoke PRIVATE xkengine)
+  set(mutations ${XK_FUZZ_SMOKE_MUTATIONS})
+  if(DEFINED XK_FUZZ_SMOKE_MUTATIONS_${seed_name})
+    set(mutations ${XK_FUZZ_SMOKE_MUTATIONS_${seed_name}})
+  endif()
+  add_test(NAME fuzz/${seed_name} COMMAND ${fuzz_name}_smoke ${seed_dir} ${mutations}
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+endforeach()
