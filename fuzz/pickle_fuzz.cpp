@@ -14,15 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  gApplication = new Application();
-  Stack* target = new Stack();
-  gApplication->addStack(target);
-  target->owner = gApplication;
-  Card* card = new Card();
-  card->owner = target;
-  card->appendTo(target->cards);
-  target->currentCard = card;
-  gDefaultStack = target;
+  Stack* target = makeFuzzStack();
   std::vector<BaseObject*> objects;
   if (readPickles(StringRef(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size)), target,
                   objects))

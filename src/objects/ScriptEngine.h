@@ -23,8 +23,9 @@ class ScriptEngine {
  public:
   virtual ~ScriptEngine() = default;
 
-  // A new compiled script made from the object's script text; null when the text does not
-  // compile (the compiler records its errors in gCompileErrors).
+  // A new compiled script made from the object's script text, which is zero-terminated (the
+  // compiler reads to its zero byte); null when the text does not compile (the compiler records
+  // its errors in gCompileErrors).
   virtual Script* compileScript(BaseObject* object, StringRef text);
   virtual void deleteScript(Script* script);
   // The script's handler of the kind whose name equals the name without regard to case
