@@ -267,7 +267,8 @@ void Button::open() {
   }
   registerMnemonic();
   if (isTabs()) (void)splitMenuLines();
-  makeTextField();
+  else if (isMenu() && menuMode == kMenuModeCombo) makeTextField();
+  else if ((isMenu() || menuStackName) && buildMenu()) registerMenuStackShortcuts();
   registerShortcuts(getStack());
 }
 

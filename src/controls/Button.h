@@ -275,12 +275,26 @@ class Button : public Control {
   // chosen message with the new and the old number. False, nothing done, for no tab, a
   // disabled tab (its line begins with "(") or the current one.
   bool chooseTab(uint32_t index);
-  // Builds, opens and releases the menu window. Waiting: menu windows come with menus; nothing
-  // is built or opened and the answer is 0 (release does nothing).
-  int buildMenu(bool force);
+  // Opens the menu window. Waiting: menu windows open with menu tracking; nothing is opened and
+  // the answer is 0.
   int openMenu(bool byKey);
-  void releaseMenu(bool force);
   int endTracking(bool apply, bool redraw) override;
+
+  // --- The menu window (ButtonMenus.cpp) ---
+  // Makes the menu window ready: a named menu stack (menuStackName, resolved from the button's
+  // stack, the button one of its menu clients), the list menu of a combo box (and of an option
+  // menu in look 5), or the item buttons of the menu text (MenuBuilder). A tabs button only
+  // splits its lines. False when there is no window: no such stack, no menu text, not a menu,
+  // tabs, or memory ran out.
+  bool buildMenu();
+  // Drops the menu window, except while it is shown: a named stack's use ends (its shortcuts
+  // for the button's stack removed); a built one (only with menu text, or with force) is deleted
+  // with its shortcut entries.
+  void releaseMenu(bool force);
+  // Enters the shortcuts of a named menu stack's buttons for the button's stack.
+  void registerMenuStackShortcuts();
+  // The menu stack (a client's) is being deleted: the button no longer has it.
+  void menuStackGone(Stack* stack);
 
   // --- The record (ButtonRecord.cpp) ---
   // Writes tag 8, the common record (with the extended block when there is a hover icon or
@@ -346,6 +360,9 @@ class Button : public Control {
 
  private:
   void freeMenuLines();
+  // The list menu: one list field of the lines in a stack owned by the button. False when
+  // memory ran out.
+  bool buildListMenu(StringRef text, bool twoByte);
   // Shows the image of the id as the icon (none for 0 or an id no image has).
   void showIcon(uint32_t imageId);
   CardData* findCardState(uint32_t cardId, bool create);

@@ -120,7 +120,7 @@ bool Button::keyDown(const char* text, uint32_t keysym) {
       ((keysym == kKeySpace || keysym == kKeyReturn || keysym == kKeyRight || keysym == kKeyEnter) &&
        (menuMode == kMenuModeCascade || menuMode == kMenuModeOption)) ||
       (keysym == kKeyDown && menuMode != kMenuModeCascade);
-  if (isMenu() && menuKey && (stateFlags & kHasFocus) && buildMenu(false)) {
+  if (isMenu() && menuKey && (stateFlags & kHasFocus) && buildMenu()) {
     (void)openMenu(true);
     return true;
   }
@@ -248,7 +248,7 @@ bool Button::mouseDown(uint16_t button) {
       // The flat look chooses on the release over the same tab; the others at once.
       if (flatLook()) redrawRect(tabRow(*this), true);
       else (void)chooseTab(tab);
-    } else if (buildMenu(false)) {
+    } else if (buildMenu()) {
       (void)openMenu(true);  // waiting: menus are not built yet
     }
     return true;
@@ -388,7 +388,7 @@ int Button::activate(int how, uint32_t key) {
   (void)how, (void)key;
   if (flags & kDisabled) return 0;
   // Waiting: a menu button's menu and its item shortcuts come with menus.
-  if (buildMenu(false) || (isMenu() && !isTabs() && (menuText || menuStackName))) return 0;
+  if (buildMenu() || (isMenu() && !isTabs() && (menuText || menuStackName))) return 0;
   if (flags & kButtonAutoHilite) {
     if (getStyle() == kButtonStyleRadio) {
       (void)setHiliteState(0, 1);

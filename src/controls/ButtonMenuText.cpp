@@ -187,8 +187,6 @@ bool Button::chooseTab(uint32_t index) {
 
 // --- The menu window -----------------------------------------------------------------------------------
 
-// Waiting: menu windows (built from the text, a named stack or a list) come with menus.
-int Button::buildMenu(bool) { return 0; }
+// Waiting: menu windows open with menu tracking.
 int Button::openMenu(bool) { return 0; }
-void Button::releaseMenu(bool) {}
 int Button::endTracking(bool apply, bool redraw) { return BaseObject::endTracking(apply, redraw); }

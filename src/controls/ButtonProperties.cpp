@@ -316,8 +316,7 @@ int Button::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef
       releaseMenu(false);
       freeMemory(menuStackName);
       menuStackName = copy;
-      // Waiting: the named stack's item shortcuts are entered for an open button once menus
-      // are built.
+      if (openCount && buildMenu()) registerMenuStackShortcuts();
       return 1;
     }
     case kPropertyAcceleratorText: {
@@ -380,7 +379,7 @@ int Button::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef
       if (textField) (void)textField->setProperty(cardId, code, value, name, key, raw);
       pickIcon();
       releaseMenu(false);
-      (void)buildMenu(false);
+      (void)buildMenu();
       menuChanged();
       return 1;
     }
@@ -504,7 +503,7 @@ int Button::setMenuTextProperty(StringRef text) {
   releaseMenu(false);
   if (!replaceButtonText(menuText, menuTextLength, text)) return failProperty(kRuntimeOutOfMemory);
   setFlags(!text.isEmpty(), kButtonHasMenuText);
-  (void)buildMenu(false);
+  (void)buildMenu();
   menuHistory = 1;
   const bool labelChanged = updateLabelFromMenu();
   if ((labelChanged || isTabs()) && openCount) redrawRect(rect, true);

@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "controls/Button.h"
 #include "media/AudioClip.h"
 #include "media/VideoClip.h"
 #include "objects/BusyState.h"
@@ -187,7 +188,8 @@ Stack::~Stack() {
   forgetMenuStack(this);
   while (openCount > 0) close();
   releaseShared();
-  // Waiting: menu clients are told their menu stack goes away once buttons keep menus.
+  // Last client first; a client that leaves meanwhile is already past.
+  while (menuClientCount) menuClients[--menuClientCount]->menuStackGone(this);
   freeMemory(menuClients);
   menuClients = nullptr;
   menuClientCount = 0;

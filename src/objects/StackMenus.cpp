@@ -2,13 +2,18 @@
 // comes to lie over the button, and the items' keyboard shortcuts.
 #include <cstdio>
 #include <new>
+#include <string>
 
+#include "controls/Button.h"
 #include "objects/Card.h"
 #include "objects/Control.h"
 #include "objects/Stack.h"
 #include "objects/Templates.h"
+#include "platform/Platform.h"
 #include "platform/ThemeRenderer.h"
 #include "script/VocabularyCodes.h"
+#include "shell/Allocator.h"
+#include "shell/Application.h"
 #include "shell/ShellGlobals.h"
 #include "values/ScriptValue.h"
 
@@ -18,6 +23,8 @@ namespace {
 constexpr char kFlatMenuBorderWidth[] = "1";
 // The name of a menu's item button: its 1-based number.
 constexpr char kMenuItemNameFormat[] = "%u";
+// Submenus deeper than this are taken for a ring of menus and not searched.
+constexpr int kMaxMenuDepth = 32;
 
 }  // namespace
 
@@ -78,11 +85,56 @@ void Stack::setMenuItemOffset(uint32_t item, uint16_t fallback) {
   menuItemOffset = button ? static_cast<uint16_t>(button->rect.y + button->rect.height / 2) : fallback;
 }
 
-bool Stack::findMenuItemByShortcut(uint16_t, char*& text, bool& disabled) {
-  // Waiting: menu items keep their accelerator keys once buttons build menus; no item has one.
+namespace {
+
+uint32_t foldKey(uint32_t key) { return key < 256 ? foldCaseChar(static_cast<uint8_t>(key)) : key; }
+
+// What an item of the menu reports: its name when the menu's first item says so, else its label.
+std::string pickTextOf(Button* item, bool usesNames) {
+  const StringRef text = usesNames ? StringRef::fromCString(item->name ? item->name : "") : item->getLabel();
+  return std::string(text.pointer, text.pointer + text.length);
+}
+
+// The depth-first search of findMenuItemByShortcut: the path of pick texts to the item, "|"
+// between them.
+bool findShortcutItem(Stack* menu, uint32_t key, uint8_t held, std::string& path, bool& disabled, int depth) {
+  Control* first = menu->controls;
+  if (!first || depth > kMaxMenuDepth) return false;
+  const bool usesNames = first->getType() == kButtonType && static_cast<Button*>(first)->menuUsesTags;
+  Control* control = first;
+  do {
+    if (control->getType() == kButtonType) {
+      auto* item = static_cast<Button*>(control);
+      Stack* submenu = item->menuWindow;
+      if (item->menuMode == kMenuModeCascade && submenu && submenu->owner == item) {
+        std::string below;
+        if (findShortcutItem(submenu, key, held, below, disabled, depth + 1)) {
+          path = pickTextOf(item, usesNames) + "|" + below;
+          return true;
+        }
+      }
+      if (item->acceleratorKey && foldKey(item->acceleratorKey) == key &&
+          item->acceleratorModifiers == held) {
+        path = pickTextOf(item, usesNames);
+        disabled = (item->flags & kDisabled) != 0;
+        return true;
+      }
+    }
+    control = control->nextAs<Control>();
+  } while (control != first);
+  return false;
+}
+
+}  // namespace
+
+bool Stack::findMenuItemByShortcut(uint16_t key, char*& text, bool& disabled) {
   text = nullptr;
   disabled = false;
-  return false;
+  std::string path;
+  const auto held = static_cast<uint8_t>(gModifierKeys & (kShiftKeyBit | kControlKeyBit | kAltKeyBit));
+  if (!findShortcutItem(this, foldKey(key), held, path, disabled, 0)) return false;
+  text = duplicateCString(path.c_str());
+  return text != nullptr;
 }
 
 bool Stack::getMenuPick(uint16_t, char*& text, uint32_t& line) {
