@@ -1,8 +1,122 @@
-// Playing sounds and movies, and starting and stopping activities: members and destructors.
+// Playing sounds and movies, and starting and stopping activities: players, group editing,
+// object motion, sound recording and stacks in use.
 #include "commands/MediaCommands.h"
 
+#include <algorithm>
+#include <string>
+
+#include "commands/ResultText.h"
+#include "objects/Card.h"
+#include "objects/Group.h"
+#include "objects/MessageState.h"
+#include "objects/ObjectType.h"
+#include "objects/Stack.h"
+#include "platform/Platform.h"
+#include "script/EngineMessages.h"
+#include "script/ErrorCodes.h"
+#include "script/ErrorList.h"
 #include "script/Expression.h"
+#include "script/Keywords.h"
 #include "script/ObjectRef.h"
+#include "script/Scanner.h"
+#include "script/VocabularyCodes.h"
+#include "shell/ShellGlobals.h"
+#include "values/ScriptValue.h"
+
+namespace {
+
+// The result's texts when a movie is not there.
+constexpr char kNoMovieText[] = "no movie is open";
+
+// An expression that may be absent: parsed with errors suppressed; when it does not parse the
+// slot is empty and the scanner is back where it was. True when it parsed.
+bool parseOptionalExpression(Scanner& scanner, Expression*& slot) {
+  Scanner start(scanner);
+  bool parsed = false;
+  {
+    SuppressedErrors suppressed;
+    parsed = scanner.parseExpression(kWholeExpression, kCommaJoins, slot) == kScanToken;
+  }
+  if (!parsed) {
+    delete slot;
+    slot = nullptr;
+    scanner.copyPositionFrom(start);
+  }
+  return parsed;
+}
+
+// One object reference that may be absent, as parseOptionalExpression.
+bool parseOptionalReference(Scanner& scanner, ObjectRef*& slot) {
+  Scanner start(scanner);
+  bool parsed = false;
+  {
+    SuppressedErrors suppressed;
+    parsed = Statement::parseReference(scanner, slot, kReferenceObject) == kScanToken;
+  }
+  if (!parsed) scanner.copyPositionFrom(start);
+  return parsed;
+}
+
+// Whether the next word is the given word of the category; nothing is read.
+bool nextWordIs(Scanner& scanner, int category, int kind, int code) {
+  if (scanner.expectKeyword(category, kind, code) != kScanToken) return false;
+  scanner.pushBack();
+  return true;
+}
+
+// The activity word after start or stop: its code, or the compile error (`missing` when no
+// token is left, `notWord` when the token is none) recorded and 0.
+uint32_t parseActivityWord(Scanner& scanner, uint32_t missing, uint32_t notWord) {
+  int tokenClass = 0;
+  if (scanner.nextToken(tokenClass) != kScanToken) {
+    (void)failParse(missing, scanner);
+    return 0;
+  }
+  const KeywordEntry* entry = nullptr;
+  if (scanner.lookupKeyword(kCategoryActivityKind, entry) != kScanToken) {
+    (void)failParse(notWord, scanner);
+    return 0;
+  }
+  return entry->code;
+}
+
+// The stack that using names: the stack word or "this" starts a reference, anything else is an
+// expression giving the stack's name. Records kCompileStartTarget when neither parses.
+ScanStatus parseUsedStack(Scanner& scanner, ObjectRef*& object, Expression*& name) {
+  if (nextWordIs(scanner, kCategoryExpression, kWordObject, kObjectStack) ||
+      nextWordIs(scanner, kCategoryExpression, kWordObject, kOrdinalWordThis)) {
+    if (!Statement::parseReference(scanner, object, kReferenceObject))
+      return failParse(kCompileStartTarget, scanner);
+    return kScanToken;
+  }
+  if (!scanner.parseExpression(kWholeExpression, kCommaJoins, name))
+    return failParse(kCompileStartTarget, scanner);
+  return kScanToken;
+}
+
+// The stack a start or stop of using names, or null: a reference must name a stack, a name is
+// looked up from the default stack. With compile, the stack's script must compile too.
+Stack* findUsedStack(ObjectRef* object, Expression* name, ScriptValue& context, bool compile) {
+  Stack* stack = nullptr;
+  if (object) {
+    BaseObject* found = Statement::resolveObject(object, context);
+    if (found && found->getType() == kStackType) stack = static_cast<Stack*>(found);
+  } else if (name && gDefaultStack) {
+    if (!name->evaluate(context)) return nullptr;
+    const std::string text(context.getText().view());
+    stack = gDefaultStack->resolveStackReference(StringRef(text.data(), static_cast<uint32_t>(text.size())));
+  }
+  if (stack && compile && !stack->parseScript(BaseObject::kParseWhenNeeded)) return nullptr;
+  return stack;
+}
+
+// Stops the sound that is playing. Waiting: audio clips play once the audio layer is built;
+// until then no sound ever plays and there is nothing to stop.
+void stopSound() {}
+
+}  // namespace
+
+// --- Play and prepare ------------------------------------------------------------------------
 
 PlayCommand::~PlayCommand() {
   delete name;
@@ -12,18 +126,212 @@ PlayCommand::~PlayCommand() {
   delete stack;
 }
 
-XK_COMMAND_NOT_BUILT(PlayCommand)
+void PlayCommand::parseOptionWords(Scanner& scanner) {
+  auto word = [&scanner](int code) {
+    return scanner.expectKeyword(kCategoryPlayOption, 0, code) == kScanToken;
+  };
+  if (word(kPlayStep)) {
+    video = 1;
+    if (word(kPlayForward)) stepForward = 1;
+    else if (word(kPlayBack)) stepBack = 1;
+  }
+  if (word(kPlayPause)) pause = 1;
+  if (word(kPlayResume)) pause = 0;
+  if (word(kPlayStop)) stop = 1;
+  if (word(kPlayAudioClip)) audio = 1;
+  if (word(kPlayVideoClip)) video = 1;
+  if (scanner.expectKeyword(kCategoryShowWord, 0, kShowBackground) == kScanToken) layer = kBackgroundLayer;
+  else if (scanner.expectKeyword(kCategoryShowWord, 0, kShowCard) == kScanToken) layer = kCardLayer;
+  if (word(kPlayPlayer)) player = 1;
+  if (scanner.expectKeyword(kCategoryExpression, kWordProperty, kPropertyId) == kScanToken)
+    keyKind = kOrdinalById;
+}
+
+ScanStatus PlayCommand::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  parseOptionWords(scanner);
+  if (stop && !video && !player) {
+    audio = 1;
+    return kScanToken;
+  }
+  if (!audio && !video && !player) audio = 1;
+  (void)scanner.expectKeyword(kCategoryExpression, kWordObject, kObjectUrl);
+  if (!parseOptionalExpression(scanner, name)) {
+    if (stepForward || stepBack || stop) return kScanToken;
+    return failParse(kCompilePlayName, scanner);
+  }
+  if (scanner.expectKeyword(kCategoryExpression, kWordOf, 0) == kScanToken &&
+      !parseReference(scanner, stack, kReferenceObject))
+    return failParse(kCompilePlayStack, scanner);
+  if (scanner.expectKeyword(kCategoryPlayOption, 0, kPlayLooping) == kScanToken) looping = 1;
+  return parseTrailingClauses(scanner);
+}
+
+ScanStatus PlayCommand::parseTrailingClauses(Scanner& scanner) {
+  if (video || player) {
+    if (scanner.expectKeyword(kCategoryExpression, kWordPosition, kConnectAt) == kScanToken &&
+        !scanner.parseExpression(kWholeExpression, kCommaJoins, location))
+      return failParse(kCompilePlayLocation, scanner);
+    if (scanner.expectKeyword(kCategoryPlayOption, 0, kPlayOptions) == kScanToken &&
+        !scanner.parseExpression(kWholeExpression, kCommaJoins, options))
+      return failParse(kCompilePlayOptions, scanner);
+    return kScanToken;
+  }
+  // The tempo and the notes after it are read and not used.
+  if (scanner.expectKeyword(kCategoryPlayOption, 0, kPlayTempo) == kScanToken) {
+    if (!scanner.parseExpression(kWholeExpression, kCommaJoins, tempo))
+      return failParse(kCompilePlayTempo, scanner);
+    (void)parseOptionalExpression(scanner, location);
+  }
+  return kScanToken;
+}
+
+ExecStatus PlayCommand::execute(ScriptValue& context) {
+  clearResult();
+  if (audio) stopSound();
+  if (!name) {
+    // Waiting: stepping, pausing, stopping and resuming the first open movie come with players;
+    // until then no movie is ever open and there is nothing to act on.
+    return kExecContinue;
+  }
+  Stack* searched = gDefaultStack;
+  if (stack) {
+    BaseObject* object = resolveObject(stack, context);
+    searched = object ? object->getStack() : nullptr;
+    if (!searched) return failRun(kRuntimePlayName);
+  }
+  if (!name->evaluate(context)) return failRun(kRuntimePlayName);
+  if (context.kind == kValueArray) context.clear();
+  const std::string key(context.getText().view());
+  const StringRef keyRef(key.data(), static_cast<uint32_t>(key.size()));
+  return audio ? playAudioClip(searched, keyRef) : playMovie(searched, keyRef);
+}
+
+ExecStatus PlayCommand::playAudioClip(Stack*, StringRef) {
+  // Waiting: clips, sound files and sound data play once the audio layer is built.
+  return executeNotBuilt();
+}
+
+ExecStatus PlayCommand::playMovie(Stack* searched, StringRef key) {
+  if (player && searched && searched->currentCard &&
+      searched->currentCard->findControl(
+          ControlDescriptor{static_cast<int>(keyKind), key, kPlayerType, static_cast<int>(layer)})) {
+    // Waiting: a player control pauses, steps, stops or plays once players play movies.
+    return executeNotBuilt();
+  }
+  // No movie is ever open yet, so the open movies hold none of that name.
+  if (pause || stop || stepForward || stepBack) {
+    setResultText(kNoMovieText);
+    return kExecContinue;
+  }
+  // Waiting: a video clip, a movie file or movie data opens in a temporary player once players
+  // play movies.
+  return executeNotBuilt();
+}
+
+// --- Start -----------------------------------------------------------------------------------
 
 StartCommand::~StartCommand() {
   delete object;
   delete name;
 }
 
-XK_COMMAND_NOT_BUILT(StartCommand)
+ScanStatus StartCommand::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  if (kind == kKindFromWords) {
+    kind = parseActivityWord(scanner, kCompileStartNothing, kCompileStartKind);
+    if (!kind) return kScanError;
+  }
+  if (kind == kActivityUsing) return parseUsedStack(scanner, object, name);
+  if (kind == kActivityPlayer) scanner.pushBack();
+  if (!parseReference(scanner, object, kReferenceObject)) return failParse(kCompileStartTarget, scanner);
+  return kScanToken;
+}
+
+ExecStatus StartCommand::execute(ScriptValue& context) {
+  if (kind == kActivityUsing) {
+    Stack* used = findUsedStack(object, name, context, true);
+    if (!used) return failRun(kRuntimeStartNoObject);
+    // Put in use again, it moves to the end and hears the notice again.
+    std::erase(gStacksInUse, used);
+    gStacksInUse.push_back(used);
+    noteMessagePathChanged();
+    const SendStatus status = used->sendMessage(engineMessageText(kMessageStackInUseNotice), nullptr,
+                                                kSendSetsTarget | kSendCallerHandles);
+    return status == kSendError ? kExecError : kExecContinue;
+  }
+  BaseObject* target = resolveObject(object, context);
+  if (!target) return failRun(kRuntimeStartNoObject);
+  if (target->getType() == kPlayerType) {
+    // Waiting: a player opens and plays its movie once players play movies.
+    return executeNotBuilt();
+  }
+  if (target->getType() != kGroupType) return failRun(kRuntimeStartNotPlayerOrGroup);
+  Stack* owner = target->getStack();
+  if (!owner) return failRun(kRuntimeStartNoObject);
+  if (owner->hasFlagBit18()) return failRun(kRuntimeStartEditingRefused);
+  owner->startEditingBackground(static_cast<Group*>(target));
+  return kExecContinue;
+}
+
+// --- Stop ------------------------------------------------------------------------------------
 
 StopCommand::~StopCommand() {
   delete object;
   delete name;
 }
 
-XK_COMMAND_NOT_BUILT(StopCommand)
+ScanStatus StopCommand::parse(Scanner& scanner) {
+  recordPosition(scanner);
+  kind = parseActivityWord(scanner, kCompileStopNothing, kCompileStopKind);
+  if (!kind) return kScanError;
+  if (kind == kActivityRecording) return kScanToken;
+  if (kind == kActivityUsing) return parseUsedStack(scanner, object, name);
+  if (kind == kActivityPlayer) scanner.pushBack();
+  if (!parseOptionalReference(scanner, object) && kind != kActivityEditing)
+    return failParse(kCompileStopObject, scanner);
+  return kScanToken;
+}
+
+ExecStatus StopCommand::execute(ScriptValue& context) {
+  if (kind == kActivityRecording) {
+    // Waiting: sound recording comes with the media layer; nothing is ever being recorded, so
+    // there is nothing to stop or write.
+    return kExecContinue;
+  }
+  if (kind == kActivityUsing) {
+    Stack* used = findUsedStack(object, name, context, false);
+    if (!used) return failRun(kRuntimeStartNoObject);
+    // A stack that was not in use hears the release notice all the same.
+    if (std::erase(gStacksInUse, used)) noteMessagePathChanged();
+    (void)used->sendMessage(engineMessageText(kMessageStackReleasedNotice), nullptr,
+                            kSendSetsTarget);  // a notice
+    return kExecContinue;
+  }
+  BaseObject* target = nullptr;
+  if (object) {
+    target = resolveObject(object, context);
+    if (!target) return failRun(kRuntimeStopNoObject);
+  } else if (kind != kActivityEditing) {
+    return failRun(kRuntimeStopNoObject);
+  }
+  switch (kind) {
+    case kActivityEditing: {
+      if (target && target->getType() != kGroupType) return failRun(kRuntimeStopEditingNotGroup);
+      Stack* edited = target ? target->getStack() : gDefaultStack;
+      if (edited) edited->stopEditingBackground();
+      return kExecContinue;
+    }
+    case kActivityMoving:
+      if (gPlatform) gPlatform->stopMoving(target, false);
+      return kExecContinue;
+    default:  // player and playing
+      if (target->getType() == kPlayerType) {
+        // Waiting: a temporary player closes and a player control pauses once players play
+        // movies.
+        return executeNotBuilt();
+      }
+      stopSound();
+      return kExecContinue;
+  }
+}

@@ -3,11 +3,15 @@
 #include <cstdint>
 
 #include "script/Statement.h"
+#include "values/StringRef.h"
 
 class Expression;
 class ObjectRef;
+class Stack;
 
-// play (code 71) and prepare (75) an audio clip or a movie.
+// play (code 71) and prepare (75) an audio clip or a movie. Compile errors 274 (nothing to play),
+// 275 and 276 (a movie's position and options), 277 (the tempo), 278 (the stack after "of");
+// run-time error 391 (the stack or the name).
 class PlayCommand : public Statement {
  public:
   enum Form : uint8_t { kPlay = 0, kPrepareOnly = 1 };
@@ -33,9 +37,20 @@ class PlayCommand : public Statement {
   uint32_t layer = 45;
   uint32_t keyKind = 27;
   Form prepareOnly = kPlay;
+
+ private:
+  // The words before the name, in their order; sets the flags they stand for.
+  void parseOptionWords(Scanner& scanner);
+  // What follows the name: the movie's position and options, or the audio clip's tempo and notes.
+  ScanStatus parseTrailingClauses(Scanner& scanner);
+  ExecStatus playAudioClip(Stack* stack, StringRef key);
+  ExecStatus playMovie(Stack* stack, StringRef key);
 };
 
 // start: players, editing, moving, recording and stacks in use (code 55, library, presets using).
+// Compile errors 388 (the object or stack), 389 (no activity word), 390 (nothing after start);
+// run-time errors 568 (no such object or stack, or a script that does not compile), 569 (the
+// group's stack cannot be modified), 570 (neither player nor group).
 class StartCommand : public Statement {
  public:
   // The kind before the parse: none, the words name it; or an activity word's code.
@@ -51,7 +66,9 @@ class StartCommand : public Statement {
   uint32_t kind = 0;  // 7 preset for code 55
 };
 
-// stop: the same activities.
+// stop: the same activities. Compile errors 388 (the stack of using), 401 (the object), 402 (no
+// activity word), 403 (nothing after stop); run-time errors 568 (no such stack), 575 (no such
+// object, or none where one is needed), 576 (editing ended on no group).
 class StopCommand : public Statement {
  public:
   ~StopCommand() override;

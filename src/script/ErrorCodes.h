@@ -270,6 +270,11 @@
   X(kCompilePeerAddressArgument, 271, "peerAddress: the argument") \
   X(kCompilePlaceGroup, 272, "place: the group") \
   X(kCompilePlaceCard, 273, "place: the card") \
+  X(kCompilePlayName, 274, "play and prepare: nothing to play") \
+  X(kCompilePlayLocation, 275, "play and prepare: the movie's position after \"at\"") \
+  X(kCompilePlayOptions, 276, "play and prepare: the movie's options after \"options\"") \
+  X(kCompilePlayTempo, 277, "play: the tempo after \"tempo\"") \
+  X(kCompilePlayStack, 278, "play and prepare: the stack after \"of\"") \
   X(kCompilePopContainer, 279, "pop: the container") \
   X(kCompilePopPosition, 280, "pop: a position word other than into, before and after") \
   X(kCompilePopCardWord, 281, "pop: no object word after the command") \
@@ -374,8 +379,14 @@
   X(kCompileSortNothing, 385, "sort: nothing to sort") \
   X(kCompileSpecialFolderPathArgument, 386, "specialFolderPath: the argument") \
   X(kCompileSqrtArgument, 387, "sqrt: the argument") \
+  X(kCompileStartTarget, 388, "start and stop: the object, or the stack or its name") \
+  X(kCompileStartKind, 389, "start: the word after it is none of editing, moving, player, playing, recording, using") \
+  X(kCompileStartNothing, 390, "start: nothing after the word") \
   X(kCompileDeclarationComma, 399, "global, local or constant: names not separated by a comma") \
   X(kCompileStdDevArguments, 400, "stdDev: the argument list") \
+  X(kCompileStopObject, 401, "stop: the object") \
+  X(kCompileStopKind, 402, "stop: the word after it is none of editing, moving, player, playing, recording, using") \
+  X(kCompileStopNothing, 403, "stop: nothing after the word") \
   X(kCompileSubtractDestination, 404, "subtract: the destination") \
   X(kCompileSubtractValue, 405, "subtract: the value") \
   X(kCompileSubtractNoFrom, 406, "subtract: no \"from\" after the value") \
@@ -801,6 +812,7 @@
   X(kRuntimePlaceNoCard, 388, "place: no such card") \
   X(kRuntimePlaceNotGroup, 389, "place: the object is no group on a card or stack") \
   X(kRuntimePlaceNotCard, 390, "place: the object is no card") \
+  X(kRuntimePlayName, 391, "play and prepare: the stack, or the name of what to play") \
   X(kRuntimePlusLeft, 394, "\"+\": the left operand is no number") \
   X(kRuntimePlusRight, 395, "\"+\": the right operand is no number") \
   X(kRuntimePlusOverflow, 396, "\"+\": the sum overflows") \
@@ -963,9 +975,14 @@
   X(kRuntimeScriptLocked, 564, "the stack's scripts are protected") \
   X(kRuntimeNoSuchMainStack, 565, "mainStack: no stack of that name; the source is the name") \
   X(kRuntimeNotMainStack, 566, "a property of main stacks set on a substack, or a main stack that is none") \
+  X(kRuntimeStartNoObject, 568, "start and stop: no such object, or no such stack, or one whose script does not compile") \
+  X(kRuntimeStartEditingRefused, 569, "start editing: the group's stack cannot be modified") \
+  X(kRuntimeStartNotPlayerOrGroup, 570, "start: the object is neither a player nor a group") \
   X(kRuntimeDispatchParameter, 572, "dispatch: a parameter") \
   X(kRuntimeSendStatement, 573, "send and call: a message nobody handled failed as a statement; the source is its name") \
   X(kRuntimeStdDev, 574, "stdDev: its numbers") \
+  X(kRuntimeStopNoObject, 575, "stop: no such object, or none where one is needed") \
+  X(kRuntimeStopEditingNotGroup, 576, "stop editing: the object is no group") \
   X(kRuntimeSubtractArray, 577, "subtract: the arithmetic on an array") \
   X(kRuntimeSubtractDestination, 578, "subtract: the destination is no number or no container") \
   X(kRuntimeSubtractValue, 579, "subtract: the value is no number") \
