@@ -46,3 +46,7 @@ list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::LIBSSL)
 
 # Duktape: the JavaScript interpreter of the script sandbox (tools/xk-js-sandbox) only.
 pkg_check_modules(DUKTAPE REQUIRED IMPORTED_TARGET duktape)
+
+# ALSA: audio clips play on its default PCM.
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::ALSA)

@@ -49,6 +49,7 @@ file(GLOB_RECURSE XK_SCRIPT_TESTS CONFIGURE_DEPENDS
 list(FILTER XK_SCRIPT_TESTS EXCLUDE REGEX "/tests/scripts/net/")
 list(FILTER XK_SCRIPT_TESTS EXCLUDE REGEX "/tests/scripts/tls/")
 list(FILTER XK_SCRIPT_TESTS EXCLUDE REGEX "/tests/scripts/launch/")
+list(FILTER XK_SCRIPT_TESTS EXCLUDE REGEX "/tests/scripts/sound/")
 foreach(test_file ${XK_SCRIPT_TESTS})
   file(RELATIVE_PATH test_name ${CMAKE_SOURCE_DIR}/tests ${test_file})
   string(REGEX REPLACE "\\.(xks|args)$" "" test_name ${test_name})
@@ -90,6 +91,18 @@ foreach(test_file ${XK_TLS_TESTS})
             ${test_file} ${CMAKE_SOURCE_DIR}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
   set_tests_properties(script/scripts/tls/${test_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+endforeach()
+
+# Sound scripts run with a HOME whose ALSA configuration sends the default PCM to a file (or to a
+# missing card), and with the sound files sox makes, as their driver says; skipped (77) without sox.
+file(GLOB XK_SOUND_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/sound/*.xks)
+foreach(test_file ${XK_SOUND_TESTS})
+  get_filename_component(test_name ${test_file} NAME_WLE)
+  add_test(NAME script/scripts/sound/${test_name}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/scripts/sound/with-sound-sink.sh ${CMAKE_COMMAND} $<TARGET_FILE:xk>
+            ${test_file} ${CMAKE_SOURCE_DIR}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
+  set_tests_properties(script/scripts/sound/${test_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
 endforeach()
 
 # Launch scripts run with the recording stand-ins of tests/scripts/launch/bin first on PATH (the

@@ -1,4 +1,5 @@
-// Import and export: images from files and snapshots onto cards, images to files and containers.
+// Import and export: images from files and snapshots onto cards, audio clips from sound files into
+// the default stack, images to files and containers.
 #include "commands/TransferCommands.h"
 
 #include <unistd.h>
@@ -9,6 +10,7 @@
 
 #include "commands/CommandClauses.h"
 #include "images/Image.h"
+#include "media/AudioClip.h"
 #include "objects/BusyState.h"
 #include "objects/Card.h"
 #include "objects/ControlEntry.h"
@@ -267,10 +269,18 @@ ExecStatus ImportCommand::execute(ScriptValue& context) {
   ExecStatus status = kExecContinue;
   FileStream* mask = nullptr;
   BaseObject* owner = nullptr;
-  if (kind != kImportPaint && kind != kImportGif && kind != kImportJpeg && kind != kImportPng &&
-      kind != kImportMask && kind != kImportDisplay) {
-    // Waiting: audio clips, EPS objects, video clips and foreign stacks are read by their
-    // subsystems' loaders, which later steps build; until then such a file is not imported.
+  if (kind == kImportAudioClip) {
+    AudioClip* clip = new (std::nothrow) AudioClip();
+    if (!clip || !clip->loadFromFile(StringRef(path.data(), static_cast<uint32_t>(path.size())), file)) {
+      delete clip;
+      status = failWithPath(*this, kRuntimeImportFailed, path);
+    } else {
+      clip->addToDefaultStack();
+    }
+  } else if (kind != kImportPaint && kind != kImportGif && kind != kImportJpeg && kind != kImportPng &&
+             kind != kImportMask && kind != kImportDisplay) {
+    // Waiting: EPS objects, video clips and foreign stacks are read by their subsystems' loaders,
+    // which later steps build; until then such a file is not imported.
     status = failWithPath(*this, kRuntimeImportFailed, path);
   } else if (destination && (!(owner = resolveObject(destination, context)) ||
                              (owner->getType() != kCardType && owner->getType() != kGroupType))) {

@@ -264,13 +264,17 @@ constexpr auto kButtonPropertyTable = withControlEntries({kPropertyMargins,
                                                           kPropertyText,
                                                           kPropertyMenuMode,
                                                           kPropertyStyle});
+// An audio clip's own properties after its name and alternate id.
+constexpr uint16_t kAudioClipPropertyTable[] = {kPropertyName, kPropertyAltId, kPropertyPlayLoudness,
+                                                kPropertyAudioSetting40, kPropertySize};
 constexpr uint16_t kColorPalettePropertyTable[] = {kPropertyName, kPropertyRectangle, kPropertyVisible,
                                                    kPropertySelectedColor};
 static_assert(std::size(kCardPropertyTable) == 20 && std::size(kGroupPropertyTable) == 38 &&
               std::size(kStackPropertyTable) == 34 && kGraphicPropertyTable.size() == 54 &&
               std::size(kFieldPropertyTable) == 54 && kScrollbarPropertyTable.size() == 32 &&
               kEpsObjectPropertyTable.size() == 35 && kImagePropertyTable.size() == 32 &&
-              kButtonPropertyTable.size() == 55 && std::size(kColorPalettePropertyTable) == 4);
+              kButtonPropertyTable.size() == 55 && std::size(kColorPalettePropertyTable) == 4 &&
+              std::size(kAudioClipPropertyTable) == 5);
 
 // The property table of a class; false for a class whose table is not built yet.
 bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
@@ -311,6 +315,10 @@ bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
       codes = kButtonPropertyTable.data();
       count = kButtonPropertyTable.size();
       return true;
+    case kAudioClipType:
+      codes = kAudioClipPropertyTable;
+      count = std::size(kAudioClipPropertyTable);
+      return true;
     case kColorPaletteType:
       codes = kColorPalettePropertyTable;
       count = std::size(kColorPalettePropertyTable);
@@ -325,7 +333,6 @@ bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
 // Whether the class will have a property table once its own properties are built.
 bool waitsForPropertyTable(ObjectType type) {
   switch (type) {
-    case kAudioClipType:
     case kVideoClipType:
     case kPlayerType: return true;
     default: return false;

@@ -5,6 +5,7 @@
 
 #include "controls/Button.h"
 #include "images/Image.h"
+#include "media/AudioClip.h"
 #include "objects/Card.h"
 #include "objects/Control.h"
 #include "objects/Group.h"
@@ -172,6 +173,7 @@ void Stack::close() {
   }
   if (gTopStack == this) gTopStack = nullptr;
   if (gActiveStack == this) gActiveStack = nullptr;
+  forgetSoundOwnerStack(this);
   if (gOpenStacks) gOpenStacks->remove(this);
 
   NativeWindow* native = static_cast<NativeWindow*>(window);

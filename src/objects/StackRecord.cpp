@@ -21,8 +21,8 @@ namespace {
 
 constexpr char kUnknownRecordText[] = "file is damaged: it holds a record of an unknown kind";
 // Waiting: controls other than buttons, scrollbars, images, graphics, fields, EPS objects and colour
-// palettes, and clips, read their own records once their classes are built; until then a file that
-// holds them cannot be read (and is never written).
+// palettes, and video clips, read their own records once their classes are built; until then a file
+// that holds them cannot be read (and is never written).
 constexpr char kObjectsWaitingText[] = "can't read controls or clips yet";
 
 void setResult(const char* text) {
@@ -298,6 +298,15 @@ int Stack::loadObjects(FileStream* stream, const char* versionText) {
       control->owner = this;
       registerObject(control);
       if ((r = control->load(stream, versionText)) != kStreamOk) return r;
+      continue;
+    }
+    if (tag == kAudioClipTag) {
+      AudioClip* clip = new (std::nothrow) AudioClip();
+      if (!clip) return kStreamReadFailed;
+      // In the list first, like a card, so that a failed load frees it with the stack.
+      clip->owner = this;
+      clip->appendTo(audioClips);
+      if ((r = clip->load(stream, versionText)) != kStreamOk) return r;
       continue;
     }
     setResult(isObjectTag(tag) ? kObjectsWaitingText : kUnknownRecordText);

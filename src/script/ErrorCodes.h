@@ -462,6 +462,7 @@
   X(kRuntimeTooDeep, 2, "messages nested deeper than the recursion limit") \
   X(kRuntimeAbsArgument, 3, "abs: the argument is no number") \
   X(kRuntimeAcceptArgument, 4, "accept: the port or the message") \
+  X(kRuntimeBadClipLoudness, 5, "an audio clip's loudness is no 16-bit integer; the source is the value") \
   X(kRuntimeAcosArgument, 6, "acos: the argument is no number") \
   X(kRuntimeAcosDomain, 7, "acos: no result for the argument") \
   X(kRuntimeAddArray, 8, "add or \"+\": the arithmetic on an array") \

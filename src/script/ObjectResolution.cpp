@@ -265,7 +265,11 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
       found = stack->findByOrdinal(static_cast<int>(controlClause->key), key.text, type);
       if (!found) found = stack->findObjectByTypeAndKey(type, key.text);
     }
-    // Waiting: open players and the playing clip are searched by name once media exist.
+    // A clip that is no clip of the stack may be the one playing (a temporary clip among them).
+    // Waiting: open players are searched by name once players exist.
+    if (!found && type == kAudioClipType && controlClause->key == kOrdinalByNameOrNumber &&
+        gPlayingAudioClip && gPlayingAudioClip->nameEquals(key.text))
+      found = gPlayingAudioClip;
     if (!found) {
       recordRun(kRuntimeNoSuchControl, key.text);
       return 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "images/Image.h"
+#include "media/AudioClip.h"
 #include "objects/Card.h"
 #include "objects/DataTransfer.h"
 #include "objects/MessageState.h"
@@ -186,7 +187,7 @@ void Application::deleteStack(Stack* stack, bool unlink) {
   if (gHomeStack == stack) gHomeStack = stacks;
   if (gDefaultStack == stack) gDefaultStack = gHomeStack;
   if (eventGrabber == stack) eventGrabber = nullptr;
-  // Waiting: a playing sound clip forgets the stack it tells about its end once clips play.
+  forgetSoundOwnerStack(stack);
   uint8_t locked = gMessagesLocked;
   gMessagesLocked = 1;
   delete stack;

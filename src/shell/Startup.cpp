@@ -160,6 +160,7 @@ void importEnvironment(char** environment) {
 void makeTemplates() {
   gTemplateStack = new (std::nothrow) Stack();
   gTemplateAudioClip = new (std::nothrow) AudioClip();
+  if (gTemplateAudioClip) gTemplateAudioClip->initSound();
   gTemplateVideoClip = new (std::nothrow) VideoClip();
   gTemplateGroup = new (std::nothrow) Group();
   gTemplateCard = new (std::nothrow) Card();
