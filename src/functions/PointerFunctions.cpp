@@ -12,6 +12,7 @@
 #include "script/VocabularyCodes.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
+#include "text/Field.h"
 #include "values/ScriptValue.h"
 
 namespace {
@@ -56,35 +57,62 @@ int interrupted(const Expression& node, ScriptValue& value) {
 // The text mouseControl puts before a control's layer.
 constexpr char kControlPrefix[] = "control ";
 
-// Whether the control under the pointer is a field. Waiting: the text at a point of a field comes
-// with the field's interaction, so over a field the mouse text functions report error 900; over
-// anything else they answer empty.
-bool pointerOverField() {
-  const Control* control = findControlUnderPointer();
-  return control && control->getType() == kFieldType;
+// The field under the pointer, or null.
+Field* fieldUnderPointer() {
+  Control* control = findControlUnderPointer();
+  return control && control->getType() == kFieldType ? static_cast<Field*>(control) : nullptr;
+}
+
+// A field's text query at a point: its answer (0 only when memory ran out); empty without a field.
+template <class Query>
+int textAtPoint(Field* field, ScriptValue& value, Query query) {
+  if (!field) {
+    value.setText(gEmptyText);
+    return 1;
+  }
+  return query(*field);
 }
 
 }  // namespace
 
 const char* keyStateWord(bool down) { return down ? "down" : "up"; }
 
-// Waiting: the field operations at a point (the character, chunks, line and word under the
-// click or the pointer), the found text and the drop chunk come with the field's text layout
-// queries.
-XK_EVALUATE_NOT_BUILT(ClickCharFunction)
+int ClickCharFunction::evaluate(ScriptValue& context) {
+  return textAtPoint(gPressedField, context, [&](Field& f) { return f.getCharAtPoint(context, true); });
+}
 
-XK_EVALUATE_NOT_BUILT(ClickCharChunkFunction)
+int ClickCharChunkFunction::evaluate(ScriptValue& context) {
+  return textAtPoint(gPressedField, context, [&](Field& f) {
+    f.getCharChunkAtPoint(context, true);
+    return 1;
+  });
+}
 
-XK_EVALUATE_NOT_BUILT(ClickWordChunkFunction)
+int ClickWordChunkFunction::evaluate(ScriptValue& context) {
+  return textAtPoint(gPressedField, context, [&](Field& f) {
+    f.getWordChunkAtPoint(context, true);
+    return 1;
+  });
+}
 
-XK_EVALUATE_NOT_BUILT(ClickFieldFunction)
+int ClickFieldFunction::evaluate(ScriptValue& context) {
+  return textAtPoint(gPressedField, context, [&](Field& f) {
+    f.formatFieldName(context, true);
+    return 1;
+  });
+}
 
 int ClickXFunction::evaluate(ScriptValue& context) {
   context.setInteger(gClickLocation.x);
   return 1;
 }
 
-XK_EVALUATE_NOT_BUILT(ClickLineFunction)
+int ClickLineFunction::evaluate(ScriptValue& context) {
+  return textAtPoint(gPressedField, context, [&](Field& f) {
+    f.getLineAtPoint(context, true);
+    return 1;
+  });
+}
 
 int ClickLocationFunction::evaluate(ScriptValue& context) {
   return setPoint(context, gClickLocation.x, gClickLocation.y);
@@ -94,7 +122,9 @@ int ClickStackFunction::evaluate(ScriptValue& context) {
   return readProperty(gClickStack, kPropertyLongName, context);
 }
 
-XK_EVALUATE_NOT_BUILT(ClickWordFunction)
+int ClickWordFunction::evaluate(ScriptValue& context) {
+  return textAtPoint(gPressedField, context, [&](Field& f) { return f.getWordAtPoint(context, true); });
+}
 
 int ClickYFunction::evaluate(ScriptValue& context) {
   context.setNumber(gClickLocation.y);
@@ -117,7 +147,12 @@ int DragSourceFunction::evaluate(ScriptValue& context) {
   return readProperty(gDragSource, kPropertyLongId, context);
 }
 
-XK_EVALUATE_NOT_BUILT(DropChunkFunction)
+int DropChunkFunction::evaluate(ScriptValue& context) {
+  return textAtPoint(gDropField, context, [&](Field& f) {
+    f.formatCharChunk(context, gDropOffset, gDropOffset);
+    return 1;
+  });
+}
 
 int FocusedObjectFunction::evaluate(ScriptValue& context) {
   Card* card = gActiveStack ? gActiveStack->currentCard : nullptr;
@@ -159,21 +194,22 @@ int MouseButtonFunction::evaluate(ScriptValue& context) {
 }
 
 int MouseCharFunction::evaluate(ScriptValue& context) {
-  if (pointerOverField()) return evaluateNotBuilt();
-  context.setText(gEmptyText);
-  return 1;
+  return textAtPoint(fieldUnderPointer(), context,
+                     [&](Field& f) { return f.getCharAtPoint(context, false); });
 }
 
 int MouseCharChunkFunction::evaluate(ScriptValue& context) {
-  if (pointerOverField()) return evaluateNotBuilt();
-  context.setText(gEmptyText);
-  return 1;
+  return textAtPoint(fieldUnderPointer(), context, [&](Field& f) {
+    f.getCharChunkAtPoint(context, false);
+    return 1;
+  });
 }
 
 int MouseWordChunkFunction::evaluate(ScriptValue& context) {
-  if (pointerOverField()) return evaluateNotBuilt();
-  context.setText(gEmptyText);
-  return 1;
+  return textAtPoint(fieldUnderPointer(), context, [&](Field& f) {
+    f.getWordChunkAtPoint(context, false);
+    return 1;
+  });
 }
 
 int MouseClickFunction::evaluate(ScriptValue& context) {
@@ -219,9 +255,10 @@ int MouseXFunction::evaluate(ScriptValue& context) {
 }
 
 int MouseLineFunction::evaluate(ScriptValue& context) {
-  if (pointerOverField()) return evaluateNotBuilt();
-  context.setText(gEmptyText);
-  return 1;
+  return textAtPoint(fieldUnderPointer(), context, [&](Field& f) {
+    f.getLineAtPoint(context, false);
+    return 1;
+  });
 }
 
 int MouseLocationFunction::evaluate(ScriptValue& context) {
@@ -234,9 +271,8 @@ int MouseStackFunction::evaluate(ScriptValue& context) {
 }
 
 int MouseWordFunction::evaluate(ScriptValue& context) {
-  if (pointerOverField()) return evaluateNotBuilt();
-  context.setText(gEmptyText);
-  return 1;
+  return textAtPoint(fieldUnderPointer(), context,
+                     [&](Field& f) { return f.getWordAtPoint(context, false); });
 }
 
 int MouseYFunction::evaluate(ScriptValue& context) {

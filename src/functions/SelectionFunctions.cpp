@@ -1,5 +1,6 @@
 // The function nodes of SelectionFunctions.h: the highlighted button of a family, the chosen line
-// of a menu button, and the objects selected in edit mode.
+// of a menu button, a field's selection and the field that holds it, and the objects selected in
+// edit mode.
 #include "functions/SelectionFunctions.h"
 
 #include <new>
@@ -17,6 +18,7 @@
 #include "script/Scanner.h"
 #include "script/VocabularyCodes.h"
 #include "shell/ShellGlobals.h"
+#include "text/Field.h"
 #include "values/ScriptValue.h"
 
 namespace {
@@ -69,11 +71,13 @@ void formatChosenChunk(Button* button, ScriptValue& value) {
                        buttonNumber(button));
 }
 
-// Resolves the optional object of the selection functions: the button it names, or null with
-// `waiting` set for a field or no object (their text selection comes with the field's
-// interaction). False, error 525 recorded, for an object that is not found or is neither.
-bool selectionButton(const Expression& node, ObjectRef* object, ScriptValue& context, Button*& button) {
+// Resolves the optional object of the selection functions: the button or the field it names;
+// without an object the field that holds the selection (gFocusedField), which may be none. False,
+// error 525 recorded, for an object that is not found or is neither.
+bool selectionHolder(const Expression& node, ObjectRef* object, ScriptValue& context, Button*& button,
+                     Field*& field) {
   button = nullptr;
+  field = object ? nullptr : gFocusedField;
   if (!object) return true;
   BaseObject* found = nullptr;
   uint32_t cardId = 0;
@@ -83,7 +87,22 @@ bool selectionButton(const Expression& node, ObjectRef* object, ScriptValue& con
     return false;
   }
   if (found->getType() == kButtonType) button = static_cast<Button*>(found);
+  else field = static_cast<Field*>(found);
   return true;
+}
+
+// The answer of a selection function: onButton's for a button, onField's for a field (each 1, or
+// 0 on failure), empty when there is neither.
+template <class OnButton, class OnField>
+int answerSelection(const Expression& node, ObjectRef* object, ScriptValue& context, OnButton onButton,
+                    OnField onField) {
+  Button* button = nullptr;
+  Field* field = nullptr;
+  if (!selectionHolder(node, object, context, button, field)) return 0;
+  if (button) return onButton(*button);
+  if (field) return onField(*field);
+  context.setText(gEmptyText);
+  return 1;
 }
 
 }  // namespace
@@ -138,8 +157,6 @@ int FamilyHiliteFunction::evaluate(ScriptValue& context) {
 }
 
 // --- The selection of a field or a menu button ------------------------------------------------
-// Waiting: a field's text selection and the field that holds it (without an object) come with the
-// field's interaction; those forms report error 900.
 
 SelectedChunkFunction::~SelectedChunkFunction() { delete object; }
 
@@ -148,11 +165,16 @@ ScanStatus SelectedChunkFunction::parse(Scanner& scanner, ArticleForm articleFla
 }
 
 int SelectedChunkFunction::evaluate(ScriptValue& context) {
-  Button* button = nullptr;
-  if (!selectionButton(*this, object, context, button)) return 0;
-  if (!button) return evaluateNotBuilt();
-  formatChosenChunk(button, context);
-  return 1;
+  return answerSelection(
+      *this, object, context,
+      [&](Button& button) {
+        formatChosenChunk(&button, context);
+        return 1;
+      },
+      [&](Field& field) {
+        field.getSelectedChunk(context);
+        return 1;
+      });
 }
 
 SelectedLineFunction::~SelectedLineFunction() { delete object; }
@@ -162,11 +184,17 @@ ScanStatus SelectedLineFunction::parse(Scanner& scanner, ArticleForm articleFlag
 }
 
 int SelectedLineFunction::evaluate(ScriptValue& context) {
-  Button* button = nullptr;
-  if (!selectionButton(*this, object, context, button)) return 0;
-  if (!button) return evaluateNotBuilt();
-  setAnswer(context, "line " + std::to_string(button->menuHistory) + " of button " + buttonNumber(button));
-  return 1;
+  return answerSelection(
+      *this, object, context,
+      [&](Button& button) {
+        setAnswer(context,
+                  "line " + std::to_string(button.menuHistory) + " of button " + buttonNumber(&button));
+        return 1;
+      },
+      [&](Field& field) {
+        field.getSelectedLine(context);
+        return 1;
+      });
 }
 
 SelectedLocationFunction::~SelectedLocationFunction() { delete object; }
@@ -177,11 +205,16 @@ ScanStatus SelectedLocationFunction::parse(Scanner& scanner, ArticleForm article
 
 // A menu button's selection has no location.
 int SelectedLocationFunction::evaluate(ScriptValue& context) {
-  Button* button = nullptr;
-  if (!selectionButton(*this, object, context, button)) return 0;
-  if (!button) return evaluateNotBuilt();
-  context.setText(gEmptyText);
-  return 1;
+  return answerSelection(
+      *this, object, context,
+      [&](Button&) {
+        context.setText(gEmptyText);
+        return 1;
+      },
+      [&](Field& field) {
+        field.getSelectedLocation(context);
+        return 1;
+      });
 }
 
 SelectedTextFunction::~SelectedTextFunction() { delete object; }
@@ -191,18 +224,24 @@ ScanStatus SelectedTextFunction::parse(Scanner& scanner, ArticleForm articleFlag
 }
 
 int SelectedTextFunction::evaluate(ScriptValue& context) {
-  Button* button = nullptr;
-  if (!selectionButton(*this, object, context, button)) return 0;
-  if (!button) return evaluateNotBuilt();
-  context.setText(button->getSelectedText());
-  context.makeTextOwned();
-  return 1;
+  return answerSelection(
+      *this, object, context,
+      [&](Button& button) {
+        context.setText(button.getSelectedText());
+        context.makeTextOwned();
+        return 1;
+      },
+      [&](Field& field) { return field.getSelectedText(context); });
 }
 
 // --- selectedField, selectedImage and selectedObjects -----------------------------------------
 
-// Waiting: the field that holds the text selection comes with the field's interaction.
-XK_EVALUATE_NOT_BUILT(SelectedFieldFunction)
+// The field that holds the text selection, as "field 2"; empty when none does.
+int SelectedFieldFunction::evaluate(ScriptValue& context) {
+  if (gFocusedField) gFocusedField->formatFieldName(context, false);
+  else context.setText(gEmptyText);
+  return 1;
+}
 
 // Waiting: the image the paint tools edit comes with the paint tools.
 XK_EVALUATE_NOT_BUILT(SelectedImageFunction)

@@ -77,8 +77,11 @@ int ObjectRef::evaluate(ScriptValue& context) {
           Field* field = static_cast<Field*>(object);
           int read = 0;
           if (kind == kReferencePosition && refersToText()) {
+            // A click, pointer or selection range that is not there reads as the empty text.
             uint32_t start = 0, end = 0;
-            read = getFunctionRange(field, start, end) && field->getTextRange(cardId, start, end, context);
+            read = 1;
+            if (getFunctionRange(field, start, end)) read = field->getTextRange(cardId, start, end, context);
+            else context.setText(gEmptyText);
           } else {
             read = field->getPlainText(cardId, context);
           }

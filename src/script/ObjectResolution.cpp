@@ -167,9 +167,18 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
           if (!start) start = shown;
           break;
         }
+        case kFunctionClickCharChunk:
+        case kFunctionClickChunk:
+        case kFunctionClickField:
+        case kFunctionClickLine:
+        case kFunctionClickText: start = gPressedField; break;
+        case kFunctionSelectedChunk:
+        case kFunctionSelectedField:
+        case kFunctionSelectedLine:
+        case kFunctionSelectedText: start = gFocusedField; break;
         default:
-          // Waiting: the clicked, focused and found fields and the image with a selection come
-          // with fields and images; until then those functions name no object.
+          // Waiting: the found field and the image with a selection come with find and the paint
+          // tools; until then those functions name no object.
           start = nullptr;
           break;
       }
@@ -396,22 +405,23 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
 int ObjectRef::getFunctionRange(Field* field, uint32_t& start, uint32_t& end) {
   start = end = 0;
   if (!field) return 0;
+  const bool atPress = functionCode >= kFunctionClickCharChunk && functionCode <= kFunctionClickText;
   switch (functionCode) {
     case kFunctionClickCharChunk:
+    case kFunctionMouseCharChunk: return field->findOffsetsAtPoint(false, false, atPress, true, start, end);
     case kFunctionClickChunk:
-    case kFunctionClickLine:
     case kFunctionClickText:
-    case kFunctionMouseCharChunk:
     case kFunctionMouseChunk:
-    case kFunctionMouseLine:
-    case kFunctionMouseText:
+    case kFunctionMouseText: return field->findOffsetsAtPoint(false, true, atPress, true, start, end);
+    case kFunctionClickLine:
+    case kFunctionMouseLine: return field->findOffsetsAtPoint(true, false, atPress, true, start, end);
+    case kFunctionSelectedChunk:
+    case kFunctionSelectedLine:
+    case kFunctionSelectedText: return field->getSelectionRange(false, start, end, false, false);
     case kFunctionFoundChunk:
     case kFunctionFoundLine:
     case kFunctionFoundText:
-    case kFunctionSelectedChunk:
-    case kFunctionSelectedLine:
-    case kFunctionSelectedText:
-      // Waiting: click, pointer, found and selection ranges come with fields; none is known.
+      // Waiting: the found range comes with find; none is known.
       return 1;
     default: end = field->getTotalLength(); return 1;
   }

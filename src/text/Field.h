@@ -171,9 +171,6 @@ class Field : public Control {
   int getChunkProperty(uint32_t cardId, int code, ScriptValue& value, bool effective, uint32_t start,
                        uint32_t end);
   int setChunkProperty(uint32_t cardId, int code, StringRef text, uint32_t start, uint32_t end);
-  // Selects the range, taking the keyboard focus when asked; noScroll keeps the scroll.
-  // Waiting: selections come with the field's interaction; it answers 0.
-  int selectTextRange(uint32_t start, uint32_t end, bool takeFocus, bool noScroll);
   // Characters of the shown text (of the current card's when closed), one separator each
   // paragraph; from the paragraph on when one is given.
   uint32_t getTotalLength(Paragraph* from = nullptr);
@@ -207,7 +204,8 @@ class Field : public Control {
   // (with the separator, except after the last paragraph); includeBreak takes the separator
   // after a selection that ends at its paragraph's end. False unless the field is gFocusedField
   // or evenWhenNotEditing is set, or while closed. Without a selection both are the caret's
-  // offset. Waiting: a list's hilited lines come with list hiliting; a list answers false.
+  // offset. A list answers its first hilited line and those hilited after it (without the last
+  // separator), whatever the focus; false when no line is hilited.
   bool getSelectionRange(bool wholeLines, uint32_t& start, uint32_t& end, bool evenWhenNotEditing,
                          bool includeBreak);
   // A press at a field-relative point: a click places the caret, shift extends the selection,
@@ -230,6 +228,53 @@ class Field : public Control {
   void removeTextSelection();
   // Makes the other end of a selection across paragraphs the anchor.
   void swapSelectionAnchor();
+  // Another field that held the selection gives it up to this one.
+  static void giveUpSelection(Field* other);
+
+  // --- The selection and the text under a point as texts (FieldSelection.cpp) ---
+  // Selects the bytes start..end of the shown text (start = end places the caret; a list hilites
+  // the lines the range touches), taking the keyboard focus when asked; with show the selected
+  // band is redrawn. The field becomes gFocusedField. 0 for a closed or unfocusable field, or
+  // when the focus was asked for and the field could not take it.
+  int selectTextRange(uint32_t start, uint32_t end, bool takeFocus, bool show);
+  // Chunk texts scripts read back: "char 3 to 5 of field 2", "line 2 of field 2" or "line 2 to 4
+  // of field 2" (the lines holding the range's first and last characters), and the window
+  // point "x,y" of the offset (the top left of the character there). "card field" names a card's
+  // field on a stack that names cards and backgrounds apart.
+  void formatCharChunk(ScriptValue& value, uint32_t start, uint32_t end);
+  void formatLineChunk(ScriptValue& value, uint32_t start, uint32_t end);
+  void formatLocation(ScriptValue& value, uint32_t offset);
+  // The field as a chunk text names it ("field 2", "card field 2").
+  void formatFieldName(ScriptValue& value, bool cardWording);
+  // The selection (a list's hilited lines) as text, chunk, line chunk and location; empty when
+  // the field has none. Each answers 1, 0 only when memory ran out.
+  int getSelectedText(ScriptValue& value);
+  void getSelectedChunk(ScriptValue& value);
+  void getSelectedLine(ScriptValue& value);
+  void getSelectedLocation(ScriptValue& value);
+  // The character, word, their chunks and the line under the press point (atPress) or the pointer;
+  // empty outside the text.
+  int getCharAtPoint(ScriptValue& value, bool atPress);
+  int getWordAtPoint(ScriptValue& value, bool atPress);
+  void getCharChunkAtPoint(ScriptValue& value, bool atPress);
+  void getWordChunkAtPoint(ScriptValue& value, bool atPress);
+  void getLineAtPoint(ScriptValue& value, bool atPress);
+
+  // Whether the paragraph is the last of the shown text, and the offset of its first character.
+  bool isLastParagraph(const Paragraph* paragraph) const;
+  uint32_t offsetOfParagraph(Paragraph* paragraph);
+
+  // --- The hilited lines of a list (FieldLists.cpp) ---
+  // Unhilites every line; answers how many were hilited.
+  uint32_t unhiliteAll();
+  // The comma list of the 1-based numbers of the hilited lines (empty unless an open list).
+  void getHilitedLineNumbers(ScriptValue& value);
+  // Hilites the lines the comma list numbers and unhilites the others; the first number given
+  // becomes the current line. False, error 201 recorded and nothing changed, for an item that is
+  // not a number. Nothing for a field that is not an open list.
+  bool setHilitedLineNumbers(ScriptValue& value, bool scroll);
+  // The 1-based number of the first hilited line; one past the last line when none is.
+  uint32_t firstHilitedLineNumber();
 
   // --- Metrics, layout, drawing and scrolling (FieldMetrics.cpp, FieldDraw.cpp, FieldScroll.cpp) ---
   // The rectangle the text is laid out and drawn in: the field's without the border, the shadow,

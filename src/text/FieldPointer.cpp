@@ -16,18 +16,6 @@ namespace {
 constexpr int32_t kLeftOffset = kFieldTextLeftOffset;
 constexpr int32_t kTopOffset = kFieldTextTopOffset;
 
-bool isLast(Field& field, Paragraph* paragraph) { return paragraph->next == field.paragraphs; }
-
-// The offset of the paragraph's first character in the shown text.
-uint32_t offsetOf(Field& field, Paragraph* paragraph) {
-  uint32_t offset = 0;
-  for (Paragraph* p = field.paragraphs; p != paragraph; p = p->nextAs<Paragraph>()) {
-    offset += uint32_t{p->getLength()} + 1;
-    if (p->next == field.paragraphs) break;
-  }
-  return offset;
-}
-
 // The line holding the last character of a range ending at the position (its first line when
 // the range is empty at its start).
 TextLine* lineEndingRange(Paragraph* paragraph, uint16_t start, uint16_t end) {
@@ -52,10 +40,10 @@ bool Field::offsetsAtWindowPoint(int32_t pointX, int32_t pointY, bool byLine, bo
   const Rect text = getTextRect();
   const int32_t x = scrollX + pointX - text.x - alignmentOffset() + kLeftOffset;
   int32_t y = pointY - text.y + kTopOffset - topParagraphY;
-  uint32_t offset = offsetOf(*this, p);
+  uint32_t offset = offsetOfParagraph(p);
   for (;;) {
     const int32_t height = p->getHeight(fixedLineHeight);
-    if (y < height || isLast(*this, p)) break;
+    if (y < height || isLastParagraph(p)) break;
     y -= height;
     offset += uint32_t{p->getLength()} + 1;
     p = p->nextAs<Paragraph>();
@@ -63,7 +51,7 @@ bool Field::offsetsAtWindowPoint(int32_t pointX, int32_t pointY, bool byLine, bo
   if (mustBeInsideText && y >= p->getHeight(fixedLineHeight)) return false;
   if (byLine || (byWord && isListMode())) {
     start = offset;
-    end = offset + p->getLength() + (isListMode() || isLast(*this, p) ? 0 : 1);
+    end = offset + p->getLength() + (isListMode() || isLastParagraph(p) ? 0 : 1);
     return true;
   }
   uint16_t from = 0, to = 0;
@@ -88,7 +76,7 @@ void Field::removeTextSelection() {
     for (Paragraph* p = first;; p = p->nextAs<Paragraph>()) {
       p->selectWhole(false);
       p->anchor = kNoPosition;
-      if (p == last || isLast(*this, p)) break;
+      if (p == last || isLastParagraph(p)) break;
     }
   }
   selectionFirst = selectionLast = nullptr;
@@ -98,30 +86,46 @@ bool Field::getSelectionRange(bool wholeLines, uint32_t& start, uint32_t& end, b
                               bool includeBreak) {
   start = end = 0;
   if (!paragraphs || !caretParagraph) return false;
-  // Waiting: a list's selection is its hilited lines, which come with list hiliting.
-  if (isListMode()) return false;
+  if (isListMode()) {
+    // The first hilited line and the lines hilited after it without a gap.
+    uint32_t offset = 0;
+    Paragraph* p = paragraphs;
+    for (; !p->hasSelection(); p = p->nextAs<Paragraph>()) {
+      if (isLastParagraph(p)) return false;
+      offset += uint32_t{p->getLength()} + 1;
+    }
+    start = offset;
+    for (;;) {
+      end = offset + p->getLength();
+      if (isLastParagraph(p)) break;
+      offset = end + 1;
+      p = p->nextAs<Paragraph>();
+      if (!p->hasSelection()) break;
+    }
+    return true;
+  }
   if (gFocusedField != this && !evenWhenNotEditing) return false;
   if (!selectionFirst) {
     selectionFirst = selectionLast = caretParagraph;
     selectionFirstY = caretParagraphY;
   }
   Paragraph* last = selectionLast;
-  const uint32_t lastOffset = offsetOf(*this, last);
+  const uint32_t lastOffset = offsetOfParagraph(last);
   // The separator after a paragraph, which the last paragraph does not have.
-  const uint32_t separator = isLast(*this, last) ? 0 : 1;
+  const uint32_t separator = isLastParagraph(last) ? 0 : 1;
   if (!hasTextSelection()) {
-    const uint32_t caret = offsetOf(*this, caretParagraph);
+    const uint32_t caret = offsetOfParagraph(caretParagraph);
     start = end = caret + caretParagraph->cursor;
     if (wholeLines) {
       start = caret;
-      end = caret + caretParagraph->getLength() + (isLast(*this, caretParagraph) ? 0 : 1);
+      end = caret + caretParagraph->getLength() + (isLastParagraph(caretParagraph) ? 0 : 1);
     }
     return true;
   }
   uint16_t from = 0, to = 0;
   selectionFirst->getSelectionRange(from, to);
   if (wholeLines) from = selectionFirst->lineAt(from)->startPosition();
-  start = offsetOf(*this, selectionFirst) + from;
+  start = offsetOfParagraph(selectionFirst) + from;
   uint16_t lastFrom = 0, lastTo = 0;
   last->getSelectionRange(lastFrom, lastTo);
   end = lastOffset + lastTo;
@@ -149,7 +153,7 @@ void Field::setCaretAtPoint(int32_t x, int32_t y) {
   int direction = 0;
   for (;;) {
     Paragraph* p = caretParagraph;
-    const bool atFirst = p == paragraphs, atLast = isLast(*this, p);
+    const bool atFirst = p == paragraphs, atLast = isLastParagraph(p);
     const int answer =
         p->trackPointer(textX, textY - caretParagraphY, alignment, fixedLineHeight, gExtendMode, gWordMode,
                         gParagraphMode, direction, atFirst, atLast, gReplaceHilite, font);
@@ -192,7 +196,7 @@ void Field::setCaretAtPoint(int32_t x, int32_t y) {
              false);
   for (Paragraph* p = paragraphs;; p = p->nextAs<Paragraph>()) {
     p->clearRedraw();
-    if (isLast(*this, p)) break;
+    if (isLastParagraph(p)) break;
   }
 }
 
@@ -203,12 +207,7 @@ void Field::beginSelectionAt(int32_t x, int32_t y, bool byWord) {
   stateFlags &= ~kFieldDragSelection;
   gWordMode = byWord;
   gParagraphMode = gPlatform && gPlatform->isTripleClick();
-  // Waiting: the other field's editing ends properly with focus handling; its selection goes.
-  if (gFocusedField && gFocusedField != this) {
-    gFocusedField->removeTextSelection();
-    gFocusedField->redrawRect(gFocusedField->getTextRect(), false);
-    gFocusedField = nullptr;
-  }
+  if (gFocusedField && gFocusedField != this) giveUpSelection(gFocusedField);
   const int32_t inset = int32_t{lineWidth} + getFocusBorderWidth();
   // Whether the field-relative height lies below the paragraph.
   auto below = [&](Paragraph* p) {
@@ -258,6 +257,14 @@ void Field::beginSelectionAt(int32_t x, int32_t y, bool byWord) {
   // Waiting: scrolling the caret into view and the drag's repeatTick come with the caret.
 }
 
+void Field::giveUpSelection(Field* other) {
+  // Waiting: the other field's editing ends with focus handling (its caret and focus messages);
+  // until then its selection goes.
+  other->removeTextSelection();
+  other->redrawRect(other->getTextRect(), false);
+  if (gFocusedField == other) gFocusedField = nullptr;
+}
+
 void Field::swapSelectionAnchor() {
   if (selectionFirst) selectionFirst->swapAnchor();
   if (selectionLast && selectionLast != selectionFirst) selectionLast->swapAnchor();
@@ -280,7 +287,7 @@ void Field::endDragSelection() {
     return;
   }
   Paragraph* last = selectionLast ? selectionLast : caretParagraph;
-  if (paragraphMode && !isListMode() && !isLast(*this, last)) {
+  if (paragraphMode && !isListMode() && !isLastParagraph(last)) {
     // Whole paragraphs take their break: the selection goes on to the next one's start.
     if (!selectionFirst) {
       selectionFirst = last;

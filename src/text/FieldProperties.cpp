@@ -60,24 +60,6 @@ bool parseTabStops(ScriptValue& value, std::vector<uint16_t>& stops) {
   return true;
 }
 
-// The 1-based numbers of the comma list. False after error 201.
-bool parseLineNumbers(ScriptValue& value, std::vector<uint32_t>& lines) {
-  const StringRef text = propertyText(value);
-  uint32_t start = 0;
-  while (!text.isEmpty() && start <= text.length) {
-    uint32_t end = start;
-    while (end < text.length && text.pointer[end] != ',') ++end;
-    int32_t n = 0;
-    if (!parseInt32(StringRef(text.pointer + start, end - start), n)) {
-      failPropertyWithText(kRuntimeBadHilitedLine, value);
-      return false;
-    }
-    if (n >= 1) lines.push_back(static_cast<uint32_t>(n));
-    start = end + 1;
-  }
-  return true;
-}
-
 void setStdText(ScriptValue& value, const std::string& text) {
   value.setText(text.data(), static_cast<uint32_t>(text.size()));
 }
@@ -213,20 +195,7 @@ int Field::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     }
     case kPropertyMultipleHilites: return flag(kFieldMultiLineHilite);
     case kPropertyNonContiguousHilites: return flag(kFieldDisjointHilite);
-    case kPropertyHilitedLines: {
-      std::string text;
-      if (Paragraph* first = openCount && isListMode() ? paragraphs : nullptr) {
-        Paragraph* p = first;
-        uint32_t line = 1;
-        do {
-          if (p->hasSelection()) text += (text.empty() ? "" : ",") + std::to_string(line);
-          ++line;
-          p = p->nextAs<Paragraph>();
-        } while (p != first);
-      }
-      setStdText(value, text);
-      return 1;
-    }
+    case kPropertyHilitedLines: getHilitedLineNumbers(value); return 1;
     case kPropertyTabStops: {
       std::string text;
       for (uint16_t stop : tabStops) text += (text.empty() ? "" : ",") + std::to_string(stop);
@@ -441,24 +410,7 @@ int Field::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case kPropertyMultipleHilites: return storeFlag(kFieldMultiLineHilite, false);
     case kPropertyNonContiguousHilites: return storeFlag(kFieldDisjointHilite, false);
     case kPropertyToggleHilites: return storeFlag(kFieldToggleHilite, false);
-    case kPropertyHilitedLines: {
-      if (!openCount || !paragraphs) return 1;
-      std::vector<uint32_t> lines;
-      if (!isListMode()) return 1;
-      if (!parseLineNumbers(value, lines)) return 0;
-      // Waiting: the list's current line and its scrolling come with the field's interaction.
-      Paragraph* p = paragraphs;
-      uint32_t line = 1;
-      do {
-        bool hilited = false;
-        for (uint32_t n : lines) hilited |= n == line;
-        p->selectWhole(hilited);
-        ++line;
-        p = p->nextAs<Paragraph>();
-      } while (p != paragraphs);
-      redrawRect(rect, true);
-      return 1;
-    }
+    case kPropertyHilitedLines: return setHilitedLineNumbers(value, true) ? 1 : 0;
     case kPropertyTabStops: {
       std::vector<uint16_t> stops;
       if (!parseTabStops(value, stops)) return 0;

@@ -258,6 +258,4 @@ int Field::replaceRange(uint32_t cardId, uint32_t start, uint32_t end, StringRef
   return 1;
 }
 
-int Field::selectTextRange(uint32_t, uint32_t, bool, bool) { return 0; }
-
 int Field::sortChunks(uint32_t, uint32_t, uint32_t, uint32_t, SortKeyMaker&) { return 0; }

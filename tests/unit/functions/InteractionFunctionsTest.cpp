@@ -85,13 +85,13 @@ TEST_F(InteractionFunctionsTest, TheSelectionOfAMenuButtonIsItsChosenLine) {
   menu->menuHistory = 7;
   EXPECT_EQ(run("  put \"[\" & selectedText(button 2) & \"]\" && selectedChunk(button 2)"),
             "[] char 1 to 0 of button 2\n");
-  // Objects that hold no selection; fields and the active field wait for the field's selection.
+  // Objects that hold no selection; without a field that holds one the selection is empty.
   EXPECT_EQ(failure("get the selectedText of this card"), "525 223 \n");
   EXPECT_EQ(failure("get the selectedLine of button 9"), "89 525 223 \n");
-  EXPECT_EQ(failure("get the selectedChunk"), "900 223 \n");
+  EXPECT_EQ(run("  put \"[\" & the selectedChunk & \"]\""), "[]\n");
 }
 
-TEST_F(InteractionFunctionsTest, TheTextUnderThePointerIsEmptyOffFields) {
+TEST_F(InteractionFunctionsTest, TheTextUnderThePointerIsEmptyOffFieldsAndAnEmptyFieldHasOnlyItsLine) {
   place(Rect{0, 0, 40, 20});
   place<Field>(Rect{50, 0, 40, 20});
   gPointerStack = stack;
@@ -104,8 +104,7 @@ TEST_F(InteractionFunctionsTest, TheTextUnderThePointerIsEmptyOffFields) {
   }
   (void)output([&] { move(60, 10); });
   ASSERT_EQ(card->getControlUnderPointer()->getType(), kFieldType);
-  for (const char* word : {"mouseChar", "mouseCharChunk", "mouseChunk", "mouseLine", "mouseText"})
-    EXPECT_EQ(failure(std::string("get the ") + word), "900 223 \n") << word;
+  EXPECT_EQ(run(texts), "[line 1 of field 1]\n");
 }
 
 }  // namespace
