@@ -7,6 +7,7 @@
 #include <new>
 
 #include "commands/OpenWindowCommand.h"
+#include "commands/ResultText.h"
 #include "objects/Card.h"
 #include "objects/Group.h"
 #include "objects/MessageState.h"
@@ -44,8 +45,6 @@ constexpr char kNoSuchObjectText[] = "no such object";
 constexpr char kHelpStackName[] = "Help";
 // The diagnostic of a card clause whose key go cannot follow.
 constexpr char kBadCardKeyNotice[] = "%s: go: card clause key %u\n";
-
-bool resultIsEmpty() { return !gResultVariable || gResultVariable->value.text.length == 0; }
 
 void setResultIfEmpty(const char* text) {
   if (gResultVariable && resultIsEmpty()) gResultVariable->setText(StringRef::fromCString(text));

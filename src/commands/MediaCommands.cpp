@@ -3,13 +3,17 @@
 #include "commands/MediaCommands.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 #include <string>
 
 #include "commands/ResultText.h"
+#include "media/AudioClip.h"
 #include "objects/Card.h"
 #include "objects/Group.h"
 #include "objects/MessageState.h"
 #include "objects/ObjectType.h"
+#include "objects/ScriptEngine.h"
 #include "objects/Stack.h"
 #include "platform/Platform.h"
 #include "script/EngineMessages.h"
@@ -21,12 +25,19 @@
 #include "script/Scanner.h"
 #include "script/VocabularyCodes.h"
 #include "shell/ShellGlobals.h"
+#include "stackfile/FileStream.h"
 #include "values/ScriptValue.h"
+#include "values/Variable.h"
 
 namespace {
 
-// The result's texts when a movie is not there.
+// The result's texts when a sound or a movie is not there.
+constexpr char kNoSoundText[] = "no sound output";
+constexpr char kNoSoundFoundText[] = "no sound found";
+constexpr char kCannotLoadSoundText[] = "cannot load sound";
 constexpr char kNoMovieText[] = "no movie is open";
+// The longest name that is tried as a sound file's path.
+constexpr uint32_t kLongestPath = 4096;
 
 // An expression that may be absent: parsed with errors suppressed; when it does not parse the
 // slot is empty and the scanner is back where it was. True when it parsed.
@@ -110,9 +121,55 @@ Stack* findUsedStack(ObjectRef* object, Expression* name, ScriptValue& context, 
   return stack;
 }
 
-// Stops the sound that is playing. Waiting: audio clips play once the audio layer is built;
-// until then no sound ever plays and there is nothing to stop.
-void stopSound() {}
+// Whether the name can be a file's path: not empty, not too long, without a zero byte.
+bool mayBePath(StringRef name) {
+  return name.length && name.length <= kLongestPath && !std::memchr(name.pointer, 0, name.length);
+}
+
+// A new temporary clip (deleted when its playback ends) from the sound file at the path, or else
+// from the content the name resolves to: a file reference's bytes (the clip named after the
+// reference's last component), or the sound data the name itself holds (no name). Null with the
+// outcome in the result when there is no content or it does not load.
+AudioClip* loadTemporaryClip(StringRef key) {
+  auto* clip = new (std::nothrow) AudioClip();
+  if (!clip) {
+    setResultText(kCannotLoadSoundText);
+    return nullptr;
+  }
+  bool loaded = false;
+  const std::string path = mayBePath(key) ? std::string(key.view()) : std::string();
+  if (FileStream* file = path.empty() ? nullptr : FileStream::open(path.c_str(), "rb")) {
+    loaded = clip->loadFromFile(key, file);
+    (void)file->close();
+    delete file;
+  } else {
+    ScriptValue contents;
+    contents.setText(key);
+    if (gScriptEngine) gScriptEngine->resolveValueSource(contents);
+    // The resolver leaves a reason in the result for a name that is no reference.
+    const bool reference = resultIsEmpty();
+    const StringRef bytes = contents.getText();
+    if (!bytes.length) {
+      delete clip;
+      setResultText(kNoSoundFoundText);
+      return nullptr;
+    }
+    clearResult();
+    if (!reference) {
+      loaded = clip->loadFromBytes(StringRef(), bytes.pointer, bytes.length);
+    } else if (FileStream* memory = FileStream::openMemory(bytes.pointer, bytes.length)) {
+      loaded = clip->loadFromFile(key, memory);
+      delete memory;
+    }
+  }
+  if (!loaded) {
+    delete clip;
+    setResultText(kCannotLoadSoundText);
+    return nullptr;
+  }
+  clip->setDeleteWhenDone();
+  return clip;
+}
 
 }  // namespace
 
@@ -188,7 +245,7 @@ ScanStatus PlayCommand::parseTrailingClauses(Scanner& scanner) {
 
 ExecStatus PlayCommand::execute(ScriptValue& context) {
   clearResult();
-  if (audio) stopSound();
+  if (audio) stopCurrentSound();
   if (!name) {
     // Waiting: stepping, pausing, stopping and resuming the first open movie come with players;
     // until then no movie is ever open and there is nothing to act on.
@@ -207,9 +264,20 @@ ExecStatus PlayCommand::execute(ScriptValue& context) {
   return audio ? playAudioClip(searched, keyRef) : playMovie(searched, keyRef);
 }
 
-ExecStatus PlayCommand::playAudioClip(Stack*, StringRef) {
-  // Waiting: clips, sound files and sound data play once the audio layer is built.
-  return executeNotBuilt();
+ExecStatus PlayCommand::playAudioClip(Stack* searched, StringRef key) {
+  if (!AudioClip::isSoundAvailable()) {
+    setResultText(kNoSoundText);
+    return kExecContinue;
+  }
+  BaseObject* found = nullptr;
+  if (searched) {
+    found = searched->findByOrdinal(static_cast<int>(keyKind), key, kAudioClipType);
+    if (!found) found = searched->findObjectByTypeAndKey(kAudioClipType, key);
+  }
+  AudioClip* clip = found ? static_cast<AudioClip*>(found) : loadTemporaryClip(key);
+  // A sound that is not there or does not load is an outcome in the result; the script goes on.
+  if (clip) clip->schedulePlayback(looping != 0);
+  return kExecContinue;
 }
 
 ExecStatus PlayCommand::playMovie(Stack* searched, StringRef key) {
@@ -331,7 +399,7 @@ ExecStatus StopCommand::execute(ScriptValue& context) {
         // movies.
         return executeNotBuilt();
       }
-      stopSound();
+      stopCurrentSound();
       return kExecContinue;
   }
 }

@@ -8,6 +8,9 @@ inline void setResultText(const char* text) {
   if (gResultVariable) gResultVariable->setText(StringRef::fromCString(text));
 }
 
+// Whether the result holds no text.
+inline bool resultIsEmpty() { return !gResultVariable || gResultVariable->value.text.length == 0; }
+
 // Empties the result (success).
 inline void clearResult() {
   if (gResultVariable) gResultVariable->clear();

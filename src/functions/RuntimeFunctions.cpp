@@ -7,6 +7,7 @@
 
 #include "functions/CryptoLibrary.h"
 #include "functions/PointerFunctions.h"
+#include "media/AudioClip.h"
 #include "objects/BaseObject.h"
 #include "objects/DataTransfer.h"
 #include "objects/MessageState.h"
@@ -97,9 +98,13 @@ int ModifierKeyFunction::evaluate(ScriptValue& context) {
   return 1;
 }
 
-// Waiting: the audio clip that plays, which the audio layer sets; until then none plays.
+// The name of the clip the play command started while it plays.
 int PlayingSoundFunction::evaluate(ScriptValue& context) {
-  context.setCString(kNothingPlayingText);
+  if (!gPlayingAudioClip) {
+    context.setCString(kNothingPlayingText);
+    return 1;
+  }
+  context.setCString(gPlayingAudioClip->name ? gPlayingAudioClip->name : "");
   return 1;
 }
 
