@@ -32,17 +32,22 @@ bench:
 # Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS on its seed corpus
 # (tests/fixtures/<target name without _fuzz>, e.g. stacks_fuzz seeds from tests/fixtures/stacks, or for
 # a picture reader tests/fixtures/images/<kind>, e.g. bmp_reader_fuzz from tests/fixtures/images/bmp);
-# findings land in build/fuzz/findings/.
+# findings land in build/fuzz/findings/. FUZZ_JOBS above 1 runs each target in that many
+# processes at once (libFuzzer's fork mode); FUZZ_TARGETS names the targets to run (without
+# _fuzz), all of them when empty.
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+FUZZ_TARGETS ?=
 fuzz:
 	@scripts/deps fuzz
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXK_FUZZ=ON
 	cmake --build build/fuzz -j $(JOBS)
 	mkdir -p build/fuzz/findings
-	for target in build/fuzz/*_fuzz; do \
+	for target in $(if $(FUZZ_TARGETS),$(FUZZ_TARGETS:%=build/fuzz/%_fuzz),build/fuzz/*_fuzz); do \
 	  name=$$(basename $$target _fuzz); mkdir -p build/fuzz/corpus/$$name; \
 	  seeds=tests/fixtures/$$name; [ -d $$seeds ] || seeds=tests/fixtures/images/$${name%%_*}; \
 	  $$target -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build/fuzz/findings/ \
+	    $$([ $(FUZZ_JOBS) -gt 1 ] && echo -fork=$(FUZZ_JOBS)) \
 	    build/fuzz/corpus/$$name $$seeds || exit 1; \
 	done
 
