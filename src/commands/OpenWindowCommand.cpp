@@ -5,9 +5,11 @@
 #include <new>
 #include <string>
 
+#include "controls/Button.h"
 #include "objects/BusyState.h"
 #include "objects/MessageState.h"
 #include "objects/Stack.h"
+#include "platform/Platform.h"
 #include "script/ErrorCodes.h"
 #include "script/ErrorList.h"
 #include "script/Expression.h"
@@ -207,17 +209,29 @@ bool OpenWindowCommand::takePointerPosition(ScriptValue& context) {
   return true;
 }
 
+ExecStatus OpenWindowCommand::popUpButtonMenu(ScriptValue& context, Button* button) {
+  // Only the popup at the pointer pops up a button's menu, and only over the program's windows.
+  if (windowMode != kWindowModePointerPopup || !gPointerStack) {
+    ScriptValue::recordError(kRuntimeWindowModeButton, line, column,
+                             StringRef::fromCString(button->name ? button->name : ""));
+    return kExecError;
+  }
+  if (!takePointerPosition(context)) return kExecError;
+  button->menuMode = kMenuModePopup;
+  if (!button->menuWindow && !button->buildMenu()) return kExecContinue;
+  // A press under way ends first: the menu takes the pointer from here.
+  if (gMessageTarget && gPlatform && gPlatform->isMouseButtonDown(0, nullptr))
+    (void)gMessageTarget->mouseUp(0);
+  (void)button->openMenu(true);
+  return kExecContinue;
+}
+
 ExecStatus OpenWindowCommand::execute(ScriptValue& context) {
   if (gResultVariable) gResultVariable->clear();
   ExecStatus status = kExecContinue;
   BaseObject* target = findTarget(context, status);
   if (!target) return status;
-  if (target->getType() == kButtonType) {
-    // Waiting: a button pops up its menu once buttons build menus; until then it is refused.
-    ScriptValue::recordError(kRuntimeWindowModeButton, line, column,
-                             StringRef::fromCString(target->name ? target->name : ""));
-    return kExecError;
-  }
+  if (target->getType() == kButtonType) return popUpButtonMenu(context, static_cast<Button*>(target));
 
   Stack* stack = static_cast<Stack*>(target);
   const uint32_t mode = static_cast<uint32_t>(windowMode);

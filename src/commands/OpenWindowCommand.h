@@ -28,6 +28,8 @@ void drawerCodes(StringRef position, const StringRef* alignmentWord, uint32_t& e
 // Opens a stack's window in a window mode, or pops up a button's menu (see makeStatement for the
 // mode of each command word). Compile error 407; run-time errors 582 and 583, 923 when memory ran
 // short while a popup opened; a stack that is not found is no error: the result says so.
+class Button;
+
 class OpenWindowCommand : public Statement {
  public:
   explicit OpenWindowCommand(WindowMode mode) : windowMode(static_cast<int32_t>(mode)) {}
@@ -51,6 +53,10 @@ class OpenWindowCommand : public Statement {
   bool findDrawerCodes(ScriptValue& context, uint32_t& edge, uint32_t& align);
   // Evaluates the position expression as a point into the pointer position; false after 582.
   bool takePointerPosition(ScriptValue& context);
+  // The popup of a button: its menu pops up as a popup menu at the pointer or the position.
+  // Run-time error 583 in another mode or with the pointer outside the program's windows, 582
+  // for a position that is no point.
+  ExecStatus popUpButtonMenu(ScriptValue& context, Button* button);
 };
 
 // The text the window-mode commands leave in the result when they find no stack.

@@ -90,6 +90,20 @@ extern uint8_t gDragHiliteState;  // the hilite the last press gave (check boxes
 extern int16_t gHoverTabIndex;    // the tab under the pointer of a tabs button, -1 for none
 extern int16_t gPressedTabIndex;  // the tab a press landed on, -1 for none
 
+class Button;
+
+// The shown menus (ButtonMenuTracking.cpp): how many are open (each opening stores the count in
+// its button's menuDepth), the first button whose menu opened while none was, the time (ms) the
+// press that opened an option or combo list came, where the pointer was when the last menu
+// opened, and whether a grabbing menu also raises its stack.
+extern uint8_t gMenuNestingDepth;
+extern Button* gMenuButtonGrabber;
+extern uint32_t gMenuOpenTicks;
+extern Point gDragAnchor;
+extern uint8_t gMenusRaiseStack;
+// The run-time state of a pulldown released once over its own button: it stays open.
+inline constexpr uint32_t kButtonStickyPulldown = 0x800000;
+
 // The width and height of the option menu's arrow (ButtonProperties.cpp).
 extern uint16_t gOptionArrowSize[2];
 
@@ -219,8 +233,8 @@ class Button : public Control {
   bool mouseDoubleUp(uint16_t button) override;
   // Presses the button as a click would (a shortcut key or the return key): radio buttons
   // hilite (clearing their group and family), check boxes toggle, other autoHilite styles
-  // flash; visited; the release message. 0 for a disabled button. Waiting for menus: a menu
-  // button opens nothing and answers 0.
+  // flash; visited; the release message. 0 for a disabled button. A menu button's menu takes it
+  // instead (activateMenu): 1 when it did.
   int activate(int how, uint32_t key);
   // Enters the label's mnemonic character (lower case) with the button in its stack's table;
   // only for an open, enabled button whose mnemonicIndex lies within the label.
@@ -275,10 +289,32 @@ class Button : public Control {
   // chosen message with the new and the old number. False, nothing done, for no tab, a
   // disabled tab (its line begins with "(") or the current one.
   bool chooseTab(uint32_t index);
-  // Opens the menu window. Waiting: menu windows open with menu tracking; nothing is opened and
-  // the answer is 0.
-  int openMenu(bool byKey);
-  int endTracking(bool apply, bool redraw) override;
+  // --- The shown menu: opening, tracking and the pick (ButtonMenuTracking.cpp) ---
+  // Shows the menu window over or beside the button in its menu mode (below a pulldown, at the
+  // pointer for a popup, over the chosen line for an option menu, right of a cascade item):
+  // armed and menuShown set, one menu deeper. With grab (never for an autoArm cascade item) the
+  // window system grabs the pointer and keys and the button becomes the event grabber; a refused
+  // grab closes the menu again with no pick. 0, nothing shown, for a closed button, no stack
+  // under the pointer, no menu or a refused grab.
+  int openMenu(bool grab);
+  // Closes the shown menu (nested submenus first): the grab and the event grabber let go, with
+  // redraw the armed look cleared; chosen tells the menu window it lost the focus. An edit-mode
+  // drag or a popup tracking of the button ends as BaseObject's. 0 when no menu was shown.
+  int endTracking(bool chosen, bool redraw) override;
+  // The chosen item's pick text reaches scripts: menuLineChosen with it, pointerReleased when
+  // nobody handled that. From a cascade item the path of labels ("A|B|item") is posted to the
+  // button of the outermost menu, to arrive after the current event.
+  void deliverPick(StringRef pick);
+  // The events while the menu is shown (menuShown): the button's pointer and key operations
+  // hand over to these.
+  bool menuMouseMove(int16_t x, int16_t y);
+  bool menuMouseDown(uint16_t button);
+  bool menuMouseUp(uint16_t button);
+  bool menuKeyDown(const char* text, uint32_t keysym);
+  // Activating a menu button: the item whose shortcut is the key with the held modifiers sends
+  // its pick (a disabled one nothing); with none and alt held the menu opens. False when the
+  // button has no menu, true when the menu took the activation.
+  bool activateMenu(uint32_t key);
 
   // --- The menu window (ButtonMenus.cpp) ---
   // Makes the menu window ready: a named menu stack (menuStackName, resolved from the button's

@@ -114,6 +114,7 @@ void Button::loseFocus() {
 // --- Keys -----------------------------------------------------------------------------------------
 
 bool Button::keyDown(const char* text, uint32_t keysym) {
+  if (stateFlags & kButtonMenuShown) return menuKeyDown(text, keysym);
   if (textField) return textField->keyDown(text, keysym);
   if (BaseObject::keyDown(text, keysym)) return true;
   const bool menuKey =
@@ -148,6 +149,7 @@ bool hiliteFollowsPointer(const Button& button) {
 }  // namespace
 
 bool Button::mouseMove(int16_t x, int16_t y) {
+  if ((stateFlags & kButtonMenuShown) && !(stateFlags & kTrackingMenu)) return menuMouseMove(x, y);
   if (stateFlags & kTrackedMotion) return Control::handleMouseMove(x, y);
   const int tool = toolInForce(this);
   if ((!(flags & kVisible) && !gShowInvisibleObjects) || ((flags & kDisabled) && tool == kToolBrowse))
@@ -163,7 +165,9 @@ bool Button::mouseMove(int16_t x, int16_t y) {
     Card* card = getOwningCard();
     if (inside && (!card || rectContains(card->rect, x, y))) {
       if (!isArmed()) {
-        // Waiting: a cascade item with a menu also opens its submenu once menus are built.
+        // A cascade item opens its submenu as a press of its menu mouse button would.
+        if (menuMode == kMenuModeCascade && menuWindow)
+          (void)mouseDown(menuMouseButton ? menuMouseButton : 1);
         stateFlags |= kButtonArmed | kPressed;
         if (card) (void)card->setFocusTo(this);
       }
@@ -230,6 +234,7 @@ void Button::mouseLeave() {
 
 bool Button::mouseDown(uint16_t button) {
   if (stateFlags & kTrackingMenu) return BaseObject::mouseDown(button);
+  if (stateFlags & kButtonMenuShown) return menuMouseDown(button);
   if (stateFlags & kPressed) {
     pickIcon();
     redrawRect(rect, false);
@@ -248,8 +253,9 @@ bool Button::mouseDown(uint16_t button) {
       // The flat look chooses on the release over the same tab; the others at once.
       if (flatLook()) redrawRect(tabRow(*this), true);
       else (void)chooseTab(tab);
-    } else if (buildMenu()) {
-      (void)openMenu(true);  // waiting: menus are not built yet
+    } else if ((isMenu() && menuWindow) || buildMenu()) {
+      // A cascade item has the submenu the builder made and no text to build one from.
+      (void)openMenu(true);
     }
     return true;
   }
@@ -284,6 +290,7 @@ bool Button::mouseDown(uint16_t button) {
 
 bool Button::mouseUp(uint16_t button) {
   if (stateFlags & kTrackingMenu) return BaseObject::mouseUp(button);
+  if (stateFlags & kButtonMenuShown) return menuMouseUp(button);
   const bool pressed = (stateFlags & kPressed) != 0;
   // A stray release ends a push button's pressed look; check boxes and radio buttons keep their
   // hilite, which is their value.
@@ -387,8 +394,7 @@ bool Button::mouseDoubleUp(uint16_t button) {
 int Button::activate(int how, uint32_t key) {
   (void)how, (void)key;
   if (flags & kDisabled) return 0;
-  // Waiting: a menu button's menu and its item shortcuts come with menus.
-  if (buildMenu() || (isMenu() && !isTabs() && (menuText || menuStackName))) return 0;
+  if (isMenu() && !isTabs() && (menuText || menuStackName || menuWindow)) return activateMenu(key) ? 1 : 0;
   if (flags & kButtonAutoHilite) {
     if (getStyle() == kButtonStyleRadio) {
       (void)setHiliteState(0, 1);

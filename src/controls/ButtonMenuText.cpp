@@ -184,9 +184,3 @@ bool Button::chooseTab(uint32_t index) {
   (void)sendMessageWithTwoNumbers(engineMessageText(kMessageMenuLineChosen), menuHistory, old);  // a notice
   return true;
 }
-
-// --- The menu window -----------------------------------------------------------------------------------
-
-// Waiting: menu windows open with menu tracking.
-int Button::openMenu(bool) { return 0; }
-int Button::endTracking(bool apply, bool redraw) { return BaseObject::endTracking(apply, redraw); }

@@ -1,14 +1,17 @@
 // The menu stacks buttons build from their menu text: the stack and its one card, the item that
-// comes to lie over the button, and the items' keyboard shortcuts.
+// comes to lie over the button, the items' keyboard shortcuts, and the item a release or a key
+// chooses.
 #include <cstdio>
 #include <new>
 #include <string>
 
 #include "controls/Button.h"
+#include "controls/MenuBuilder.h"
 #include "objects/Card.h"
 #include "objects/Control.h"
 #include "objects/Stack.h"
 #include "objects/Templates.h"
+#include "platform/Keysyms.h"
 #include "platform/Platform.h"
 #include "platform/ThemeRenderer.h"
 #include "script/VocabularyCodes.h"
@@ -137,16 +140,50 @@ bool Stack::findMenuItemByShortcut(uint16_t key, char*& text, bool& disabled) {
   return text != nullptr;
 }
 
-bool Stack::getMenuPick(uint16_t, char*& text, uint32_t& line) {
-  // Waiting: the items of menus choose by a release once buttons build menus; nothing is chosen.
-  text = nullptr;
-  line = 0;
-  return false;
+namespace {
+
+// Whether the control is an item a menu can choose: a visible, enabled button that is no
+// separator and opens no submenu of its own.
+Button* choosableItem(Control* control) {
+  if (!control || control->getType() != kButtonType) return nullptr;
+  Button* item = static_cast<Button*>(control);
+  if ((item->flags & kDisabled) || !(item->flags & kVisible) || item->menuItemKind == kMenuItemKindSeparator)
+    return nullptr;
+  if (item->menuMode == kMenuModeCascade && item->menuWindow) return nullptr;
+  return item;
 }
 
-bool Stack::handleMenuKey(const char*, uint32_t, char*& text, uint32_t& line) {
-  // Waiting: the items of menus choose by a key once buttons build menus; nothing is chosen.
+// The item's pick text (a new copy) and its number among the buttons of the card.
+bool pickItem(Card* card, Button* item, char*& text, uint32_t& line) {
+  if (!item) return false;
+  const StringRef pick =
+      item->menuUsesTags ? StringRef::fromCString(item->name ? item->name : "") : item->getLabel();
+  text = pick.toCString();
+  if (!text) return false;
+  if (!card->getControlNumber(kButtonType, kAnyLayer, item, line, false)) line = 0;
+  return true;
+}
+
+}  // namespace
+
+bool Stack::getMenuPick(uint16_t, char*& text, uint32_t& line) {
   text = nullptr;
   line = 0;
-  return false;
+  if (!currentCard) return false;
+  return pickItem(currentCard, choosableItem(currentCard->getControlUnderPointer()), text, line);
+}
+
+bool Stack::handleMenuKey(const char* key, uint32_t keysym, char*& text, uint32_t& line) {
+  text = nullptr;
+  line = 0;
+  if (!currentCard) return false;
+  Control* chosen = nullptr;
+  if (keysym == kKeySpace || keysym == kKeyReturn || keysym == kKeyEnter) {
+    chosen = currentCard->getFocusedControl();
+  } else if (key && key[0]) {
+    // A mnemonic: the item that entered the character, when it is one of this menu's.
+    Button* button = findShortcutButton(static_cast<uint8_t>(key[0]));
+    if (button && button->getOwningCard() == currentCard) chosen = button;
+  }
+  return pickItem(currentCard, choosableItem(chosen), text, line);
 }

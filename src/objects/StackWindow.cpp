@@ -116,8 +116,9 @@ void Stack::placeForMode(const Rect& reference, BaseObject* parent) {
       break;
     }
     case kWindowModePointerPopup: {
-      int16_t x = 0, y = 0;
-      gPlatform->getMousePosition(x, y);
+      // At the pointer; an empty reference is the point to pop up at instead.
+      int16_t x = reference.x, y = reference.y;
+      if (reference.width || reference.height) gPlatform->getMousePosition(x, y);
       placeAgainst(Rect{x, y, 0, 0}, kPlaceLeftEdges, kPlaceTopEdges);
       break;
     }

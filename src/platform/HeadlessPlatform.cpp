@@ -97,7 +97,17 @@ void HeadlessPlatform::copyToWindow(NativeWindow*, Pixmap picture, const Rect& s
                  dx, dy, kRasterOpCopy);
 }
 void HeadlessPlatform::capturePointer(NativeWindow*) {}
-void HeadlessPlatform::releasePointer() {}
+bool HeadlessPlatform::grabPointer(NativeWindow*, NativeWindow*) {
+  if (refuseGrabs) return false;
+  ++pointerGrabs;
+  pointerGrabbed = true;
+  return true;
+}
+void HeadlessPlatform::releasePointer() {
+  if (!pointerGrabbed) return;
+  pointerGrabbed = false;
+  ++pointerReleases;
+}
 void HeadlessPlatform::setCursor(NativeWindow*, CursorHandle) {}
 
 void HeadlessPlatform::getMousePosition(int16_t& x, int16_t& y) {

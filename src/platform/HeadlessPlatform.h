@@ -69,6 +69,9 @@ class HeadlessPlatform : public Platform {
   void copyToWindow(NativeWindow* window, Pixmap picture, const Rect& source, int16_t dx, int16_t dy,
                     const Rect* excluded, uint16_t excludedCount) override;
   void capturePointer(NativeWindow* window) override;
+  // Counts the grab; refused (false, nothing counted) while refuseGrabs is set.
+  bool grabPointer(NativeWindow* window, NativeWindow* keyboardWindow) override;
+  // Counts a release of a grab held.
   void releasePointer() override;
   void setCursor(NativeWindow* window, CursorHandle cursor) override;
 
@@ -102,6 +105,12 @@ class HeadlessPlatform : public Platform {
 
   // What isTripleClick answers: whether the press being handled is the third of a quick series.
   bool tripleClick = false;
+  // The grabs of grabPointer made and released, whether one is held, and whether the next ones
+  // are refused (as a window system refuses a grab another program holds).
+  uint32_t pointerGrabs = 0;
+  uint32_t pointerReleases = 0;
+  bool pointerGrabbed = false;
+  bool refuseGrabs = false;
 
  private:
   // The clipboard and the primary selection, as last set.

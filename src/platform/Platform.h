@@ -222,6 +222,12 @@ class Platform {
                             const Rect* excluded, uint16_t excludedCount) = 0;
   // Sends pointer events to the window until releasePointer.
   virtual void capturePointer(NativeWindow* window) = 0;
+  // While a menu is up: the pointer's events outside the program's windows go to the window
+  // (those over the program's own windows still go to them), and every key goes to
+  // keyboardWindow (null: the keyboard is not grabbed). False, nothing held, when the window
+  // system refused either grab.
+  virtual bool grabPointer(NativeWindow* window, NativeWindow* keyboardWindow) = 0;
+  // Lets the pointer go, and the keyboard when grabPointer held it.
   virtual void releasePointer() = 0;
   virtual void setCursor(NativeWindow* window, CursorHandle cursor) = 0;
 

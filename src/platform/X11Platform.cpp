@@ -808,8 +808,31 @@ void X11Platform::capturePointer(NativeWindow* native) {
     grabWindow_ = xid;
 }
 
+bool X11Platform::grabPointer(NativeWindow* native, NativeWindow* keyboardWindow) {
+  if (!native || !display_) return false;
+  Window xid = xidOf(native);
+  // Owner events: the program's own windows (the menu's among them) keep their events.
+  if (XGrabPointer(display_, xid, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime) != GrabSuccess)
+    return false;
+  grabWindow_ = xid;
+  // A menu's window is override-redirect and never gets the focus: the keys come through the
+  // button's stack window.
+  if (keyboardWindow) {
+    if (XGrabKeyboard(display_, xidOf(keyboardWindow), True, GrabModeAsync, GrabModeAsync, CurrentTime) !=
+        GrabSuccess) {
+      releasePointer();
+      return false;
+    }
+    keyboardGrabbed_ = true;
+  }
+  return true;
+}
+
 void X11Platform::releasePointer() {
   if (!display_) return;
+  if (keyboardGrabbed_) XUngrabKeyboard(display_, CurrentTime);
+  keyboardGrabbed_ = false;
   XUngrabPointer(display_, CurrentTime);
   grabWindow_ = 0;
   XFlush(display_);

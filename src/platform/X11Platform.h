@@ -108,6 +108,7 @@ class X11Platform : public Platform {
   void copyToWindow(NativeWindow* window, Pixmap picture, const Rect& source, int16_t dx, int16_t dy,
                     const Rect* excluded, uint16_t excludedCount) override;
   void capturePointer(NativeWindow* window) override;
+  bool grabPointer(NativeWindow* window, NativeWindow* keyboardWindow) override;
   void releasePointer() override;
   void setCursor(NativeWindow* window, CursorHandle cursor) override;
 
@@ -216,7 +217,8 @@ class X11Platform : public Platform {
   XlibPixmap backdropPattern_ = 0;
   Cursor fontCursors_[kStandardCursorCount] = {};
   Window grabWindow_ = 0;
-  Window activeWindow_ = 0;  // the window manager's active window as last read
+  bool keyboardGrabbed_ = false;  // grabPointer holds the keyboard too
+  Window activeWindow_ = 0;       // the window manager's active window as last read
 
   // Pointer state for double clicks, drags and click tests.
   struct PressState {

@@ -93,8 +93,10 @@ bool Application::onKeyUp(NativeWindow* window, const char* text, uint32_t keysy
 bool Application::onMouseMove(NativeWindow* window, int16_t x, int16_t y) {
   gMouseX = x;
   gMouseY = y;
-  if (eventGrabber) return eventGrabber->mouseMove(x, y);
+  // The stack under the pointer follows it from window to window.
   Stack* stack = findStackByWindow(window);
+  if (stack) gPointerStack = stack;
+  if (eventGrabber) return eventGrabber->mouseMove(x, y);
   return stack && stack->mouseMove(x, y);
 }
 
