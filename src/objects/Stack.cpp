@@ -129,8 +129,8 @@ Stack::Stack(const Stack& other) : BaseObject(other) {
   appliedBlendLevel = other.blendLevel;
 
   // Controls and clips are cloned with their ids, a group's children with theirs. Waiting:
-  // controls and clips clone themselves once their classes are built; a clone that fails is
-  // left out.
+  // controls and video clips clone themselves once their classes are built; a clone that fails
+  // is left out.
   if (Control* first = other.controls) {
     Control* control = first;
     do {
@@ -158,6 +158,17 @@ Stack::Stack(const Stack& other) : BaseObject(other) {
       }
       card = card->nextAs<Card>();
     } while (card != first);
+  }
+  if (AudioClip* first = other.audioClips) {
+    AudioClip* clip = first;
+    do {
+      if (auto* copy = new (std::nothrow) AudioClip(*clip)) {
+        copy->id = clip->id;
+        copy->owner = this;
+        copy->appendTo(audioClips);
+      }
+      clip = clip->nextAs<AudioClip>();
+    } while (clip != first);
   }
   currentCard = cards;
 }
