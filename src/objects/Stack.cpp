@@ -198,6 +198,7 @@ Stack::~Stack() {
   stateFlags |= kStackBeingDeleted;
   forgetMenuStack(this);
   while (openCount > 0) close();
+  forgetSoundOwnerStack(this);  // also when it was never open
   releaseShared();
   // Last client first; a client that leaves meanwhile is already past.
   while (menuClientCount) menuClients[--menuClientCount]->menuStackGone(this);
