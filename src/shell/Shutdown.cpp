@@ -87,6 +87,8 @@ int shutdownProgram() {
   // process reading its input sees the end). Sockets are closed, the last opened first.
   closeAllOpenFiles();
   closeAllSockets();
+  // The sound stops; a temporary clip that was playing goes with it.
+  stopCurrentSound();
   delete gArgumentTexts;
   gArgumentTexts = nullptr;
   gStartupVariableNames.clear();
