@@ -75,9 +75,14 @@ ScanStatus CopyCommand::parse(Scanner& scanner) {
 ExecStatus CopyCommand::execute(ScriptValue& context) {
   if (gResultVariable) gResultVariable->clear();
   if (!targets) {
-    // Waiting: a focused field's selected text is copied or cut here once fields hold text and
-    // the text focus; until then no field has it.
-    if (gImageWithSelection && gImageWithSelection->getType() == kImageType) {
+    if (gFocusedField && gFocusedField->hasTextSelection()) {
+      if (isCut()) {
+        if (gFocusedField->acceptsTextChanges()) (void)gFocusedField->cutSelection();
+        else (void)gFocusedField->copySelection();
+      } else {
+        (void)gFocusedField->copySelection();
+      }
+    } else if (gImageWithSelection && gImageWithSelection->getType() == kImageType) {
       Image* image = static_cast<Image*>(gImageWithSelection);
       (void)(isCut() ? image->cutSelection() : image->copySelection());
     } else if (gObjectSelection) {
@@ -91,8 +96,12 @@ ExecStatus CopyCommand::execute(ScriptValue& context) {
     Field* field = nullptr;
     uint32_t cardId = 0, start = 0, end = 0;
     if (!targets->locateFieldChunk(context, field, cardId, start, end)) return failRun(kRuntimeCopyChunk);
-    // Waiting: the range is cut, or selected and copied, once fields hold text.
-    return executeNotBuilt();
+    Stack* stack = field->getStack();
+    Card* card = stack ? (cardId ? stack->findCardById(cardId) : stack->currentCard) : nullptr;
+    const bool cut = isCut() && field->acceptsTextChanges();
+    if (!(cut ? field->cutRange(card, start, end) : field->selectRangeOnCard(card, start, end)))
+      return failRun(kRuntimeCopyChunk);
+    return kExecContinue;
   }
 
   std::vector<TransferredObject> collected;

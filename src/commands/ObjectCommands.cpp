@@ -513,8 +513,17 @@ ExecStatus DeleteCommand::deleteSelection() {
   Stack* stack = gDefaultStack;
   Card* card = stack ? stack->currentCard : nullptr;
   Control* focused = card ? card->getFocusedControl() : nullptr;
-  // Waiting: a field's selected text is deleted once fields hold text.
-  if (focused && focused->getType() == kFieldType) return executeNotBuilt();
+  // The field that edits text: the card's focused field, else the one that holds a selection.
+  Field* field = focused && focused->getType() == kFieldType ? static_cast<Field*>(focused) : gFocusedField;
+  if (field) {
+    uint32_t start = 0, end = 0;
+    if (field->acceptsTextChanges() && field->getSelectionRange(false, start, end, true, true) &&
+        start != end) {
+      (void)field->deleteRange(start, end);
+      field->stateFlags |= kFieldTextChanged;
+    }
+    return kExecContinue;
+  }
   if (gImageWithSelection) {
     (void)static_cast<Image*>(gImageWithSelection)->deleteSelection();  // no selection is a no-op
     return kExecContinue;

@@ -26,10 +26,8 @@ namespace {
 
 // --- Fixed texts -------------------------------------------------------------------------------
 
-// An empty find text: nothing is searched for.
+// A find that found nothing, or had nothing to search for.
 constexpr const char* kNotFoundText = "not found";
-// Waiting: searching the cards' text comes with fields; until then a find reports this.
-constexpr const char* kSearchWaitingText = "can't search: cards hold no field text yet";
 // Before the name of an action the table does not hold.
 constexpr const char* kUnknownActionText = "no such action: ";
 // Before the name of an action whose script failed.
@@ -115,6 +113,19 @@ ScanStatus parseFieldClause(Scanner& scanner, ObjectRef*& field, uint32_t code) 
   return kScanToken;
 }
 
+// The search of find and mark: the mode, the evaluated text in the context and the field of the
+// clause. False when the clause names no field.
+bool makeSearch(ScriptValue& context, uint32_t mode, ObjectRef* field, CardSearch& search) {
+  search.mode = static_cast<int>(mode);
+  search.pattern = context.getText();
+  search.caseSensitive = context.caseSensitive != 0;
+  if (!field) return true;
+  BaseObject* found = Statement::resolveObject(field, context);
+  if (!found || found->getType() != kFieldType) return false;
+  search.field = static_cast<Field*>(found);
+  return true;
+}
+
 }  // namespace
 
 // --- Find --------------------------------------------------------------------------------------
@@ -137,9 +148,22 @@ ScanStatus FindCommand::parse(Scanner& scanner) {
 
 ExecStatus FindCommand::execute(ScriptValue& context) {
   if (!text->evaluate(context) || !context.ensureText()) return failRun(kRuntimeFindText);
-  // Waiting: with fields, an empty text clears the found text of the field that shows it, and
-  // another text is searched for in the cards of the default stack.
-  setResultText(context.getText().length ? kSearchWaitingText : kNotFoundText);
+  if (!context.getText().length) {
+    if (gFoundField) gFoundField->clearFoundText();
+    setResultText(kNotFoundText);
+    return kExecContinue;
+  }
+  // The pattern is kept apart: resolving the field clause reuses the context.
+  const std::string pattern(context.getText().view());
+  CardSearch search;
+  if (!makeSearch(context, mode, field, search)) return failRun(kRuntimeFindText);
+  search.pattern = StringRef(pattern.data(), static_cast<uint32_t>(pattern.size()));
+  if (gDefaultStack && gDefaultStack->findInCards(search)) {
+    if (gResultVariable) gResultVariable->clear();
+  } else {
+    if (gFoundField) gFoundField->clearFoundText();
+    setResultText(kNotFoundText);
+  }
   return kExecContinue;
 }
 
@@ -228,8 +252,11 @@ ExecStatus MarkCommand::execute(ScriptValue& context) {
   }
   if (text) {
     if (!text->evaluate(context) || !context.ensureText()) return failRun(kRuntimeMarkText);
-    // Waiting: marking the cards that show the text comes with fields.
-    setResultText(kSearchWaitingText);
+    const std::string pattern(context.getText().view());
+    CardSearch search;
+    if (!makeSearch(context, mode, field, search)) return failRun(kRuntimeMarkText);
+    search.pattern = StringRef(pattern.data(), static_cast<uint32_t>(pattern.size()));
+    if (gDefaultStack && search.pattern.length) gDefaultStack->markCardsByFinding(search, value == kMark);
     return kExecContinue;
   }
   if (gDefaultStack && !markCards(*gDefaultStack, context)) return kExecError;

@@ -394,7 +394,8 @@ ExecStatus SortCommand::execute(ScriptValue& context) {
   if (!container) return failRun(kRuntimeSortTarget);
   if (!evaluated && target && target->getType() == kFieldType && container->hasNoChunk()) {
     ChunkSortKeys keys(context, sortKind, key);
-    if (!static_cast<Field*>(target)->sortChunks(cardId, chunks, direction, sortKind, keys))
+    if (!static_cast<Field*>(target)->sortChunks(cardId, chunks, direction, sortKind, keys,
+                                                 context.itemDelimiter))
       return failRun(kRuntimeSortTarget);
     return kExecContinue;
   }

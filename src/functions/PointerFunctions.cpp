@@ -164,15 +164,36 @@ int FocusedObjectFunction::evaluate(ScriptValue& context) {
   return readProperty(focused ? focused : card, kPropertyLongId, context);
 }
 
-XK_EVALUATE_NOT_BUILT(FoundChunkFunction)
+// The found-text functions answer the empty text while no field shows found text.
+int FoundChunkFunction::evaluate(ScriptValue& context) {
+  if (gFoundField) gFoundField->getFoundChunk(context);
+  else context.setText(gEmptyText);
+  return 1;
+}
 
-XK_EVALUATE_NOT_BUILT(FoundFieldFunction)
+int FoundFieldFunction::evaluate(ScriptValue& context) {
+  if (gFoundField) gFoundField->formatFieldName(context, true);
+  else context.setText(gEmptyText);
+  return 1;
+}
 
-XK_EVALUATE_NOT_BUILT(FoundLineFunction)
+int FoundLineFunction::evaluate(ScriptValue& context) {
+  if (gFoundField) gFoundField->getFoundLine(context);
+  else context.setText(gEmptyText);
+  return 1;
+}
 
-XK_EVALUATE_NOT_BUILT(FoundLocationFunction)
+int FoundLocationFunction::evaluate(ScriptValue& context) {
+  if (gFoundField) gFoundField->getFoundLocation(context);
+  else context.setText(gEmptyText);
+  return 1;
+}
 
-XK_EVALUATE_NOT_BUILT(FoundTextFunction)
+int FoundTextFunction::evaluate(ScriptValue& context) {
+  if (gFoundField) gFoundField->getFoundText(context);
+  else context.setText(gEmptyText);
+  return 1;
+}
 
 MouseButtonFunction::~MouseButtonFunction() { delete button; }
 

@@ -13,6 +13,7 @@ class Button;
 class CardData;
 class Control;
 class ControlEntry;
+class Field;
 
 // Bits of the flags word as the card uses them.
 enum CardFlagBits : uint32_t {
@@ -42,6 +43,15 @@ struct ControlDescriptor {
   StringRef text;
   int type = kAnyControlType;
   int layer = kAnyLayer;
+};
+
+// A text search of the find command: the find mode, the text, whether case matters, and the one
+// field to search (null: every field of the card).
+struct CardSearch {
+  int mode = 1;
+  StringRef pattern;
+  bool caseSensitive = false;
+  Field* field = nullptr;
 };
 
 // Whether the object is a group shared as a background.
@@ -185,6 +195,10 @@ class Card : public BaseObject {
   // Counts the objects of the type in the layer up to the control (all of them without one).
   // True when the control was reached; number is then its 1-based position.
   bool getControlNumber(int type, int layer, BaseObject* control, uint32_t& number, bool useDefaultLayer);
+  // Searches the card's fields in number order over all layers (StackSearch.cpp), skipping a
+  // card or group excluded from searches; with record the search goes on from gFoundField when
+  // it is one of them and a match becomes the found text. True at the first match.
+  bool findText(const CardSearch& search, bool record);
 
   // --- Background messages ---
   int sendBackgroundEnterMessages(int phase, Card* otherCard);

@@ -16,6 +16,7 @@ class ExternalsLibrary;
 class Group;
 class NativeWindow;
 class SortKeyMaker;
+struct CardSearch;
 class VideoClip;
 struct CursorData;
 
@@ -357,6 +358,13 @@ class Stack : public BaseObject {
   // kind 7-10. With markedOnly only the marked cards move, among the places they held. False,
   // with the order unchanged, when a key left the stack without the cards it had.
   bool sortCards(uint32_t direction, uint32_t kind, SortKeyMaker& keys, bool markedOnly);
+  // The find command's search (StackSearch.cpp): the current card, going on after the found
+  // text, then the following cards round to the current card's start again. The card of a
+  // match becomes current and the match the found text. False when nothing was found (or a
+  // handler kept the stack from going to the card).
+  bool findInCards(const CardSearch& search);
+  // Marks (or unmarks) every card that a search finds the text on.
+  void markCardsByFinding(const CardSearch& search, bool mark);
   void ungroup(Group* group);
   // The group this stack's last ungroup left (the head of gUngroupedGroups), taken off that
   // ring; null when the ring is empty or its head belongs to another stack.

@@ -32,6 +32,7 @@
 #include "shell/ShellGlobals.h"
 #include "shell/SystemLayer.h"
 #include "stackfile/AttachedStack.h"
+#include "text/Field.h"
 #include "values/ScriptValue.h"
 #include "values/Variable.h"
 
@@ -369,8 +370,9 @@ Image* makePastedImage(const std::string& bytes) {
 
 bool Application::paste(BaseObject*& pasted, bool anyTool) {
   pasted = nullptr;
-  // Waiting: a focused field takes pasted text, and an image being painted a pasted image, once
-  // fields take pastes and the paint tools exist.
+  // A focused field takes text. Waiting: an image being painted takes a pasted image once the
+  // paint tools exist.
+  if (gFocusedField && gFocusedField->pasteFromClipboard()) return true;
   if (!gDefaultStack || (!anyTool && gCurrentTool != kToolPointer)) return false;
   if (!gClipboard || !gClipboard->open()) return false;
   std::vector<BaseObject*> objects;

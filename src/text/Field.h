@@ -1,10 +1,12 @@
 // Text fields: the field control, its per-card texts, its record and its properties.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "objects/Control.h"
 
+class Card;
 class CardData;
 class DrawContext;
 class Paragraph;
@@ -177,10 +179,13 @@ class Field : public Control {
   // The paragraph holding start, both offsets made relative to it; past the last paragraph
   // both become its length.
   static Paragraph* locateParagraph(Paragraph* first, uint32_t& start, uint32_t& end);
-  // Sorts the lines (chunk kind 61) or items (62) of the field's text on the card by the keys
-  // the maker gives, keeping the paragraphs' styles with their lines; 1 when sorted.
+  // Sorts the lines (chunk kind 61) or the items (62, cut at the item delimiter; 0 sorts
+  // nothing) of the field's text on the card by the keys the maker gives (FieldSort.cpp). Lines
+  // are the paragraphs themselves, linked again in the new order, so their styles go with them;
+  // an empty last line stays last. Sorted items become the card's plain text. 1 when sorted; 0
+  // when memory ran out or a key expression changed the lines being sorted.
   int sortChunks(uint32_t cardId, uint32_t chunkKind, uint32_t direction, uint32_t sortKind,
-                 SortKeyMaker& keys);
+                 SortKeyMaker& keys, uint8_t itemDelimiter);
 
   // Text drag and drop. Waiting: these come with the field's interaction; no offset is found,
   // no text moves, and the selection is empty.
@@ -275,6 +280,70 @@ class Field : public Control {
   bool setHilitedLineNumbers(ScriptValue& value, bool scroll);
   // The 1-based number of the first hilited line; one past the last line when none is.
   uint32_t firstHilitedLineNumber();
+
+  // --- Find and the found text (FieldFind.cpp) ---
+  // Searches the card's text (0: the current card) for the pattern by the find mode: normal
+  // takes a match that starts a word and finds to that word's end; word and whole a match that
+  // starts and ends words; chars and string any match. Words break at white space and
+  // punctuation. Continuing starts after the found text of the shown card, and a match then
+  // becomes the found text (another field's is cleared, this one becomes gFoundField);
+  // otherwise a match only answers true. False for an empty pattern, a field excluded from
+  // find or a card without its text; the search does not wrap.
+  bool findText(uint32_t cardId, int mode, StringRef pattern, bool caseSensitive, bool continueAndRecord);
+  // Clears the found text (redrawing it away) and gFoundField when it names this field.
+  void clearFoundText();
+  // The found range of the shown text, or with wholeLine its line (with the separator, except
+  // after the last paragraph). False when nothing is found.
+  bool getFoundRange(bool wholeLine, uint32_t& start, uint32_t& end);
+  // The found text, its chunk expression, its line chunk and the window location of its start
+  // (as formatCharChunk, formatLineChunk and formatLocation give them); each the empty text
+  // when nothing is found.
+  void getFoundText(ScriptValue& value);
+  void getFoundChunk(ScriptValue& value);
+  void getFoundLine(ScriptValue& value);
+  void getFoundLocation(ScriptValue& value);
+
+  // --- Ranges as paragraphs and the clipboard (FieldRanges.cpp, FieldClipboard.cpp) ---
+  // Copies of the paragraph parts of [start, end) of the shown text (of the current card's when
+  // closed), styles kept; copySelectedParagraphs copies the selection (with the separator after
+  // a selection that ends its paragraph). Null when there is nothing or memory ran out.
+  Paragraph* copyRange(uint32_t start, uint32_t end);
+  Paragraph* copySelectedParagraphs();
+  // Deletes every paragraph of a ring (closing the open ones).
+  static void destroyParagraphs(Paragraph* ring);
+  // The characters of a ring: its paragraphs' lengths, one separator between each two.
+  static uint32_t ringTextLength(Paragraph* ring);
+  // Inserts copies of the ring's paragraphs at the offset of the shown text, the first joining
+  // the text before it and the last the text after it (a join past the paragraph limit keeps its
+  // break); fonts of another stack are entered in this one's. The caret goes after the inserted
+  // text, which answers its offset; the field is marked changed.
+  uint32_t insertParagraphs(Paragraph* ring, uint32_t offset);
+  // Styled text as the clipboard and drags carry it: a pickle of a field holding the ring, its
+  // fonts named from this field's stack. False when it could not be written.
+  bool pickleParagraphs(Paragraph* ring, std::string& bytes);
+  // The ring of a pickle of styled text, its fonts entered in this field's stack; null when the
+  // bytes are not exactly one pickled field (outside data is checked whole before use).
+  Paragraph* unpickleParagraphs(StringRef bytes);
+  // Puts the ring on the clipboard as styled text and as plain text; false when refused.
+  bool putOnClipboard(Paragraph* ring);
+  // Copies the selection to the clipboard; cutting deletes it too and marks the field changed.
+  // False when nothing is selected or the clipboard refused.
+  bool copySelection();
+  bool cutSelection();
+  // Selects the range on the card without taking the focus, then copies it (cutRange: and
+  // deletes it); false unless the field is open on that card.
+  bool selectRangeOnCard(Card* card, uint32_t start, uint32_t end);
+  bool cutRange(Card* card, uint32_t start, uint32_t end);
+  // Whether pastes, drops and deletes may change the text: open, not readOnly, and the stack
+  // not cantModify.
+  bool acceptsTextChanges();
+  // Replaces the selection by the ring's paragraphs (styles kept); nothing when the field
+  // refuses pastes. With freeRing the ring is deleted whatever happened. True when pasted.
+  bool pasteStyledText(Paragraph* ring, bool freeRing);
+  // Pastes the clipboard at the selection: its styled text, else its plain text cut at line
+  // feeds. The paste command and the paste key (shift-Insert) of a focused field call this.
+  // False when the field refuses pastes or the clipboard holds no text.
+  bool pasteFromClipboard();
 
   // --- Metrics, layout, drawing and scrolling (FieldMetrics.cpp, FieldDraw.cpp, FieldScroll.cpp) ---
   // The rectangle the text is laid out and drawn in: the field's without the border, the shadow,

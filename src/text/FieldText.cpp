@@ -19,18 +19,6 @@ namespace {
 // next paragraph.
 constexpr uint32_t kMaxSetTextLine = 65533;
 
-void destroyParagraphs(Paragraph* ring) {
-  while (ring) {
-    Paragraph* p = ring;
-    p->removeFrom(ring);
-    if (p->isOpen()) {
-      p->openCount = 1;
-      p->close();
-    }
-    delete p;
-  }
-}
-
 // Appends a paragraph holding a copy of the bytes (one plain run). False when memory ran out.
 bool appendParagraph(Paragraph*& ring, const char* bytes, uint32_t length) {
   char* buffer = static_cast<char*>(allocateMemory(length + 1));
@@ -92,13 +80,25 @@ Paragraph* splitText(StringRef text, bool paragraphMode) {
     }
   }
   if (!ok) {
-    destroyParagraphs(ring);
+    Field::destroyParagraphs(ring);
     return nullptr;
   }
   return ring;
 }
 
 }  // namespace
+
+void Field::destroyParagraphs(Paragraph* ring) {
+  while (ring) {
+    Paragraph* p = ring;
+    p->removeFrom(ring);
+    if (p->isOpen()) {
+      p->openCount = 1;
+      p->close();
+    }
+    delete p;
+  }
+}
 
 // --- Locating -----------------------------------------------------------------------------------
 
@@ -257,5 +257,3 @@ int Field::replaceRange(uint32_t cardId, uint32_t start, uint32_t end, StringRef
   redrawRect(rect, true);
   return 1;
 }
-
-int Field::sortChunks(uint32_t, uint32_t, uint32_t, uint32_t, SortKeyMaker&) { return 0; }
