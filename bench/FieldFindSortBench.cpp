@@ -13,18 +13,17 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <deque>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "PeerProcess.h"
+#include "commands/TextCommands.h"
 #include "objects/Card.h"
 #include "objects/Stack.h"
 #include "script/VocabularyCodes.h"
 #include "text/Field.h"
-#include "values/NumberText.h"
-#include "values/SortItems.h"
+#include "values/ScriptValue.h"
 
 namespace {
 
@@ -74,17 +73,6 @@ struct FieldSide {
   void reset() { (void)field->setText(0, StringRef(text.data(), static_cast<uint32_t>(text.size())), false); }
 };
 
-// The keys of a text sort without regard to case, as the sort command makes them.
-class FoldedKeys : public SortKeyMaker {
- public:
-  void makeKey(SortRecord& record) override {
-    std::string& folded = keys.emplace_back(record.chunk.length, '\0');
-    copyFolded(reinterpret_cast<uint8_t*>(folded.data()), record.chunk);
-    record.key = StringRef(folded.data(), record.chunk.length);
-  }
-  std::deque<std::string> keys;
-};
-
 // Nanoseconds per operation that Python prints for the statement over the text in the file
 // (`t`), the best of five repeats; 0 when Python is missing.
 double pythonNanoseconds(const std::string& path, const std::string& setup, const std::string& statement,
@@ -125,10 +113,12 @@ BENCHMARK(BM_FindWholeWordAgainstPythonRegex)->Unit(benchmark::kMillisecond);
 void BM_SortLinesAgainstPythonSorted(benchmark::State& state) {
   FieldSide side(makeText());
   TemporaryFile file(side.text, ".txt");
-  const double peer = pythonNanoseconds(file.path(), "lines = t.split('\\n')", "sorted(lines, key=str.lower)", 3);
+  const double peer =
+      pythonNanoseconds(file.path(), "lines = t.split('\\n')", "sorted(lines, key=str.lower)", 3);
   double total = 0;
   for (auto _ : state) {
-    FoldedKeys keys;
+    ScriptValue context;  // the sort command's keys, without regard to case
+    ChunkSortKeys keys(context, kSortText, nullptr);
     const auto start = std::chrono::steady_clock::now();
     const int sorted = side.field->sortChunks(0, kChunkLine, kSortAscending, kSortText, keys, ',');
     total += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();

@@ -1,8 +1,8 @@
 // Commands that rewrite a container: convert, replace and sort.
 #include "commands/TextCommands.h"
 
+#include <algorithm>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -206,79 +206,69 @@ ExecStatus ReplaceCommand::execute(ScriptValue& context) {
 
 // --- Sort --------------------------------------------------------------------------------------
 
-namespace {
-
-// The keys of chunks and cards: the chunk itself or the key expression's text (with the chunk
-// in the item variable), as a number for the numeric and date kinds, folded for the text kinds
-// unless the context is case-sensitive.
-class ChunkSortKeys : public SortKeyMaker {
- public:
-  ChunkSortKeys(ScriptValue& context_, uint32_t kind_, Expression* key_)
-      : context(context_), kind(kind_), key(key_) {}
-
-  void makeKey(SortRecord& record) override {
-    StringRef text = record.chunk;
-    if (key) {
-      SuppressedErrors suppressed;
-      if (gSortItemVariable) gSortItemVariable->value.setText(record.chunk);
-      ScriptValue keyValue(context);
-      const bool evaluated = key->evaluate(keyValue) && keyValue.kind != kValueArray;
-      text = keep(evaluated ? keyValue.getText() : gEmptyText);
+void ChunkSortKeys::makeKey(SortRecord& record) {
+  StringRef text = record.chunk;
+  if (key) {
+    SuppressedErrors suppressed;
+    if (gSortItemVariable) gSortItemVariable->value.setText(record.chunk);
+    ScriptValue keyValue(context);
+    const bool evaluated = key->evaluate(keyValue) && keyValue.kind != kValueArray;
+    const StringRef made = evaluated ? keyValue.getText() : gEmptyText;
+    uint8_t* copy = keep(made.length);
+    if (made.length) std::memcpy(copy, made.pointer, made.length);
+    text = StringRef(copy, made.length);
+  }
+  const bool caseSensitive = context.caseSensitive != 0;
+  switch (kind) {
+    case kSortNumeric: record.number = numericKey(text); break;
+    case kSortDateTime: record.number = dateKey(text); break;
+    case kSortInternational: {
+      uint8_t* folded = keep(text.length);
+      foldInternationalKey(folded, text, caseSensitive);
+      record.key = StringRef(folded, text.length);
+      break;
     }
-    const bool caseSensitive = context.caseSensitive != 0;
-    switch (kind) {
-      case kSortNumeric: record.number = numericKey(text); break;
-      case kSortDateTime: record.number = dateKey(text); break;
-      case kSortInternational: {
-        std::string& folded = keys.emplace_back(text.length, '\0');
-        foldInternationalKey(reinterpret_cast<uint8_t*>(folded.data()), text, caseSensitive);
-        record.key = StringRef(folded.data(), text.length);
-        break;
+    default:
+      if (caseSensitive) {
+        record.key = text;
+      } else {
+        uint8_t* folded = keep(text.length);
+        copyFolded(folded, text);
+        record.key = StringRef(folded, text.length);
       }
-      default:
-        if (caseSensitive) {
-          record.key = text;
-        } else {
-          std::string& folded = keys.emplace_back(text.length, '\0');
-          copyFolded(reinterpret_cast<uint8_t*>(folded.data()), text);
-          record.key = StringRef(folded.data(), text.length);
-        }
-    }
   }
+}
 
- private:
-  // A copy that lives as long as the keys.
-  StringRef keep(StringRef text) {
-    std::string& copy = keys.emplace_back(text.chars(), text.length);
-    return StringRef(copy.data(), text.length);
+uint8_t* ChunkSortKeys::keep(uint32_t length) {
+  // Keys go one after another into blocks, which never move: a key stays where it was made.
+  constexpr size_t kBlockSize = 64 * 1024;
+  if (blocks.empty() || blockUsed + length > blocks.back().size()) {
+    blocks.emplace_back(std::max<size_t>(kBlockSize, length), '\0');
+    blockUsed = 0;
   }
-  // The number that the text's leading digits, signs and points make.
-  static double numericKey(StringRef text) {
-    uint32_t length = 0;
-    while (length < text.length && (isAsciiDigit(text.pointer[length]) || text.pointer[length] == '+' ||
-                                    text.pointer[length] == '-' || text.pointer[length] == '.'))
-      ++length;
-    double number = 0;
-    if (length == 0 || !parseNumberText(StringRef(text.pointer, length), number, 0) || number != number)
-      return kMissingSortNumber;
-    return number;
-  }
-  // The seconds of the date the text holds.
-  double dateKey(StringRef text) {
-    ScriptValue date(context);
-    date.setText(text);
-    if (!convertDateTime(date, 0, 0, kDateFormSeconds, 0) || !date.tryNumber() || date.number != date.number)
-      return kMissingSortNumber;
-    return date.number;
-  }
+  uint8_t* at = reinterpret_cast<uint8_t*>(blocks.back().data()) + blockUsed;
+  blockUsed += length;
+  return at;
+}
 
-  ScriptValue& context;
-  uint32_t kind;
-  Expression* key;
-  std::deque<std::string> keys;
-};
+double ChunkSortKeys::numericKey(StringRef text) {
+  uint32_t length = 0;
+  while (length < text.length && (isAsciiDigit(text.pointer[length]) || text.pointer[length] == '+' ||
+                                  text.pointer[length] == '-' || text.pointer[length] == '.'))
+    ++length;
+  double number = 0;
+  if (length == 0 || !parseNumberText(StringRef(text.pointer, length), number, 0) || number != number)
+    return kMissingSortNumber;
+  return number;
+}
 
-}  // namespace
+double ChunkSortKeys::dateKey(StringRef text) {
+  ScriptValue date(context);
+  date.setText(text);
+  if (!convertDateTime(date, 0, 0, kDateFormSeconds, 0) || !date.tryNumber() || date.number != date.number)
+    return kMissingSortNumber;
+  return date.number;
+}
 
 bool sortText(ScriptValue& context, uint32_t chunkKind, uint32_t direction, uint32_t sortKind,
               Expression* key) {

@@ -1,8 +1,11 @@
 // Commands that rewrite a container: convert, replace and sort.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "script/Statement.h"
+#include "values/SortItems.h"
 
 class Expression;
 class ScriptValue;
@@ -44,6 +47,30 @@ class ReplaceCommand : public Statement {
 
 // The chunk kind of a sort that names none: lines, unless "by" comes first (cards).
 inline constexpr uint32_t kSortNoChunkNamed = 58;
+
+// The keys of chunks and cards: the chunk itself or the key expression's text (with the chunk
+// in the item variable), as a number for the numeric and date kinds, folded for the text kinds
+// unless the context is case-sensitive. The key bytes it makes live as long as it does.
+class ChunkSortKeys : public SortKeyMaker {
+ public:
+  ChunkSortKeys(ScriptValue& context_, uint32_t kind_, Expression* key_)
+      : context(context_), kind(kind_), key(key_) {}
+  void makeKey(SortRecord& record) override;
+
+ private:
+  // Room for a key of the length, kept while the maker lives.
+  uint8_t* keep(uint32_t length);
+  // The number that the text's leading digits, signs and points make.
+  static double numericKey(StringRef text);
+  // The seconds of the date the text holds.
+  double dateKey(StringRef text);
+
+  ScriptValue& context;
+  uint32_t kind;
+  Expression* key;
+  std::vector<std::string> blocks;
+  size_t blockUsed = 0;
+};
 
 // Sorts the lines (chunk kind 61) or items (62) of the context's text by the sort kind's keys of
 // the chunks or of the key expression (which reads each chunk from the item variable), in

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "script/VocabularyCodes.h"
 
@@ -55,11 +56,40 @@ bool textBefore(StringRef a, StringRef b) {
 
 void sortItems(SortRecord* records, size_t count, uint32_t direction, uint32_t kind) {
   const bool descending = direction == kSortDescending;
-  const bool numeric = kind == kSortNumeric || kind == kSortDateTime;
-  std::stable_sort(records, records + count, [descending, numeric](const SortRecord& a, const SortRecord& b) {
-    if (numeric) return descending ? b.number < a.number : a.number < b.number;
-    return descending ? textBefore(b.key, a.key) : textBefore(a.key, b.key);
+  if (kind == kSortNumeric || kind == kSortDateTime) {
+    std::stable_sort(records, records + count, [descending](const SortRecord& a, const SortRecord& b) {
+      return descending ? b.number < a.number : a.number < b.number;
+    });
+    return;
+  }
+  // Texts are ordered through small entries: the first sixteen bytes of the key as two
+  // big-endian numbers (zeros past its end) decide unless they are equal, so most comparisons
+  // read neither the key nor the record.
+  struct Entry {
+    uint64_t high, low;
+    const SortRecord* record;
+  };
+  auto bytesAt = [](StringRef key, uint32_t from) {
+    uint64_t value = 0;
+    for (uint32_t b = from; b < from + 8; ++b) value = (value << 8) | (b < key.length ? key.pointer[b] : 0);
+    return value;
+  };
+  std::vector<Entry> entries(count);
+  for (size_t i = 0; i < count; ++i) {
+    const StringRef key = records[i].key;
+    entries[i] = Entry{bytesAt(key, 0), bytesAt(key, 8), &records[i]};
+  }
+  auto before = [](const Entry& a, const Entry& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return textBefore(a.record->key, b.record->key);
+  };
+  std::stable_sort(entries.begin(), entries.end(), [descending, &before](const Entry& a, const Entry& b) {
+    return descending ? before(b, a) : before(a, b);
   });
+  std::vector<SortRecord> sorted(count);
+  for (size_t i = 0; i < count; ++i) sorted[i] = *entries[i].record;
+  std::copy(sorted.begin(), sorted.end(), records);
 }
 
 void foldInternationalKey(uint8_t* destination, StringRef text, bool caseSensitive) {
