@@ -5,8 +5,8 @@
 #include "script/VocabularyCodes.h"
 #include "text/Field.h"
 #include "text/Paragraph.h"
-#include "values/ScriptValue.h"
 #include "values/CharacterClasses.h"
+#include "values/ScriptValue.h"
 
 namespace {
 

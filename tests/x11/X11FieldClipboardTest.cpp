@@ -79,7 +79,10 @@ TEST_F(X11FieldClipboardTest, TextXclipOffersPastesAsWindows1252Letters) {
   ASSERT_TRUE(field->selectTextRange(1, 1, false, false));
   char path[] = "/tmp/xk-field-text-XXXXXX";
   const int fd = mkstemp(path);
-  const std::string offered = "\xC3\xBC" "ber \xE2\x82\xAC" "5\nzwei";  // "über €5", a line feed, "zwei"
+  const std::string offered =
+      "\xC3\xBC"
+      "ber \xE2\x82\xAC"
+      "5\nzwei";  // "über €5", a line feed, "zwei"
   ASSERT_EQ(write(fd, offered.data(), offered.size()), static_cast<ssize_t>(offered.size()));
   close(fd);
   const pid_t child = fork();
@@ -95,7 +98,10 @@ TEST_F(X11FieldClipboardTest, TextXclipOffersPastesAsWindows1252Letters) {
   kill(child, SIGTERM);
   waitpid(child, nullptr, 0);
   unlink(path);
-  EXPECT_EQ(text(), "[\xFC" "ber \x80" "5\nzwei]");
+  EXPECT_EQ(text(),
+            "[\xFC"
+            "ber \x80"
+            "5\nzwei]");
 }
 
 }  // namespace
