@@ -10,6 +10,7 @@
 
 #include "commands/CommandClauses.h"
 #include "images/Image.h"
+#include "import/ImportStackFile.h"
 #include "media/AudioClip.h"
 #include "objects/BusyState.h"
 #include "objects/Card.h"
@@ -277,9 +278,17 @@ ExecStatus ImportCommand::execute(ScriptValue& context) {
     } else {
       clip->addToDefaultStack();
     }
+  } else if (kind == kImportStack) {
+    Stack* imported = nullptr;
+    if (importStackFile(path.c_str(), file, imported) != 0 || !imported) {
+      status = failWithPath(*this, kRuntimeImportFailed, path);
+    } else {
+      adoptImportedStack(imported);
+      imported->open();
+    }
   } else if (kind != kImportPaint && kind != kImportGif && kind != kImportJpeg && kind != kImportPng &&
              kind != kImportMask && kind != kImportDisplay) {
-    // Waiting: EPS objects, video clips and foreign stacks are read by their subsystems' loaders,
+    // Waiting: EPS objects and video clips are read by their subsystems' loaders,
     // which later steps build; until then such a file is not imported.
     status = failWithPath(*this, kRuntimeImportFailed, path);
   } else if (destination && (!(owner = resolveObject(destination, context)) ||

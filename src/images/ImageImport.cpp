@@ -4,6 +4,7 @@
 
 #include "images/Image.h"
 #include "images/ImagePacking.h"
+#include "images/TwoColorPictures.h"
 #include "images/codecs/BmpReader.h"
 #include "images/codecs/CodecBlocks.h"
 #include "images/codecs/FormatRecognition.h"
@@ -58,6 +59,20 @@ bool sameSize(const Bitmap& a, const Bitmap& b) { return a.width == b.width && a
 
 // --- Storing what a reader decoded ------------------------------------------------------------
 
+// Stores 0x00RRGGBB pixels: a palette of at most 256 colours, else true colour, packed as the
+// paint encoding says. Takes the bitmap. False, no new stored data, when they cannot be stored.
+bool storeColors(Image& image, Bitmap* pixels) {
+  image.flags &= ~kStoredKindBits;
+  image.freePalette();
+  Bitmap* stored = image.buildColorTable(pixels, true, 256, true);
+  if (stored != pixels) deleteBitmap(pixels);
+  if (!stored) return false;
+  const bool ok = image.compress(*stored, false, false);
+  deleteBitmap(stored);
+  if (!ok) image.freePalette();
+  return ok;
+}
+
 // The first palette entry of a two-colour picture is black with pixel 0, the second white with
 // every pixel bit set.
 Color twoColorEntry(bool white) {
@@ -67,10 +82,9 @@ Color twoColorEntry(bool white) {
   return color;
 }
 
-// Stores a 1-bit picture as two byte-packed planes of a black and white palette: the set bits
-// are black (plane 0), the others white (plane 1). False, the image unchanged, when memory ran
-// out.
-bool storeTwoColors(Image& image, const Bitmap& bits) {
+}  // namespace
+
+bool storeTwoColorPicture(Image& image, const Bitmap& bits) {
   Bitmap* inverted = newBitmap(1, bits.width, bits.height);
   if (!inverted) return false;
   for (size_t i = 0; i < size_t{bits.bytesPerRow} * bits.height; ++i)
@@ -106,22 +120,6 @@ bool storeTwoColors(Image& image, const Bitmap& bits) {
   image.pixelHeight = bits.height;
   return true;
 }
-
-// Stores 0x00RRGGBB pixels: a palette of at most 256 colours, else true colour, packed as the
-// paint encoding says. Takes the bitmap. False, no new stored data, when they cannot be stored.
-bool storeColors(Image& image, Bitmap* pixels) {
-  image.flags &= ~kStoredKindBits;
-  image.freePalette();
-  Bitmap* stored = image.buildColorTable(pixels, true, 256, true);
-  if (stored != pixels) deleteBitmap(pixels);
-  if (!stored) return false;
-  const bool ok = image.compress(*stored, false, false);
-  deleteBitmap(stored);
-  if (!ok) image.freePalette();
-  return ok;
-}
-
-}  // namespace
 
 // --- Importing --------------------------------------------------------------------------------
 
@@ -193,7 +191,7 @@ int Image::importFile(StringRef path, FileStream* stream, FileStream* maskStream
       }
       if (mask) maskBitmap = mask;
       if (pixels->bitsPerPixel == 1) {
-        stored = storeTwoColors(*this, *pixels);
+        stored = storeTwoColorPicture(*this, *pixels);
         deleteBitmap(pixels);
       } else {
         stored = storeColors(*this, pixels);
@@ -206,7 +204,7 @@ int Image::importFile(StringRef path, FileStream* stream, FileStream* maskStream
       if (!info.name.empty())
         (void)setName(StringRef(info.name.data(), static_cast<uint32_t>(info.name.size())));
       hotSpotX = info.hotSpotX, hotSpotY = info.hotSpotY;
-      stored = bits && storeTwoColors(*this, *bits);
+      stored = bits && storeTwoColorPicture(*this, *bits);
       deleteBitmap(bits);
       break;
     }

@@ -8,3 +8,8 @@ class Stack;
 // The import state is reset and gImportLog gets a line naming the file, then one line per
 // problem. 0 with the new stack stored through `stack`; 2 on failure, with `stack` untouched.
 int importStackFile(const char* path, FileStream* stream, Stack*& stack);
+
+// Takes a stack made by an import into the open stacks (owned by the first, else by the
+// Application). It keeps no file path: saving it asks for one rather than writing over the
+// foreign file.
+void adoptImportedStack(Stack* stack);

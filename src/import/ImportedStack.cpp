@@ -121,8 +121,14 @@ int ImportedStack::parseBlock(uint32_t type, const ByteView& block, bool failOnU
   if (type == fourChars("STAK")) return parseStackBlock(block);
   if (type == kListBlock) {
     pageEntrySize = block.u16(gImportFormat == 1 ? 0x18 : 0x1C);
+    // The page table at 0x30: {page id (32 bits), card count (16 bits)} per page.
+    uint32_t pageCount = block.u32(gImportFormat == 1 ? 0x0C : 0x10);
+    listedPageIds.clear();
+    for (uint32_t i = 0, at = 0x30; i < pageCount && block.has(at, 6); ++i, at += 6)
+      listedPageIds.push_back(block.u32(at));
   } else if (type == kPageBlock) {
     pages.emplace_back(block.data, block.data + block.size);
+    pageIds.push_back(block.u32(8));
   } else if (type == kFontBlock) {
     parseFontTable(block);
   } else if (type == kStyleBlock) {

@@ -43,7 +43,9 @@ class ImportedStack {
   std::vector<ImportedFont> fonts;
   std::vector<ImportedStyle> styles;
   uint16_t pageEntrySize = 0;
-  std::vector<std::vector<uint8_t>> pages;  // the page blocks, whole
+  std::vector<std::vector<uint8_t>> pages;  // the page blocks, whole, in file order
+  std::vector<uint32_t> pageIds;            // the id of each page block, parallel to pages
+  std::vector<uint32_t> listedPageIds;      // the page ids in the order the page list gives
   std::vector<std::unique_ptr<ImportedBackground>> backgrounds;
   std::vector<std::unique_ptr<ImportedCard>> cards;
   std::vector<std::unique_ptr<ImportedBitmap>> cardBitmaps;

@@ -7,7 +7,7 @@
 
 bool recogniseStackContainer(const uint8_t* bytes, uint32_t size, StackContainer& container) {
   ByteView file(bytes, size);
-  if (file.has(0, 8) && file.u32(4) == kStackType) {
+  if (file.has(0, 8) && file.u32(4) == kStackFileType) {
     container.kind = ContainerKind::kPlain;
     container.dataOffset = 0;
     container.dataLength = size;
@@ -16,7 +16,7 @@ bool recogniseStackContainer(const uint8_t* bytes, uint32_t size, StackContainer
   if (file.has(0, 128) && file.u8(0) == 0 && file.u8(74) == 0 && file.u8(82) == 0) {
     container.kind = ContainerKind::kMacBinary;
     uint32_t type = file.u32(65);
-    if (type != kStackType) {
+    if (type != kStackFileType) {
       logImport("MacBinary: the file's type is %s, not STAK", importTypeText(type).c_str());
       return false;
     }
@@ -39,7 +39,7 @@ bool recogniseStackContainer(const uint8_t* bytes, uint32_t size, StackContainer
   container.kind = ContainerKind::kBinHex;
   BinHexFile decoded;
   if (!decodeBinHex(bytes, size, decoded)) return false;
-  if (decoded.type != kStackType) {
+  if (decoded.type != kStackFileType) {
     logImport("BinHex: the file's type is %s, not STAK", importTypeText(decoded.type).c_str());
     return false;
   }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-inline constexpr uint32_t kStackType = 0x5354414B;  // "STAK"
+inline constexpr uint32_t kStackFileType = 0x5354414B;  // "STAK"
 
 enum class ContainerKind { kPlain, kMacBinary, kBinHex };
 
