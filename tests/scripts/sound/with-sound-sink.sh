@@ -6,6 +6,7 @@
 #   stereo16.wav  0.25 s of 16-bit stereo at 8000 Hz
 #   mulaw.au      0.25 s of mono mu-law at 8000 Hz
 #   mono8.aiff    0.5 s of mono signed 8-bit at 11025 Hz
+#   mulaw-s16.raw mulaw.au's samples as sox expands them: signed 16-bit, most significant byte first
 # Usage: with-sound-sink.sh CMAKE XK TEST_FILE SOURCE_DIR. Exits 77 (skipped) when sox is missing.
 set -u
 cmake=$1 xk=$2 test_file=$3 source_dir=$4
@@ -22,7 +23,8 @@ case $(basename "$test_file") in
 esac
 sox -n -r 8000 -c 2 -b 16 -e signed "$XK_SOUND_DIR/stereo16.wav" synth 0.25 sine 440 sine 660 &&
   sox -n -r 8000 -c 1 -e mu-law "$XK_SOUND_DIR/mulaw.au" synth 0.25 sine 440 &&
-  sox -n -r 11025 -c 1 -b 8 -e signed "$XK_SOUND_DIR/mono8.aiff" synth 0.5 sine 440 ||
+  sox -n -r 11025 -c 1 -b 8 -e signed "$XK_SOUND_DIR/mono8.aiff" synth 0.5 sine 440 &&
+  sox "$XK_SOUND_DIR/mulaw.au" -t raw -e signed -b 16 -B "$XK_SOUND_DIR/mulaw-s16.raw" ||
   { echo "sox could not make the sound files" >&2; exit 1; }
 
 HOME=$home "$cmake" -DXK="$xk" -DTEST_FILE="$test_file" -DSOURCE_DIR="$source_dir" \
