@@ -55,8 +55,10 @@ AudioClip::AudioClip(const AudioClip& other)
 
 AudioClip::~AudioClip() {
   if (gPlayingAudioClip == this) {
+    // The playback ends untold: the next one finds no stack left from this one.
     stopPlayback();
     gPlayingAudioClip = nullptr;
+    gSoundOwnerStack = nullptr;
   }
   freeMemory(samples);
   freeMemory(savedSamples);

@@ -26,7 +26,8 @@ class AudioClip : public BaseObject {
   AudioClip();
   // A copy of the samples and the format and volume; no saved form, not temporary.
   AudioClip(const AudioClip& other);
-  // Stops the playback when this clip plays (the playing clip is cleared), frees the samples.
+  // Stops the playback when this clip plays (the playing clip and the stack to tell are
+  // cleared; nothing is sent), frees the samples.
   ~AudioClip() override;
 
   ObjectType getType() const override { return kAudioClipType; }

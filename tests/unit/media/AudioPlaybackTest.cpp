@@ -214,15 +214,17 @@ TEST_F(AudioPlaybackTest, DeletingTheOwnerStackMidPlaySendsNothing) {
   EXPECT_EQ(stops, 0);
 }
 
-TEST_F(AudioPlaybackTest, DestroyingThePlayingClipStopsIt) {
+TEST_F(AudioPlaybackTest, DestroyingThePlayingClipStopsItUntold) {
   AudioClip* clip = makeClip(std::string(8000, '\0'), 1, 1, 8000);
   stack->addAudioClip(clip);
   clip->schedulePlayback(false);
   clip->deliverTimedMessage(StringRef(), nullptr);
   ASSERT_TRUE(audio_output::isOpen());
+  ASSERT_EQ(gSoundOwnerStack, stack);
   stack->removeAudioClip(clip);
   delete clip;
   EXPECT_EQ(gPlayingAudioClip, nullptr);
+  EXPECT_EQ(gSoundOwnerStack, nullptr);
   EXPECT_FALSE(audio_output::isOpen());
 }
 
