@@ -214,6 +214,19 @@ TEST_F(AudioPlaybackTest, DeletingTheOwnerStackMidPlaySendsNothing) {
   EXPECT_EQ(stops, 0);
 }
 
+TEST_F(AudioPlaybackTest, ClosingTheOwnerStackMidPlaySendsNothing) {
+  countStops(card);
+  AudioClip* clip = makeClip(std::string(800, '\0'), 1, 1, 8000);
+  clip->setDeleteWhenDone();
+  clip->schedulePlayback(false);
+  clip->deliverTimedMessage(StringRef(), nullptr);
+  ASSERT_EQ(gSoundOwnerStack, stack);
+  stack->close();
+  EXPECT_EQ(gSoundOwnerStack, nullptr);
+  pollToTheEnd(clip);
+  EXPECT_EQ(stops, 0);
+}
+
 TEST_F(AudioPlaybackTest, DestroyingThePlayingClipStopsItUntold) {
   AudioClip* clip = makeClip(std::string(8000, '\0'), 1, 1, 8000);
   stack->addAudioClip(clip);
