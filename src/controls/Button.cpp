@@ -88,6 +88,7 @@ Button::~Button() {
   // The shortcut table must not keep the button, whichever stacks it was entered for.
   if (gOpenStacks) gOpenStacks->removeShortcuts(this, nullptr);
   releaseMenu(true);
+  if (gMenuButtonGrabber == this) gMenuButtonGrabber = nullptr;
   freeMenuLines();
   freeMemory(icons);
   freeMemory(label);

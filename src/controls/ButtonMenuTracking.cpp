@@ -369,6 +369,9 @@ bool Button::menuMouseDown(uint16_t button) {
 
 bool Button::menuMouseUp(uint16_t button) {
   if (menuMouseButton && button != menuMouseButton) return true;
+  // A release that follows no press: the card played it early (the button was up before the
+  // press was handled) and the window system delivers it now.
+  if (!(stateFlags & kPressed) && !gMenuReleaseInProgress) return true;
   stateFlags &= ~uint32_t{kPressed};
   Stack* menu = menuWindow;
   if (stateFlags & kButtonPressPassedOn) {

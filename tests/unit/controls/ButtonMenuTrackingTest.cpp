@@ -115,6 +115,19 @@ class ButtonMenuTrackingTest : public PointerTest {
     toItem(menu, n, x, y);
     move(x, y);
   }
+  // A press where the pointer is, and its release.
+  void pressHere() {
+    hold(1);
+    (void)gApplication->onMouseDown(&window, 1);
+    release();
+  }
+  // A click on item n of an open menu; what the handlers put.
+  std::string clickItem(Stack* menu, uint32_t n) {
+    return output([&] {
+      moveToItem(menu, n);
+      pressHere();
+    });
+  }
   std::string key(const char* text, uint32_t keysym) {
     return output([&] { (void)gApplication->onKeyDown(&window, text, keysym); });
   }
@@ -180,13 +193,7 @@ TEST_F(ButtonMenuTrackingTest, AClickedPulldownStaysOpenAndASecondClickClosesItW
   expectAllClosed();
   // Clicked open again, a release on an item picks it.
   (void)click(20, 15);
-  const std::string out = output([&] {
-    moveToItem(b->menuWindow, 2);
-    hold(1);
-    (void)gApplication->onMouseDown(&window, 1);
-    release();
-  });
-  EXPECT_EQ(out, "pick Second\n");
+  EXPECT_EQ(clickItem(b->menuWindow, 2), "pick Second\n");
   expectAllClosed();
 }
 
@@ -229,12 +236,7 @@ TEST_F(ButtonMenuTrackingTest, AnOptionMenuIgnoresAReleaseWithin250TicksAndTakes
   EXPECT_EQ(out, "");
   EXPECT_TRUE(b->stateFlags & kButtonMenuShown);
   gTestNow += 0.002;
-  out = output([&] {
-    hold(1);
-    (void)gApplication->onMouseDown(&window, 1);
-    release();
-  });
-  EXPECT_EQ(out, "pick Blue\n");
+  EXPECT_EQ(output([&] { pressHere(); }), "pick Blue\n");
   EXPECT_EQ(b->menuHistory, 3);
   EXPECT_EQ(b->getLabel(), StringRef::fromCString("Blue"));
   expectAllClosed();
@@ -337,6 +339,135 @@ TEST_F(ButtonMenuTrackingTest, ARefusedGrabClosesTheMenuWithNoPick) {
   // The release is a plain button's.
   EXPECT_EQ(output([&] { release(); }), "up 1\n");
   expectAllClosed();
+}
+
+// --- Menus built from their text, named menu stacks, shortcuts and the popup command ---------------
+
+class BuiltMenuTest : public ButtonMenuTrackingTest {
+ protected:
+  // A menu button of the mode whose menu is built from the text on first use.
+  Button* textMenu(uint8_t mode, const Rect& r, const char* text) {
+    Button* b = place(r, kRecorder);
+    b->flags = (b->flags & ~uint32_t{7}) | kButtonStyleMenu;
+    b->menuMode = mode;
+    EXPECT_TRUE(replaceButtonText(b->menuText, b->menuTextLength, StringRef::fromCString(text)));
+    b->flags |= kButtonHasMenuText;
+    builtButtons.push_back(b);
+    return b;
+  }
+  void TearDown() override {
+    for (Button* b : builtButtons)
+      if (b->stateFlags & kButtonMenuShown) (void)b->endTracking(false, false);
+    ButtonMenuTrackingTest::TearDown();
+  }
+  std::vector<Button*> builtButtons;
+};
+
+TEST_F(BuiltMenuTest, ABuiltPulldownPicksByReleaseAndAnUnhandledControlKeyPicksItsShortcut) {
+  Button* b = textMenu(kMenuModePulldown, Rect{10, 10, 60, 20}, "Open/O\nSave\n(Close");
+  std::string out = output([&] { press(20, 15); });
+  ASSERT_NE(b->menuWindow, nullptr);
+  ASSERT_TRUE(b->stateFlags & kButtonMenuShown);
+  out = output([&] {
+    moveToItem(b->menuWindow, 2);
+    release();
+  });
+  EXPECT_EQ(out, "pick Save\n");
+  EXPECT_EQ(b->menuHistory, 2);
+  // A disabled item picks nothing.
+  out = output([&] {
+    press(20, 15);
+    moveToItem(b->menuWindow, 3);
+    release();
+  });
+  EXPECT_EQ(out, "down 1\nrelease 1\n");
+  expectAllClosed();
+  // Control-O, which nothing else takes, chooses the item with that shortcut.
+  EXPECT_EQ(output([&] {
+              gModifierKeys = kControlKeyBit;
+              (void)gApplication->onKeyDown(&window, "o", 'o');
+              gModifierKeys = 0;
+            }),
+            "pick Open\n");
+  EXPECT_FALSE(b->stateFlags & kButtonMenuShown);
+}
+
+TEST_F(BuiltMenuTest, ACascadeOfTheTextPicksItsPathOneEventLater) {
+  Button* b = textMenu(kMenuModePulldown, Rect{10, 10, 60, 20},
+                       "Edit\nFormat\n\tPlain\n\tStyle\n\t\tBold\n\t\tItalic");
+  (void)output([&] { press(20, 15); });
+  ASSERT_NE(b->menuWindow, nullptr);
+  std::string out = output([&] {
+    moveToItem(b->menuWindow, 2);
+    Stack* styles = item(b->menuWindow, 2)->menuWindow;
+    ASSERT_NE(styles, nullptr);
+    ASSERT_TRUE(item(b->menuWindow, 2)->stateFlags & kButtonMenuShown);
+    moveToItem(styles, 2);
+    Stack* faces = item(styles, 2)->menuWindow;
+    ASSERT_NE(faces, nullptr);
+    moveToItem(faces, 1);
+    release();
+  });
+  EXPECT_EQ(out, "");
+  expectAllClosed();
+  EXPECT_EQ(output([&] { (void)gPlatform->pumpEvents(0, 1, 1); }), "pick Format|Style|Bold\n");
+}
+
+TEST_F(BuiltMenuTest, ANamedMenuStackServesAsTheMenuUntilItIsDeleted) {
+  Stack* fonts = addMainStack("Fonts");
+  fonts->rect = Rect{0, 0, 100, 40};
+  Card* fontCard = addCard(fonts);
+  fontCard->rect = Rect{0, 0, 100, 40};
+  for (const char* name : {"Times", "Helvetica"}) {
+    Button* choice = addControl(fonts, fontCard);
+    choice->setName(StringRef::fromCString(name));
+    choice->rect = Rect{0, static_cast<int16_t>(name[0] == 'T' ? 0 : 20), 100, 20};
+    fontCard->addControl(choice, false);
+  }
+  Button* b = place(Rect{10, 10, 60, 20}, kRecorder);
+  b->menuStackName = duplicateCString("Fonts");
+  b->flags = (b->flags & ~uint32_t{7}) | kButtonStyleMenu;
+  b->menuMode = kMenuModePulldown;
+  builtButtons.push_back(b);
+  (void)output([&] { press(20, 15); });
+  ASSERT_EQ(b->menuWindow, fonts);
+  ASSERT_TRUE(b->stateFlags & kButtonMenuShown);
+  const std::string out = output([&] {
+    move(static_cast<int16_t>(fonts->rect.x + 10), static_cast<int16_t>(fonts->rect.y + 30));
+    release();
+  });
+  EXPECT_EQ(out, "pick Helvetica\n");
+  EXPECT_EQ(b->menuHistory, 2);
+  expectAllClosed();
+  gApplication->removeStack(fonts);
+  delete fonts;
+  EXPECT_EQ(b->menuWindow, nullptr);
+  EXPECT_EQ(output([&] { press(20, 15); }), "down 1\n");
+  EXPECT_FALSE(b->stateFlags & kButtonMenuShown);
+  (void)output([&] { release(); });
+}
+
+TEST_F(BuiltMenuTest, ThePopupCommandPopsAButtonsMenuUpAtThePoint) {
+  Button* b = textMenu(kMenuModePulldown, Rect{10, 10, 60, 20}, "Cut\nCopy");
+  b->setName(StringRef::fromCString("Edit"));
+  Button* caller =
+      place(Rect{200, 200, 60, 20}, "on doPop\n  popup button \"Edit\" at \"150,120\"\nend doPop\n");
+  EXPECT_EQ(caller->sendMessage(StringRef::fromCString("doPop"), nullptr, kSendSetsTarget), kSendHandled)
+      << runtimeErrors();
+  ASSERT_TRUE(b->stateFlags & kButtonMenuShown);
+  EXPECT_EQ(b->menuMode, kMenuModePopup);
+  EXPECT_EQ(b->menuWindow->rect.x, 150);
+  EXPECT_EQ(b->menuWindow->rect.y, 120);
+  EXPECT_EQ(gApplication->eventGrabber, b);
+  EXPECT_EQ(clickItem(b->menuWindow, 2), "pick Copy\n");
+  expectAllClosed();
+  // Outside the program's windows nothing pops up.
+  gPointerStack = nullptr;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(caller->sendMessage(StringRef::fromCString("doPop"), nullptr, kSendSetsTarget), kSendError);
+  const std::string failure = testing::internal::GetCapturedStderr();
+  EXPECT_NE(failure.find("execution error at line 2"), std::string::npos) << failure;
+  EXPECT_FALSE(b->stateFlags & kButtonMenuShown);
 }
 
 }  // namespace
