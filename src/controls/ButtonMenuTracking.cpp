@@ -327,8 +327,10 @@ bool Button::menuMouseMove(int16_t x, int16_t y) {
              (stateFlags & kPressed)) {
     // A list menu scrolls a line towards the pointer.
     if (Control* list = menu->controls; list && list->getType() == kFieldType) {
-      PlatformFont* font = getEffectiveFont();
-      const int32_t line = font ? font->ascent + font->descent : 0;
+      const char* fontName = nullptr;
+      uint16_t size = 0, style = 0;
+      PlatformFont* font = nullptr;
+      const int32_t line = getEffectiveTextStyle(fontName, size, style, font);
       Field* field = static_cast<Field*>(list);
       (void)field->scrollVerticallyBy(oy > rect.y + rect.height ? line : -line, true);
     }

@@ -7,6 +7,7 @@
 
 #include "controls/Button.h"
 #include "controls/MenuBuilder.h"
+#include "controls/Scrollbar.h"
 #include "objects/Card.h"
 #include "objects/Control.h"
 #include "objects/Stack.h"
@@ -18,6 +19,7 @@
 #include "shell/Allocator.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
+#include "text/Field.h"
 #include "values/ScriptValue.h"
 
 namespace {
@@ -164,12 +166,44 @@ bool pickItem(Card* card, Button* item, char*& text, uint32_t& line) {
   return true;
 }
 
+// The line of a list menu's field under the pointer (gMouseX, gMouseY of the stack the pointer is
+// over): its text (a new copy) and its 1-based number. False off the lines.
+bool pickListLine(Stack* menu, Field* list, char*& text, uint32_t& line) {
+  int16_t x = gMouseX, y = gMouseY;
+  if (gPointerStack && gPointerStack != menu) gPointerStack->convertPointFrom(menu, x, y);
+  const int32_t lineHeight = list->fixedLineHeight;
+  const int32_t barWidth = list->verticalBar ? list->verticalBar->rect.width : 0;
+  if (lineHeight <= 0 || x < list->rect.x || x >= list->rect.x + list->rect.width - barWidth ||
+      y < list->rect.y || y >= list->rect.y + list->rect.height)
+    return false;
+  const int32_t offset = y - list->rect.y - list->topMargin + list->scrollY;
+  if (offset < 0) return false;
+  ScriptValue value;
+  if (!list->getPlainText(0, value)) return false;
+  const StringRef all = value.getText();
+  const uint32_t wanted = static_cast<uint32_t>(offset / lineHeight);
+  uint32_t start = 0, n = 0;
+  for (uint32_t i = 0; i <= all.length; ++i) {
+    if (i < all.length && all.pointer[i] != '\n') continue;
+    if (n == wanted) {
+      text = StringRef(all.pointer + start, i - start).toCString();
+      line = n + 1;
+      return text != nullptr;
+    }
+    ++n;
+    start = i + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool Stack::getMenuPick(uint16_t, char*& text, uint32_t& line) {
   text = nullptr;
   line = 0;
   if (!currentCard) return false;
+  if (controls && controls->getType() == kFieldType)
+    return pickListLine(this, static_cast<Field*>(controls), text, line);
   return pickItem(currentCard, choosableItem(currentCard->getControlUnderPointer()), text, line);
 }
 

@@ -11,6 +11,7 @@
 #include "objects/PopupTracking.h"
 #include "platform/Keysyms.h"
 #include "script/ScriptGlobals.h"
+#include "text/Field.h"
 
 namespace {
 
@@ -468,6 +469,42 @@ TEST_F(BuiltMenuTest, ThePopupCommandPopsAButtonsMenuUpAtThePoint) {
   const std::string failure = testing::internal::GetCapturedStderr();
   EXPECT_NE(failure.find("execution error at line 2"), std::string::npos) << failure;
   EXPECT_FALSE(b->stateFlags & kButtonMenuShown);
+}
+
+TEST_F(BuiltMenuTest, AComboBoxsPickBecomesItsLabelAndItsFieldsTextAndALongListScrolls) {
+  Button* b =
+      textMenu(kMenuModeCombo, Rect{10, 100, 120, 20}, "Red\nGreen\nBlue\nCyan\nMagenta\nYellow\nBlack");
+  b->menuListLines = 3;
+  b->close();
+  b->open();
+  ASSERT_NE(b->textField, nullptr);
+  // A press on the arrow part opens the list below the button.
+  (void)output([&] { press(125, 110); });
+  ASSERT_TRUE(b->stateFlags & kButtonMenuShown);
+  Stack* menu = b->menuWindow;
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->controls->getType(), kFieldType);
+  auto* list = static_cast<Field*>(menu->controls);
+  EXPECT_TRUE(b->stateFlags & kButtonMenuScrolls);
+  // Held below the list, the pointer scrolls it a line at a time.
+  move(20, static_cast<int16_t>(menu->rect.y + menu->rect.height + 20));
+  EXPECT_EQ(list->scrollY, list->fixedLineHeight);
+  move(20, 50);
+  EXPECT_EQ(list->scrollY, 0);
+  // Released over the second line after the list has been up a while, it picks that line.
+  gTestNow += 0.3;
+  const int16_t lineY = static_cast<int16_t>(menu->rect.y + list->rect.y + list->topMargin +
+                                             list->fixedLineHeight + list->fixedLineHeight / 2);
+  std::string out = output([&] {
+    move(static_cast<int16_t>(menu->rect.x + 20), lineY);
+    release();
+  });
+  EXPECT_EQ(out, "pick Green\n");
+  EXPECT_EQ(b->getLabel(), StringRef::fromCString("Green"));
+  ScriptValue typed;
+  ASSERT_TRUE(b->textField->getPlainText(0, typed));
+  EXPECT_EQ(typed.getText(), StringRef::fromCString("Green"));
+  expectAllClosed();
 }
 
 }  // namespace
