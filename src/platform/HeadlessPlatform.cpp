@@ -27,7 +27,7 @@ void HeadlessPlatform::setVirtualKey(uint32_t key, bool down) {
   else keysDown_.erase(key);
 }
 
-bool HeadlessPlatform::hasFeature(int) { return false; }
+bool HeadlessPlatform::hasFeature(int code) { return code == kFeatureMiddleButtonPaste && middleButtonPaste; }
 void HeadlessPlatform::notify(PlatformNotice) {}
 bool HeadlessPlatform::isReady() { return true; }
 void HeadlessPlatform::releaseResources(int) {}

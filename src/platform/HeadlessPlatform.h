@@ -6,7 +6,8 @@
 #include "platform/Platform.h"
 
 // Answers as a system without windows would: no window is ever made (every window operation
-// accepts null and does nothing), every feature query and the instance check say no, no dialog
+// accepts null and does nothing), every feature query (but the middle-button paste, which tests may
+// switch on) and the instance check say no, no dialog
 // or drag runs, the selections are kept in the process (what is set is what is read back), and
 // the screen is a fixed virtual one of 1024 x 768 pixels at 24 bits (tests may set the depth). Pointer and
 // key state are virtual: setMousePosition moves the virtual pointer, and tests set the held keys and buttons.
@@ -111,6 +112,8 @@ class HeadlessPlatform : public Platform {
   uint32_t pointerReleases = 0;
   bool pointerGrabbed = false;
   bool refuseGrabs = false;
+  // Whether hasFeature answers yes for the middle-button paste of the primary selection.
+  bool middleButtonPaste = false;
 
  private:
   // The clipboard and the primary selection, as last set.

@@ -68,6 +68,7 @@ enum EngineMessage : int {
   kMessageFieldLeft,                 // a field lost the focus unchanged
   kMessageFieldEditedAndLeft,        // a field lost the focus after changes
   kMessageTextSelectionChanged,      // the selected text changed
+  kMessageTextRunClicked,            // linked text was clicked
   kMessageObjectSelectionChanged,    // the selected objects changed
   kMessageScrollValueChanged,        // a scrollbar's value changed
   kMessageScrollLineBack,            // a scrollbar stepped one line back

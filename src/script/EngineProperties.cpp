@@ -20,6 +20,7 @@
 #include "shell/Allocator.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
+#include "text/Field.h"
 #include "values/DateConversion.h"
 #include "values/ScriptValue.h"
 #include "values/StringRef.h"
@@ -461,6 +462,7 @@ int setEngineProperty(PropertyRef& node, ScriptValue& value) {
     case kNumber16Min1:
       if (!setNumber16(node, value, row->error, gEngineNumbers[code], 2, 1)) return 0;
       if (code == kPropertyGridSize) gGridSize = gEngineNumbers[code];
+      if (code == kPropertyRepeatRate) gDragScrollInterval = static_cast<uint16_t>(gEngineNumbers[code]);
       return 1;
     case kNumber16Min2: return setNumber16(node, value, row->error, gEngineNumbers[code], 2, 2);
     case kNumber16Max100: {

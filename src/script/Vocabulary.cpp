@@ -970,6 +970,7 @@ constexpr const char* kEngineMessageNames[] = {
     "exitField",
     "closeField",
     "selectionChanged",
+    "linkClicked",
     "selectedObjectChanged",
     "scrollbarDrag",
     "scrollbarLineDec",

@@ -187,9 +187,12 @@ class Field : public Control {
   int sortChunks(uint32_t cardId, uint32_t chunkKind, uint32_t direction, uint32_t sortKind,
                  SortKeyMaker& keys, uint8_t itemDelimiter);
 
-  // Text drag and drop. Waiting: these come with the field's interaction; no offset is found,
-  // no text moves, and the selection is empty.
-  uint32_t findOffsetAtPoint(int16_t, int16_t) { return 0; }
+  // --- Text drag and drop (FieldDragDrop.cpp) ---
+  // The offset of the character boundary nearest the window point (the end of the text below it).
+  uint32_t findOffsetAtPoint(int16_t x, int16_t y);
+  // A text drag over the field: the drop point follows the pointer (dropOffset).
+  void moveCaretToMouse();
+  // Waiting: these come with the field's clipboard; no text moves, and the selection is empty.
   bool insertDroppedText(uint32_t) { return false; }
   void selectRange(uint32_t, uint32_t) {}
   bool pasteDragData() { return false; }
@@ -199,6 +202,28 @@ class Field : public Control {
 
   // --- Pointer and selection (FieldPointer.cpp) ---
   // Points are relative to the window, as the pointer reports them, unless said otherwise.
+  // The pointer entry points. In the browse tool a press in an editable field selects without
+  // script messages (the release tells selectionChanged); a read-only field or a list also sends
+  // the press and the release (the release outside below a list's lines), a pressed link is
+  // visited on its release and sends linkClicked with its link text (or its word); the
+  // middle button pastes the primary selection. The edit tools move and resize the field.
+  bool mouseMove(int16_t x, int16_t y) override;
+  void mouseLeave() override;
+  bool mouseDown(uint16_t button) override;
+  bool mouseUp(uint16_t button) override;
+  bool mouseDoubleDown(uint16_t button) override;
+  bool mouseDoubleUp(uint16_t button) override;
+  // repeatTick (and the drag tick) extends a selection dragged beyond the text, and moves the
+  // drop caret of a text drag over the field; other messages go to Control.
+  void deliverTimedMessage(StringRef name, Parameter* parameters) override;
+  // The linked word of the shown text from start to end: true when the run at start has the link
+  // style, with its paragraph, its range there and its window rectangle.
+  bool findLinkAt(uint32_t start, uint32_t end, Rect& area, Paragraph*& paragraph, uint16_t& from,
+                  uint16_t& to);
+  // Inserts the text at the caret as the middle-button paste does: a text shorter than
+  // kTypedTransferLength goes in as typed (keyDown and keyUp for each character; a character whose
+  // keyDown is handled is dropped), a longer one at once.
+  void insertTransferText(StringRef text);
   // The range of characters under the press point (gClickPoint) or the pointer: its line (the
   // paragraph, without the separator in a list or for the last paragraph), its word, or its
   // character. With mustBeInsideText a point below the last paragraph answers false; otherwise
@@ -235,6 +260,9 @@ class Field : public Control {
   void swapSelectionAnchor();
   // Another field that held the selection gives it up to this one.
   static void giveUpSelection(Field* other);
+  // Offers the selected text as the primary selection when the platform pastes it with the
+  // middle button; the field holds the selection then.
+  void offerSelectionAsPrimary();
 
   // --- The selection and the text under a point as texts (FieldSelection.cpp) ---
   // Selects the bytes start..end of the shown text (start = end places the caret; a list hilites
@@ -426,14 +454,38 @@ class Field : public Control {
   int32_t selectionFirstY = 0;
   Paragraph* selectionLast = nullptr;
   uint32_t foundStart = 0;
+  uint32_t dropOffset = 0;  // where a text drag over the field would drop
   Scrollbar* verticalBar = nullptr;
   Scrollbar* horizontalBar = nullptr;
   char* captionText = nullptr;  // owned; null when none
 
  private:
+  // The shown paragraph at the window height (the last below the text), with the height made
+  // relative to its top and the offset of its first character; null while closed.
+  Paragraph* paragraphAtWindowHeight(int32_t pointY, int32_t& y, uint32_t& offset);
   // findOffsetsAtPoint at the window point.
   bool offsetsAtWindowPoint(int32_t pointX, int32_t pointY, bool byLine, bool byWord, bool mustBeInsideText,
                             uint32_t& start, uint32_t& end);
+  // --- The pointer (FieldPointer.cpp, FieldLists.cpp) ---
+  void pressInBrowseTool();
+  void releaseInBrowseTool(bool inside);
+  // Ends a selection drag: the undo step dropped and selectionChanged sent.
+  void finishSelectionDrag();
+  bool pointerInTextRect(int16_t x, int16_t y) const;
+  // Whether the press point lies below a list's lines, or the text is one empty paragraph.
+  bool pressIsBelowText() const;
+  // The text cursor over the text of an editable field, given back when the pointer leaves it.
+  void showTextCursor(bool on);
+  // Marks the pressed link's runs pressed or not; answers whether they were pressed.
+  bool markPressedLink(bool pressed);
+  void forgetPressedLink();
+  // The list line holding the height y of the view (as caretParagraphY measures it), with its top.
+  Paragraph* listLineAtHeight(int32_t y, int32_t& top);
+  // A press or drag at the field-relative height in a list: the line there becomes the current
+  // line and is hilited, toggled or extended to by the click modes.
+  void trackListPointer(int32_t y);
+  // The hover hilite of a list that follows the pointer: only the line at the window height.
+  void hiliteLineAt(int16_t y);
   // --- Ranges of the text (FieldChunkProperties.cpp) ---
   struct ChunkPosition {
     Paragraph* paragraph = nullptr;
@@ -482,3 +534,7 @@ extern Field* gPressedField;
 // (triple click), or replaces a list's hilites (0: the click toggles its line).
 extern int16_t gClickPointX, gClickPointY;
 extern bool gExtendMode, gWordMode, gParagraphMode, gReplaceHilite;
+// Milliseconds between the ticks that scroll a field during a drag (the repeatRate setting).
+extern uint16_t gDragScrollInterval;
+// A middle-button paste shorter than this goes in as typed characters.
+inline constexpr uint32_t kTypedTransferLength = 32;

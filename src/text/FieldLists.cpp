@@ -1,9 +1,11 @@
-// The hilited lines of list fields: unhiliting, the hilited line numbers, and the lines a click,
-// a shift-click, a control-click or a drag hilites.
+// The hilited lines of list fields: unhiliting, the hilited line numbers, the lines a click, a
+// shift-click, a control-click or a drag hilites, and the hover hilite that follows the pointer.
 #include <string>
 #include <vector>
 
+#include "objects/MessageState.h"
 #include "objects/PropertyErrors.h"
+#include "script/EngineMessages.h"
 #include "script/ErrorCodes.h"
 #include "text/Field.h"
 #include "text/Paragraph.h"
@@ -82,4 +84,86 @@ uint32_t Field::firstHilitedLineNumber() {
     if (isLastParagraph(p)) return line + 1;
   }
   return line;
+}
+
+// --- Clicks, drags and the hover hilite -----------------------------------------------------
+
+Paragraph* Field::listLineAtHeight(int32_t y, int32_t& top) {
+  Paragraph* p = caretParagraph ? caretParagraph : paragraphs;
+  top = caretParagraph ? caretParagraphY : paragraphTop(p);
+  while (y < top && p != paragraphs) {
+    p = p->prevAs<Paragraph>();
+    top -= p->getHeight(fixedLineHeight);
+  }
+  while (y >= top + p->getHeight(fixedLineHeight) && !isLastParagraph(p)) {
+    top += p->getHeight(fixedLineHeight);
+    p = p->nextAs<Paragraph>();
+  }
+  return p;
+}
+
+void Field::trackListPointer(int32_t y) {
+  if (!paragraphs) return;
+  const int32_t inset = int32_t{lineWidth} + getFocusBorderWidth();
+  int32_t top = 0;
+  Paragraph* line = listLineAtHeight(y - inset + kFieldTextTopOffset, top);
+  caretParagraph = line;
+  caretParagraphY = top;
+  if (gReplaceHilite || gExtendMode || !line->hasSelection()) {
+    Paragraph* anchor = selectionFirst;
+    if ((flags & kFieldMultiLineHilite) && gExtendMode && anchor) {
+      // The lines from the anchor to the pointer's line; a disjoint list keeps its other lines.
+      bool inRange = false;
+      for (Paragraph* p = paragraphs;; p = p->nextAs<Paragraph>()) {
+        const bool edge = p == anchor || p == line;
+        const bool opens = edge && !inRange;
+        if (opens) inRange = true;
+        if (inRange) p->selectWhole(true);
+        else if (!(flags & kFieldDisjointHilite)) p->selectWhole(false);
+        if (edge && (!opens || anchor == line)) inRange = false;
+        if (isLastParagraph(p)) break;
+      }
+      selectionLast = line;
+    } else {
+      if (!(flags & kFieldMultiLineHilite)) {
+        for (Paragraph* p = paragraphs;; p = p->nextAs<Paragraph>()) {
+          if (p != line) p->selectWhole(false);
+          if (isLastParagraph(p)) break;
+        }
+      }
+      selectionFirst = selectionLast = line;
+      selectionFirstY = top;
+      line->selectWhole(true);
+    }
+  } else {
+    // A toggling click on a hilited line unhilites it and ends the click.
+    line->selectWhole(false);
+    stateFlags &= ~kFieldDraggingSelection;
+    selectionFirst = selectionLast = nullptr;
+    if (stateFlags & kPressed)
+      (void)sendMessage(engineMessageText(kMessageTextSelectionChanged), nullptr,
+                        kSendSetsTarget);  // a notice
+    gExtendMode = gWordMode = gParagraphMode = false;
+    gReplaceHilite = true;
+  }
+  if (openCount) redrawRect(getTextRect(), false);
+}
+
+void Field::hiliteLineAt(int16_t y) {
+  if (!paragraphs) return;
+  const int32_t inset = int32_t{lineWidth} + getFocusBorderWidth();
+  int32_t top = 0;
+  Paragraph* line = listLineAtHeight(y - rect.y - inset + kFieldTextTopOffset, top);
+  bool changed = false;
+  for (Paragraph* p = paragraphs;; p = p->nextAs<Paragraph>()) {
+    const bool want = p == line;
+    if (p->hasSelection() != want) {
+      p->selectWhole(want);
+      changed = true;
+    }
+    if (isLastParagraph(p)) break;
+  }
+  caretParagraph = line;
+  caretParagraphY = top;
+  if (changed) redrawRect(getTextRect(), false);
 }

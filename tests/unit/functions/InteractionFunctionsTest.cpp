@@ -91,9 +91,9 @@ TEST_F(InteractionFunctionsTest, TheSelectionOfAMenuButtonIsItsChosenLine) {
   EXPECT_EQ(run("  put \"[\" & the selectedChunk & \"]\""), "[]\n");
 }
 
-TEST_F(InteractionFunctionsTest, TheTextUnderThePointerIsEmptyOffFieldsAndAnEmptyFieldHasOnlyItsLine) {
+TEST_F(InteractionFunctionsTest, TheTextUnderThePointerIsEmptyOffFieldsAndReadFromAFieldOver) {
   place(Rect{0, 0, 40, 20});
-  place<Field>(Rect{50, 0, 40, 20});
+  Field* field = place<Field>(Rect{50, 0, 150, 40});
   gPointerStack = stack;
   const std::string texts =
       "  put \"[\" & the mouseChar & the mouseCharChunk & the mouseChunk & the mouseLine"
@@ -105,6 +105,11 @@ TEST_F(InteractionFunctionsTest, TheTextUnderThePointerIsEmptyOffFieldsAndAnEmpt
   (void)output([&] { move(60, 10); });
   ASSERT_EQ(card->getControlUnderPointer()->getType(), kFieldType);
   EXPECT_EQ(run(texts), "[line 1 of field 1]\n");
+  ASSERT_TRUE(field->setText(0, StringRef::fromCString("ab cd"), false));
+  (void)output([&] { move(62, 10); });
+  EXPECT_EQ(
+      run("  put the mouseChar && the mouseCharChunk && the mouseChunk && the mouseText && the mouseLine"),
+      "a char 1 to 1 of field 1 char 1 to 2 of field 1 ab line 1 of field 1\n");
 }
 
 }  // namespace

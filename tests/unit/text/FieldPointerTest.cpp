@@ -1,0 +1,226 @@
+// Fields under the pointer, driven through the Application's window events on the windowless
+// binding: the selection a click, a drag and a release make, the messages a press and a release
+// send, list hiliting by clicks with shift and control, linked text, and the middle-button paste
+// and the primary selection.
+#include <string>
+
+#include "../objects/PointerWorld.h"
+#include "objects/DataTransfer.h"
+#include "text/Field.h"
+#include "text/Paragraph.h"
+
+namespace {
+
+constexpr const char* kRecorder =
+    "on mouseDown n\n  put \"down\" && n\nend mouseDown\n"
+    "on mouseUp n\n  put \"up\" && n\nend mouseUp\n"
+    "on mouseRelease n\n  put \"release\" && n\nend mouseRelease\n"
+    "on selectionChanged\n  put \"selection\"\nend selectionChanged\n";
+
+class FieldPointerTest : public PointerTest {
+ protected:
+  void SetUp() override {
+    PointerTest::SetUp();
+    if (!gSelectionTransfer) {
+      gSelectionTransfer = new DataTransfer(DataTransfer::kSelection);
+      ownsTransfer = true;
+    }
+  }
+  void TearDown() override {
+    gFocusedField = nullptr;
+    gPressedField = nullptr;
+    gModifierKeys = 0;
+    if (ownsTransfer) {
+      delete gSelectionTransfer;
+      gSelectionTransfer = nullptr;
+    }
+    PointerTest::TearDown();
+  }
+  // A field of lines 20 pixels high from (10, 10), 200 wide, in DejaVu Sans 12 px.
+  Field* field(const char* text, uint32_t addFlags = 0, const char* script = kRecorder) {
+    Field* f = place<Field>(Rect{10, 10, 200, 120}, script);
+    f->flags |= kHasOwnFont | addFlags;
+    f->fontIndex = stack->findOrAddFont("DejaVu Sans", 12, kPlainTextStyle);
+    if (addFlags & kFieldListMode) f->flags |= kFieldReadOnly | kFieldNoWrap;
+    EXPECT_TRUE(f->setText(0, StringRef::fromCString(text), false));
+    return f;
+  }
+  // The window point of the boundary before the position of the paragraph (0-based).
+  std::pair<int16_t, int16_t> at(Field* f, int index, uint16_t position) {
+    Paragraph* p = f->paragraphs;
+    while (index-- > 0) p = p->nextAs<Paragraph>();
+    int32_t x = 0, y = 0;
+    p->pointOfPosition(position, 0, f->fixedLineHeight, x, y, f->getEffectiveFont());
+    const Rect text = f->getTextRect();
+    return {static_cast<int16_t>(text.x + f->alignmentOffset() + x - f->scrollX - 2),
+            static_cast<int16_t>(text.y + f->paragraphTop(p) + y - 6 + 3)};
+  }
+  std::string clickAt(Field* f, int index, uint16_t position, uint16_t modifiers = 0) {
+    auto [x, y] = at(f, index, position);
+    gModifierKeys = modifiers;
+    std::string out = click(x, y);
+    gModifierKeys = 0;
+    return out;
+  }
+  std::string selection(Field* f) {
+    uint32_t start = 0, end = 0;
+    if (!f->getSelectionRange(false, start, end, false, false)) return "-";
+    return std::to_string(start) + "," + std::to_string(end);
+  }
+  std::string hilited(Field* f) {
+    ScriptValue value;
+    f->getHilitedLineNumbers(value);
+    return std::string(value.getText().view());
+  }
+
+  bool ownsTransfer = false;
+};
+
+TEST_F(FieldPointerTest, AnEditableFieldSelectsByDragAndAReleaseInTheSelectionPlacesTheCaret) {
+  Field* f = field("alpha beta gamma\nsecond line");
+  auto [x0, y0] = at(f, 0, 6);
+  auto [x1, y1] = at(f, 1, 6);
+  const std::string out = output([&] {
+    press(x0, y0);
+    move(x1, y1);
+    release();
+  });
+  // An editable field sends no press and release messages; the selection's change is told.
+  EXPECT_EQ(out, "selection\n");
+  EXPECT_EQ(selection(f), "6,23");
+  EXPECT_EQ(gFocusedField, f);
+  // A press inside the selection keeps it until the release, which places the caret there.
+  auto [x2, y2] = at(f, 0, 8);
+  (void)output([&] {
+    press(x2, y2);
+    EXPECT_EQ(selection(f), "6,23");
+    release();
+  });
+  EXPECT_EQ(selection(f), "8,8");
+}
+
+TEST_F(FieldPointerTest, ADoubleClickSelectsTheWordAndATripleClickTheParagraphWithItsBreak) {
+  Field* f = field("alpha beta gamma\nsecond line");
+  auto [x, y] = at(f, 0, 7);
+  (void)output([&] {
+    press(x, y);
+    release();
+    hold(1);
+    (void)gApplication->onMouseDoubleDown(&window, 1);
+    hold(0);
+    (void)gApplication->onMouseDoubleUp(&window, 1);
+  });
+  EXPECT_EQ(selection(f), "6,10");
+  platform->tripleClick = true;
+  (void)output([&] {
+    press(x, y);
+    release();
+  });
+  platform->tripleClick = false;
+  EXPECT_EQ(selection(f), "0,17");
+}
+
+TEST_F(FieldPointerTest, ListClicksHiliteByShiftControlAndTheirFlags) {
+  struct Case {
+    uint32_t flags;
+    uint16_t firstModifiers;
+    int first;
+    uint16_t secondModifiers;
+    int second;
+    const char* hilited;
+  } cases[] = {
+      {0, 0, 1, 0, 3, "4"},
+      {0, 0, 1, kShiftKeyBit, 3, "4"},  // without multiLineHilite shift hilites one line
+      {kFieldMultiLineHilite, 0, 1, kShiftKeyBit, 3, "2,3,4"},
+      {kFieldMultiLineHilite, 0, 3, kShiftKeyBit, 0, "1,2,3,4"},
+      {kFieldMultiLineHilite | kFieldDisjointHilite, 0, 0, kControlKeyBit, 2, "1,3"},
+      {kFieldMultiLineHilite | kFieldDisjointHilite, 0, 2, kControlKeyBit, 2, ""},
+      {kFieldMultiLineHilite, 0, 0, kControlKeyBit, 2, "3"},  // control toggles only when disjoint
+      {kFieldToggleHilite, 0, 1, 0, 1, ""},
+      {kFieldToggleHilite, 0, 1, 0, 2, "3"},
+  };
+  Field* f = field("one\ntwo\nthree\nfour\nfive", kFieldListMode);
+  const uint32_t listFlags = f->flags;
+  for (const Case& c : cases) {
+    f->flags = listFlags | c.flags;
+    (void)f->unhiliteAll();
+    f->selectionFirst = f->selectionLast = nullptr;
+    (void)clickAt(f, c.first, 1, c.firstModifiers);
+    (void)clickAt(f, c.second, 1, c.secondModifiers);
+    EXPECT_EQ(hilited(f), c.hilited) << c.flags << " " << c.first << " " << c.second;
+  }
+}
+
+TEST_F(FieldPointerTest, AListSendsTheReleaseOnALineAndTheReleaseOutsideBelowItsText) {
+  Field* f = field("one\ntwo", kFieldListMode);
+  EXPECT_EQ(clickAt(f, 1, 1), "down 1\nselection\nup 1\n");
+  EXPECT_EQ(hilited(f), "2");
+  EXPECT_EQ(click(50, 120), "down 1\nrelease 1\n");
+  EXPECT_EQ(hilited(f), "2");
+}
+
+TEST_F(FieldPointerTest, AReleasedLinkIsVisitedAndSendsItsLinkTextOrItsWord) {
+  const char* script =
+      "on linkClicked t\n  put \"link\" && t\n  if t is \"stop\" then exit linkClicked\n  pass linkClicked\n"
+      "end linkClicked\non mouseUp n\n  put \"up\" && n\nend mouseUp\n";
+  Field* f = field("see the picture here", kFieldReadOnly, script);
+  ASSERT_EQ(f->setChunkProperty(0, kPropertyTextStyle, StringRef::fromCString("link"), 4, 7), 1);
+  ASSERT_EQ(f->setChunkProperty(0, kPropertyTextStyle, StringRef::fromCString("link"), 8, 15), 1);
+  ASSERT_EQ(f->setChunkProperty(0, kPropertyLinkText, StringRef::fromCString("#pic"), 8, 15), 1);
+  EXPECT_EQ(clickAt(f, 0, 9), "link #pic\nup 1\n");
+  ScriptValue visited;
+  ASSERT_EQ(f->getChunkProperty(0, kPropertyVisited, visited, false, 8, 15), 1);
+  EXPECT_EQ(visited.getText().view(), "true");
+  // A link without its own text sends its word; a handler that takes it keeps the release.
+  EXPECT_EQ(clickAt(f, 0, 5), "link the\nup 1\n");
+  ASSERT_EQ(f->setChunkProperty(0, kPropertyLinkText, StringRef::fromCString("stop"), 4, 7), 1);
+  EXPECT_EQ(clickAt(f, 0, 5), "link stop\n");
+  // Released away from the pressed link, it is not clicked.
+  auto [x, y] = at(f, 0, 9);
+  const std::string out = output([&] {
+    press(x, y);
+    move(200, 100);
+    move(static_cast<int16_t>(x + 100), y);
+    release();
+  });
+  EXPECT_EQ(out, "up 1\n");
+}
+
+TEST_F(FieldPointerTest, AMiddleClickPastesThePrimarySelectionAndTypesAShortOne) {
+  platform->middleButtonPaste = true;
+  const char* script =
+      "on keyDown k\n  put \"key\" && k\n  if k is \"b\" then exit keyDown\n  pass keyDown\nend keyDown\n";
+  Field* source = field("the primary selection text that is forty", 0, kRecorder);
+  Field* f = field("xy", 0, script);
+  f->rect.y = 140;
+  // A drag selection is offered as the primary selection.
+  auto [x0, y0] = at(source, 0, 0);
+  auto [x1, y1] = at(source, 0, 40);
+  (void)output([&] {
+    press(x0, y0);
+    move(x1, y1);
+    release();
+  });
+  std::string primary;
+  ASSERT_TRUE(gSelectionTransfer->getText(primary));
+  EXPECT_EQ(primary.size(), 40u);
+  auto [x, y] = at(f, 0, 1);
+  EXPECT_EQ(output([&] {
+              press(x, y, 2);
+              release(2);
+            }),
+            "");
+  EXPECT_EQ(std::string(f->paragraphs->getText(), f->paragraphs->getLength()), "x" + primary + "y");
+  gSelectionTransfer->clear();
+  ASSERT_TRUE(gSelectionTransfer->setData(kTransferText, StringRef::fromCString("abc")));
+  ASSERT_TRUE(gSelectionTransfer->commit());
+  ASSERT_TRUE(f->setText(0, StringRef::fromCString("xy"), false));
+  EXPECT_EQ(output([&] {
+              press(x, y, 2);
+              release(2);
+            }),
+            "key a\nkey b\nkey c\n");
+  EXPECT_EQ(std::string(f->paragraphs->getText(), f->paragraphs->getLength()), "xacy");
+}
+
+}  // namespace
