@@ -1,5 +1,6 @@
 // Images: construction, copying, opening and closing, the decoded picture, input and geometry.
 #include "images/Image.h"
+#include "images/paint/PaintState.h"
 
 #include <cstring>
 
@@ -54,6 +55,8 @@ Image::Image(const Image& other)
 Image::~Image() {
   // The objects that show the image forget it; none of them leaves the list while it is told.
   for (uint16_t i = 0; i < listenerCount; ++i) listeners[i]->forgetObject(this);
+  dropSelection();
+  if (gPaintedImage == this) gPaintedImage = nullptr;
   while (openCount) close();
   releaseDecodedBuffers();
   releaseStoredData(true);
@@ -111,6 +114,8 @@ void Image::open() {
 
 void Image::close() {
   if (openCount == 1) {
+    finishPaintGesture();
+    dropSelection();
     // Borrowed pixmaps go back to their owners when the image closes.
     dropBorrowedPixmaps(true);
     if (imagePixmap || maskPixmap || frames) releaseDecoded();
@@ -251,6 +256,16 @@ void Image::deliverTimedMessage(StringRef name, Parameter* parameters) {
     return;
   }
   deleteParameterList(parameters);
+  if (stateFlags & kImageHasSelection) {
+    // The marquee steps on and the selection's outline is drawn again.
+    gMarqueePhase = static_cast<uint8_t>((gMarqueePhase + 1) % 8);
+    redrawRect(
+        Rect{static_cast<int16_t>(rect.x + gPaintSelection.x),
+             static_cast<int16_t>(rect.y + gPaintSelection.y), gPaintSelection.width, gPaintSelection.height},
+        false);
+    if (gPlatform) gPlatform->scheduleMessage(this, engineMessageText(kMessageTimerTick), kMarqueeInterval);
+    return;
+  }
   if (!frames || frameCount <= 1 || repeatsLeft == 0 || (!isVisibleThroughGroups() && !listenerCount)) return;
   nextFrame(static_cast<int16_t>(stateFlags & kImageBackwards ? currentFrame - 1 : currentFrame + 1));
   if (repeatsLeft != 0) armFrameTimer();

@@ -11,6 +11,7 @@
 class FileStream;
 class ScriptValue;
 struct CursorData;
+struct UndoRecord;
 struct WindowRegion;
 class NativeWindow;
 
@@ -36,8 +37,10 @@ inline constexpr uint32_t kImageRectLocked = 0x8000000;  // decoded pictures sca
 inline constexpr uint32_t kImageSingleBlockBits = kImageTrueColor | kImageStorageMask;
 
 // Bits of the state word that images use besides the base and control ones.
-inline constexpr uint32_t kImageSelectionHasPixels = 0x2000;
+inline constexpr uint32_t kImageMovingSelection = 0x1000;     // a drag moves the paint selection
+inline constexpr uint32_t kImageSelectionHasPixels = 0x2000;  // the selection floats in its own buffers
 inline constexpr uint32_t kImageMagnified = 0x4000;
+inline constexpr uint32_t kImagePaintTracking = 0x8000;    // a paint gesture is in progress
 inline constexpr uint32_t kImageLinkUnreadable = 0x10000;  // drawn as a grey placeholder
 inline constexpr uint32_t kImagePolygonDrawn = 0x20000;
 inline constexpr uint32_t kImageHasSelection = 0x40000;
@@ -216,6 +219,8 @@ class Image : public Control {
   // Draws the source rectangle (image coordinates) of the pixels at the destination.
   void drawPixels(DrawContext* context, int16_t sx, int16_t sy, uint16_t width, uint16_t height, int16_t dx,
                   int16_t dy);
+  // The floating selection's pixels and the marquee around the paint selection.
+  void drawPaintSelection(DrawContext* context);
   // The whole image centred on (x, y) with its own ink and blend level, without border,
   // grabbers, magnifier outline or selection (button icons, images in text).
   void drawCentredAt(DrawContext* context, int16_t x, int16_t y, bool flag);
@@ -237,20 +242,82 @@ class Image : public Control {
   // Arms timerTick after the current frame's delay (ten times its hundredths, in milliseconds).
   void armFrameTimer();
 
+  // --- Input (ImageInput.cpp) ---
+  // Browse and edit tools act as for every control. Under a paint tool the image takes presses
+  // and moves inside its rectangle (whatever its mask) and hands them to the paint entry points;
+  // while a polygon is drawn, presses add vertices or end it and releases do not end it. Any
+  // tool but select drops a paint selection the pointer moves over.
+  bool mouseMove(int16_t x, int16_t y) override;
+  bool mouseDown(uint16_t button) override;
+  bool mouseUp(uint16_t button) override;
+  bool mouseDoubleDown(uint16_t button) override;
+  bool mouseDoubleUp(uint16_t button) override;
+  // A paint record exchanges the pixels, mask and alpha with the undo copies (so a second undo
+  // redoes); others go to Control. Nothing while a polygon is drawn.
+  void applyUndo(UndoRecord* record) override;
+
+  // --- Painting (paint/PaintTools.cpp) ---
+  // The press of the paint tool in force at the last pointer point: makes the image the painted
+  // one with pixels to paint on, records the undo step (not while a command drives the pointer)
+  // and starts the tool's gesture. Nothing when the image has no pixels to paint on.
+  void paintMouseDown();
+  // A pointer move during a gesture: redraws the shape, stamps the stroke, extends the curve or
+  // moves the selection.
+  void paintMouseStillDown();
+  // Ends the gesture: the final shape, the curve or polygon's fill and stroke, the selection's
+  // release; frees the gesture's buffers.
+  void paintMouseUp();
+  // Ends a gesture that must end without a release.
+  void finishPaintGesture();
+  // A polygon's press away from its first vertex: the pointer becomes a vertex and the segments
+  // drawn so far stay.
+  void addPolygonVertex();
+  // Makes the mask bitmap say what the mask pixmap holds.
+  void readBackMask();
+  // Records the undo step of a paint action: the undo copies take the pixels, mask and alpha.
+  void recordPaintUndo();
+
+  // --- Paint selection (paint/PaintSelection.cpp) ---
+  // The select tool's press, drag and release (from the paint entry points).
+  void selectMouseDown();
+  void selectMouseStillDown();
+  void selectMouseUp();
+  // Copies the selected area into the floating buffers, clearing it with deleteOriginal.
+  void liftSelection(bool deleteOriginal);
+  // Draws the floating selection onto the image at its rectangle.
+  void stampSelection();
+  // Merges a floating selection, frees its buffers and ends the selection. Nothing without one.
+  void dropSelection();
+  // Makes the selected pixels transparent white.
+  void clearSelectionArea();
+  // The editing keys and commands. Each is false (nothing done) when the image holds no
+  // selection; copy puts a PNG of the selection (its size) on the clipboard.
+  bool copySelection();
+  bool cutSelection();
+  bool deleteSelection();
+  // Makes the other image's pixels a floating selection centred on the selection or the image.
+  // False when either has no pixels.
+  bool pasteAsSelection(Image& other);
+  // Selects the whole image (not floating) with an undo step and the select tool.
+  void selectAll();
+  // Mirrors the selected pixels left to right (horizontal) or top to bottom.
+  void flipSelection(bool horizontal);
+  // Rotates the selected pixels by the angle, growing an unlocked, not floating image to hold
+  // them. False, nothing changed, when the growth would pass the picture size limit or 16-bit
+  // coordinates. Waiting: the rotation itself is the transforms' step; until it comes every
+  // rotation answers false and leaves the selection as it was.
+  bool rotateSelection(int16_t angle);
+  // Resizes the pixels to the rectangle (card coordinates), keeping the pixels under it, and
+  // moves the image there; null crops to the image's own rectangle. False when memory ran out
+  // (the image unchanged).
+  bool crop(const Rect* area);
+
   // --- Geometry and hit tests (Image.cpp) ---
-  // Input is that of every control (browse and edit tools). Waiting: the paint tools come with
-  // the paint step.
   // An animated image only moves; otherwise the decoded picture follows a new size.
   void setRect(const Rect& newRect) override;
   // Larger than one pixel: the rectangle; a single point: the mask bit there, unless the image
   // is selected, has no mask or shows a borrowed pixmap with its own mask.
   bool hitTest(const Rect& area) override;
-
-  // The floating paint selection's editing keys. Waiting: the paint tools are a later step's;
-  // no image holds a selection yet, and each answers false.
-  bool copySelection() { return false; }
-  bool cutSelection() { return false; }
-  bool deleteSelection() { return false; }
 
   // --- Paint buffers, the image cache and cursors (paint/ImageBuffers.cpp, paint/ImageCursors.cpp) ---
   // A copy of the picture for the image cache: a new pixmap of the rectangle's size holding the

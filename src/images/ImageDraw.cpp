@@ -2,6 +2,7 @@
 // unreadable linked image, and the centred drawing of icons.
 #include "graphics/DrawContext.h"
 #include "images/Image.h"
+#include "images/paint/PaintState.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -33,8 +34,37 @@ void Image::draw(DrawContext* context, const Rect& clip, bool contentOnly) {
   if (stateFlags & kHasFocus) drawFocusBorder(context, rect, gFocusBorderWidth);
   if (contentOnly) return;
   if (layer) context->endLayer();
-  // Waiting: the floating selection and the magnifier outline come with the paint tools.
+  if (stateFlags & kImageHasSelection) drawPaintSelection(context);
+  // Waiting: the magnifier outline comes with the magnifier.
   if (stateFlags & kSelected) drawGrabbers(context);
+}
+
+void Image::drawPaintSelection(DrawContext* context) {
+  const Rect area{static_cast<int16_t>(rect.x + gPaintSelection.x),
+                  static_cast<int16_t>(rect.y + gPaintSelection.y), gPaintSelection.width,
+                  gPaintSelection.height};
+  if ((stateFlags & kImageSelectionHasPixels) && gPaintWorkImage)
+    context->drawImage(gSelectionMaskBitmap, gPaintWorkAlpha, gPaintWorkMask, gPaintWorkImage, 0, 0,
+                       area.width, area.height, area.x, area.y);
+  // The marquee: black dashes over white, their offset stepped by the marquee's phase.
+  if (area.width < 1 || area.height < 1) return;
+  const uint8_t keptInk = context->getInk(), keptOpacity = context->getOpacity();
+  context->setInk(kRasterOpCopy);
+  context->setOpacity(255);
+  Color white, black;
+  white.red = white.green = white.blue = 0xFFFF;
+  white.pixel = 0xFFFFFF;
+  context->setForeColor(&white);
+  context->setLineStyle(1, kLineSolid, kCapButt, kJoinMiter);
+  context->strokeRect(&area);
+  static const uint8_t kDashes[] = {4, 4};
+  context->setDashes(gMarqueePhase, kDashes, 2);
+  context->setLineStyle(1, kLineDashed, kCapButt, kJoinMiter);
+  context->setForeColor(&black);
+  context->strokeRect(&area);
+  context->setLineStyle(0, kLineSolid, kCapButt, kJoinBevel);
+  context->setInk(keptInk);
+  context->setOpacity(keptOpacity);
 }
 
 void Image::drawPixels(DrawContext* context, int16_t sx, int16_t sy, uint16_t width, uint16_t height,

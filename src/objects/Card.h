@@ -116,8 +116,8 @@ class Card : public BaseObject {
   // leaves the selection when the selection rectangle's change from the old to the new one
   // changes whether it is taken; its rectangle joins the redraw area then.
   void selectByRubberBand(Control* control, const Rect& oldRect, const Rect& newRect, Rect& redraw);
-  // A card-sized image for the paint tools; false when none was made.
-  // Waiting: paint images come with the paint tools; none is made.
+  // A card-sized image copied from the template, on top of the card and under the pointer,
+  // which then gets the pointer's move and the press of button 1. False when none was made.
   bool createPaintImage();
   bool isAreaClear(BaseObject* control, const Rect& area) override;
   void redrawRect(const Rect& area, bool force) override;

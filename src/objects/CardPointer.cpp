@@ -310,8 +310,28 @@ bool Card::createControlByTool(int tool) {
 }
 
 bool Card::createPaintImage() {
-  // Waiting: paint images come with the paint tools; until then a paint tool makes nothing.
-  return false;
+  Stack* stack = getStack();
+  if (!gTemplateImage || !stack) return false;
+  // The template takes the card's rectangle for the copy, and keeps its own.
+  const Rect kept = gTemplateImage->rect;
+  gTemplateImage->rect = rect;
+  Image* image = new (std::nothrow) Image(*gTemplateImage);
+  gTemplateImage->rect = kept;
+  if (!image) return false;
+  image->owner = this;
+  image->id = stack->newObjectId();
+  stack->registerObject(image);
+  if (openCount) image->open();
+  ControlEntry* entry = addControl(image, false);
+  if (!entry) {
+    if (openCount) image->close();
+    stack->unlinkObject(image);
+    delete image;
+    return false;
+  }
+  underPointer = entry;
+  (void)image->mouseMove(gMouseX, gMouseY);
+  return image->mouseDown(1);
 }
 
 bool Card::pickColor() {

@@ -9,6 +9,7 @@ enum UndoKind : uint32_t {
   kUndoRect = 1,     // the rectangle before the change
   kUndoDeleted = 2,  // deleted from the given layer
   kUndoReinserted = 3,
+  kUndoPaintPixels = 8,  // an image's pixels, mask and alpha before a paint action (in the undo copies)
 };
 
 struct UndoRecord {

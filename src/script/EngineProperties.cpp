@@ -6,6 +6,7 @@
 #include <string>
 
 #include "images/codecs/JpegEncoder.h"
+#include "images/paint/PaintState.h"
 #include "net/SocketTls.h"
 #include "objects/Card.h"
 #include "objects/PopupTracking.h"
@@ -217,10 +218,26 @@ std::array<Row, kPropertyCodeCount> makeTable() {
   rows(kScreenFamily, kGetOnly, {kPropertyPlatformText82, kPropertySystemText});
   rows(kScreenFamily, kGetNoSet, {kPropertyScreenDepthName, kPropertyColorScreen, kPropertyMenuBar});
   rows(kToolFamily, kSpecial,
-       {kPropertyCursor, kPropertyDefaultCursor, kPropertyLockCursor, kPropertyTool,
-        kPropertyPaintCompression, kPropertySelectionHandleColor, kPropertySelectionMode, kPropertyBrush,
-        kPropertyBrushColor, kPropertyBrushPattern, kPropertyEraser, kPropertyPenColor, kPropertyPenPattern,
-        kPropertyPolySides, kPropertySpray, kPropertyStartAngle, kPropertyArcAngle, kPropertyDashes});
+       {kPropertyCursor,
+        kPropertyDefaultCursor,
+        kPropertyLockCursor,
+        kPropertyTool,
+        kPropertyPaintCompression,
+        kPropertySelectionHandleColor,
+        kPropertySelectionMode,
+        kPropertyBrush,
+        kPropertyBrushColor,
+        kPropertyBrushPattern,
+        kPropertyEraser,
+        kPropertyPenColor,
+        kPropertyPenPattern,
+        kPropertyPolySides,
+        kPropertySpray,
+        kPropertyStartAngle,
+        kPropertyArcAngle,
+        kPropertyDashes,
+        kPropertySlices,
+        kPropertyRoundRadius});
   rows(kToolFamily, kSpecial, {kPropertyLineSize, kPropertyPenWidth, kPropertyPenHeight},
        kRuntimeBadLineSize);
   rows(kDragFamily, kSpecial,
@@ -299,6 +316,8 @@ std::array<Row, kPropertyCodeCount> makeTable() {
   t[kPropertyKeyFlag163].flag = &gAlternateKeyBindings;
   t[kPropertyCentered].flag = &gCentredDrawing;
   t[kPropertyGrid].flag = &gSnapToGrid;
+  t[kPropertyFilled].flag = &gDrawFilled;
+  t[kPropertyRoundEnds].flag = &gRoundEnds;
   struct Number {
     uint32_t code;
     Form form;
@@ -325,10 +344,8 @@ std::array<Row, kPropertyCodeCount> makeTable() {
                           {kPropertyQtIdleRate, kNumber16Min1, kRuntimeBadIdleRate},
                           {kPropertyGridSize, kNumber16Min1, kRuntimeBadGridSize},
                           {kPropertyMultiSpace, kNumber16, kRuntimeBadMultiSpace},
-                          {kPropertySlices, kNumber16Min2, kRuntimeBadSlices},
                           {kPropertyGlobalNumber283, kNumber16, kRuntimeBadGlobalNumber283},
                           {kPropertyGlobalNumber340, kNumber16, kRuntimeBadGlobalNumber340},
-                          {kPropertyRoundRadius, kNumber16, kRuntimeBadRoundRadius},
                           {kPropertyGlobalNumber542, kUnsigned32, kRuntimeBadNumberSetting}})
     set(n.code, n.form, n.error);
   for (PropertyCode c :
@@ -357,7 +374,6 @@ bool setNumberDefaults() {
     else if (kTable[code].form == kNumber16Min2) gEngineNumbers[code] = 2;
   }
   gEngineNumbers[kPropertyJpegQuality] = gJpegQuality;
-  gEngineNumbers[kPropertyPolySides] = 3;
   gEngineNumbers[kPropertyDragDelta] = gClickSlop;
   // The shapes start as the built-in images 108, 102 and 131 (shown as 8, 2 and 31).
   gEngineNumbers[kPropertyBrush] = 108;

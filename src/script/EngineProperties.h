@@ -28,10 +28,7 @@ extern int32_t gToolCursorId;           // the tool cursor override; -1 for none
 extern int32_t gRandomSeed;             // the last seed given to the random generator
 extern char* gProxyHost;                // null for no proxy
 extern uint16_t gProxyPort;
-extern uint16_t gLineWidth;  // the line, pen and outline width of the paint tools
 extern Rect gGlobalRect169;  // left, top, width and height (at least 1 x 1)
-extern uint8_t gDashPattern[256];
-extern uint16_t gDashPatternLength;
 extern uint32_t gCaptureSampleRate;
 extern uint8_t gCaptureChannels;
 extern uint8_t gCaptureSampleBits;

@@ -5,6 +5,7 @@
 
 #include "values/StringRef.h"
 
+struct Color;
 class PropertyRef;
 class ScriptValue;
 class Stack;
@@ -73,8 +74,10 @@ int matchWord(StringRef text, const char* const (&words)[N]) {
 
 // Colour settings (EngineScreenProperties): reads a colour text into the setting of the code;
 // kRuntimeBadColorSetting (with the text) when it names no colour, the setting then unchanged. The get
-// gives the name it was set by, or its red, green and blue.
-int setColorSetting(PropertyRef& node, int code, ScriptValue& value);
+// gives the name it was set by, or its red, green and blue. A setting kept elsewhere (the paint
+// colours) also goes to, and is read from, that colour.
+int setColorSetting(PropertyRef& node, int code, ScriptValue& value, Color* kept = nullptr);
 void getColorSetting(int code, ScriptValue& value);
+void getColorSetting(int code, ScriptValue& value, const Color& kept);
 
 }  // namespace engine_properties

@@ -51,7 +51,7 @@ Color& settingColor(int code) {
 
 }  // namespace
 
-int setColorSetting(PropertyRef& node, int code, ScriptValue& value) {
+int setColorSetting(PropertyRef& node, int code, ScriptValue& value, Color* kept) {
   const StringRef text = value.getText();
   Color color;
   char* name = nullptr;
@@ -60,16 +60,18 @@ int setColorSetting(PropertyRef& node, int code, ScriptValue& value) {
   ColorSetting& setting = gColorSettings[code];
   freeMemory(setting.name);
   settingColor(code) = color;
+  if (kept) *kept = color;
   setting.name = name;
   return 1;
 }
 
-void getColorSetting(int code, ScriptValue& value) {
+void getColorSetting(int code, ScriptValue& value) { getColorSetting(code, value, settingColor(code)); }
+
+void getColorSetting(int code, ScriptValue& value, const Color& color) {
   if (const char* name = gColorSettings[code].name) {
     value.setCString(name);
     return;
   }
-  const Color& color = settingColor(code);
   std::string text = std::to_string(color.red / 256) + "," + std::to_string(color.green / 256) + "," +
                      std::to_string(color.blue / 256);
   putString(value, text);

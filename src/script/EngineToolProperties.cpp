@@ -5,10 +5,12 @@
 #include <iterator>
 #include <string>
 
+#include "controls/Graphic.h"
 #include "images/BuiltInImages.h"
 #include "images/Image.h"
 #include "images/ImageCache.h"
 #include "images/paint/PaintBuffers.h"
+#include "images/paint/PaintState.h"
 #include "objects/BaseObject.h"
 #include "objects/Selection.h"
 #include "objects/Stack.h"
@@ -28,9 +30,6 @@
 uint8_t gSelectByIntersection = 0;
 int32_t gCursorId = -1;
 int32_t gToolCursorId = -1;
-uint16_t gLineWidth = 1;
-uint8_t gDashPattern[256];
-uint16_t gDashPatternLength = 0;
 
 namespace engine_properties {
 namespace {
@@ -158,7 +157,9 @@ int getToolProperty(PropertyRef&, uint32_t code, ScriptValue& value) {
     case kPropertyPenHeight: value.setUnsigned(gLineWidth); return 1;
     case kPropertySelectionHandleColor:
     case kPropertyBrushColor:
-    case kPropertyPenColor: getColorSetting(code, value); return 1;
+    case kPropertyPenColor:
+      getColorSetting(code, value, code == kPropertyBrushColor ? gBrushColor : gPenColor);
+      return 1;
     case kPropertyPaintCompression: {
       const int word = gPaintEncoding == 7 ? 0 : gPaintEncoding == 5 ? 1 : gPaintEncoding == 4 ? 2 : 3;
       value.setCString(kPaintEncodingWords[word]);
@@ -180,9 +181,11 @@ int getToolProperty(PropertyRef&, uint32_t code, ScriptValue& value) {
       value.setUnsigned(id >= 137 && id <= 299 ? id - 136 : id);
       return 1;
     }
-    case kPropertyPolySides: value.setUnsigned(gEngineNumbers[kPropertyPolySides]); return 1;
-    case kPropertyStartAngle:
-    case kPropertyArcAngle: value.setUnsigned(gEngineNumbers[code]); return 1;
+    case kPropertyPolySides: value.setUnsigned(gPolygonSides); return 1;
+    case kPropertySlices: value.setUnsigned(gAngleSteps); return 1;
+    case kPropertyRoundRadius: value.setUnsigned(gCornerRadius); return 1;
+    case kPropertyStartAngle: value.setUnsigned(gArcStart); return 1;
+    case kPropertyArcAngle: value.setUnsigned(gArcSweep); return 1;
     case kPropertyDashes: {
       std::string text;
       for (uint16_t i = 0; i < gDashPatternLength; ++i) {
@@ -235,8 +238,8 @@ int setToolProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       return 1;
     case kPropertyBrushColor:
     case kPropertyPenColor:
-      // Waiting: the paint colours take effect on images with the paint tools.
-      if (!setColorSetting(node, code, value)) return 0;
+      if (!setColorSetting(node, code, value, code == kPropertyBrushColor ? &gBrushColor : &gPenColor))
+        return 0;
       if (gImageCache) gImageCache->release(code == kPropertyBrushColor ? gBrushPattern : gPenPattern);
       return 1;
     case kPropertyPaintCompression: {
@@ -285,16 +288,25 @@ int setToolProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       uint16_t n = 0;
       if (!readNumber16(node, value, kRuntimeBadPolySides, n)) return 0;
       // At least 3; the 16-bit range is the window system's maximum.
-      gEngineNumbers[kPropertyPolySides] = n < 3 ? 3 : n;
+      gPolygonSides = n < 3 ? 3 : n;
       return 1;
     }
+    case kPropertySlices: {
+      uint16_t n = 0;
+      if (!readNumber16(node, value, kRuntimeBadSlices, n)) return 0;
+      gAngleSteps = n < 2 ? 2 : n;
+      return 1;
+    }
+    case kPropertyRoundRadius: return readNumber16(node, value, kRuntimeBadRoundRadius, gCornerRadius);
     case kPropertyStartAngle:
     case kPropertyArcAngle: {
       int16_t n = 0;
       if (!value.toInt16(n, line, column,
                          code == kPropertyStartAngle ? kRuntimeBadStartAngle : kRuntimeBadArcAngle))
         return 0;
-      gEngineNumbers[code] = static_cast<uint16_t>(n) % (code == kPropertyStartAngle ? 360u : 361u);
+      const uint16_t angle =
+          static_cast<uint16_t>(static_cast<uint16_t>(n) % (code == kPropertyStartAngle ? 360u : 361u));
+      (code == kPropertyStartAngle ? gArcStart : gArcSweep) = angle;
       return 1;
     }
     case kPropertyDashes: {
