@@ -78,7 +78,7 @@ void Image::selectMouseDown() {
   const int x = snapToGrid(lastPointerX), y = snapToGrid(lastPointerY);
   if (stateFlags & kImageHasSelection) {
     if (rectContains(toCard(*this, gPaintSelection), x, y)) {
-      gDragAnchor = Point{int16_t(x), int16_t(y)};
+      gPaintAnchor = Point{int16_t(x), int16_t(y)};
       stateFlags |= kImageMovingSelection;
       const bool copy = (gModifierKeys & kControlKeyBit) != 0;
       if (!(stateFlags & kImageSelectionHasPixels)) liftSelection(!copy);
@@ -92,7 +92,7 @@ void Image::selectMouseDown() {
       return;
     }
   }
-  gDragAnchor = Point{int16_t(x), int16_t(y)};
+  gPaintAnchor = Point{int16_t(x), int16_t(y)};
   gPaintSelection = marqueeBetween(*this, x - rect.x, y - rect.y, x - rect.x + 1, y - rect.y + 1);
   stateFlags |= kImageHasSelection | kImagePaintTracking;
   startMarquee(*this);
@@ -102,15 +102,15 @@ void Image::selectMouseStillDown() {
   const int x = snapToGrid(lastPointerX), y = snapToGrid(lastPointerY);
   const Rect before = gPaintSelection;
   if (stateFlags & kImageMovingSelection) {
-    int nx = gPaintSelection.x + x - gDragAnchor.x, ny = gPaintSelection.y + y - gDragAnchor.y;
+    int nx = gPaintSelection.x + x - gPaintAnchor.x, ny = gPaintSelection.y + y - gPaintAnchor.y;
     nx = std::clamp(nx, 0, std::max(0, pixelWidth - gPaintSelection.width));
     ny = std::clamp(ny, 0, std::max(0, pixelHeight - gPaintSelection.height));
-    gDragAnchor.x = int16_t(gDragAnchor.x + nx - gPaintSelection.x);
-    gDragAnchor.y = int16_t(gDragAnchor.y + ny - gPaintSelection.y);
+    gPaintAnchor.x = int16_t(gPaintAnchor.x + nx - gPaintSelection.x);
+    gPaintAnchor.y = int16_t(gPaintAnchor.y + ny - gPaintSelection.y);
     gPaintSelection.x = int16_t(nx);
     gPaintSelection.y = int16_t(ny);
   } else if (stateFlags & kImagePaintTracking) {
-    const int ax = gDragAnchor.x - rect.x, ay = gDragAnchor.y - rect.y;
+    const int ax = gPaintAnchor.x - rect.x, ay = gPaintAnchor.y - rect.y;
     int px = x - rect.x, py = y - rect.y;
     if (gModifierKeys & kShiftKeyBit) {
       const int side = std::min(std::abs(px - ax), std::abs(py - ay));

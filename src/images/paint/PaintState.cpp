@@ -16,7 +16,7 @@ uint8_t gDashPattern[256];
 uint16_t gDashPatternLength = 0;
 
 Image* gPaintedImage = nullptr;
-Point gDragAnchor;
+Point gPaintAnchor;
 Rect gShapeRect;
 Pixmap gPaintWorkMask = nullptr;
 Pixmap gPaintWorkImage = nullptr;

@@ -26,7 +26,7 @@ extern uint16_t gDashPatternLength;
 
 // --- The gesture ---
 extern Image* gPaintedImage;    // the image most recently painted, or null
-extern Point gDragAnchor;       // card coordinates: a shape's start, a stroke's previous point
+extern Point gPaintAnchor;      // card coordinates: a shape's start, a stroke's previous point
 extern Rect gShapeRect;         // image coordinates: the shape just drawn
 extern Pixmap gPaintWorkMask;   // the image's mask, pixels and alpha at the shape's press; the
 extern Pixmap gPaintWorkImage;  // floating selection's own buffers while one floats

@@ -288,7 +288,7 @@ static void restoreFromWorkCopies(Image& image, const Rect& area) {
 // restored area of the previous shape. Answers the damaged area in image coordinates.
 static Rect drawShape(Image& image, int tool, bool mirror) {
   const Point origin{image.rect.x, image.rect.y};
-  Point anchor{int16_t(gDragAnchor.x - origin.x), int16_t(gDragAnchor.y - origin.y)};
+  Point anchor{int16_t(gPaintAnchor.x - origin.x), int16_t(gPaintAnchor.y - origin.y)};
   Point pointer{int16_t(snapToGrid(image.lastPointerX) - origin.x),
                 int16_t(snapToGrid(image.lastPointerY) - origin.y)};
   const bool shift = (gModifierKeys & kShiftKeyBit) != 0;
@@ -402,8 +402,8 @@ static Rect stampStroke(Image& image, int tool) {
   Bitmap* region = gPlatform->createBitmap(1, image.pixelWidth, image.pixelHeight);
   if (!region) return Rect{};
   const int x2 = image.lastPointerX - image.rect.x, y2 = image.lastPointerY - image.rect.y;
-  const int x1 = tool == kToolSpray ? x2 : gDragAnchor.x - image.rect.x;
-  const int y1 = tool == kToolSpray ? y2 : gDragAnchor.y - image.rect.y;
+  const int x1 = tool == kToolSpray ? x2 : gPaintAnchor.x - image.rect.x;
+  const int y1 = tool == kToolSpray ? y2 : gPaintAnchor.y - image.rect.y;
   walkLine(x1, y1, x2, y2,
            [&](int x, int y) { stampShape(*region, x, y, image.pixelWidth, image.pixelHeight, stamp); });
   Rect area = spanning(x1, y1, x2, y2);
@@ -416,14 +416,14 @@ static Rect stampStroke(Image& image, int tool) {
   if (tool == kToolEraser || gEraseMode) source = PaintSource{nullptr, kClearedPixel, true};
   applyRegion(image, *region, area, source);
   gPlatform->destroyBitmap(region);
-  gDragAnchor = Point{image.lastPointerX, image.lastPointerY};
+  gPaintAnchor = Point{image.lastPointerX, image.lastPointerY};
   return area;
 }
 
 // A 1-pixel line from the anchor to the pointer in the pen colour (transparent white in erase
 // mode), without the pen's width, dashes or pattern.
 static Rect drawPencilLine(Image& image) {
-  const int x1 = gDragAnchor.x - image.rect.x, y1 = gDragAnchor.y - image.rect.y;
+  const int x1 = gPaintAnchor.x - image.rect.x, y1 = gPaintAnchor.y - image.rect.y;
   const int x2 = image.lastPointerX - image.rect.x, y2 = image.lastPointerY - image.rect.y;
   const uint32_t pixel = gEraseMode ? kWhitePixel : pixelOf(gPenColor);
   walkLine(x1, y1, x2, y2, [&](int x, int y) {
@@ -432,7 +432,7 @@ static Rect drawPencilLine(Image& image) {
     writeBitmapPixel(image.imagePixmap->bits, x, y, pixel);
     if (image.alphaBitmap) writeBitmapPixel(*image.alphaBitmap, x, y, gEraseMode ? 0 : 255);
   });
-  gDragAnchor = Point{image.lastPointerX, image.lastPointerY};
+  gPaintAnchor = Point{image.lastPointerX, image.lastPointerY};
   return intersectRect(spanning(x1, y1, x2, y2), imageArea(image));
 }
 
@@ -460,7 +460,7 @@ void Image::paintMouseDown() {
   ensurePixmaps();
   if (!imagePixmap || !maskPixmap || imagePixmap->bits.bitsPerPixel != 32) return;
   rotation = 0;
-  gDragAnchor = Point{lastPointerX, lastPointerY};
+  gPaintAnchor = Point{lastPointerX, lastPointerY};
   const int tool = toolInForce(this);
   if (tool == kToolSelect && gImageWithSelection && gImageWithSelection != this)
     static_cast<Image*>(gImageWithSelection)->dropSelection();
@@ -480,12 +480,12 @@ void Image::paintMouseDown() {
     damaged = bucketFill(*this);
   } else if (isShapeTool(tool)) {
     stateFlags |= kImagePaintTracking;
-    gDragAnchor = Point{snapToGrid(lastPointerX), snapToGrid(lastPointerY)};
-    gShapeRect = Rect{int16_t(gDragAnchor.x - rect.x), int16_t(gDragAnchor.y - rect.y), 1, 1};
+    gPaintAnchor = Point{snapToGrid(lastPointerX), snapToGrid(lastPointerY)};
+    gShapeRect = Rect{int16_t(gPaintAnchor.x - rect.x), int16_t(gPaintAnchor.y - rect.y), 1, 1};
     takeWorkCopies(*this);
     damaged = drawShape(*this, tool, true);
     if (tool == kToolPolygon) {
-      gPointList.assign(1, gDragAnchor);
+      gPointList.assign(1, gPaintAnchor);
       gPolygonButton = gEraseMode ? 3 : 1;
       stateFlags |= kImagePolygonDrawn;
       Stack* stack = getStack();
@@ -579,6 +579,6 @@ void Image::addPolygonVertex() {
   if (!gPlatform || !imagePixmap || !maskPixmap) return;
   gPointList.push_back(Point{lastPointerX, lastPointerY});
   takeWorkCopies(*this);
-  gDragAnchor = Point{lastPointerX, lastPointerY};
+  gPaintAnchor = Point{lastPointerX, lastPointerY};
   gShapeRect = Rect{int16_t(lastPointerX - rect.x), int16_t(lastPointerY - rect.y), 1, 1};
 }
