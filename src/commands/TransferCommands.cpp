@@ -283,7 +283,6 @@ ExecStatus ImportCommand::execute(ScriptValue& context) {
     if (importStackFile(path.c_str(), file, imported) != 0 || !imported) {
       status = failWithPath(*this, kRuntimeImportFailed, path);
     } else {
-      adoptImportedStack(imported);
       imported->open();
     }
   } else if (kind != kImportPaint && kind != kImportGif && kind != kImportJpeg && kind != kImportPng &&

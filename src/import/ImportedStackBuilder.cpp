@@ -367,8 +367,8 @@ Button* buildImportedButton(ImportedButtonPart& part, ImportedStack& imported, S
     case 11:
       button->flags |= 0x20000365;
       button->menuMode = kMenuModeOption;
-      // The stored word counts the popup's lines from 0.
-      button->menuHistory = static_cast<uint16_t>(std::max<int>(part.iconId, 1));
+      // The stored word is one past the chosen line, as HyperCard answers it.
+      button->menuHistory = static_cast<uint16_t>(std::max<int>(part.iconId - 1, 1));
       button->labelWidth = static_cast<int16_t>(part.titleWidth);
       alignment = iconId = 0;
       popup = true;

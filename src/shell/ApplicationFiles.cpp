@@ -246,10 +246,7 @@ int Application::loadStackFile(const char* path, const char* displayName, FileSt
       stack = scriptStack;
       return 0;
     }
-    if (importStackFile(path, stream, stack) == 0) {
-      adoptImportedStack(stack);  // joins this Application's stacks
-      return 0;
-    }
+    if (importStackFile(path, stream, stack) == 0) return 0;  // it joins the open stacks
     setResult(kNotAStackText);
     return 2;
   }

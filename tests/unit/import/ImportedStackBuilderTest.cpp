@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "ImportTestSupport.h"
+#include "images/Image.h"
 #include "import/ImportedStackBuilder.h"
+#include "objects/Card.h"
 #include "objects/CardData.h"
+#include "objects/ControlEntry.h"
+#include "objects/Stack.h"
 #include "text/Field.h"
 #include "text/Paragraph.h"
 #include "text/TextRun.h"
@@ -56,4 +60,47 @@ TEST(ImportedStackBuilderTest, StyleRunsApplyInsideTheirParagraphsAndDamagedOnes
     EXPECT_EQ(sizeAt(second, 1), c.secondSize) << c.what;
     delete entry;
   }
+}
+
+// A card whose flags hide its picture shows an invisible image; the other card's picture shows.
+// The order lists an id twice and one without a card: each card comes once.
+TEST(ImportedStackBuilderTest, PictureVisibilityFollowsTheCardFlags) {
+  resetImportState();
+  ImportedStack imported("/some/Pictures");
+  for (uint32_t id : {11u, 12u}) {
+    auto card = std::make_unique<ImportedCard>();
+    card->id = id;
+    card->pictureId = id + 10;
+    card->flags = id == 11 ? 0x20 : 0;
+    imported.cards.push_back(std::move(card));
+    auto picture = std::make_unique<ImportedBitmap>();
+    picture->id = id + 10;
+    picture->rect = ImportedRect{0, 0, 32, 2};
+    picture->image.reset(newBitmap(1, 32, 2));
+    imported.cardBitmaps.push_back(std::move(picture));
+  }
+  imported.pageEntrySize = 8;
+  imported.pageIds = {1};
+  imported.listedPageIds = {1};
+  std::vector<uint8_t> page(0x18 + 8 * 5, 0);
+  const uint32_t order[] = {12, 99, 12, 11};
+  for (int i = 0; i < 4; ++i) page[0x18 + 8 * i + 3] = static_cast<uint8_t>(order[i]);
+  imported.pages.push_back(page);
+  gImportLastId = 22;
+  Stack* stack = buildImportedStack(imported);
+  ASSERT_NE(stack, nullptr);
+  EXPECT_STREQ(stack->name, "Pictures");
+  std::vector<uint32_t> cardIds;
+  Card* card = stack->cards;
+  do {
+    cardIds.push_back(card->id);
+    ASSERT_NE(card->entries, nullptr);
+    Control* picture = stack->findTopLevelControl(card->entries->getId());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getType(), kImageType);
+    EXPECT_EQ((picture->flags & kVisible) != 0, card->id == 12) << card->id;
+    card = card->nextAs<Card>();
+  } while (card != stack->cards);
+  EXPECT_EQ(cardIds, (std::vector<uint32_t>{12, 11}));
+  delete stack;
 }
