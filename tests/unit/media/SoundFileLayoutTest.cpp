@@ -220,4 +220,22 @@ TEST(SoundFileLayout, AClipRefusesAnEmptyFileAndAFileThatDoesNotRead) {
   EXPECT_EQ(clip.sampleByteCount, 0u);
 }
 
+// A file too large for the 32-bit count (sparse: it takes no disk) is refused before anything
+// is allocated for it.
+TEST(SoundFileLayout, AFileTooLargeForTheCountIsRefused) {
+  char path[] = "/tmp/xk-huge-sound-XXXXXX";
+  const int descriptor = mkstemp(path);
+  ASSERT_GE(descriptor, 0);
+  ASSERT_EQ(ftruncate(descriptor, off_t{1} << 32), 0);
+  close(descriptor);
+  FileStream* stream = FileStream::open(path, "rb");
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(stream->size(), uint64_t{1} << 32);
+  AudioClip clip;
+  EXPECT_FALSE(clip.loadFromFile(StringRef::fromCString(path), stream));
+  EXPECT_EQ(clip.samples, nullptr);
+  delete stream;
+  unlink(path);
+}
+
 }  // namespace
