@@ -264,9 +264,9 @@ constexpr auto kButtonPropertyTable = withControlEntries({kPropertyMargins,
                                                           kPropertyText,
                                                           kPropertyMenuMode,
                                                           kPropertyStyle});
-// An audio clip's own properties after its name and alternate id.
-constexpr uint16_t kAudioClipPropertyTable[] = {kPropertyName, kPropertyAltId, kPropertyPlayLoudness,
-                                                kPropertyAudioSetting40, kPropertySize};
+// An audio clip's table leaves out its size, which only its samples set.
+constexpr uint16_t kAudioClipPropertyTable[] = {kPropertyName, kPropertyAltId, kPropertyScript,
+                                                kPropertyPlayLoudness, kPropertyAudioSetting40};
 constexpr uint16_t kColorPalettePropertyTable[] = {kPropertyName, kPropertyRectangle, kPropertyVisible,
                                                    kPropertySelectedColor};
 static_assert(std::size(kCardPropertyTable) == 20 && std::size(kGroupPropertyTable) == 38 &&
