@@ -121,7 +121,7 @@ bool Button::keyDown(const char* text, uint32_t keysym) {
       ((keysym == kKeySpace || keysym == kKeyReturn || keysym == kKeyRight || keysym == kKeyEnter) &&
        (menuMode == kMenuModeCascade || menuMode == kMenuModeOption)) ||
       (keysym == kKeyDown && menuMode != kMenuModeCascade);
-  if (isMenu() && menuKey && (stateFlags & kHasFocus) && buildMenu()) {
+  if (isMenu() && menuKey && (stateFlags & kHasFocus) && (menuWindow || buildMenu())) {
     (void)openMenu(true);
     return true;
   }

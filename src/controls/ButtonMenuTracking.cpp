@@ -437,6 +437,18 @@ bool Button::menuKeyDown(const char* text, uint32_t keysym) {
   if (!(stateFlags & kButtonMenuShown)) return true;  // a handler closed the menu
   Stack* menu = menuWindow;
   Card* menuCard = menu ? menu->currentCard : nullptr;
+  if (gMenuNestingDepth > menuDepth && menu) {
+    // A submenu is open: the cascade item that shows it (the menu's focused item) takes the key.
+    const bool taken = menu->keyDown(text, keysym);
+    if (stateFlags & kButtonPickDelivered) {
+      // It chose: the path is on its way, and this menu closes too.
+      (void)endTracking(false, true);
+      stateFlags &= ~uint32_t{kButtonPickDelivered};
+      if (gMenuButtonGrabber == this) gMenuButtonGrabber = nullptr;
+      return true;
+    }
+    if (taken) return true;
+  }
   bool handled = true;
   switch (keysym) {
     case kKeySpace:

@@ -507,4 +507,28 @@ TEST_F(BuiltMenuTest, AComboBoxsPickBecomesItsLabelAndItsFieldsTextAndALongListS
   expectAllClosed();
 }
 
+TEST_F(BuiltMenuTest, KeysOpenACascadeMoveInItsSubmenuAndChooseFromIt) {
+  Button* b = textMenu(kMenuModePulldown, Rect{10, 10, 60, 20}, "Edit\nFormat\n\tPlain\n\tBold\nHelp");
+  (void)click(20, 15);
+  ASSERT_TRUE(b->stateFlags & kButtonMenuShown);
+  Button* format = item(b->menuWindow, 2);
+  EXPECT_EQ(key("", kKeyDown), "");
+  EXPECT_EQ(b->menuWindow->currentCard->getFocusedControl(), format);
+  EXPECT_EQ(key("", kKeyRight), "");
+  ASSERT_TRUE(format->stateFlags & kButtonMenuShown);
+  Stack* styles = format->menuWindow;
+  EXPECT_EQ(styles->currentCard->getFocusedControl(), item(styles, 1));
+  EXPECT_EQ(key("", kKeyDown), "");
+  EXPECT_EQ(styles->currentCard->getFocusedControl(), item(styles, 2));
+  // Left closes the submenu only.
+  EXPECT_EQ(key("", kKeyLeft), "");
+  EXPECT_FALSE(format->stateFlags & kButtonMenuShown);
+  EXPECT_TRUE(b->stateFlags & kButtonMenuShown);
+  (void)key("", kKeyRight);
+  (void)key("", kKeyDown);
+  EXPECT_EQ(key("\r", kKeyReturn), "");
+  expectAllClosed();
+  EXPECT_EQ(output([&] { (void)gPlatform->pumpEvents(0, 1, 1); }), "pick Format|Bold\n");
+}
+
 }  // namespace
