@@ -1,13 +1,25 @@
 // Damaged stacks: every fixture cut short and with flipped bits is read without a fault (the
-// tests run under the address sanitizer) and answers 0 or 2.
+// tests run under the address sanitizer) and answers 0 or 2; what was read builds a stack.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "ImportTestSupport.h"
+#include "import/ImportedMedia.h"
+#include "import/ImportedStackBuilder.h"
+#include "objects/Stack.h"
 
 using namespace import_test;
+
+namespace {
+
+// Builds the stack from what the first pass read, and destroys it.
+void buildAndDrop(ImportedStack& stack, int result) {
+  if (result == 0) delete buildImportedStack(stack);
+}
+
+}  // namespace
 
 TEST(DamagedStackTest, CutAndFlippedFixturesAreReadSafely) {
   XK_REQUIRE_HYPERCARD_FIXTURES();
@@ -33,6 +45,7 @@ TEST(DamagedStackTest, CutAndFlippedFixturesAreReadSafely) {
       ImportedStack stack(name);
       int result = parse(stack, shortened);
       EXPECT_TRUE(result == 0 || result == 2) << name << " cut at " << cut;
+      buildAndDrop(stack, result);
     }
     for (int round = 0; round < 40; ++round) {
       std::vector<uint8_t> flipped = bytes;
@@ -42,6 +55,7 @@ TEST(DamagedStackTest, CutAndFlippedFixturesAreReadSafely) {
       ImportedStack stack(name);
       int result = parse(stack, flipped);
       EXPECT_TRUE(result == 0 || result == 2) << name << " round " << round;
+      buildAndDrop(stack, result);
     }
   }
   std::vector<uint8_t> resources = readBytes(preview("Home.rsrc"));
@@ -51,5 +65,7 @@ TEST(DamagedStackTest, CutAndFlippedFixturesAreReadSafely) {
     ImportedStack stack("Home.rsrc");
     resetImportState();
     stack.parseResources(ByteView(flipped.data(), static_cast<uint32_t>(flipped.size())));
+    Stack holder;
+    addImportedResources(stack, &holder);
   }
 }
