@@ -334,7 +334,8 @@ class Field : public Control {
   // --- Ranges as paragraphs and the clipboard (FieldRanges.cpp, FieldClipboard.cpp) ---
   // Copies of the paragraph parts of [start, end) of the shown text (of the current card's when
   // closed), styles kept; copySelectedParagraphs copies the selection (with the separator after
-  // a selection that ends its paragraph). Null when there is nothing or memory ran out.
+  // a selection that ends its paragraph; a list's hilited lines). Null when there is nothing or
+  // memory ran out.
   Paragraph* copyRange(uint32_t start, uint32_t end);
   Paragraph* copySelectedParagraphs();
   // Deletes every paragraph of a ring (closing the open ones).

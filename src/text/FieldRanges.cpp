@@ -35,6 +35,23 @@ Paragraph* Field::copyRange(uint32_t start, uint32_t end) {
 }
 
 Paragraph* Field::copySelectedParagraphs() {
+  if (isListMode() && paragraphs) {
+    // A list's selection is its hilited lines, which need not follow one another.
+    Paragraph* copy = nullptr;
+    Paragraph* p = paragraphs;
+    do {
+      if (p->hasSelection()) {
+        Paragraph* line = new (std::nothrow) Paragraph(*p);
+        if (!line) {
+          destroyParagraphs(copy);
+          return nullptr;
+        }
+        line->appendTo(copy);
+      }
+      p = p->nextAs<Paragraph>();
+    } while (p != paragraphs);
+    return copy;
+  }
   uint32_t start = 0, end = 0;
   if (!getSelectionRange(false, start, end, true, true) || start == end) return nullptr;
   return copyRange(start, end);
