@@ -55,7 +55,8 @@ Image::Image(const Image& other)
 Image::~Image() {
   // The objects that show the image forget it; none of them leaves the list while it is told.
   for (uint16_t i = 0; i < listenerCount; ++i) listeners[i]->forgetObject(this);
-  dropSelection();
+  abandonSelection();
+  stateFlags &= ~(kImagePaintTracking | kImagePolygonDrawn);  // no gesture ends while the image goes
   if (gPaintedImage == this) gPaintedImage = nullptr;
   while (openCount) close();
   releaseDecodedBuffers();

@@ -288,6 +288,8 @@ class Image : public Control {
   void stampSelection();
   // Merges a floating selection, frees its buffers and ends the selection. Nothing without one.
   void dropSelection();
+  // Forgets the selection and frees its buffers without merging or redrawing (the image goes).
+  void abandonSelection();
   // Makes the selected pixels transparent white.
   void clearSelectionArea();
   // The editing keys and commands. Each is false (nothing done) when the image holds no

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "images/Image.h"
+#include "images/paint/PaintState.h"
 #include "media/AudioClip.h"
 #include "objects/Card.h"
 #include "objects/DataTransfer.h"
@@ -366,13 +367,32 @@ Image* makePastedImage(const std::string& bytes) {
   return image;
 }
 
+// Under a paint tool, image data on the clipboard goes into the image being painted as a
+// floating selection; false (nothing done) without one or without image data.
+bool pasteIntoPaintedImage(BaseObject*& pasted) {
+  const bool paintTool = gCurrentTool != kToolBrowse && gCurrentTool != kToolPointer &&
+                         gCurrentTool != kToolHelp && !isCreationTool(gCurrentTool);
+  if (!paintTool || !gPaintedImage || !gPaintedImage->openCount || !gClipboard || !gClipboard->open())
+    return false;
+  std::string bytes;
+  const bool hasImage =
+      !gClipboard->hasObjects() && gClipboard->hasImage() && gClipboard->getData(kTransferImage, bytes);
+  gClipboard->close();
+  if (!hasImage) return false;
+  Image* image = makePastedImage(bytes);
+  const bool taken = image && gPaintedImage->pasteAsSelection(*image);
+  delete image;
+  if (taken) pasted = gPaintedImage;
+  return taken;
+}
+
 }  // namespace
 
 bool Application::paste(BaseObject*& pasted, bool anyTool) {
   pasted = nullptr;
-  // A focused field takes text. Waiting: an image being painted takes a pasted image once the
-  // paint tools exist.
+  // A focused field takes text, an image being painted a pasted image.
   if (gFocusedField && gFocusedField->pasteFromClipboard()) return true;
+  if (pasteIntoPaintedImage(pasted)) return true;
   if (!gDefaultStack || (!anyTool && gCurrentTool != kToolPointer)) return false;
   if (!gClipboard || !gClipboard->open()) return false;
   std::vector<BaseObject*> objects;

@@ -5,6 +5,7 @@
 #include "../unit/support/PlainPictures.h"
 #include "images/Image.h"
 #include "images/codecs/PngDecoder.h"
+#include "images/paint/PaintState.h"
 #include "objects/Card.h"
 #include "objects/DataTransfer.h"
 #include "objects/ObjectTransfer.h"
@@ -131,6 +132,28 @@ TEST_F(X11ImageTransferTest, ACopiedImageReadsBackAsPngAndAsABmpFile) {
   deleteBitmap(decoded.pixels);
   deleteBitmap(decoded.mask);
   deleteBitmap(decoded.alpha);
+}
+
+TEST_F(X11ImageTransferTest, ACopiedPaintSelectionReadsBackAsAPngOfTheSelectionsSize) {
+  const std::string png = readFixtureFile(kPngPath);
+  ASSERT_FALSE(png.empty());
+  Image* image = addImage(png);
+  image->open();
+  image->selectAll();
+  gPaintSelection = Rect{4, 6, 10, 7};
+  ASSERT_TRUE(image->copySelection());
+  const std::string encoded = runPumping("xclip -selection clipboard -t image/png -o");
+  DecodedBlock decoded;
+  ASSERT_TRUE(decodePng(reinterpret_cast<const uint8_t*>(encoded.data()),
+                        static_cast<uint32_t>(encoded.size()), 2.2, decoded));
+  EXPECT_EQ(decoded.pixels->width, 10);
+  EXPECT_EQ(decoded.pixels->height, 7);
+  deleteBitmap(decoded.pixels);
+  deleteBitmap(decoded.mask);
+  deleteBitmap(decoded.alpha);
+  image->dropSelection();
+  image->close();
+  gCurrentTool = kToolBrowse;
 }
 
 TEST_F(X11ImageTransferTest, CuttingAnImageInEditModeGivesTheObjectAndTheImageForms) {

@@ -195,6 +195,16 @@ void Image::dropSelection() {
   gToolBeforeSelect = 0;
 }
 
+void Image::abandonSelection() {
+  if (gImageWithSelection == this) {
+    freeFloatingBuffers();
+    gImageWithSelection = nullptr;
+    gToolBeforeSelect = 0;
+  }
+  if (gPlatform) gPlatform->cancelMessages(this, engineMessageText(kMessageTimerTick));
+  stateFlags &= ~(kImageHasSelection | kImageSelectionHasPixels | kImageMovingSelection);
+}
+
 void Image::clearSelectionArea() {
   if (stateFlags & kImageSelectionHasPixels) {
     if (gPaintWorkMask)

@@ -462,8 +462,10 @@ void Image::paintMouseDown() {
   rotation = 0;
   gPaintAnchor = Point{lastPointerX, lastPointerY};
   const int tool = toolInForce(this);
-  if (tool == kToolSelect && gImageWithSelection && gImageWithSelection != this)
+  // Another image's selection is dropped: its floating buffers are the work copies the tools use.
+  if (gImageWithSelection && gImageWithSelection != this)
     static_cast<Image*>(gImageWithSelection)->dropSelection();
+  if (tool != kToolSelect) dropSelection();
   stateFlags |= kImageEdited;
   if (!gScriptedPointer) recordPaintUndo();
   Rect damaged;
