@@ -313,6 +313,12 @@ class Image : public Control {
   // moves the image there; null crops to the image's own rectangle. False when memory ran out
   // (the image unchanged).
   bool crop(const Rect* area);
+  // The bounding box, in card coordinates, of the pixels whose alpha exceeds the threshold (of
+  // the mask's opaque pixels without alpha); the whole pixel area at (0, 0) without either. An
+  // image with no such pixel gives an empty box at its top-left.
+  Rect getContentBounds(uint8_t threshold);
+  // Crops the image to getContentBounds(0); false as crop is.
+  bool cropToContent();
 
   // --- Geometry and hit tests (Image.cpp) ---
   // An animated image only moves; otherwise the decoded picture follows a new size.

@@ -439,3 +439,24 @@ bool Image::crop(const Rect* area) {
   stateFlags |= kImageEdited;
   return true;
 }
+
+Rect Image::getContentBounds(uint8_t threshold) {
+  if (!alphaBitmap && !maskBitmap) return Rect{0, 0, pixelWidth, pixelHeight};
+  int left = pixelWidth, top = pixelHeight, right = -1, bottom = -1;
+  for (int y = 0; y < pixelHeight; ++y)
+    for (int x = 0; x < pixelWidth; ++x) {
+      const bool content = alphaBitmap ? readBitmapPixel(*alphaBitmap, x, y) > threshold
+                                       : readBitmapPixel(*maskBitmap, x, y) != 0;
+      if (!content) continue;
+      left = std::min(left, x), top = std::min(top, y);
+      right = std::max(right, x), bottom = std::max(bottom, y);
+    }
+  if (right < 0) return Rect{rect.x, rect.y, 0, 0};
+  return Rect{int16_t(rect.x + left), int16_t(rect.y + top), uint16_t(right - left + 1),
+              uint16_t(bottom - top + 1)};
+}
+
+bool Image::cropToContent() {
+  const Rect bounds = getContentBounds(0);
+  return crop(&bounds);
+}

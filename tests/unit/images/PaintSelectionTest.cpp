@@ -173,6 +173,24 @@ TEST_F(PaintSelectionTest, CropKeepsTheOverlappingPixelsAndMovesTheImage) {
   EXPECT_FALSE(opaque(0, 0));
 }
 
+TEST_F(PaintSelectionTest, CroppingToTheContentKeepsTheBoxOfTheOpaqueOrAlphaPixels) {
+  paint(30, 20, 0x00FF00);
+  const Rect box = image->getContentBounds(0);
+  EXPECT_EQ(std::vector<int>({box.x, box.y, box.width, box.height}), std::vector<int>({102, 52, 29, 19}));
+  image->alphaBitmap = newBitmap(8, 40, 30);
+  writeBitmapPixel(*image->alphaBitmap, 5, 6, 200);
+  writeBitmapPixel(*image->alphaBitmap, 9, 8, 100);
+  const Rect alphaBox = image->getContentBounds(127);
+  EXPECT_EQ(std::vector<int>({alphaBox.x, alphaBox.y, alphaBox.width, alphaBox.height}),
+            std::vector<int>({105, 56, 1, 1}));
+  ASSERT_TRUE(image->cropToContent());
+  EXPECT_EQ(image->rect.x, 105);
+  EXPECT_EQ(image->pixelWidth, 5);
+  EXPECT_EQ(image->pixelHeight, 3);
+  EXPECT_EQ(color(3, 2), kRed) << "old (8, 8)";
+  EXPECT_EQ(color(4, 2), kWhite) << "old (9, 8), beside the square";
+}
+
 TEST_F(PaintSelectionTest, DeleteAndCutLeaveTransparentWhiteAndCopyPutsThePngOfTheSelection) {
   DataTransfer clipboard(DataTransfer::kClipboard);
   gClipboard = &clipboard;
