@@ -86,7 +86,10 @@ Button::~Button() {
   owner = nullptr;
   while (openCount) close();
   // The shortcut table must not keep the button, whichever stacks it was entered for.
-  if (gOpenStacks) gOpenStacks->removeShortcuts(this, nullptr);
+  if (gOpenStacks) {
+    gOpenStacks->removeShortcuts(this, nullptr);
+    gOpenStacks->removeMenuMnemonic(this);
+  }
   releaseMenu(true);
   if (gMenuButtonGrabber == this) gMenuButtonGrabber = nullptr;
   freeMenuLines();

@@ -436,12 +436,15 @@ void Button::registerMnemonic() {
   Stack* stack = getStack();
   if (mnemonicIndex > text.length || !stack) return;
   unregisterMnemonic();
-  stack->addShortcutButton(this, foldCaseChar(text.chars()[mnemonicIndex - 1]));
-  // Waiting: a button with a menu also enters the character with the open stacks' menus.
+  const uint8_t character = foldCaseChar(text.chars()[mnemonicIndex - 1]);
+  stack->addShortcutButton(this, character);
+  // With alt, a menu's mnemonic opens it from any open stack.
+  if ((menuText || menuStackName) && gOpenStacks) gOpenStacks->addMenuMnemonic(this, character);
 }
 
 void Button::unregisterMnemonic() {
   if (Stack* stack = getStack()) stack->removeShortcutButton(this);
+  if (gOpenStacks) gOpenStacks->removeMenuMnemonic(this);
 }
 
 void Button::registerShortcuts(Stack* stack) {

@@ -549,6 +549,16 @@ bool Button::activateMenu(uint32_t key) {
   }
   freeMemory(pick);
   if (gModifierKeys & kAltKeyBit) {
+    // Alt and a menu's mnemonic (the open stacks' table finds it before the shown menu's keys
+    // run): the menu that is up closes, and this one opens in its place.
+    BaseObject* grabber = gApplication ? gApplication->eventGrabber : nullptr;
+    if (grabber && grabber != this && grabber->getType() == kButtonType) {
+      auto* shown = static_cast<Button*>(grabber);
+      if (shown->stateFlags & kButtonMenuShown) {
+        (void)shown->endTracking(true, true);
+        if (gMenuButtonGrabber == shown) gMenuButtonGrabber = nullptr;
+      }
+    }
     (void)sendNumbered(this, kMessagePointerPressed, menuMouseButton);  // a notice
     (void)openMenu(true);
   }

@@ -109,6 +109,15 @@ void StackList::removeShortcuts(Button* button, Stack* stack) {
   });
 }
 
+void StackList::addMenuMnemonic(Button* button, uint8_t character) {
+  removeMenuMnemonic(button);
+  if (button && character) menuMnemonics_.emplace_back(button, foldCaseChar(character));
+}
+
+void StackList::removeMenuMnemonic(Button* button) {
+  std::erase_if(menuMnemonics_, [&](const auto& entry) { return entry.first == button; });
+}
+
 void StackList::updateShortcut(Button* button, uint32_t key, uint8_t modifiers) {
   if (key == 0) return removeShortcuts(button, nullptr);
   for (Shortcut& entry : shortcuts_) {
@@ -125,6 +134,11 @@ Button* StackList::findShortcut(uint32_t key) const {
     if (entry.key != folded || entry.modifiers != held) continue;
     if (!entry.button->isVisibleThroughGroups() || (entry.button->flags & kDisabled)) continue;
     return entry.button;
+  }
+  if (held != kAltKeyBit || key >= 256) return nullptr;
+  for (const auto& [button, character] : menuMnemonics_) {
+    if (character != folded || !button->isVisibleThroughGroups() || (button->flags & kDisabled)) continue;
+    return button;
   }
   return nullptr;
 }

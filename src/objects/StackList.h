@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class Button;
@@ -55,10 +56,16 @@ class StackList {
   void addShortcut(Button* button, Stack* stack, uint32_t key, uint8_t modifiers);
   // Removes the button's entries for the stack, or for every stack when stack is null.
   void removeShortcuts(Button* button, Stack* stack);
+  // A menu button's mnemonic: the character (folded to lower case) with the alt key finds the
+  // button as a shortcut does, apart from the button's shortcut entries (which neither
+  // removeShortcuts nor updateShortcut touch). One entry per button: a new one replaces it.
+  void addMenuMnemonic(Button* button, uint8_t character);
+  void removeMenuMnemonic(Button* button);
   // Gives every entry of the button the new key and modifiers (a key of 0 removes them).
   void updateShortcut(Button* button, uint32_t key, uint8_t modifiers);
   // The first entry's button for the key (folded as entered) whose modifiers are those now held
-  // (gModifierKeys), visible through its groups and enabled; null when none.
+  // (gModifierKeys), visible through its groups and enabled; with alt alone held, a menu
+  // mnemonic's button after the shortcut entries; null when none.
   Button* findShortcut(uint32_t key) const;
 
  private:
@@ -70,4 +77,5 @@ class StackList {
   };
   std::vector<Stack*> stacks_;
   std::vector<Shortcut> shortcuts_;
+  std::vector<std::pair<Button*, uint8_t>> menuMnemonics_;
 };

@@ -532,3 +532,34 @@ TEST_F(BuiltMenuTest, KeysOpenACascadeMoveInItsSubmenuAndChooseFromIt) {
 }
 
 }  // namespace
+
+TEST_F(BuiltMenuTest, AltAndAMenusMnemonicOpensItFromTheKeyboardAndInPlaceOfAnotherMenu) {
+  Button* file = textMenu(kMenuModePulldown, Rect{10, 10, 50, 20}, "Open\nSave");
+  Button* edit = textMenu(kMenuModePulldown, Rect{60, 10, 50, 20}, "Undo\nCut");
+  for (auto [b, name] : {std::pair{file, "File"}, std::pair{edit, "Edit"}}) {
+    b->setName(StringRef::fromCString(name));
+    b->mnemonicIndex = 1;
+    b->registerMnemonic();
+  }
+  gModifierKeys = kAltKeyBit;
+  (void)key("f", 'f');
+  EXPECT_TRUE(file->stateFlags & kButtonMenuShown);
+  // Alt-E while the File menu is up: the Edit menu opens in its place.
+  (void)key("e", 'e');
+  EXPECT_FALSE(file->stateFlags & kButtonMenuShown);
+  EXPECT_TRUE(edit->stateFlags & kButtonMenuShown);
+  EXPECT_EQ(gMenuNestingDepth, 1);
+  gModifierKeys = 0;
+  EXPECT_EQ(key("", kKeyEscape), "");
+  EXPECT_FALSE(edit->stateFlags & kButtonMenuShown);
+  // A disabled menu's mnemonic opens nothing; without alt the letter is only a key.
+  edit->flags |= kDisabled;
+  gModifierKeys = kAltKeyBit;
+  (void)key("e", 'e');
+  gModifierKeys = 0;
+  EXPECT_FALSE(edit->stateFlags & kButtonMenuShown);
+  (void)key("f", 'f');
+  EXPECT_FALSE(file->stateFlags & kButtonMenuShown);
+  EXPECT_EQ(gApplication->eventGrabber, nullptr);
+  EXPECT_EQ(gMenuNestingDepth, 0);
+}
