@@ -50,3 +50,8 @@ pkg_check_modules(DUKTAPE REQUIRED IMPORTED_TARGET duktape)
 # ALSA: audio clips play on its default PCM.
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::ALSA)
+
+# GStreamer 1.22: players decode movies through playbin3 into application sinks.
+pkg_check_modules(GSTREAMER REQUIRED IMPORTED_TARGET
+  gstreamer-1.0>=1.22 gstreamer-app-1.0 gstreamer-video-1.0)
+list(APPEND XK_DEPENDENCY_LIBRARIES PkgConfig::GSTREAMER)

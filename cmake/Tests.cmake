@@ -50,6 +50,7 @@ list(FILTER XK_SCRIPT_TESTS EXCLUDE REGEX "/tests/scripts/net/")
 list(FILTER XK_SCRIPT_TESTS EXCLUDE REGEX "/tests/scripts/tls/")
 list(FILTER XK_SCRIPT_TESTS EXCLUDE REGEX "/tests/scripts/launch/")
 list(FILTER XK_SCRIPT_TESTS EXCLUDE REGEX "/tests/scripts/sound/")
+list(FILTER XK_SCRIPT_TESTS EXCLUDE REGEX "/tests/scripts/movies/")
 foreach(test_file ${XK_SCRIPT_TESTS})
   file(RELATIVE_PATH test_name ${CMAKE_SOURCE_DIR}/tests ${test_file})
   string(REGEX REPLACE "\\.(xks|args)$" "" test_name ${test_name})
@@ -103,6 +104,18 @@ foreach(test_file ${XK_SOUND_TESTS})
             ${test_file} ${CMAKE_SOURCE_DIR}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
   set_tests_properties(script/scripts/sound/${test_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+endforeach()
+
+# Movie scripts run with the test movies ffmpeg makes in $XK_MOVIE_DIR and a silent default PCM;
+# skipped (77) without ffmpeg.
+file(GLOB XK_MOVIE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/movies/*.xks)
+foreach(test_file ${XK_MOVIE_TESTS})
+  get_filename_component(test_name ${test_file} NAME_WLE)
+  add_test(NAME script/scripts/movies/${test_name}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/scripts/movies/with-movies.sh ${CMAKE_COMMAND} $<TARGET_FILE:xk>
+            ${test_file} ${CMAKE_SOURCE_DIR}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
+  set_tests_properties(script/scripts/movies/${test_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
 endforeach()
 
 # Launch scripts run with the recording stand-ins of tests/scripts/launch/bin first on PATH (the

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "media/MovieLayer.h"
 #include "objects/Stack.h"
 #include "platform/Platform.h"
 #include "script/ErrorCodes.h"
@@ -86,8 +87,8 @@ int ScreenToWindowPointFunction::evaluate(ScriptValue& value) {
 
 // --- Media lists ------------------------------------------------------------------------------
 
-// Waiting: the movie library of the players' media back end fills these; until it comes there
-// is no movie library, so the lists are empty, the input level 0 and the version 0.0.
+// The movie layer gives its version. Waiting: it has no compressors, effects or recording yet, so
+// those lists are empty and the input level 0.
 int SoundCompressorsFunction::evaluate(ScriptValue& value) {
   value.setText(gEmptyText);
   return 1;
@@ -99,7 +100,7 @@ int MovieEffectsFunction::evaluate(ScriptValue& value) {
 }
 
 int MovieLibraryVersionFunction::evaluate(ScriptValue& value) {
-  value.setCString("0.0");
+  value.setCString(movie_layer::versionText().c_str());
   return 1;
 }
 

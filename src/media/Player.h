@@ -1,15 +1,109 @@
-// Players: controls that show movies and play sounds.
+// Players: controls that show movies and play sounds through the movie layer.
 #pragma once
-#include "objects/Control.h"
+#include <memory>
+#include <string>
+#include <vector>
 
-// Waiting: only the default object exists yet (start-up makes the template with it).
+#include "objects/Control.h"
+#include "platform/Pixmap.h"
+
+class MovieStream;
+
+// Flags of a player besides the base ones (kTakesFocus also lets the bar's keys work).
+inline constexpr uint32_t kPlayerBufferedDrawing = 0x8000;
+inline constexpr uint32_t kPlayerKeepsWindowsOnClose = 0x10000;
+inline constexpr uint32_t kPlayerControllerShown = 0x20000;
+inline constexpr uint32_t kPlayerShowsBadge = 0x40000;
+inline constexpr uint32_t kPlayerLooping = 0x80000;
+inline constexpr uint32_t kPlayerPlaysSelectionOnly = 0x100000;
+inline constexpr uint32_t kPlayerEditingEnabled = 0x200000;
+// The height of the controller bar under the movie.
+inline constexpr uint16_t kControllerBarHeight = 16;
+
+// A player keeps a file name or URL and its play settings, and while it is open on a card a
+// MovieStream of the movie layer. Times are in the layer's milliseconds (time scale 1000). The
+// movie opens lazily: on the first draw or when a property needs it.
 class Player : public Control {
  public:
-  Player() = default;
-  ~Player() override = default;
+  // Focusable, 128 x 128, rate 1, no selection, volume 100, no file.
+  Player();
+  // The file name, rate, last time, selection, time cues and volume; no movie, not temporary,
+  // and the file is never deleted by the copy.
+  Player(const Player& other);
+  ~Player() override;
   ObjectType getType() const override { return kPlayerType; }
   const char* getTypeName() const override { return "player"; }
+  int save(FileStream* stream, uint32_t options) override;
+  int load(FileStream* stream, const char* versionText) override;
+  void open() override;
+  void close() override;
+  void setRect(const Rect& newRect) override;
+  int getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef key, bool effective) override;
+  // Bad flags report kRuntimeBadBoolean, bad numbers kRuntimeBadInteger, with the value's text;
+  // nothing changes then.
+  int setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef name, StringRef key,
+                  bool raw) override;
+  // Opens the movie (unless closing), draws its last frame into the movie area, then the bar,
+  // the border and the grabbers.
+  void draw(DrawContext* context, const Rect& clip, bool inLayer) override;
   BaseObject* clone(bool sendNewMessage, int position) override {
     return cloneControl(*this, sendNewMessage, position);
   }
+
+  // Opens the file or URL and prerolls it. Success at once when a movie is open or there is no
+  // file name; false when the player is not open on a card or the movie does not open (the
+  // reason then in the result; a file marked for deletion is deleted and its name forgotten).
+  bool openMovie();
+  // Closes the movie; the answer says whether playback ended before the end of the movie. A file
+  // marked for deletion is deleted, its name forgotten and the mark cleared. False when none.
+  bool closeMovie();
+  // Plays (false) or pauses (true) the open movie; true when it is already so. False when no
+  // movie is open or the layer refuses.
+  bool setPaused(bool paused);
+  bool isPaused() const;
+  bool isMovieOpen() const { return stream_ != nullptr; }
+  int32_t duration() const;
+  int32_t currentTime() const;
+  void setCurrentTime(int32_t time);
+  void stepForward();
+  void stepBackward();
+  // The rectangle less the border width when the border is drawn: where the movie and its bar go.
+  Rect movieArea() const;
+
+  char* fileName = nullptr;  // owned; a path (absolute or relative to the stack) or a URL
+  bool isTemporary = false;
+  bool deleteFileWhenClosed = false;
+  double scale = 1.0;
+  double rate = 1.0;
+  int32_t selectionStart = -1;
+  int32_t selectionEnd = -1;
+  char* timeCues = nullptr;  // owned
+  uint16_t naturalWidth = 0;
+  uint16_t naturalHeight = 0;
+  uint16_t volume = 100;
+  int32_t lastTime = 0;
+
+ private:
+  // The URI of the file name: a URL prefix kept as it is, else the path resolved against the
+  // stack and made absolute. Empty when memory runs out.
+  std::string movieUri() const;
+  // Sizes the player to the movie's natural size (times scale), keeping its centre; sound only
+  // makes it 16 high.
+  void fitToMovie();
+  // The segment stop of a play: the selection end when only the selection plays, else none.
+  int64_t playStop() const;
+  // Plays at the rate from the current time (0 pauses).
+  void applyRate();
+  void showController(bool shown);
+  void redrawPlayer();
+  void deleteMovieFile();
+
+  std::unique_ptr<MovieStream> stream_;
+  Pixmap frameImage_ = nullptr;  // the last frame at the movie area's size
+  uint64_t drawnFrame_ = 0;      // the stream's frame count when frameImage_ was filled
+  bool paused_ = true;
+  bool closing_ = false;
 };
+
+// The players with an open movie, newest first.
+extern std::vector<Player*> gOpenPlayers;

@@ -264,6 +264,11 @@ constexpr auto kButtonPropertyTable = withControlEntries({kPropertyMargins,
                                                           kPropertyText,
                                                           kPropertyMenuMode,
                                                           kPropertyStyle});
+// A player's table: its movie, then how it plays and shows (the time last, once the movie is open).
+constexpr auto kPlayerPropertyTable = withControlEntries(
+    {kPropertyMargins, kPropertyFileName, kPropertyPlayLoudness, kPropertyCallbacks, kPropertyLooping,
+     kPropertyPlayRate, kPropertyShowBadge, kPropertyShowController, kPropertyStartTime, kPropertyEndTime,
+     kPropertyPlaySelection, kPropertyShowSelection, kPropertyCurrentTime});
 // An audio clip's table leaves out its size, which only its samples set.
 constexpr uint16_t kAudioClipPropertyTable[] = {kPropertyName, kPropertyAltId, kPropertyScript,
                                                 kPropertyPlayLoudness, kPropertyAudioSetting40};
@@ -273,8 +278,8 @@ static_assert(std::size(kCardPropertyTable) == 20 && std::size(kGroupPropertyTab
               std::size(kStackPropertyTable) == 34 && kGraphicPropertyTable.size() == 54 &&
               std::size(kFieldPropertyTable) == 54 && kScrollbarPropertyTable.size() == 32 &&
               kEpsObjectPropertyTable.size() == 35 && kImagePropertyTable.size() == 32 &&
-              kButtonPropertyTable.size() == 55 && std::size(kColorPalettePropertyTable) == 4 &&
-              std::size(kAudioClipPropertyTable) == 5);
+              kButtonPropertyTable.size() == 55 && kPlayerPropertyTable.size() == 35 &&
+              std::size(kColorPalettePropertyTable) == 4 && std::size(kAudioClipPropertyTable) == 5);
 
 // The property table of a class; false for a class whose table is not built yet.
 bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
@@ -315,6 +320,10 @@ bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
       codes = kButtonPropertyTable.data();
       count = kButtonPropertyTable.size();
       return true;
+    case kPlayerType:
+      codes = kPlayerPropertyTable.data();
+      count = kPlayerPropertyTable.size();
+      return true;
     case kAudioClipType:
       codes = kAudioClipPropertyTable;
       count = std::size(kAudioClipPropertyTable);
@@ -333,8 +342,7 @@ bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
 // Whether the class will have a property table once its own properties are built.
 bool waitsForPropertyTable(ObjectType type) {
   switch (type) {
-    case kVideoClipType:
-    case kPlayerType: return true;
+    case kVideoClipType: return true;
     default: return false;
   }
 }

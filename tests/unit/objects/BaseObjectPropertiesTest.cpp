@@ -6,7 +6,7 @@
 
 #include "CardTestSupport.h"
 #include "MessageWorld.h"
-#include "media/Player.h"
+#include "media/VideoClip.h"
 #include "objects/Card.h"
 #include "objects/Stack.h"
 #include "script/ErrorList.h"
@@ -175,10 +175,10 @@ TEST_F(BaseObjectPropertiesTest, FlagsInkTranslucencyAndLayer) {
   ScriptValue value;
   EXPECT_EQ(button->getProperty(0, 9999, value, StringRef(), false), 0);
   EXPECT_EQ(firstError(), 348u);
-  // A player's properties array waits for the player's own properties.
+  // A video clip's properties array waits for the clip's own properties.
   gRuntimeErrors->clear();
-  Player player;
-  EXPECT_EQ(player.getProperty(0, 338, value, StringRef(), false), 0);
+  VideoClip clip;
+  EXPECT_EQ(clip.getProperty(0, 338, value, StringRef(), false), 0);
   EXPECT_EQ(firstError(), 900u);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,6 +16,7 @@
 #include "objects/Card.h"
 #include "objects/Stack.h"
 #include "script/ErrorList.h"
+#include "shell/Allocator.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
 #include "stackfile/StackFileHeader.h"
@@ -272,8 +274,11 @@ TEST_F(StackFileTest, FailedWriteLeavesTheOldFileInPlace) {
   ASSERT_EQ(gApplication->saveStackFile(stack, StringRef::fromCString(target.c_str())), 0);
   std::string before = readWholeTestFile(target);
 
-  // A player cannot write its record yet: the save fails in the middle of writing.
+  // A player's file name too long for its record: the save fails in the middle of writing.
   Player* player = new Player();
+  player->fileName = static_cast<char*>(allocateMemory(70001));
+  std::memset(player->fileName, 'a', 70000);
+  player->fileName[70000] = 0;
   player->owner = stack;
   stack->registerObject(player);
   stack->setScript(StringRef::fromCString("on changed\nend changed\n"));
