@@ -18,6 +18,7 @@
 #include "script/Parameter.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
+#include "text/Field.h"
 
 uint8_t gRelayerIntoGroups = 0;
 
@@ -476,8 +477,12 @@ bool Card::moveFocus(FocusDirection direction, bool fromStart) {
         lastFocused = old;
         focused = nullptr;
         if (old) {
-          // Waiting: a field holding the text cursor is told to stop editing, with fields.
-          if (Control* oc = old->getControl()) oc->loseFocus();
+          if (Control* oc = old->getControl()) {
+            // The field that holds the text cursor stops editing when the walk leaves it.
+            if (static_cast<BaseObject*>(oc) == gFocusedField && !gFocusedField->isListMode())
+              gFocusedField->removeFocus(false, true);
+            oc->loseFocus();
+          }
           if (!lastFocused) return false;  // a handler took the focus elsewhere
         }
         if (!focused) focused = e;

@@ -2,6 +2,8 @@
 #include "platform/HeadlessPlatform.h"
 
 #include <cstring>
+#include <string>
+#include "values/ScriptValue.h"
 
 namespace {
 constexpr uint16_t kScreenWidth = 1024;
@@ -140,8 +142,16 @@ void HeadlessPlatform::setTextInputActive(bool) {}
 int HeadlessPlatform::getInputScript() { return 0; }
 void HeadlessPlatform::setInputScript(int) {}
 char* HeadlessPlatform::fontNameForScript(int, const char*) { return nullptr; }
-void HeadlessPlatform::endComposition(NativeWindow*) {}
-bool HeadlessPlatform::takeComposedText(ScriptValue&) { return false; }
+void HeadlessPlatform::endComposition(NativeWindow*) { composition.reset(); }
+bool HeadlessPlatform::takeComposedText(ScriptValue& value) {
+  std::string text;
+  if (!composition.takeChangedText(text)) return false;
+  value.setText(text.data(), static_cast<uint32_t>(text.size()));
+  return true;
+}
+bool HeadlessPlatform::getCompositionState(uint16_t& caret, uint16_t& clauseStart, uint16_t& clauseEnd) {
+  return composition.getState(caret, clauseStart, clauseEnd);
+}
 void HeadlessPlatform::clearSelectionOwner(int) {}
 int HeadlessPlatform::startDrag(uintptr_t, uint32_t, Pixmap, const Point*) { return 0; }
 bool HeadlessPlatform::setSelection(SelectionKind which, const TransferItems& data) {

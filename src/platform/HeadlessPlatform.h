@@ -4,6 +4,7 @@
 
 #include "platform/Pixmap.h"
 #include "platform/Platform.h"
+#include "platform/TextComposition.h"
 
 // Answers as a system without windows would: no window is ever made (every window operation
 // accepts null and does nothing), every feature query (but the middle-button paste, which tests may
@@ -89,6 +90,7 @@ class HeadlessPlatform : public Platform {
   char* fontNameForScript(int script, const char* fontName) override;
   void endComposition(NativeWindow* window) override;
   bool takeComposedText(ScriptValue& value) override;
+  bool getCompositionState(uint16_t& caret, uint16_t& clauseStart, uint16_t& clauseEnd) override;
   void clearSelectionOwner(int flag) override;
   int startDrag(uintptr_t data, uint32_t allowedActions, Pixmap image, const Point* offset) override;
   bool setSelection(SelectionKind which, const TransferItems& data) override;
@@ -114,6 +116,8 @@ class HeadlessPlatform : public Platform {
   bool refuseGrabs = false;
   // Whether hasFeature answers yes for the middle-button paste of the primary selection.
   bool middleButtonPaste = false;
+  // The composition a test's input method drives (the window events then tell the Application).
+  TextComposition composition;
 
  private:
   // The clipboard and the primary selection, as last set.

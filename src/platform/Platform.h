@@ -256,6 +256,12 @@ class Platform {
   virtual void endComposition(NativeWindow* window) = 0;
   // The composed text that waits for the focused field (moved into the value); false for none.
   virtual bool takeComposedText(ScriptValue& value) = 0;
+  // Whether a composition goes on, with its caret and active clause (offsets in the composed
+  // text); false for none. A layer without input methods has none.
+  virtual bool getCompositionState(uint16_t& caret, uint16_t& clauseStart, uint16_t& clauseEnd) {
+    caret = clauseStart = clauseEnd = 0;
+    return false;
+  }
   // The field no longer holds a text selection.
   virtual void clearSelectionOwner(int flag) = 0;
   // Starts dragging the data (a handle of the drag data: a `const TransferItems*`) and answers

@@ -42,6 +42,13 @@ class TextComposition {
   // The composed text (host text) when it changed since the last take while composing; false
   // when it did not, or no composition is going on.
   bool takeChangedText(std::string& text);
+  // Whether composing, with the caret and the active clause (the bindings' composition state).
+  bool getState(uint16_t& caretOut, uint16_t& clauseStartOut, uint16_t& clauseEndOut) const {
+    caretOut = caret();
+    clauseStartOut = clauseStart();
+    clauseEndOut = clauseEnd();
+    return active_;
+  }
 
  private:
   bool active_ = false;

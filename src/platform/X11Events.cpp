@@ -4,6 +4,7 @@
 #include <X11/keysym.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "platform/X11DragDrop.h"
 #include "platform/X11Selections.h"
@@ -17,6 +18,8 @@ constexpr Time kDoubleClickTime = 400;
 constexpr int kDoubleClickDistance = 4;
 // Pointer travel with button 1 held that starts a drag.
 constexpr int kDragDistance = 4;
+// X11 names a Unicode character by this base plus its code point.
+constexpr uint32_t kUnicodeKeysymBase = 0x01000000;
 
 // Whether an event is a press of the abort key (control-period or control-C).
 Bool isAbortPress(Display*, XEvent* event, XPointer) {
@@ -184,8 +187,36 @@ void X11Platform::handleKey(X11Window* window, XKeyEvent& event) {
   std::string text = utf8ToHost(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size());
   reportModifiers(event.state);
   if (!events_) return;
-  if (event.type == KeyPress) (void)events_->keyDown(window, text.c_str(), static_cast<uint32_t>(keysym));
-  else (void)events_->keyUp(window, text.c_str(), static_cast<uint32_t>(keysym));
+  if (event.type != KeyPress) {
+    (void)events_->keyUp(window, text.c_str(), static_cast<uint32_t>(keysym));
+    return;
+  }
+  // A character the host set lacks travels as its Unicode keysym (the field types it as
+  // two-byte text); committed text of several characters arrives as one key per character.
+  std::vector<uint32_t> characters;
+  bool outsideHostSet = false;
+  for (size_t at = 0; at < utf8.size();) {
+    uint32_t c = 0;
+    at += decodeUtf8(reinterpret_cast<const uint8_t*>(utf8.data()) + at, utf8.size() - at, c);
+    characters.push_back(c);
+    if (c != kMalformedUtf8 && c <= 0xFFFF &&
+        windows1252ToUnicode(unicodeToWindows1252(static_cast<uint16_t>(c))) != c)
+      outsideHostSet = true;
+  }
+  if (!outsideHostSet) {
+    (void)events_->keyDown(window, text.c_str(), static_cast<uint32_t>(keysym));
+    return;
+  }
+  for (size_t i = 0; i < characters.size(); ++i) {
+    const uint32_t c = characters[i];
+    const char one[2] = {i < text.size() ? text[i] : '?', 0};
+    const bool host =
+        c <= 0xFFFF && windows1252ToUnicode(unicodeToWindows1252(static_cast<uint16_t>(c))) == c;
+    const uint32_t sym = host && characters.size() == 1 ? static_cast<uint32_t>(keysym)
+                         : host                         ? c
+                                                        : kUnicodeKeysymBase + c;
+    (void)events_->keyDown(window, one, sym);
+  }
 }
 
 void X11Platform::handleButton(X11Window* window, XButtonEvent& event) {

@@ -168,3 +168,7 @@ bool X11Platform::takeComposedText(ScriptValue& value) {
   value.setText(text.data(), static_cast<uint32_t>(text.size()));
   return true;
 }
+
+bool X11Platform::getCompositionState(uint16_t& caret, uint16_t& clauseStart, uint16_t& clauseEnd) {
+  return composition_.getState(caret, clauseStart, clauseEnd);
+}

@@ -125,6 +125,7 @@ class X11Platform : public Platform {
   char* fontNameForScript(int script, const char* fontName) override;
   void endComposition(NativeWindow* window) override;
   bool takeComposedText(ScriptValue& value) override;
+  bool getCompositionState(uint16_t& caret, uint16_t& clauseStart, uint16_t& clauseEnd) override;
   void clearSelectionOwner(int flag) override;
   int startDrag(uintptr_t data, uint32_t allowedActions, Pixmap image, const Point* offset) override;
   bool setSelection(SelectionKind which, const TransferItems& data) override;

@@ -314,6 +314,7 @@ std::array<Row, kPropertyCodeCount> makeTable() {
   t[kPropertyRelayerGroupedControls].flag = &gRelayerIntoGroups;
   t[kPropertySelectGroupedControls].flag = &gSelectGroupedControls;
   t[kPropertyKeyFlag163].flag = &gAlternateKeyBindings;
+  t[kPropertyTextArrows].flag = &gArrowKeysMoveCaret;
   t[kPropertyCentered].flag = &gCentredDrawing;
   t[kPropertyGrid].flag = &gSnapToGrid;
   t[kPropertyFilled].flag = &gDrawFilled;

@@ -107,6 +107,8 @@ class Application : public BaseObject {
   void onFocusOut(NativeWindow* window);
   bool onKeyDown(NativeWindow* window, const char* text, uint32_t keysym);
   bool onKeyUp(NativeWindow* window, const char* text, uint32_t keysym);
+  // The input method's composition changed: the focused field of the window's stack follows it.
+  void onCompositionChanged(NativeWindow* window);
   bool onMouseMove(NativeWindow* window, int16_t x, int16_t y);
   void onMouseLeave(NativeWindow* window);
   void onDragDetected(NativeWindow* window);

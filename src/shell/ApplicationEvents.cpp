@@ -90,6 +90,12 @@ bool Application::onKeyUp(NativeWindow* window, const char* text, uint32_t keysy
   return stack && stack->keyUp(text, keysym);
 }
 
+void Application::onCompositionChanged(NativeWindow* window) {
+  Stack* stack = findStackByWindow(window);
+  if (stack && gFocusedField && gFocusedField->getStack() == stack)
+    gFocusedField->takeCompositionFromPlatform();
+}
+
 bool Application::onMouseMove(NativeWindow* window, int16_t x, int16_t y) {
   gMouseX = x;
   gMouseY = y;

@@ -21,6 +21,9 @@ void ApplicationWindowEvents::focusOut(NativeWindow* w) {
 bool ApplicationWindowEvents::keyDown(NativeWindow* w, const char* text, uint32_t keysym) {
   return gApplication && gApplication->onKeyDown(w, text, keysym);
 }
+void ApplicationWindowEvents::compositionChanged(NativeWindow* w) {
+  if (gApplication) gApplication->onCompositionChanged(w);
+}
 bool ApplicationWindowEvents::keyUp(NativeWindow* w, const char* text, uint32_t keysym) {
   return gApplication && gApplication->onKeyUp(w, text, keysym);
 }

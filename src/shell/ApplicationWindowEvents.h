@@ -30,7 +30,7 @@ class ApplicationWindowEvents : public WindowEvents {
   // Waiting: the focused field shows the composed text (its range, caret and active clause)
   // once fields edit; until then the composition stays with the layer, and the text the input
   // method commits arrives as key text.
-  void compositionChanged(NativeWindow*) override {}
+  void compositionChanged(NativeWindow* window) override;
 };
 
 // The one receiver start-up installs.

@@ -12,7 +12,9 @@
 #include "objects/Stack.h"
 #include "objects/Templates.h"
 #include "objects/UndoRecorder.h"
+#include "platform/Platform.h"
 #include "platform/ThemeRenderer.h"
+#include "script/EngineMessages.h"
 #include "shell/Allocator.h"
 #include "shell/ShellGlobals.h"
 #include "text/Paragraph.h"
@@ -86,6 +88,10 @@ Field::~Field() {
   if (gFocusedField == this) gFocusedField = nullptr;
   if (gFoundField == this) gFoundField = nullptr;
   if (gPressedField == this) gPressedField = nullptr;
+  if (gCaretField == this) {
+    gCaretField = nullptr;
+    gCaretShown = false;
+  }
 }
 
 BaseObject* Field::clone(bool sendNewMessage, int position) {
@@ -271,7 +277,15 @@ void Field::close() {
     if (previousCardTexts && previousParagraphs) previousCardTexts->setParagraphs(previousParagraphs);
   } else {
     if (gPressedField == this) gPressedField = nullptr;
-    if (gFocusedField == this) gFocusedField = nullptr;
+    if (gFocusedField == this) {
+      gFocusedField = nullptr;
+      gCompositionActive = false;
+    }
+    if (gCaretField == this) {
+      gCaretField = nullptr;
+      gCaretShown = false;
+    }
+    if (gPlatform) gPlatform->cancelMessages(this, engineMessageText(kMessageTimerTick));
     if (gFoundField == this) gFoundField = nullptr;
     foundStart = foundLength = 0;
     detachParagraphs(paragraphs);

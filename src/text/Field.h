@@ -13,6 +13,7 @@ class Paragraph;
 class Scrollbar;
 class ScriptValue;
 class SortKeyMaker;
+struct UndoRecord;
 
 // Bits of a field's flags word besides the base ones (border, fill, shadow, bevel, alignment,
 // visible, disabled, focus).
@@ -164,12 +165,17 @@ class Field : public Control {
   int setText(uint32_t cardId, StringRef text, bool paragraphMode);
   // Makes the ring the card's text (the old one deleted); an open field showing it lays out.
   void installParagraphs(Paragraph* ring, uint32_t cardId);
+  // Deletes the bytes start..end of the ring (start made relative to the paragraph answered,
+  // which holds it); the view's paragraphs that went point at that paragraph. keptBreak: the
+  // last paragraph could not join the first (the joined text would pass the length limit), so
+  // the break between them stayed.
+  Paragraph* cutRangeOfRing(Paragraph* ring, uint32_t& start, uint32_t end, bool& keptBreak);
   // Replaces the bytes start..end by the text, keeping the styles around them; the undo
   // recorder's step is dropped unless kept.
   int replaceRange(uint32_t cardId, uint32_t start, uint32_t end, StringRef text, bool keepUndo = false);
-  // Deletes the bytes start..end of the current card's text, keeping the undo step. Waiting: the
-  // kind-4 undo record of the deleted text comes with the field's editing and undo.
-  bool deleteRange(uint32_t start, uint32_t end) { return replaceRange(0, start, end, StringRef(), true); }
+  // Deletes the bytes start..end of the current card's text; a shown text records the deleted
+  // text as the undo step (kind 4). False only when memory ran out.
+  bool deleteRange(uint32_t start, uint32_t end);
   int getChunkProperty(uint32_t cardId, int code, ScriptValue& value, bool effective, uint32_t start,
                        uint32_t end);
   int setChunkProperty(uint32_t cardId, int code, StringRef text, uint32_t start, uint32_t end);
@@ -374,6 +380,74 @@ class Field : public Control {
   // False when the field refuses pastes or the clipboard holds no text.
   bool pasteFromClipboard();
 
+  // --- Keyboard editing and undo (FieldKeys.cpp) ---
+  // A key that reaches the field: Return, Enter and Tab send their field messages, the others
+  // the key messages, then an action of the edit key table (docs/field-keys.md) types, deletes,
+  // breaks the line, tabs, moves the caret, scrolls, copies, cuts, pastes or undoes. False when
+  // the field leaves the key to the card and the stack (not editing, Escape, a control or alt
+  // chord without action).
+  bool keyDown(const char* text, uint32_t keysym) override;
+  // The action of the key in the table by the modifier index (0 none, 1 control, 2 alt, 3 both);
+  // 0 (typing) for a key the table does not hold.
+  static uint8_t lookUpEditAction(bool alternateTable, uint32_t keysym, int index);
+  // Types the text at the caret over the selection (which goes with a kind-4 record first),
+  // merging into the undo record of contiguous typing. Action 40 takes text that is two-byte
+  // already; a keysym of a Unicode character outside the host set types it as two-byte text.
+  // Answers the bytes inserted (0 for empty text).
+  uint32_t insertTypedText(int action, StringRef text, uint32_t keysym);
+  // Actions 1-4: the selection, else a character or word back or forward, joining paragraphs at
+  // their ends (a join the paragraph would pass its length by is refused: nothing changes).
+  void deleteByKey(int action);
+  void handleTab(const char* text);
+  void insertLineBreak();
+  // Actions 17-34, with shift extending the selection; up and down keep the goal column.
+  void moveCaretByAction(int action);
+  // Deletes the selection with a kind-4 record; with force also when it is empty. False when
+  // nothing ran (no caret paragraph, or nothing selected without force).
+  bool deleteSelection(bool force);
+  // Applies a text record (kinds 4-7), reversing it so that applying it again redoes the edit;
+  // other kinds go to Control.
+  void applyUndo(UndoRecord* record) override;
+
+  // --- Focus, caret and composition (FieldFocus.cpp) ---
+  // Gaining the focus: a list hilites its line, an editable field becomes gFocusedField with a
+  // blinking caret (tabbed into, an advanceOnReturn field selects all); then the focus or editing
+  // message, text input on and the window focused.
+  void receiveFocus() override;
+  // Losing the focus: the caret goes and the leaving message is sent; a field that keeps a
+  // selection stays gFocusedField.
+  void loseFocus() override;
+  // Ends editing: the selection goes; gFocusedField is cleared with clearGlobal (or when it is
+  // this field without the focus); tellPlatform gives up the primary selection.
+  void removeFocus(bool clearGlobal, bool tellPlatform);
+  // Places the caret at the caret paragraph's cursor (or the composition's caret), scrolling it
+  // into view when asked and remembering its x for up and down when asked.
+  void placeCaret(bool scrollIntoView, bool rememberGoal);
+  void eraseCaret();
+  // timerTick: the caret blinks while the field has the focus (the parameters are freed).
+  void blinkCaret(Parameter* parameters);
+  // The caret rectangle of the caret paragraph's position (or of the offset within it) in
+  // window coordinates, before the caret's own adjustments.
+  Rect caretRectAt(int32_t position);
+  // Composition by an input method: the composed text sits in the field at gCompositionStart,
+  // replaced as it changes (insertTypedText) and removed when it ends unless kept.
+  void beginComposition();
+  void setCompositionCaret(uint16_t offset);
+  void setCompositionClause(uint16_t clauseStart, uint16_t clauseEnd);
+  // The window rectangle of the offset in the composed text (-1 its caret), or of the caret
+  // when nothing is composed; false for an offset past the composed text.
+  bool getCompositionCaretRect(Rect& out, int32_t offset);
+  // Removes the composed characters (the input method sends the final text).
+  void commitComposition();
+  void endComposition(bool remove, bool tellPlatform);
+  // The platform's input script follows the font at the caret (255 without a caret paragraph).
+  void updateInputScript();
+  // The composition changed in the platform: begins, replaces the composed text, moves its caret
+  // and clause, or ends it removing the composed text.
+  void takeCompositionFromPlatform();
+  // Draws the caret this field shows (a bar in the text colour) within the clip.
+  void drawCaret(DrawContext* context, const Rect& clip);
+
   // --- Metrics, layout, drawing and scrolling (FieldMetrics.cpp, FieldDraw.cpp, FieldScroll.cpp) ---
   // The rectangle the text is laid out and drawn in: the field's without the border, the shadow,
   // the bars and the focus border.
@@ -393,8 +467,8 @@ class Field : public Control {
   // when its height changed, its widest line is wider than the room, or when forced.
   void relayoutCaretParagraph(bool layout, bool forceFullRedraw, bool redraw);
   // Joins the caret paragraph with the next one and lays it out again, redrawing the field.
-  // Nothing when it is the last or the joined text would be too long.
-  void joinCaretParagraphWithNext();
+  // False, nothing changed, when it is the last or the joined text would be too long.
+  bool joinCaretParagraphWithNext();
   // The top of a paragraph in the view's coordinate (the first starts at the top margin, moved
   // up by the vertical scroll).
   int32_t paragraphTop(Paragraph* paragraph);
@@ -487,6 +561,24 @@ class Field : public Control {
   void trackListPointer(int32_t y);
   // The hover hilite of a list that follows the pointer: only the line at the window height.
   void hiliteLineAt(int16_t y);
+
+  // --- Editing helpers (FieldKeys.cpp) ---
+  // Deletes the offsets of the shown text; the caret goes to the start. keptBreak: a paragraph
+  // break stayed because the join would have passed the paragraph length.
+  void removeTextRange(uint32_t start, uint32_t end, bool& keptBreak);
+  // insertParagraphs, then with dropBreakAfter the inserted text's end joins what follows (a
+  // break the removal of the text kept). Answers the inserted length.
+  uint32_t insertParagraphsAt(uint32_t offset, Paragraph* ring, bool dropBreakAfter);
+  // Text inserted at start: it extends the undo record of a deletion or of typing that ends
+  // there (typing over a deleted selection, contiguous typing), else records a new kind 6.
+  void noteInsertion(uint32_t start, uint32_t length);
+  // The undo record as it replaces the recorder's step, or null when memory ran out.
+  UndoRecord* recordEdit(uint32_t kind, uint32_t start, Paragraph* text, bool joined);
+  // Puts the caret paragraph at the offset; answers its cursor.
+  void moveCaretToOffset(uint32_t offset);
+  // Kinds 6 and 7 of applyUndo.
+  void undoInsertion(UndoRecord* record, bool moved);
+
   // --- Ranges of the text (FieldChunkProperties.cpp) ---
   struct ChunkPosition {
     Paragraph* paragraph = nullptr;
@@ -539,3 +631,16 @@ extern bool gExtendMode, gWordMode, gParagraphMode, gReplaceHilite;
 extern uint16_t gDragScrollInterval;
 // A middle-button paste shorter than this goes in as typed characters.
 inline constexpr uint32_t kTypedTransferLength = 32;
+
+// The caret and composition state: one for the program, since one field edits at a time.
+extern Rect gCaretRect;          // where the caret (a list's current-line frame) is drawn
+extern bool gCaretShown;         // the caret is drawn now
+extern Field* gCaretField;       // the field that owns the caret
+extern int16_t gCaretGoalX;      // the caret's field-relative x kept for up and down
+extern bool gCompositionActive;  // an input method composes into gFocusedField
+extern uint32_t gCompositionStart;
+extern uint16_t gCompositionLength, gCompositionCaret;
+extern uint8_t gCompositionClauseStart, gCompositionClauseEnd;
+// Settings: the arrow keys move the caret (textArrows), the caret's blink in milliseconds.
+extern uint8_t gArrowKeysMoveCaret;
+extern uint16_t gCaretBlinkInterval;

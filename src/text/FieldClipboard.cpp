@@ -160,8 +160,7 @@ bool Field::pasteStyledText(Paragraph* ring, bool freeRing) {
     uint32_t start = 0, end = 0;
     if (!getSelectionRange(false, start, end, true, false)) start = end = 0;
     if (start != end) (void)deleteRange(start, end);
-    // Waiting: the kind-6 undo record of the pasted text comes with the field's undo.
-    (void)insertParagraphs(ring, start);
+    noteInsertion(start, insertParagraphs(ring, start) - start);
     pasted = true;
   }
   if (freeRing) destroyParagraphs(ring);

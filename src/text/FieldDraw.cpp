@@ -104,6 +104,7 @@ void Field::drawContent(DrawContext* context, const Rect& requested) {
       context->setFillStyle(kFillSolid, nullptr, 0, 0);
     }
     if (paragraphs) drawParagraphs(context, text, clip);
+    drawCaret(context, clip);
   }
   context->resetClip();
   for (Scrollbar* bar : {horizontalBar, verticalBar}) {
@@ -175,8 +176,17 @@ void Field::drawParagraphs(DrawContext* context, const Rect& text, const Rect& o
         from = static_cast<uint16_t>(std::max<int64_t>(foundFrom, 0));
         to = static_cast<uint16_t>(std::min<int64_t>(foundTo, length));
       }
-      p->draw(context, left, static_cast<int32_t>(top), alignment, fixedAscent, fixedDescent, from, to, 0, 0,
-              0, 0, hiliteLeft, hiliteWidth, fontName, size, style, font);
+      uint16_t composedFrom = 0, composedTo = 0;
+      if (gCompositionActive && gFocusedField == this && p == caretParagraph) {
+        uint32_t s = gCompositionStart, e = s;
+        if (locateParagraph(paragraphs, s, e) == p) {
+          composedFrom = static_cast<uint16_t>(s);
+          composedTo = static_cast<uint16_t>(std::min<uint32_t>(s + gCompositionLength, p->getLength()));
+        }
+      }
+      p->draw(context, left, static_cast<int32_t>(top), alignment, fixedAscent, fixedDescent, from, to,
+              composedFrom, composedTo, gCompositionClauseStart, gCompositionClauseEnd, hiliteLeft,
+              hiliteWidth, fontName, size, style, font);
     }
     foundFrom -= length + 1;
     foundTo -= length + 1;

@@ -135,14 +135,14 @@ void Field::relayoutCaretParagraph(bool layout, bool forceFullRedraw, bool redra
   p->clearRedraw();
 }
 
-void Field::joinCaretParagraphWithNext() {
+bool Field::joinCaretParagraphWithNext() {
   Paragraph* p = caretParagraph;
-  if (!p || !openCount || p->next == paragraphs) return;
+  if (!p || !openCount || p->next == paragraphs) return false;
   Paragraph* next = p->nextAs<Paragraph>();
   const int32_t height = p->getHeight(fixedLineHeight);
   const int32_t nextHeight = next->getHeight(fixedLineHeight);
   const int32_t top = paragraphTop(p);
-  if (!p->joinWithNext()) return;
+  if (!p->joinWithNext()) return false;
   // The joined paragraph has no lines until it is laid out again.
   textHeight -= height + nextHeight;
   if (topParagraph == next) {
@@ -152,6 +152,7 @@ void Field::joinCaretParagraphWithNext() {
   if (selectionFirst == next) selectionFirst = p;
   if (selectionLast == next) selectionLast = p;
   relayoutCaretParagraph(true, true, true);
+  return true;
 }
 
 // --- Where paragraphs stand -----------------------------------------------------------------

@@ -682,6 +682,7 @@ bool Field::mouseDoubleUp(uint16_t button) {
 }
 
 void Field::deliverTimedMessage(StringRef name, Parameter* parameters) {
+  if (namesEngineMessage(name, kMessageTimerTick)) return blinkCaret(parameters);
   const bool repeat = namesEngineMessage(name, kMessageRepeatTick);
   if (!repeat && !namesEngineMessage(name, kMessageFieldDragTick)) {
     Control::deliverTimedMessage(name, parameters);

@@ -97,7 +97,7 @@ int Field::selectTextRange(uint32_t start, uint32_t end, bool takeFocus, bool sh
         false);
     if (takeFocus) endDragSelection();
   }
-  // Waiting: the caret is placed and scrolled into view with the caret's handling.
+  placeCaret(show, true);
   return 1;
 }
 

@@ -224,31 +224,9 @@ int Field::replaceRange(uint32_t cardId, uint32_t start, uint32_t end, StringRef
     if (caretParagraph) caretParagraph->setSelection(kNoPosition, kNoPosition, false, false);
     selectionFirst = selectionLast = nullptr;
   }
-  uint32_t s = start, e = std::max(start, end);
-  Paragraph* first = locateParagraph(ring, s, e);
-  uint32_t remaining = e - s;
-  const uint32_t inFirst = std::min<uint32_t>(remaining, first->getLength() - s);
-  if (inFirst) first->deleteRange(static_cast<uint16_t>(s), static_cast<uint16_t>(s + inFirst));
-  remaining -= inFirst;
-  if (remaining && first->next != ring) {
-    --remaining;  // the separator after the first paragraph
-    Paragraph* next = first->nextAs<Paragraph>();
-    // Paragraphs wholly inside the range go with their separators.
-    while (remaining > next->getLength() && next->next != ring) {
-      remaining -= uint32_t{next->getLength()} + 1;
-      for (Paragraph** view : {&topParagraph, &caretParagraph, &selectionFirst, &selectionLast})
-        if (*view == next) *view = first;
-      ListNode* head = ring;
-      next->removeFrom(head);
-      destroyParagraphs(next);
-      next = first->nextAs<Paragraph>();
-    }
-    const uint32_t inLast = std::min<uint32_t>(remaining, next->getLength());
-    if (inLast) next->deleteRange(0, static_cast<uint16_t>(inLast));
-    for (Paragraph** view : {&topParagraph, &caretParagraph, &selectionFirst, &selectionLast})
-      if (*view == next) *view = first;
-    (void)first->joinWithNext();
-  }
+  uint32_t s = start;
+  bool keptBreak = false;
+  Paragraph* first = cutRangeOfRing(ring, s, std::max(start, end), keptBreak);
   first->cursor = static_cast<uint16_t>(s);
   if (text.length) (void)first->insertText(reinterpret_cast<const char*>(text.pointer), text.length, false);
   if (!shown) return 1;
@@ -256,4 +234,41 @@ int Field::replaceRange(uint32_t cardId, uint32_t start, uint32_t end, StringRef
   afterEdits();
   redrawRect(rect, true);
   return 1;
+}
+
+Paragraph* Field::cutRangeOfRing(Paragraph* ring, uint32_t& start, uint32_t end, bool& keptBreak) {
+  keptBreak = false;
+  uint32_t s = start, e = end;
+  Paragraph* first = locateParagraph(ring, s, e);
+  start = s;
+  uint32_t remaining = e - s;
+  const uint32_t inFirst = std::min<uint32_t>(remaining, first->getLength() - s);
+  if (inFirst) first->deleteRange(static_cast<uint16_t>(s), static_cast<uint16_t>(s + inFirst));
+  remaining -= inFirst;
+  if (!remaining || first->next == ring) return first;
+  --remaining;  // the separator after the first paragraph
+  Paragraph* next = first->nextAs<Paragraph>();
+  Paragraph** views[] = {&topParagraph, &caretParagraph, &selectionFirst, &selectionLast};
+  // Paragraphs wholly inside the range go with their separators.
+  while (remaining > next->getLength() && next->next != ring) {
+    remaining -= uint32_t{next->getLength()} + 1;
+    for (Paragraph** view : views)
+      if (*view == next) *view = first;
+    ListNode* head = ring;
+    next->removeFrom(head);
+    destroyParagraphs(next);
+    next = first->nextAs<Paragraph>();
+  }
+  const uint32_t inLast = std::min<uint32_t>(remaining, next->getLength());
+  if (inLast) next->deleteRange(0, static_cast<uint16_t>(inLast));
+  // A join the paragraph length refuses keeps the break (and the last paragraph).
+  bool pointsAtNext[4];
+  for (int i = 0; i < 4; ++i) pointsAtNext[i] = *views[i] == next;
+  if (!first->joinWithNext()) {
+    keptBreak = true;
+    return first;
+  }
+  for (int i = 0; i < 4; ++i)
+    if (pointsAtNext[i]) *views[i] = first;
+  return first;
 }
