@@ -6,6 +6,7 @@
 #include "graphics/DrawContext.h"
 #include "graphics/InkTable.h"
 #include "objects/Control.h"
+#include "objects/DataTransfer.h"
 #include "objects/MessageState.h"
 #include "objects/Selection.h"
 #include "objects/Stack.h"
@@ -19,6 +20,7 @@
 #include "script/Parameter.h"
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
+#include "text/Field.h"
 
 uint16_t gGrabberSize = 8;
 int16_t gGrabOffsetX = 0;
@@ -62,6 +64,12 @@ void sendPointerMoved(BaseObject* object, int16_t x, int16_t y) {
 void learnHandlers(BaseObject* object) {
   if (object->script && !object->compiledScript && !(object->messageCache & kScriptFailedToCompile))
     (void)object->parseScript(BaseObject::kParseWhenNeeded);
+}
+
+// Whether the control is a field that takes text and the drag over the windows carries text.
+bool acceptsDraggedText(Control* control) {
+  return control->getType() == kFieldType && !(control->flags & kFieldReadOnly) && gDragData &&
+         gDragData->hasText();
 }
 
 void scheduleIdleTick(BaseObject* object) {
@@ -128,9 +136,9 @@ void Control::sendMouseEnter() {
   if (dragIsOver()) {
     gDropAction = 0;
     gDropTarget = this;
-    // Waiting: a field that accepts text shows its drop caret for a drag that carries text once
-    // fields take drops; until then no drag carries text.
-    (void)sendPlain(this, kMessageDragEntered);  // a notice
+    // A field that accepts text shows where a drag that carries text would drop it.
+    if (sendPlain(this, kMessageDragEntered) != kSendHandled && acceptsDraggedText(this))
+      static_cast<Field*>(this)->beginDropTarget();
   } else {
     (void)sendPlain(this, kMessagePointerEntered);  // a notice
   }
@@ -144,6 +152,7 @@ void Control::sendMouseLeave() {
   Control* hover = gHoverControl;
   if (!hover) return;
   if (dragIsOver()) {
+    if (acceptsDraggedText(hover)) static_cast<Field*>(hover)->endDropTarget();
     (void)sendPlain(hover, kMessageDragLeft);  // a notice
     gDropAction = 0;
     gDropTarget = nullptr;

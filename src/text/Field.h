@@ -8,6 +8,7 @@
 
 class Card;
 class CardData;
+class DataTransfer;
 class DrawContext;
 class Paragraph;
 class Scrollbar;
@@ -194,17 +195,32 @@ class Field : public Control {
                  SortKeyMaker& keys, uint8_t itemDelimiter);
 
   // --- Text drag and drop (FieldDragDrop.cpp) ---
+  // A drag from a read-only field, or from a press in the selection, sends dragStarted and makes
+  // the field the drag source; unless a handler takes it, a drag from the selection carries the
+  // selected text with its styles (and as plain text). Nothing while a bar holds the pointer, or
+  // for a press in an editable field outside the selection.
+  bool dragDetected() override;
   // The offset of the character boundary nearest the window point (the end of the text below it).
   uint32_t findOffsetAtPoint(int16_t x, int16_t y);
-  // A text drag over the field: the drop point follows the pointer (dropOffset).
+  // A text drag entered the field, which accepts text: the drop point follows the pointer (and
+  // the drag's action becomes a copy with control, a move of this program's own text otherwise);
+  // endDropTarget: the drag left or dropped.
+  void beginDropTarget();
+  void endDropTarget();
   void moveCaretToMouse();
-  // Waiting: these come with the field's clipboard; no text moves, and the selection is empty.
-  bool insertDroppedText(uint32_t) { return false; }
-  void selectRange(uint32_t, uint32_t) {}
-  bool pasteDragData() { return false; }
-  void getSelection(uint32_t& start, uint32_t& end) { start = end = 0; }
-  void selectInsertedText() {}
-  void refreshCursors() {}
+  // Drops the drag's text at the offset of the shown text, moving this field's selection there:
+  // the selection is taken out first (a drop after it lands that much earlier) and the dropped
+  // text is inserted with its styles. False, the ring freed, for a field that refuses changes.
+  bool insertDroppedText(uint32_t offset);
+  bool insertDroppedText(Paragraph* ring, uint32_t offset);
+  // Selects the text the last drop inserted.
+  void selectInsertedText();
+  void selectRange(uint32_t start, uint32_t end) { (void)selectTextRange(start, end, true, false); }
+  // Pastes the drag's text at the selection; false when the field refuses it or there is none.
+  bool pasteDragData();
+  // The selection's offsets, also while another field edits; both 0 without one.
+  void getSelection(uint32_t& start, uint32_t& end);
+  void refreshCursors() { showTextCursor(false); }
 
   // --- Pointer and selection (FieldPointer.cpp) ---
   // Points are relative to the window, as the pointer reports them, unless said otherwise.
@@ -359,8 +375,13 @@ class Field : public Control {
   // The ring of a pickle of styled text, its fonts entered in this field's stack; null when the
   // bytes are not exactly one pickled field (outside data is checked whole before use).
   Paragraph* unpickleParagraphs(StringRef bytes);
-  // Puts the ring on the clipboard as styled text and as plain text; false when refused.
+  // Puts the ring on the clipboard (or another transfer) as styled text and as plain text; false
+  // when refused.
   bool putOnClipboard(Paragraph* ring);
+  bool putStyledText(DataTransfer& transfer, Paragraph* ring);
+  // The transfer's styled text as a ring (its fonts entered in this field's stack), else its plain
+  // text cut at line feeds; null when it holds no text.
+  Paragraph* takeStyledText(DataTransfer& transfer);
   // Copies the selection to the clipboard; cutting deletes it too and marks the field changed.
   // False when nothing is selected or the clipboard refused.
   bool copySelection();
@@ -529,7 +550,8 @@ class Field : public Control {
   int32_t selectionFirstY = 0;
   Paragraph* selectionLast = nullptr;
   uint32_t foundStart = 0;
-  uint32_t dropOffset = 0;  // where a text drag over the field would drop
+  uint32_t dropOffset = 0;                       // where a text drag over the field would drop
+  uint32_t droppedStart = 0, droppedLength = 0;  // the text the last drop inserted
   Scrollbar* verticalBar = nullptr;
   Scrollbar* horizontalBar = nullptr;
   char* captionText = nullptr;  // owned; null when none

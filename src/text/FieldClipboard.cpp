@@ -112,15 +112,16 @@ bool Field::copySelection() {
   return ok;
 }
 
-bool Field::putOnClipboard(Paragraph* ring) {
+bool Field::putOnClipboard(Paragraph* ring) { return gClipboard && putStyledText(*gClipboard, ring); }
+
+bool Field::putStyledText(DataTransfer& transfer, Paragraph* ring) {
   std::string styled;
-  if (!gClipboard || !pickleParagraphs(ring, styled)) return false;
+  if (!pickleParagraphs(ring, styled)) return false;
   const std::string plain = plainTextOf(ring);
-  gClipboard->clear();
-  (void)gClipboard->setData(kTransferStyledText,
-                            StringRef(styled.data(), static_cast<uint32_t>(styled.size())));
-  (void)gClipboard->setData(kTransferText, StringRef(plain.data(), static_cast<uint32_t>(plain.size())));
-  return gClipboard->commit();
+  transfer.clear();
+  (void)transfer.setData(kTransferStyledText, StringRef(styled.data(), static_cast<uint32_t>(styled.size())));
+  (void)transfer.setData(kTransferText, StringRef(plain.data(), static_cast<uint32_t>(plain.size())));
+  return transfer.commit();
 }
 
 bool Field::cutSelection() {
@@ -168,19 +169,25 @@ bool Field::pasteStyledText(Paragraph* ring, bool freeRing) {
 }
 
 bool Field::pasteFromClipboard() {
-  if (!acceptsTextChanges() || !gClipboard || !gClipboard->open()) return false;
+  if (!acceptsTextChanges() || !gClipboard) return false;
+  Paragraph* ring = takeStyledText(*gClipboard);
+  return ring && pasteStyledText(ring, true);
+}
+
+Paragraph* Field::takeStyledText(DataTransfer& transfer) {
+  if (!transfer.open()) return nullptr;
   Paragraph* ring = nullptr;
   std::string styled, plain;
-  const bool hasPlain = gClipboard->getText(plain);
-  if (gClipboard->hasFormat(kTransferStyledText, false) && gClipboard->getData(kTransferStyledText, styled))
+  const bool hasPlain = transfer.getText(plain);
+  if (transfer.hasFormat(kTransferStyledText, false) && transfer.getData(kTransferStyledText, styled))
     ring = unpickleParagraphs(StringRef(styled.data(), static_cast<uint32_t>(styled.size())));
-  // Styled text stands for the clipboard's text only while it says the same: text set after it
-  // (by a script, say) is what pastes.
+  // Styled text stands for the text only while it says the same: text set after it (by a
+  // script, say) is what pastes.
   if (ring && hasPlain && plainTextOf(ring) != plain) {
     destroyParagraphs(ring);
     ring = nullptr;
   }
   if (!ring && hasPlain) ring = paragraphsOfPlainText(plain);
-  gClipboard->close();
-  return ring && pasteStyledText(ring, true);
+  transfer.close();
+  return ring;
 }

@@ -1,8 +1,31 @@
-// Text dragged over a field: the drop point under the pointer.
+// Text dragged out of a field and dropped into one: the drag's styled text, the drop point under
+// the pointer, and the drop that moves or copies the text.
+#include "objects/DataTransfer.h"
+#include "platform/Platform.h"
+#include "script/EngineMessages.h"
 #include "shell/Application.h"
+#include "shell/ShellGlobals.h"
 #include "text/Field.h"
 #include "text/Paragraph.h"
 #include "text/TextLine.h"
+
+// --- Dragging text out ----------------------------------------------------------------------
+
+bool Field::dragDetected() {
+  if (stateFlags & kScrollbarCapturedMask) return false;
+  const bool inSelection = (stateFlags & kFieldDragSelection) != 0;
+  if (!(flags & kFieldReadOnly) && !inSelection) return false;
+  const SendStatus status = sendMessage(engineMessageText(kMessageDragStarted), nullptr, kSendSetsTarget);
+  gDragSource = this;
+  if (status == kSendHandled || !inSelection || !gDragData) return true;
+  if (Paragraph* ring = copySelectedParagraphs()) {
+    if (putStyledText(*gDragData, ring)) gDragActions = 3;
+    destroyParagraphs(ring);
+  }
+  return true;
+}
+
+// --- The drop point -------------------------------------------------------------------------
 
 uint32_t Field::findOffsetAtPoint(int16_t x, int16_t y) {
   int32_t lineY = 0;
@@ -19,7 +42,63 @@ uint32_t Field::findOffsetAtPoint(int16_t x, int16_t y) {
   return offset + line->positionAtX(lineX - p->alignmentOffset(line, alignment), false, getEffectiveFont());
 }
 
+void Field::beginDropTarget() {
+  stateFlags = (stateFlags & ~uint32_t{kPressed}) | kFieldShowsDropCaret;
+  moveCaretToMouse();
+  if (gPlatform)
+    gPlatform->scheduleMessage(this, engineMessageText(kMessageFieldDragTick), gDragScrollInterval);
+}
+
+void Field::endDropTarget() {
+  // Waiting: the drop caret is erased with the caret's handling.
+  stateFlags &= ~uint32_t{kFieldShowsDropCaret};
+  showTextCursor(false);
+}
+
 void Field::moveCaretToMouse() {
   // Waiting: the drop caret is drawn, and scrolled into view, with the caret's handling.
   dropOffset = findOffsetAtPoint(gMouseX, gMouseY);
+  // Control copies; this program's own text moves, another program's is copied.
+  gDropAction = (gModifierKeys & kControlKeyBit) || !gActiveDragSource ? 2 : 1;
+}
+
+// --- Dropping -------------------------------------------------------------------------------
+
+bool Field::insertDroppedText(uint32_t offset) {
+  Paragraph* ring = gDragData ? takeStyledText(*gDragData) : nullptr;
+  return ring && insertDroppedText(ring, offset);
+}
+
+bool Field::insertDroppedText(Paragraph* ring, uint32_t offset) {
+  if (!acceptsTextChanges()) {
+    destroyParagraphs(ring);
+    return false;
+  }
+  uint32_t start = 0, end = 0;
+  if (!getSelectionRange(false, start, end, true, false)) start = end = offset;
+  // The selection is taken out first, so a drop after it lands that much earlier.
+  if (offset >= end) offset -= end - start;
+  else if (offset > start) offset = start;
+  if (end > start) (void)deleteRange(start, end);
+  droppedStart = offset;
+  droppedLength = ringTextLength(ring);
+  (void)selectTextRange(offset, offset, true, false);
+  (void)insertParagraphs(ring, offset);
+  // Waiting: the kind-7 undo record of the moved text comes with the field's undo records.
+  destroyParagraphs(ring);
+  return true;
+}
+
+void Field::selectInsertedText() {
+  (void)selectTextRange(droppedStart, droppedStart + droppedLength, true, false);
+}
+
+bool Field::pasteDragData() {
+  if (!acceptsTextChanges() || !gDragData) return false;
+  Paragraph* ring = takeStyledText(*gDragData);
+  return ring && pasteStyledText(ring, true);
+}
+
+void Field::getSelection(uint32_t& start, uint32_t& end) {
+  if (!getSelectionRange(false, start, end, true, false)) start = end = 0;
 }

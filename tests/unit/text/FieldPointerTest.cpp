@@ -3,6 +3,7 @@
 // send, list hiliting by clicks with shift and control, linked text, and the middle-button paste
 // and the primary selection.
 #include <string>
+#include <tuple>
 
 #include "../objects/PointerWorld.h"
 #include "objects/DataTransfer.h"
@@ -33,6 +34,10 @@ class FieldPointerTest : public PointerTest {
     if (ownsTransfer) {
       delete gSelectionTransfer;
       gSelectionTransfer = nullptr;
+    }
+    if (ownsDragData) {
+      delete gDragData;
+      gDragData = nullptr;
     }
     PointerTest::TearDown();
   }
@@ -67,6 +72,11 @@ class FieldPointerTest : public PointerTest {
     if (!f->getSelectionRange(false, start, end, false, false)) return "-";
     return std::to_string(start) + "," + std::to_string(end);
   }
+  static std::string text(Field* f) {
+    ScriptValue value;
+    EXPECT_TRUE(f->getPlainText(0, value));
+    return std::string(value.getText().view());
+  }
   std::string hilited(Field* f) {
     ScriptValue value;
     f->getHilitedLineNumbers(value);
@@ -74,6 +84,7 @@ class FieldPointerTest : public PointerTest {
   }
 
   bool ownsTransfer = false;
+  bool ownsDragData = false;
 };
 
 TEST_F(FieldPointerTest, AnEditableFieldSelectsByDragAndAReleaseInTheSelectionPlacesTheCaret) {
@@ -221,6 +232,46 @@ TEST_F(FieldPointerTest, AMiddleClickPastesThePrimarySelectionAndTypesAShortOne)
             }),
             "key a\nkey b\nkey c\n");
   EXPECT_EQ(std::string(f->paragraphs->getText(), f->paragraphs->getLength()), "xacy");
+}
+
+// A window system whose drags drop at once: the drag enters the window, moves to the drop point
+// and drops there, as the events of a real drag would reach the Application.
+class DroppingPlatform : public RecordingPlatform {
+ public:
+  int startDrag(uintptr_t data, uint32_t, Pixmap, const Point*) override {
+    ++drags;
+    gApplication->onPointerEnter(window, data);
+    (void)gApplication->onPointerMotion(window, dropX, dropY);
+    return static_cast<int>(gApplication->onDrop(window));
+  }
+  NativeWindow* window = nullptr;
+  int16_t dropX = 0, dropY = 0;
+  int drags = 0;
+};
+
+TEST_F(FieldPointerTest, SelectedTextDraggedWithinItsFieldMovesThere) {
+  auto* dropping = new DroppingPlatform();
+  dropping->window = &window;
+  delete platform;
+  platform = dropping;
+  gPlatform = dropping;
+  if (!gDragData) {
+    gDragData = new DataTransfer(DataTransfer::kDrag);
+    ownsDragData = true;
+  }
+  Field* f = field("alpha beta gamma");
+  (void)clickAt(f, 0, 1);
+  ASSERT_EQ(f->selectTextRange(6, 11, true, false), 1);
+  auto [x, y] = at(f, 0, 8);
+  std::tie(dropping->dropX, dropping->dropY) = at(f, 0, 16);
+  (void)output([&] {
+    press(x, y);
+    gApplication->onDragDetected(&window);
+    release();
+  });
+  EXPECT_EQ(dropping->drags, 1);
+  EXPECT_EQ(text(f), "alpha gammabeta ");
+  EXPECT_EQ(selection(f), "11,16");
 }
 
 }  // namespace
