@@ -9,6 +9,7 @@
 
 #include "commands/ResultText.h"
 #include "media/AudioClip.h"
+#include "media/Player.h"
 #include "objects/Card.h"
 #include "objects/Group.h"
 #include "objects/MessageState.h"
@@ -247,8 +248,8 @@ ExecStatus PlayCommand::execute(ScriptValue& context) {
   clearResult();
   if (audio) stopCurrentSound();
   if (!name) {
-    // Waiting: stepping, pausing, stopping and resuming the first open movie come with players;
-    // until then no movie is ever open and there is nothing to act on.
+    // The movie controls act on the newest open movie; with none there is nothing to act on.
+    if (!audio && !gOpenPlayers.empty()) controlPlayer(gOpenPlayers.front());
     return kExecContinue;
   }
   Stack* searched = gDefaultStack;
@@ -280,14 +281,31 @@ ExecStatus PlayCommand::playAudioClip(Stack* searched, StringRef key) {
   return kExecContinue;
 }
 
-ExecStatus PlayCommand::playMovie(Stack* searched, StringRef key) {
-  if (player && searched && searched->currentCard &&
-      searched->currentCard->findControl(
-          ControlDescriptor{static_cast<int>(keyKind), key, kPlayerType, static_cast<int>(layer)})) {
-    // Waiting: a player control pauses, steps, stops or plays once players play movies.
-    return executeNotBuilt();
+void PlayCommand::controlPlayer(Player* target) {
+  if (pause) {
+    (void)target->setPaused(true);
+  } else if (stepForward || stepBack) {
+    if (stepForward) target->stepForward();
+    else target->stepBackward();
+  } else if (stop) {
+    // Waiting: a temporary player closes here once the play command makes them.
+    (void)target->setPaused(true);
+  } else if (prepareOnly == kPlay && !target->openAndPlay()) {
+    (void)target->closeMovie();
   }
-  // No movie is ever open yet, so the open movies hold none of that name.
+}
+
+ExecStatus PlayCommand::playMovie(Stack* searched, StringRef key) {
+  BaseObject* found = nullptr;
+  if (player && searched && searched->currentCard)
+    found = searched->currentCard->findControl(
+        ControlDescriptor{static_cast<int>(keyKind), key, kPlayerType, static_cast<int>(layer)});
+  if (found) {
+    controlPlayer(static_cast<Player*>(found));
+    return kExecContinue;
+  }
+  // Waiting: the open movies are searched by name and id once the play command makes temporary
+  // players; until then a player control is only reached through the player word.
   if (pause || stop || stepForward || stepBack) {
     setResultText(kNoMovieText);
     return kExecContinue;
@@ -331,8 +349,8 @@ ExecStatus StartCommand::execute(ScriptValue& context) {
   BaseObject* target = resolveObject(object, context);
   if (!target) return failRun(kRuntimeStartNoObject);
   if (target->getType() == kPlayerType) {
-    // Waiting: a player opens and plays its movie once players play movies.
-    return executeNotBuilt();
+    (void)static_cast<Player*>(target)->openAndPlay();
+    return kExecContinue;
   }
   if (target->getType() != kGroupType) return failRun(kRuntimeStartNotPlayerOrGroup);
   Stack* owner = target->getStack();
@@ -395,9 +413,9 @@ ExecStatus StopCommand::execute(ScriptValue& context) {
       return kExecContinue;
     default:  // player and playing
       if (target->getType() == kPlayerType) {
-        // Waiting: a temporary player closes and a player control pauses once players play
-        // movies.
-        return executeNotBuilt();
+        // Waiting: a temporary player closes here once the play command makes them.
+        (void)static_cast<Player*>(target)->setPaused(true);
+        return kExecContinue;
       }
       stopCurrentSound();
       return kExecContinue;

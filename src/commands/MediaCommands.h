@@ -7,6 +7,7 @@
 
 class Expression;
 class ObjectRef;
+class Player;
 class Stack;
 
 // play (code 71) and prepare (75) an audio clip or a movie. Compile errors 274 (nothing to play),
@@ -45,6 +46,8 @@ class PlayCommand : public Statement {
   ScanStatus parseTrailingClauses(Scanner& scanner);
   ExecStatus playAudioClip(Stack* stack, StringRef key);
   ExecStatus playMovie(Stack* stack, StringRef key);
+  // Pauses, steps, stops (pauses) or plays the player by the words given; prepare only opens.
+  void controlPlayer(Player* target);
 };
 
 // start: players, editing, moving, recording and stacks in use (code 55, library, presets using).

@@ -12,7 +12,11 @@
 #include "graphics/DrawContext.h"
 #include "graphics/InkTable.h"
 #include "media/MovieStream.h"
+#include "objects/MessageState.h"
 #include "objects/Stack.h"
+#include "platform/Platform.h"
+#include "script/EngineMessages.h"
+#include "script/Parameter.h"
 #include "script/ScriptGlobals.h"
 #include "shell/Allocator.h"
 #include "stackfile/FileStream.h"
@@ -26,6 +30,8 @@ namespace {
 
 // The rate is stored as a 16.16 fixed-point number.
 constexpr double kRateScale = 65536.0;
+// How often an open movie's bus and frames are read.
+constexpr uint32_t kIdleMilliseconds = 20;
 constexpr const char* kUrlPrefixes[] = {"http://", "https://", "rtsp://", "file://"};
 
 bool hasUrlPrefix(const char* name) {
@@ -133,6 +139,9 @@ bool Player::openMovie() {
   fitToMovie();
   stream_->setVolume(volume);
   if (lastTime > 0) (void)stream_->seek(lastTime);
+  endReached_ = false;
+  if (gPlatform)
+    (void)gPlatform->scheduleMessage(this, engineMessageText(kMessageRepeatTick), kIdleMilliseconds);
   setResult(nullptr);
   return true;
 }
@@ -148,14 +157,17 @@ void Player::deleteMovieFile() {
 bool Player::closeMovie() {
   naturalWidth = naturalHeight = 0;
   if (!stream_) return false;
-  const bool beforeEnd = stream_->position() < stream_->duration();
+  const bool beforeEnd = !endReached_ && stream_->position() < stream_->duration();
   stream_.reset();
+  if (gPlatform) gPlatform->cancelMessages(this, engineMessageText(kMessageRepeatTick));
   paused_ = true;
   lastTime = 0;
   deletePixmap(frameImage_);
   frameImage_ = nullptr;
   deleteMovieFile();
   gOpenPlayers.erase(std::remove(gOpenPlayers.begin(), gOpenPlayers.end(), this), gOpenPlayers.end());
+  // The end of a playback that the close cut short is told on the next turn.
+  if (beforeEnd) queueToSelf(kMessagePlaybackStopped, name ? name : "");
   if (!closing_) redrawPlayer();
   return beforeEnd;
 }
@@ -217,9 +229,17 @@ bool Player::setPaused(bool paused) {
   if (!stream_) return false;
   if (paused == isPaused()) return true;
   const bool done = paused ? stream_->pause() : stream_->play(rate == 0 ? 1.0 : rate, playStop());
-  if (done) paused_ = paused;
+  if (done) {
+    paused_ = paused;
+    if (!paused) {
+      endReached_ = false;
+      queueToSelf(kMessagePlaybackStarted, nullptr);
+    }
+  }
   return done;
 }
+
+bool Player::openAndPlay() { return openMovie() && setPaused(false); }
 
 bool Player::isPaused() const { return !stream_ || paused_; }
 
@@ -229,8 +249,63 @@ void Player::applyRate() {
     paused_ = true;
     return;
   }
+  if (stream_ && stream_->play(rate, playStop()) && paused_) {
+    endReached_ = false;
+    queueToSelf(kMessagePlaybackStarted, nullptr);
+  }
   paused_ = false;
-  if (stream_) (void)stream_->play(rate, playStop());
+}
+
+// --- The idle pass and the engine's messages ---------------------------------------------------
+
+void Player::queueToSelf(int message, const char* text) {
+  if (!gPlatform) return;
+  Parameter* parameter = text ? new (std::nothrow) Parameter(StringRef::fromCString(text)) : nullptr;
+  (void)gPlatform->queueEngineMessage(this, engineMessageText(static_cast<EngineMessage>(message)),
+                                      gPlatform->now(), parameter);
+}
+
+void Player::pollMovie() {
+  std::vector<std::string> texts;
+  size_t nextText = 0;
+  for (MovieEvent event : stream_->pollBus(texts)) {
+    switch (event) {
+      case MovieEvent::kEnded:
+        if (paused_) break;
+        if (flags & kPlayerLooping) {
+          const int64_t start =
+              (flags & kPlayerPlaysSelectionOnly) && selectionStart > 0 ? selectionStart : 0;
+          if (stream_->play(rate == 0 ? 1.0 : rate, playStop()) && stream_->seek(start)) break;
+        }
+        (void)stream_->pause();
+        paused_ = true;
+        endReached_ = true;
+        queueToSelf(kMessagePlaybackStopped, nullptr);
+        break;
+      case MovieEvent::kText:
+        if (nextText < texts.size()) queueToSelf(kMessageMovieTextEvent, texts[nextText++].c_str());
+        break;
+      case MovieEvent::kError: nextText++; break;
+      default: break;
+    }
+  }
+  if (!paused_ && stream_->pollFrame()) redrawPlayer();
+}
+
+void Player::deliverTimedMessage(StringRef messageName, Parameter* parameters) {
+  if (namesEngineMessage(messageName, kMessageRepeatTick)) {
+    deleteParameterList(parameters);
+    if (!stream_) return;
+    pollMovie();
+    if (stream_ && gPlatform)
+      (void)gPlatform->scheduleMessage(this, engineMessageText(kMessageRepeatTick), kIdleMilliseconds);
+    return;
+  }
+  if (namesEngineMessage(messageName, kMessagePlaybackStopped)) {
+    paused_ = true;
+    redrawPlayer();
+  }
+  Control::deliverTimedMessage(messageName, parameters);
 }
 
 int32_t Player::duration() const { return stream_ ? static_cast<int32_t>(stream_->duration()) : 0; }
@@ -261,8 +336,7 @@ void Player::draw(DrawContext* context, const Rect& clip, bool inLayer) {
   }
   if (!closing_) (void)openMovie();
   const Rect area = movieArea();
-  const uint16_t barHeight =
-      (flags & kPlayerControllerShown) || (stream_ && naturalHeight == 0) ? kControllerBarHeight : 0;
+  const uint16_t barHeight = controllerRect().height;
   const uint16_t pictureHeight = static_cast<uint16_t>(std::max(0, area.height - barHeight));
   if (stream_ && naturalHeight && area.width && pictureHeight) {
     (void)stream_->pollFrame();
@@ -290,6 +364,7 @@ void Player::draw(DrawContext* context, const Rect& clip, bool inLayer) {
     }
     if (frameImage_) context->drawPixmap(frameImage_, area.x, area.y, 0, 0, area.width, pictureHeight);
   }
+  drawController(context);
   if (flags & kDrawsBorder) {
     if (flags & kBevelled) draw3dBorder(context, rect, kBevelSunken, lineWidth);
     else drawPlainBorder(context, rect, lineWidth);

@@ -35,6 +35,12 @@ class Player : public Control {
   const char* getTypeName() const override { return "player"; }
   int save(FileStream* stream, uint32_t options) override;
   int load(FileStream* stream, const char* versionText) override;
+  // A press of button 1 on the bar plays or pauses (its button) or seeks (its track); on the
+  // badge it shows the bar. The edit tools pause the movie.
+  bool mouseDown(uint16_t button) override;
+  // After the script: space and return play or pause, left and right step, home and end go to
+  // the ends (a focusable player with an open movie).
+  bool keyDown(const char* text, uint32_t keysym) override;
   void open() override;
   void close() override;
   void setRect(const Rect& newRect) override;
@@ -46,6 +52,9 @@ class Player : public Control {
   // Opens the movie (unless closing), draws its last frame into the movie area, then the bar,
   // the border and the grabbers.
   void draw(DrawContext* context, const Rect& clip, bool inLayer) override;
+  // The idle pass (the repeat tick of an open movie); playbackStopped pauses the player before
+  // it goes on to the script; everything else goes to Control.
+  void deliverTimedMessage(StringRef name, Parameter* parameters) override;
   BaseObject* clone(bool sendNewMessage, int position) override {
     return cloneControl(*this, sendNewMessage, position);
   }
@@ -61,6 +70,8 @@ class Player : public Control {
   // movie is open or the layer refuses.
   bool setPaused(bool paused);
   bool isPaused() const;
+  // openMovie, then play. False when either fails.
+  bool openAndPlay();
   bool isMovieOpen() const { return stream_ != nullptr; }
   int32_t duration() const;
   int32_t currentTime() const;
@@ -97,11 +108,24 @@ class Player : public Control {
   void showController(bool shown);
   void redrawPlayer();
   void deleteMovieFile();
+  // The bar (height 0 when not shown), the badge and the bar's track.
+  Rect controllerRect() const;
+  Rect badgeRect() const;
+  Rect trackRect() const;
+  void drawController(DrawContext* context);
+  // A click of the bar or the badge at the point; false when it hits neither.
+  bool clickController(int16_t x, int16_t y);
+  // Reads the open movie's bus: the end loops back (looping) or pauses and queues
+  // playbackStopped; texts queue movieText. A new frame while playing redraws the player.
+  void pollMovie();
+  // Queues the engine's message to the player for now, with one text parameter or none.
+  void queueToSelf(int message, const char* text);
 
   std::unique_ptr<MovieStream> stream_;
   Pixmap frameImage_ = nullptr;  // the last frame at the movie area's size
   uint64_t drawnFrame_ = 0;      // the stream's frame count when frameImage_ was filled
   bool paused_ = true;
+  bool endReached_ = false;  // the movie played to its end since it was last started
   bool closing_ = false;
 };
 
