@@ -508,8 +508,29 @@ void Field::moveCaretByAction(int action) {
   const uint16_t alignment = static_cast<uint16_t>(flags & kAlignmentMask);
   const int32_t inset = int32_t{lineWidth} + getFocusBorderWidth();
   if (isListMode()) {
-    // Waiting: lists move their current line with list hiliting.
+    // The current line moves to the line at a height of the view, which becomes the one
+    // hilited line, as a click there would make it.
+    int32_t height = 0;
+    const int32_t lineTop = caretParagraphY;
+    switch (action) {
+      case kBack:
+      case kUp: height = lineTop - 8; break;
+      case kForward:
+      case kDown: height = lineTop + caretParagraph->getHeight(fixedLineHeight) + 4; break;
+      case kPageUp: height = lineTop + lineHeight - room; break;
+      case kPageDown: height = lineTop + room - lineHeight; break;
+      case kLineStart: height = lineHeight; break;
+      case kLineEnd: height = room - lineHeight; break;
+      default: placeCaret(false, false); return;
+    }
+    gExtendMode = (gModifierKeys & 1) != 0;
+    gWordMode = gParagraphMode = false;
+    gReplaceHilite = true;
+    trackListPointer(height + inset - kTopOffset);
+    stateFlags &= ~kFieldDraggingSelection;
+    gExtendMode = gWordMode = gParagraphMode = false;
     placeCaret(true, false);
+    (void)sendMessage(engineMessageText(kMessageTextSelectionChanged), nullptr, kSendSetsTarget);  // a notice
     return;
   }
   const bool shift = gModifierKeys & 1;

@@ -315,6 +315,27 @@ TEST_F(FieldKeysTest, AListHilitesItsCurrentLineOnFocusUnlessItToggles) {
   EXPECT_FALSE(toggling->paragraphs->hasSelection());
 }
 
+TEST_F(FieldKeysTest, ArrowKeysMoveTheHilitedLineOfAList) {
+  Field* list =
+      field("list", Rect{10, 10, 200, 80}, "one\ntwo\nthree", kFieldListMode | kFieldReadOnly | kFieldNoWrap);
+  ASSERT_TRUE(card->setFocusTo(list));
+  auto hilited = [&] {
+    ScriptValue value;
+    list->getHilitedLineNumbers(value);
+    return std::string(value.getText().view());
+  };
+  EXPECT_EQ(hilited(), "1");
+  key(kKeyDown);
+  EXPECT_EQ(hilited(), "2");
+  key(kKeyDown);
+  key(kKeyDown);
+  EXPECT_EQ(hilited(), "3");
+  key(kKeyUp);
+  EXPECT_EQ(hilited(), "2");
+  type("x");
+  EXPECT_EQ(text(list), "one\ntwo\nthree");
+}
+
 TEST_F(FieldKeysTest, TheCaretShowsInTheFocusedFieldAndBlinks) {
   Field* f = editing("abc");
   EXPECT_TRUE(gCaretShown);
