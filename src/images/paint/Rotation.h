@@ -5,11 +5,22 @@
 #include "platform/Bitmap.h"
 #include "platform/Geometry.h"
 
-// A new 32-bit bitmap holding the source's pixels (with their alpha bytes) rotated by the angle
-// (degrees, counter-clockwise on the screen), smoothed by the scaling quality; the caller deletes
-// it. Null when it cannot be made. Waiting: the rotation is the transforms' step; until it comes
-// every call answers null.
-Bitmap* rotateBitmap(const Bitmap& source, int16_t angle, uint8_t quality);
+// A new bitmap of the source's pixel size and depth in use holding its pixels rotated by the
+// angle (degrees, counter-clockwise on the screen; y grows downwards); the caller deletes it.
+// Quarter turns move pixels exactly; what remains is turned by the per-depth rotator, smoothed
+// when the scaling quality is not 0, the uncovered corners taking the fill value. Null for a
+// pixel size other than 1, 8 and 32, a result past the picture size limit, or no memory.
+Bitmap* rotateBitmap(const Bitmap& source, double angle, uint8_t quality, uint32_t fill = 0);
+
+// The per-depth rotators (1, 8 or 32 bits a pixel, as the source): a new bitmap of
+// ceil(w|cos| + h|sin|) x ceil(w|sin| + h|cos|) pixels sampling the source about its centre in
+// 1/256 pixel steps, plainly or by a bilinear blend with the fill value beyond the edges. Null
+// for another pixel size, a result past the picture size limit, or no memory.
+Bitmap* rotateAnyAngle(const Bitmap& source, double angle, bool smooth, uint32_t fill);
+
+// Three-shear rotation of a 32-bit bitmap with linear sub-pixel blending of red, green and blue;
+// an angle of 0 gives a copy. Null as rotateAnyAngle.
+Bitmap* rotateByShears(const Bitmap& source, double angle, uint32_t fill);
 
 // Where a rotated selection goes: with keepSize (a locked image or a floating selection) it keeps
 // its centre inside the image's size, cut to the image; otherwise the image (imageRect, card
