@@ -19,7 +19,10 @@ const std::string& movieFolder() {
   static const std::string folder = [] {
     char pattern[] = "/tmp/xk-movies-XXXXXX";
     if (!mkdtemp(pattern)) return std::string();
-    const std::string made = pattern;
+    static std::string made;
+    made = pattern;
+    // The folder goes when the run ends.
+    std::atexit([] { (void)std::system(("rm -rf " + made).c_str()); });
     const std::string command = std::string(XK_SOURCE_DIR) + "/tests/support/make-test-movies.sh " + made;
     return std::system(command.c_str()) == 0 ? made : std::string();
   }();
