@@ -30,8 +30,10 @@ namespace {
 constexpr const char* kCancelledText = "Cancel";
 // The result when the dialog stack of the kind is not there.
 constexpr const char* kNoDialogStackText = "can't find the dialog stack";
-// Waiting: the movie-effect and recording-settings choices come with the media layer.
+// Waiting: the movie-effect choice comes with the movie layer.
 constexpr const char* kNotAvailableText = "can't choose: this dialog is not available";
+// There is no sound-compression dialog: the recording settings are set as properties.
+constexpr const char* kNoSoundDialogText = "no sound settings";
 // The reply of a message dialog that names no buttons, at a terminal.
 constexpr const char* kDefaultButton = "OK";
 
@@ -382,7 +384,7 @@ ExecStatus ChoiceDialogCommand::execute(ScriptValue& context) {
   if (!evaluateOptional(title, context, titleText)) return failRun(kRuntimeDialogTitle);
   clearResult();
   if (kind == kDialogEffect || kind == kDialogRecord) {
-    setResultText(kNotAvailableText);
+    setResultText(kind == kDialogRecord ? kNoSoundDialogText : kNotAvailableText);
     context.clear();
     return storeReply(*this, context);
   }

@@ -22,6 +22,7 @@
 #include "script/Parameter.h"
 #include "script/RunState.h"
 #include "script/Scanner.h"
+#include "script/SoundRecording.h"
 #include "script/VariableNode.h"
 #include "script/VocabularyCodes.h"
 #include "shell/Allocator.h"
@@ -40,8 +41,6 @@ constexpr const char* kAlreadyRunningText = "program is already running";
 // Before the reason a program, document or URL could not be started.
 constexpr const char* kCannotLaunchText = "can't launch: ";
 constexpr const char* kCannotRenameText = "can't rename file";
-// Waiting: sound recording comes with the media layer.
-constexpr const char* kCannotRecordText = "can't record: sound recording is not available";
 // The program that opens documents and URLs with the programs the desktop associates with them.
 constexpr const char* kDesktopOpener = "xdg-open";
 // Bytes a URL keeps as they are besides letters and digits; the rest are written as %XX.
@@ -223,9 +222,7 @@ ExecStatus RecordSoundCommand::execute(ScriptValue& context) {
   if (gRestrictedMode) return failRun(kRuntimeOpenRestricted);
   std::string file;
   if (!evaluateToText(path, context, file)) return failRun(kRuntimeRecordPath);
-  // Waiting: the media layer records into the file with the recording settings; until then
-  // nothing is recorded and the result says so.
-  setResultText(kCannotRecordText);
+  startSoundRecording(file);
   return kExecContinue;
 }
 

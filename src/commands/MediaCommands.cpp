@@ -24,6 +24,7 @@
 #include "script/Keywords.h"
 #include "script/ObjectRef.h"
 #include "script/Scanner.h"
+#include "script/SoundRecording.h"
 #include "script/VocabularyCodes.h"
 #include "shell/ShellGlobals.h"
 #include "stackfile/FileStream.h"
@@ -381,8 +382,7 @@ ScanStatus StopCommand::parse(Scanner& scanner) {
 
 ExecStatus StopCommand::execute(ScriptValue& context) {
   if (kind == kActivityRecording) {
-    // Waiting: sound recording comes with the media layer; nothing is ever being recorded, so
-    // there is nothing to stop or write.
+    stopSoundRecording();
     return kExecContinue;
   }
   if (kind == kActivityUsing) {

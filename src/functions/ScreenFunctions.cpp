@@ -8,6 +8,7 @@
 #include <string>
 
 #include "media/MovieLayer.h"
+#include "media/SoundRecorder.h"
 #include "objects/Stack.h"
 #include "platform/Platform.h"
 #include "script/ErrorCodes.h"
@@ -87,13 +88,18 @@ int ScreenToWindowPointFunction::evaluate(ScriptValue& value) {
 
 // --- Media lists ------------------------------------------------------------------------------
 
-// The movie layer gives its version. Waiting: it has no compressors, effects or recording yet, so
-// those lists are empty and the input level 0.
+// The codecs the recording writers produce: a fixed first line, then one "name,code" line each.
 int SoundCompressorsFunction::evaluate(ScriptValue& value) {
-  value.setText(gEmptyText);
+  value.setCString(
+      "name,compression id\n"
+      "16-bit big-endian PCM,twos\n"
+      "16-bit little-endian PCM,sowt\n"
+      "uncompressed 8-bit PCM,raw \n"
+      "mu-law 2:1,ulaw");
   return 1;
 }
 
+// Waiting: the movie layer has no effects yet, so the list is empty. The version is its own.
 int MovieEffectsFunction::evaluate(ScriptValue& value) {
   value.setText(gEmptyText);
   return 1;
@@ -104,8 +110,9 @@ int MovieLibraryVersionFunction::evaluate(ScriptValue& value) {
   return 1;
 }
 
+// The peak of the last period recorded, 0..100; 0 when not recording.
 int SoundInputLevelFunction::evaluate(ScriptValue& value) {
-  value.setInteger(0);
+  value.setInteger(sound_recorder::inputLevel() * 100 / 255);
   return 1;
 }
 

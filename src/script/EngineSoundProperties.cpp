@@ -9,6 +9,7 @@
 #include "script/EnginePropertyFamilies.h"
 #include "script/ErrorCodes.h"
 #include "script/PropertyRef.h"
+#include "script/SoundRecording.h"
 #include "script/VocabularyCodes.h"
 #include "values/ScriptValue.h"
 #include "values/StringRef.h"
@@ -39,7 +40,7 @@ int getSoundProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       return gTemplateAudioClip->getProperty(0, static_cast<int>(code), value, StringRef(), false)
                  ? 1
                  : fail(node, kRuntimeObjectRefusedGet);
-    case kPropertyRecording: value.setText(booleanText(gEngineFlags[kPropertyRecording])); return 1;
+    case kPropertyRecording: value.setText(booleanText(soundRecordingActive())); return 1;
     case kPropertyRecordRate: value.setUnsigned(gCaptureSampleRate); return 1;
     case kPropertyRecordChannels: value.setUnsigned(gCaptureChannels); return 1;
     case kPropertyRecordSampleSize: value.setUnsigned(gCaptureSampleBits); return 1;
@@ -68,8 +69,8 @@ int setSoundProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
     case kPropertyRecording: {
       bool on = false;
       if (!value.toBoolean(on, line, column, kRuntimeBadBooleanSetting)) return 0;
-      // Waiting: sound recording comes with the media code; nothing is ever being recorded, so
-      // turning it off has nothing to stop and turning it on starts nothing.
+      // Only the record command starts a recording; false stops it and writes its file.
+      if (!on) stopSoundRecording();
       return 1;
     }
     case kPropertyRecordRate: {

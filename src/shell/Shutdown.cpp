@@ -35,6 +35,7 @@
 #include "print/PrintSettings.h"
 #include "script/ErrorList.h"
 #include "script/ScriptGlobals.h"
+#include "script/SoundRecording.h"
 #include "shell/Allocator.h"
 #include "shell/Application.h"
 #include "shell/CommandLine.h"
@@ -87,8 +88,9 @@ int shutdownProgram() {
   // process reading its input sees the end). Sockets are closed, the last opened first.
   closeAllOpenFiles();
   closeAllSockets();
-  // The sound stops; a temporary clip that was playing goes with it.
+  // The sound stops; a temporary clip that was playing goes with it. A recording is written.
   stopCurrentSound();
+  stopSoundRecording();
   delete gArgumentTexts;
   gArgumentTexts = nullptr;
   gStartupVariableNames.clear();
