@@ -210,7 +210,8 @@ class Field : public Control {
   void moveCaretToMouse();
   // Drops the drag's text at the offset of the shown text, moving this field's selection there:
   // the selection is taken out first (a drop after it lands that much earlier) and the dropped
-  // text is inserted with its styles. False, the ring freed, for a field that refuses changes.
+  // text is inserted with its styles; undoing puts it back. False, the ring freed, for a field
+  // that refuses changes.
   bool insertDroppedText(uint32_t offset);
   bool insertDroppedText(Paragraph* ring, uint32_t offset);
   // Selects the text the last drop inserted.

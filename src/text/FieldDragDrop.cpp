@@ -1,6 +1,10 @@
 // Text dragged out of a field and dropped into one: the drag's styled text, the drop point under
 // the pointer, and the drop that moves or copies the text.
+#include <new>
+
 #include "objects/DataTransfer.h"
+#include "objects/UndoRecord.h"
+#include "objects/UndoRecorder.h"
 #include "platform/Platform.h"
 #include "script/EngineMessages.h"
 #include "shell/Application.h"
@@ -84,7 +88,17 @@ bool Field::insertDroppedText(Paragraph* ring, uint32_t offset) {
   droppedLength = ringTextLength(ring);
   (void)selectTextRange(offset, offset, true, false);
   (void)insertParagraphs(ring, offset);
-  // Waiting: the kind-7 undo record of the moved text comes with the field's undo records.
+  // Undoing puts the moved text back where it came from.
+  if (gUndoRecorder) {
+    gUndoRecorder->clear();
+    if (UndoRecord* record = new (std::nothrow) UndoRecord()) {
+      record->kind = kUndoTextMoved;
+      record->edit.start = static_cast<int32_t>(offset);
+      record->edit.source = static_cast<int32_t>(start);
+      record->edit.length = static_cast<int32_t>(droppedLength);
+      gUndoRecorder->set(this, record);
+    }
+  }
   destroyParagraphs(ring);
   return true;
 }

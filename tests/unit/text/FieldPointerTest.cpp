@@ -249,7 +249,7 @@ class DroppingPlatform : public RecordingPlatform {
   int drags = 0;
 };
 
-TEST_F(FieldPointerTest, SelectedTextDraggedWithinItsFieldMovesThere) {
+TEST_F(FieldPointerTest, SelectedTextDraggedWithinItsFieldMovesAndTheMoveUndoes) {
   auto* dropping = new DroppingPlatform();
   dropping->window = &window;
   delete platform;
@@ -272,6 +272,8 @@ TEST_F(FieldPointerTest, SelectedTextDraggedWithinItsFieldMovesThere) {
   EXPECT_EQ(dropping->drags, 1);
   EXPECT_EQ(text(f), "alpha gammabeta ");
   EXPECT_EQ(selection(f), "11,16");
+  ASSERT_TRUE(gUndoRecorder->undo());
+  EXPECT_EQ(text(f), "alpha beta gamma");
 }
 
 }  // namespace
