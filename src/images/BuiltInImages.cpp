@@ -1,4 +1,4 @@
-// The shapes and patterns of the built-in images, drawn from a table of kinds and sizes.
+// The shapes, patterns and icons of the built-in images, drawn from tables of kinds and sizes.
 #include "images/BuiltInImages.h"
 
 #include <cstdlib>
@@ -77,6 +77,63 @@ constexpr uint8_t kPatterns[][8] = {
     {0x00, 0x00, 0x00, 0x18, 0x18, 0x00, 0x00, 0x00},  // centred dots
 };
 
+// Icons from 331, in id order: each outline kind, then the same kinds filled. 330, the icon of
+// ids nothing else answers, is a frame crossed from corner to corner.
+enum class IconKind : uint8_t {
+  Square,
+  Disc,
+  Diamond,
+  TriangleUp,
+  TriangleDown,
+  ArrowRight,
+  ArrowLeft,
+  ArrowUp,
+  ArrowDown,
+  Plus,
+  Cross,
+  Octagon,
+  Capsule,
+  Crescent
+};
+constexpr int kIconKinds = static_cast<int>(IconKind::Crescent) + 1;
+constexpr uint32_t kIconCount = 1 + 2 * kIconKinds;
+
+// Whether the point (u, v) lies inside a figure of that kind. Coordinates are doubled offsets
+// from the icon's centre, -31 to 31.
+bool insideFigure(IconKind kind, int u, int v) {
+  const int au = std::abs(u), av = std::abs(v);
+  switch (kind) {
+    case IconKind::Square: return au <= 26 && av <= 26;
+    case IconKind::Disc: return u * u + v * v <= 27 * 27;
+    case IconKind::Diamond: return au + av <= 28;
+    case IconKind::TriangleUp: return v >= -26 && v <= 24 && 2 * au <= v + 26;
+    case IconKind::TriangleDown: return insideFigure(IconKind::TriangleUp, u, -v);
+    case IconKind::ArrowRight: return (av <= 8 && u >= -26 && u <= 0) || (u >= 0 && u <= 26 && av <= 26 - u);
+    case IconKind::ArrowLeft: return insideFigure(IconKind::ArrowRight, -u, v);
+    case IconKind::ArrowUp: return insideFigure(IconKind::ArrowRight, -v, u);
+    case IconKind::ArrowDown: return insideFigure(IconKind::ArrowRight, v, u);
+    case IconKind::Plus: return (au <= 8 && av <= 26) || (av <= 8 && au <= 26);
+    case IconKind::Cross: return au <= 24 && av <= 24 && (std::abs(u - v) <= 10 || std::abs(u + v) <= 10);
+    case IconKind::Octagon: return au <= 26 && av <= 26 && au + av <= 38;
+    case IconKind::Capsule: return av <= 14 && (au <= 14 || (au - 14) * (au - 14) + v * v <= 14 * 14);
+    case IconKind::Crescent: return u * u + v * v <= 27 * 27 && (u - 14) * (u - 14) + v * v > 20 * 20;
+  }
+  return false;
+}
+
+// Whether (x, y) of the built-in icon at that index from 330 is painted: an outline keeps the
+// figure's rim, about three pixels wide.
+bool iconCovers(uint32_t index, int x, int y) {
+  const int u = 2 * x - 31, v = 2 * y - 31;
+  if (index == 0) {
+    const bool frame = x >= 3 && x <= 28 && y >= 3 && y <= 28 && (x <= 4 || x >= 27 || y <= 4 || y >= 27);
+    return frame || (x >= 3 && x <= 28 && (std::abs(x - y) <= 1 || std::abs(x + y - 31) <= 1));
+  }
+  const auto kind = static_cast<IconKind>((index - 1) % kIconKinds);
+  if (!insideFigure(kind, u, v)) return false;
+  return index > kIconKinds || !insideFigure(kind, u * 4 / 3, v * 4 / 3);
+}
+
 // Whether (x, y) of a shape of that kind and size is painted. Coordinates are doubled around
 // the centre so that even and odd sizes are symmetric.
 bool shapeCovers(ShapeKind kind, int size, int x, int y) {
@@ -109,6 +166,10 @@ uint32_t lastPatternImage() { return kFirstPatternImage + static_cast<uint32_t>(
 bool isBuiltInShape(uint32_t id) { return id >= kFirstShapeImage && id <= kLastShapeImage; }
 bool isBuiltInPattern(uint32_t id) { return id >= kFirstPatternImage && id <= lastPatternImage(); }
 
+uint32_t lastIconImage() { return kFirstIconImage + kIconCount - 1; }
+
+bool isBuiltInIcon(uint32_t id) { return id >= kFirstIconImage && id <= lastIconImage(); }
+
 Bitmap* makeBuiltInBits(Platform& platform, uint32_t id) {
   if (isBuiltInShape(id)) {
     const ShapeEntry& entry = kShapes[id - kFirstShapeImage];
@@ -123,6 +184,14 @@ Bitmap* makeBuiltInBits(Platform& platform, uint32_t id) {
     Bitmap* bits = platform.createBitmap(1, 8, 8);
     if (!bits) return nullptr;
     for (int y = 0; y < 8; ++y) bits->data[y * bits->bytesPerRow] = kPatterns[id - kFirstPatternImage][y];
+    return bits;
+  }
+  if (isBuiltInIcon(id)) {
+    Bitmap* bits = platform.createBitmap(1, 32, 32);
+    if (!bits) return nullptr;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x)
+        if (iconCovers(id - kFirstIconImage, x, y)) writeBitmapPixel(*bits, x, y, 1);
     return bits;
   }
   return nullptr;
@@ -140,14 +209,14 @@ namespace {
 constexpr uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu;
 
 // The image of a built-in id, decoded: black where the bits are set, white elsewhere; a shape's
-// bits are also its mask. Null when memory runs out.
+// or icon's bits are also its mask. Null when memory runs out.
 Image* makeBuiltInImage(Platform& platform, uint32_t id) {
   Bitmap* bits = makeBuiltInBits(platform, id);
   if (!bits) return nullptr;
   Image* image = new (std::nothrow) Image();
   Bitmap* pixels = platform.createBitmap(32, bits->width, bits->height);
   Pixmap picture = platform.createPixmap(bits->width, bits->height, 0, 0);
-  const bool shape = isBuiltInShape(id);
+  const bool shape = isBuiltInShape(id) || isBuiltInIcon(id);
   Pixmap mask = shape ? platform.createPixmap(bits->width, bits->height, 1, 0) : nullptr;
   if (!image || !pixels || !picture || (shape && !mask)) {
     delete image;
@@ -196,6 +265,7 @@ bool makeBuiltInImageStack(Platform& platform) {
   };
   for (uint32_t id = kFirstShapeImage; id <= kLastShapeImage; ++id) add(id);
   for (uint32_t id = kFirstPatternImage; id <= lastPatternImage(); ++id) add(id);
+  for (uint32_t id = kFirstIconImage; id <= lastIconImage(); ++id) add(id);
   return complete;
 }
 

@@ -1,4 +1,4 @@
-// The system's own images: the brush, eraser and spray shapes and the fill patterns.
+// The system's own images: the brush, eraser and spray shapes, the fill patterns and the icons.
 #pragma once
 #include <cstdint>
 
@@ -15,12 +15,17 @@ inline constexpr uint32_t kFirstShapeImage = 100;
 inline constexpr uint32_t kLastShapeImage = 135;
 inline constexpr uint32_t kFirstPatternImage = 137;
 uint32_t lastPatternImage();
+// Icons from 330 (32 x 32, black and opaque where drawn, transparent elsewhere): 330 is the icon
+// shown for an icon id nothing else answers; the others stand for HyperCard's own icons.
+inline constexpr uint32_t kFirstIconImage = 330;
+uint32_t lastIconImage();
 
 bool isBuiltInShape(uint32_t id);
 bool isBuiltInPattern(uint32_t id);
+bool isBuiltInIcon(uint32_t id);
 
-// The 1-bit bitmap of a built-in image: a shape's mask, or a pattern's bits (set = black). Null
-// for an id that is neither, or when memory runs out; the caller destroys it.
+// The 1-bit bitmap of a built-in image: a shape's or an icon's mask, or a pattern's bits (set =
+// black). Null for an id that is none of them, or when memory runs out; the caller destroys it.
 Bitmap* makeBuiltInBits(Platform& platform, uint32_t id);
 // The hot spot (1-based) of a shape: its centre pixel. (1, 1) for other ids.
 void builtInHotSpot(uint32_t id, int16_t& x, int16_t& y);

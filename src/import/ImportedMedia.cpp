@@ -7,6 +7,7 @@
 
 #include "images/Image.h"
 #include "images/TwoColorPictures.h"
+#include "import/HyperCardIconTable.h"
 #include "import/ImportLog.h"
 #include "import/ImportedStack.h"
 #include "import/ImportedStackBuilder.h"
@@ -141,8 +142,8 @@ void addImportedResources(ImportedStack& imported, Stack* stack) {
   imported.sounds.clear();
 }
 
-uint32_t builtInIconFor(uint32_t) {
-  // Waiting: the built-in icon set and its table of HyperCard counterparts; until they are
-  // made every HyperCard icon the stack does not hold shows the fallback icon.
+uint32_t builtInIconFor(uint32_t hyperCardIconId) {
+  for (const HyperCardIconPair& pair : hyperCardIconPairs())
+    if (pair.hyperCardId == hyperCardIconId) return pair.builtInId;
   return kImportedFallbackIcon;
 }
