@@ -94,6 +94,18 @@ foreach(test_file ${XK_TLS_TESTS})
   set_tests_properties(script/scripts/tls/${test_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
 endforeach()
 
+# The HyperCard import scripts read the shared HyperCard fixtures in place, beside the checkout
+# (or beside its parent, for a worktree); a checkout with neither does not run them, as the unit
+# tests of the same fixtures skip.
+if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/../shared/fixtures/hypercard AND
+   NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/../../shared/fixtures/hypercard)
+  file(GLOB XK_IMPORT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/import/*.xks)
+  foreach(test_file ${XK_IMPORT_TESTS})
+    get_filename_component(test_name ${test_file} NAME_WLE)
+    set_tests_properties(script/scripts/import/${test_name} PROPERTIES DISABLED TRUE)
+  endforeach()
+endif()
+
 # Sound scripts run with a HOME whose ALSA configuration sends the default PCM to a file (or to a
 # missing card), and with the sound files sox makes, as their driver says; skipped (77) without sox.
 file(GLOB XK_SOUND_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/sound/*.xks)
