@@ -70,29 +70,30 @@ foreach(test_file ${XK_PRINTING_TESTS})
     ENVIRONMENT_MODIFICATION "PATH=path_list_prepend:${CMAKE_SOURCE_DIR}/tests/print-tools")
 endforeach()
 
+# Script tests of a folder run through the folder's driver (`<driver> cmake xk script source`),
+# which sets up what they talk to; SKIPPABLE ones end with 77 where the driver's tools are missing.
+function(add_driven_script_tests folder driver)
+  cmake_parse_arguments(DRIVEN "SKIPPABLE" "" "" ${ARGN})
+  file(GLOB test_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/${folder}/*.xks)
+  foreach(test_file ${test_files})
+    get_filename_component(test_name ${test_file} NAME_WLE)
+    add_test(NAME script/scripts/${folder}/${test_name}
+      COMMAND ${CMAKE_SOURCE_DIR}/tests/scripts/${folder}/${driver} ${CMAKE_COMMAND} $<TARGET_FILE:xk>
+              ${test_file} ${CMAKE_SOURCE_DIR}
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
+    if(DRIVEN_SKIPPABLE)
+      set_tests_properties(script/scripts/${folder}/${test_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+    endif()
+  endforeach()
+endfunction()
+
 # Network scripts talk to socat peers on loopback ports that their driver starts and names in
 # $XK_ECHO_PORT, $XK_CLOSING_PORT and $XK_FREE_PORT; skipped (77) where socat is missing.
-file(GLOB XK_NET_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/net/*.xks)
-foreach(test_file ${XK_NET_TESTS})
-  get_filename_component(test_name ${test_file} NAME_WLE)
-  add_test(NAME script/scripts/net/${test_name}
-    COMMAND ${CMAKE_SOURCE_DIR}/tests/scripts/net/with-peers.sh ${CMAKE_COMMAND} $<TARGET_FILE:xk> ${test_file}
-            ${CMAKE_SOURCE_DIR}
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
-  set_tests_properties(script/scripts/net/${test_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
-endforeach()
+add_driven_script_tests(net with-peers.sh SKIPPABLE)
 
 # Secure-socket scripts talk to `openssl s_server` peers with certificates their driver makes, on
 # loopback ports it names in $XK_TLS_...; skipped (77) where openssl is missing.
-file(GLOB XK_TLS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/tls/*.xks)
-foreach(test_file ${XK_TLS_TESTS})
-  get_filename_component(test_name ${test_file} NAME_WLE)
-  add_test(NAME script/scripts/tls/${test_name}
-    COMMAND ${CMAKE_SOURCE_DIR}/tests/scripts/tls/with-tls-peers.sh ${CMAKE_COMMAND} $<TARGET_FILE:xk>
-            ${test_file} ${CMAKE_SOURCE_DIR}
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
-  set_tests_properties(script/scripts/tls/${test_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
-endforeach()
+add_driven_script_tests(tls with-tls-peers.sh SKIPPABLE)
 
 # The HyperCard import scripts read the shared HyperCard fixtures in place, beside the checkout
 # (or beside its parent, for a worktree); a checkout with neither does not run them, as the unit
@@ -108,38 +109,15 @@ endif()
 
 # Sound scripts run with a HOME whose ALSA configuration sends the default PCM to a file (or to a
 # missing card), and with the sound files sox makes, as their driver says; skipped (77) without sox.
-file(GLOB XK_SOUND_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/sound/*.xks)
-foreach(test_file ${XK_SOUND_TESTS})
-  get_filename_component(test_name ${test_file} NAME_WLE)
-  add_test(NAME script/scripts/sound/${test_name}
-    COMMAND ${CMAKE_SOURCE_DIR}/tests/scripts/sound/with-sound-sink.sh ${CMAKE_COMMAND} $<TARGET_FILE:xk>
-            ${test_file} ${CMAKE_SOURCE_DIR}
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
-  set_tests_properties(script/scripts/sound/${test_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
-endforeach()
+add_driven_script_tests(sound with-sound-sink.sh SKIPPABLE)
 
 # Movie scripts run with the test movies ffmpeg makes in $XK_MOVIE_DIR and a silent default PCM;
 # skipped (77) without ffmpeg.
-file(GLOB XK_MOVIE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/movies/*.xks)
-foreach(test_file ${XK_MOVIE_TESTS})
-  get_filename_component(test_name ${test_file} NAME_WLE)
-  add_test(NAME script/scripts/movies/${test_name}
-    COMMAND ${CMAKE_SOURCE_DIR}/tests/scripts/movies/with-movies.sh ${CMAKE_COMMAND} $<TARGET_FILE:xk>
-            ${test_file} ${CMAKE_SOURCE_DIR}
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
-  set_tests_properties(script/scripts/movies/${test_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
-endforeach()
+add_driven_script_tests(movies with-movies.sh SKIPPABLE)
 
 # Launch scripts run with the recording stand-ins of tests/scripts/launch/bin first on PATH (the
 # desktop's opener among them), which log what they were started with in $XK_LAUNCH_LOG.
-file(GLOB XK_LAUNCH_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/launch/*.xks)
-foreach(test_file ${XK_LAUNCH_TESTS})
-  get_filename_component(test_name ${test_file} NAME_WLE)
-  add_test(NAME script/scripts/launch/${test_name}
-    COMMAND ${CMAKE_SOURCE_DIR}/tests/scripts/launch/with-recorder.sh ${CMAKE_COMMAND} $<TARGET_FILE:xk>
-            ${test_file} ${CMAKE_SOURCE_DIR}
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
-endforeach()
+add_driven_script_tests(launch with-recorder.sh)
 
 # Scripts that load the test library of externals, whose path they find in $XK_TEST_EXTERNALS.
 file(GLOB XK_EXTERNALS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/externals/*.xks)
