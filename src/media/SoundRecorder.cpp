@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "media/SoundMovieWriter.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -106,7 +108,8 @@ bool start(const std::string& destination, const RecordingSettings& settings, st
     (void)stop(ignored);
   }
   const CapturedFormat& f = settings.format;
-  if (!f.rate || !f.channels || (f.bits != 8 && f.bits != 16)) {
+  if (!f.rate || !f.channels || (f.bits != 8 && f.bits != 16) ||
+      (settings.fileFormat == 16 && !isMovieSoundCodec(settings.codec))) {
     error = errorText("can't record: error ", -EINVAL);
     return false;
   }
@@ -175,15 +178,13 @@ bool stop(std::string& error) {
 
 bool exportRecording(const std::string& source, const std::string& destination,
                      const RecordingSettings& settings, std::string& error) {
-  SoundFileKind kind;
+  SoundFileKind kind = SoundFileKind::Aiff;
   switch (settings.fileFormat) {
     case 13: kind = SoundFileKind::Aiff; break;
     case 14: kind = SoundFileKind::Wave; break;
     case 15: kind = SoundFileKind::MuLaw; break;
-    default:
-      // Waiting: movie files are written through the movie layer's muxer once it is linked.
-      error = "can't export: movie files are not available";
-      return false;
+    case 16: break;
+    default: error = errorText("can't export: error ", EINVAL); return false;
   }
   std::FILE* in = std::fopen(source.c_str(), "rb");
   if (!in) {
@@ -195,9 +196,17 @@ bool exportRecording(const std::string& source, const std::string& destination,
   const CapturedFormat& f = settings.format;
   const uint64_t frameBytes = static_cast<uint64_t>(f.channels) * (f.bits / 8);
   const uint64_t whole = frameBytes ? size / frameBytes * frameBytes : 0;
+  std::string writerError;
   const bool ok = replaceFileFrom(
-      destination, [&](std::FILE* out) { return writeSoundFile(kind, in, whole, f, out); }, error);
+      destination,
+      [&](std::FILE* out) {
+        if (settings.fileFormat == 16)
+          return writeSoundMovie(source, whole, f, settings.codec, out, writerError);
+        return writeSoundFile(kind, in, whole, f, out);
+      },
+      error);
   std::fclose(in);
+  if (!ok && !writerError.empty()) error = writerError;
   return ok;
 }
 

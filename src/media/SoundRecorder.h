@@ -17,9 +17,10 @@ namespace sound_recorder {
 
 // Stops any recording (writing it), then opens the capture stream at the settings' format and
 // starts the layer's thread, which appends what it reads to a new temporary file (mkstemp, mode
-// 0600) and keeps the peak of the last period. False, nothing left open, when the temporary file
-// cannot be made or the stream does not open or take the format: `error` then holds a text with
-// the error number. Touches no object.
+// 0600) and keeps the peak of the last period. False, nothing left open, when the settings ask for
+// a movie in a codec the movie writer does not make, the temporary file cannot be made or the
+// stream does not open or take the format: `error` then holds a text with the error number.
+// Touches no object.
 bool start(const std::string& destination, const RecordingSettings& settings, std::string& error);
 // Whether a recording is under way.
 bool isRecording();
@@ -30,7 +31,7 @@ uint8_t inputLevel();
 // temporary file is removed either way.
 bool stop(std::string& error);
 
-// Exports captured samples from `source` to `destination` in the file format (13-15) through
+// Exports captured samples from `source` to `destination` in the file format (13-16) through
 // replaceFileFrom. False with `error` set on failure.
 bool exportRecording(const std::string& source, const std::string& destination,
                      const RecordingSettings& settings, std::string& error);

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "../support/StackFileFolder.h"
+#include "media/SoundMovieWriter.h"
 #include "media/SoundRecorder.h"
 
 namespace {
@@ -73,6 +75,38 @@ TEST_F(SoundFileWritersTest, AiffKeepsItsRateAsAnExtendedNumberAndPadsOddData) {
   ASSERT_EQ(bytes.size(), 58u);
   EXPECT_EQ(bytes.substr(28, 10), std::string("\x40\x0E\xAC\x44\0\0\0\0\0\0", 10));  // 44100
   EXPECT_EQ(bytes.substr(54, 4), std::string("\x81\x82\x83\0", 4));  // signed samples, pad byte
+}
+
+TEST_F(SoundFileWritersTest, AMovieThatCannotBeWrittenLeavesTheOldFile) {
+  const std::string source = folder_ + "/in.raw", destination = folder_ + "/take.mov";
+  writeWholeTestFile(source, std::string(400, '\x10'));
+  writeWholeTestFile(destination, "the old take");
+  RecordingSettings settings;
+  settings.format = {8000, 2, 16};
+  settings.fileFormat = 16;
+  std::memcpy(settings.codec, "ima4", 4);
+  std::string error;
+  EXPECT_FALSE(sound_recorder::exportRecording(source, destination, settings, error));
+  EXPECT_EQ(error, "can't export: error 22");
+
+  // A source shorter than the samples asked for is a failure, not a shorter movie.
+  error.clear();
+  std::string writerError;
+  EXPECT_FALSE(replaceFileFrom(
+      destination,
+      [&](std::FILE* out) {
+        return writeSoundMovie(source, 4000, settings.format, "twos", out, writerError);
+      },
+      error));
+  EXPECT_EQ(writerError.rfind("can't export: error ", 0), 0u) << writerError;
+  EXPECT_EQ(readWholeTestFile(destination), "the old take");
+  EXPECT_EQ(entries(), 2u);  // the source and the old take
+
+  // An empty recording still makes a movie.
+  writeWholeTestFile(source, "");
+  std::memcpy(settings.codec, "sowt", 4);
+  EXPECT_TRUE(sound_recorder::exportRecording(source, destination, settings, error)) << error;
+  EXPECT_NE(readWholeTestFile(destination).find("moov"), std::string::npos);
 }
 
 TEST(MuLawTest, CodesFollowG711) {
