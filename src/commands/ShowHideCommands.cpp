@@ -210,7 +210,8 @@ ScanStatus ShowCommand::parse(Scanner& scanner) {
   } else if (status == kScanError) {
     return kScanError;
   }
-  if (!parseTarget(scanner, object, kReferenceObject)) return failParse(kCompileShowObject, scanner);
+  if (!parseTarget(scanner, object, kReferenceObject, kOneTarget))
+    return failParse(kCompileShowObject, scanner);
   if (scanner.expectKeyword(kCategoryExpression, kWordPosition, kConnectAt) == kScanToken) {
     if (!scanner.parseExpression(kWholeExpression, kCommaJoins, position))
       return failParse(kCompileShowPosition, scanner);
@@ -296,7 +297,8 @@ ScanStatus HideCommand::parse(Scanner& scanner) {
   } else if (status == kScanError) {
     return kScanError;
   }
-  if (!parseTarget(scanner, object, kReferenceObject)) return failParse(kCompileHideObject, scanner);
+  if (!parseTarget(scanner, object, kReferenceObject, kOneTarget))
+    return failParse(kCompileHideObject, scanner);
   return parseEffectClause(scanner, effect, kCompileHideEffect);
 }
 
