@@ -171,6 +171,9 @@ class Field : public Control {
   // last paragraph could not join the first (the joined text would pass the length limit), so
   // the break between them stayed.
   Paragraph* cutRangeOfRing(Paragraph* ring, uint32_t& start, uint32_t end, bool& keptBreak);
+  // cutRangeOfRing on the card's text, the paragraph answered with its cursor at start; a shown
+  // text loses its found text and selection. Null only when memory ran out.
+  Paragraph* cutRangeOfCard(uint32_t cardId, uint32_t& start, uint32_t end, bool& shown);
   // Replaces the bytes start..end by the text, keeping the styles around them; the undo
   // recorder's step is dropped unless kept.
   int replaceRange(uint32_t cardId, uint32_t start, uint32_t end, StringRef text, bool keepUndo = false);
@@ -193,6 +196,21 @@ class Field : public Control {
   // when memory ran out or a key expression changed the lines being sorted.
   int sortChunks(uint32_t cardId, uint32_t chunkKind, uint32_t direction, uint32_t sortKind,
                  SortKeyMaker& keys, uint8_t itemDelimiter);
+
+  // --- Styled text as markup (MarkupImport.cpp, MarkupExport.cpp) ---
+  // Replaces the card's text by the paragraphs the markup reads into (a title element sets the
+  // caption). Refused (0, the busy text in the result) while an import for the field runs; 0
+  // also when memory ran out.
+  int setMarkupText(uint32_t cardId, StringRef text);
+  // The card's text as markup. 0 only when memory ran out.
+  int getMarkupText(uint32_t cardId, ScriptValue& value);
+  // Copies of the paragraph parts of [start, end) of the card's text, the range located as the
+  // chunk properties locate it (FieldChunkProperties.cpp); null when memory ran out.
+  Paragraph* copyChunkParagraphs(uint32_t cardId, uint32_t start, uint32_t end);
+  // Replaces [start, end) of the card's text by the ring (taken over): its first paragraph joins
+  // the text before, its last the text after (a join the length limit refuses keeps its break).
+  // A shown text is laid out from the top again and redrawn.
+  void replaceRangeWithParagraphs(uint32_t cardId, uint32_t start, uint32_t end, Paragraph* ring);
 
   // --- Text drag and drop (FieldDragDrop.cpp) ---
   // A drag from a read-only field, or from a press in the selection, sends dragStarted and makes

@@ -2,11 +2,15 @@
 // inline images and its extent on the card.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
+#include "objects/UndoRecorder.h"
 #include "platform/Platform.h"
 #include "script/ErrorCodes.h"
 #include "shell/Allocator.h"
 #include "text/Field.h"
+#include "text/MarkupExport.h"
+#include "text/MarkupImport.h"
 #include "text/Paragraph.h"
 #include "text/TextLine.h"
 #include "text/TextRun.h"
@@ -102,6 +106,58 @@ void Field::forEachChunkPart(const ChunkPosition& first, const ChunkPosition& la
   }
 }
 
+// --- Ranges as paragraphs ---------------------------------------------------------------------
+
+Paragraph* Field::copyChunkParagraphs(uint32_t cardId, uint32_t start, uint32_t end) {
+  Paragraph* ring = paragraphsOfCard(cardId);
+  if (!ring) return nullptr;
+  ChunkPosition first, last;
+  locateChunk(ring, start, end, first, last);
+  Paragraph* copy = nullptr;
+  bool ok = true;
+  forEachChunkPart(first, last, [&](Paragraph* p, uint16_t from, uint16_t to, bool) {
+    Paragraph* part = ok ? p->extractRange(from, to) : nullptr;
+    if (part) part->appendTo(copy);
+    else ok = false;
+  });
+  if (!ok) {
+    destroyParagraphs(copy);
+    return nullptr;
+  }
+  return copy;
+}
+
+void Field::replaceRangeWithParagraphs(uint32_t cardId, uint32_t start, uint32_t end, Paragraph* ring) {
+  stateFlags &= ~kFieldTextChanged;
+  if (gUndoRecorder) gUndoRecorder->clear();
+  uint32_t offset = start;
+  bool shown = false;
+  Paragraph* at = ring ? cutRangeOfCard(cardId, offset, end, shown) : nullptr;
+  if (!at) {
+    destroyParagraphs(ring);
+    return;
+  }
+  // The paragraph splits at the range; the new paragraphs go between its halves.
+  Paragraph* tail = at->splitOffAfterCursor();
+  Paragraph* last = at;
+  while (ring) {
+    Paragraph* p = ring;
+    p->removeFrom(ring);
+    p->setField(this);
+    if (shown) p->open();
+    last->insertAfter(p);
+    last = p;
+  }
+  if (tail) last->insertAfter(tail);
+  // The first new paragraph joins the text before the range, the text after it the last.
+  (void)at->joinWithNext();
+  if (tail) (void)tail->prevAs<Paragraph>()->joinWithNext();
+  if (!shown) return;
+  resetView();
+  afterEdits();
+  redrawRect(rect, true);
+}
+
 // --- Getting --------------------------------------------------------------------------------
 
 int Field::getChunkProperty(uint32_t cardId, int code, ScriptValue& value, bool effective, uint32_t start,
@@ -121,7 +177,17 @@ int Field::getChunkProperty(uint32_t cardId, int code, ScriptValue& value, bool 
     case kPropertyFormattedWidth:
     case kPropertyFormattedHeight:
     case kPropertyFormattedRect: break;
-    case kPropertyHtmlText:
+    case kPropertyHtmlText: {
+      value.clear();
+      if (start >= end) return 1;
+      Paragraph* copy = copyChunkParagraphs(cardId, start, end);
+      if (!copy) return fail(kRuntimeOutOfMemory, StringRef());
+      std::string markup;
+      exportMarkup(this, copy, copy->prevAs<Paragraph>(), markup);
+      destroyParagraphs(copy);
+      value.setText(markup.data(), static_cast<uint32_t>(markup.size()));
+      return 1;
+    }
     case kPropertyRtfText:
       // Waiting: markup and RTF of a range come with the styled text work.
       return fail(kErrorNotBuiltYet, StringRef());
@@ -254,7 +320,12 @@ int Field::setChunkProperty(uint32_t cardId, int code, StringRef text, uint32_t 
   int16_t shift = 0;
   std::string copied;
   switch (code) {
-    case kPropertyHtmlText:
+    case kPropertyHtmlText: {
+      Paragraph* imported = importMarkupText(this, text);
+      if (!imported) return fail(kRuntimeOutOfMemory, StringRef());
+      replaceRangeWithParagraphs(cardId, start, end, imported);
+      return 1;
+    }
     case kPropertyRtfText:
       // Waiting: markup and RTF of a range come with the styled text work.
       return fail(kErrorNotBuiltYet, StringRef());

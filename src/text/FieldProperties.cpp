@@ -171,7 +171,7 @@ int Field::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case kPropertyScrollbarWidth: value.setInteger(barThickness); return 1;
     case kPropertyListBehavior: return flag(kFieldListMode);
     case kPropertyText: return getPlainText(cardId, value) ? 1 : failProperty(kRuntimeOutOfMemory);
-    case kPropertyHtmlText:
+    case kPropertyHtmlText: return getMarkupText(cardId, value) ? 1 : failProperty(kRuntimeOutOfMemory);
     case kPropertyRtfText:
     case kPropertyUnicodeText:
       // Waiting: styled text in and out comes with its own work.
@@ -400,7 +400,7 @@ int Field::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     }
     case kPropertyText:
       return setText(cardId, propertyText(value), false) ? 1 : failProperty(kRuntimeOutOfMemory);
-    case kPropertyHtmlText:
+    case kPropertyHtmlText: return setMarkupText(cardId, propertyText(value));
     case kPropertyRtfText:
     case kPropertyUnicodeText: return failProperty(kErrorNotBuiltYet);
     case kPropertyFormattedText:

@@ -213,10 +213,22 @@ void Field::installParagraphs(Paragraph* ring, uint32_t cardId) {
 int Field::replaceRange(uint32_t cardId, uint32_t start, uint32_t end, StringRef text, bool keepUndo) {
   stateFlags &= ~kFieldTextChanged;
   if (gUndoRecorder && !keepUndo) gUndoRecorder->clear();
-  const uint32_t id = effectiveCardId(cardId);
-  const bool shown = showsCard(id);
+  uint32_t s = start;
+  bool shown = false;
+  Paragraph* first = cutRangeOfCard(cardId, s, end, shown);
+  if (!first) return 0;
+  if (text.length) (void)first->insertText(reinterpret_cast<const char*>(text.pointer), text.length, false);
+  if (!shown) return 1;
+  caretParagraph = first;
+  afterEdits();
+  redrawRect(rect, true);
+  return 1;
+}
+
+Paragraph* Field::cutRangeOfCard(uint32_t cardId, uint32_t& start, uint32_t end, bool& shown) {
+  shown = showsCard(effectiveCardId(cardId));
   Paragraph* ring = paragraphsOfCard(cardId);
-  if (!ring) return 0;
+  if (!ring) return nullptr;
   if (shown) {
     if (gFoundField == this) gFoundField = nullptr;
     foundStart = foundLength = 0;
@@ -224,16 +236,10 @@ int Field::replaceRange(uint32_t cardId, uint32_t start, uint32_t end, StringRef
     if (caretParagraph) caretParagraph->setSelection(kNoPosition, kNoPosition, false, false);
     selectionFirst = selectionLast = nullptr;
   }
-  uint32_t s = start;
   bool keptBreak = false;
-  Paragraph* first = cutRangeOfRing(ring, s, std::max(start, end), keptBreak);
-  first->cursor = static_cast<uint16_t>(s);
-  if (text.length) (void)first->insertText(reinterpret_cast<const char*>(text.pointer), text.length, false);
-  if (!shown) return 1;
-  caretParagraph = first;
-  afterEdits();
-  redrawRect(rect, true);
-  return 1;
+  Paragraph* first = cutRangeOfRing(ring, start, std::max(start, end), keptBreak);
+  first->cursor = static_cast<uint16_t>(start);
+  return first;
 }
 
 Paragraph* Field::cutRangeOfRing(Paragraph* ring, uint32_t& start, uint32_t end, bool& keptBreak) {
