@@ -86,6 +86,13 @@ std::string faceOf(const char* name) {
   return comma ? std::string(name, comma) : std::string(name);
 }
 
+// Whether text in the font is two-byte: its name ends in a comma and a script name, as the font
+// layer reads it (a font that did not open still names how its text is stored).
+bool isTwoByteFontName(const char* name) {
+  const char* comma = name ? std::strrchr(name, ',') : nullptr;
+  return comma && scriptCodeOfName(StringRef::fromCString(comma + 1)) >= 0;
+}
+
 // Text with the markup characters written as references (attribute values: the quote too).
 void appendEscaped(std::string& out, const char* text, size_t length, bool inAttribute) {
   for (size_t i = 0; i < length; ++i) {
@@ -116,6 +123,7 @@ class ParagraphWriter {
  public:
   ParagraphWriter(std::string& out, const char* fieldName, uint16_t size, uint16_t style)
       : out_(out),
+        defaultName_(fieldName),
         defaultFace_(faceOf(fieldName)),
         defaultSize_(size),
         defaultStyle_(style),
@@ -128,6 +136,7 @@ class ParagraphWriter {
   void openFont(const FontSpec& spec);
 
   std::string& out_;
+  const char* defaultName_;
   std::string defaultFace_;
   uint16_t defaultSize_, defaultStyle_;
   int defaultScript_;
@@ -206,7 +215,7 @@ void ParagraphWriter::writeRun(const char* text, TextRun* run) {
   if (const char* image = run->getImageRef()) {
     appendAttribute(out_, kImageStart, image);
     out_ += '>';
-  } else if (run->flags & kRunTwoByte) {
+  } else if (isTwoByteFontName(ownFont ? name : defaultName_)) {
     char reference[16];
     for (uint16_t i = 0; i + 1 < run->length; i += 2) {
       uint16_t unit = 0;
