@@ -611,9 +611,9 @@ void MarkupReader::attributeTag(uint16_t id, bool closing, StringRef attributes)
   if (id == kTagAnchor && !anyAttribute) change.style |= kStyleLink;
   if (id == kTagImage && !image) return;  // an image element without a source is nothing
   if (image) {
-    // A space stands for the image; its change ends with it.
-    putChar(' ');
+    // A space stands for the image, stored in the image's own script; its change ends with it.
     pushOrPop(change, id, false);
+    putChar(' ');
     applyPending();
     hasImage_ = false;
     hasLink_ = false;
