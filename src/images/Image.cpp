@@ -147,17 +147,17 @@ void Image::decompress() {
   }
   if (!decode()) return;
   if (pixelWidth != rect.width || pixelHeight != rect.height) {
-    if (!(flags & kImageRectLocked)) {
-      // The rectangle takes the pixel size and keeps its centre.
+    if (!(flags & kImageRectLocked) && !rotation) {
+      // The rectangle takes the pixel size and keeps its centre (a turned one keeps its own).
       rect.x = static_cast<int16_t>(rect.x + ((int32_t{rect.width} - pixelWidth) >> 1));
       rect.y = static_cast<int16_t>(rect.y + ((int32_t{rect.height} - pixelHeight) >> 1));
       rect.width = pixelWidth;
       rect.height = pixelHeight;
     }
-    // Waiting: scaling the picture to a locked rectangle is the resampling step's; the picture
-    // shows unscaled from the rectangle's corner.
   }
-  // Waiting: rotating the decoded picture is the rotation step's; it shows unrotated.
+  // A turned picture is rebuilt from the decoded one; a locked rectangle scales it. Either fails
+  // only for want of memory or past the size limit, and the picture then shows as decoded.
+  if (rotation || (flags & kImageRectLocked)) (void)applyRotationAndScale();
   if (frameCount > 1) {
     stateFlags |= kImageArmTimer;
     repeatsLeft = repeatCount;
@@ -280,9 +280,11 @@ void Image::setRect(const Rect& newRect) {
     rect.y = newRect.y;
     return;
   }
-  // Waiting: rescaling decoded pixels to a new size is the resampling step's; the picture
-  // shows unscaled.
+  const bool resized = newRect.width != rect.width || newRect.height != rect.height;
   rect = newRect;
+  // The decoded picture follows the new size (failing only for want of memory, when it shows
+  // as it was).
+  if (resized && imagePixmap) (void)applyRotationAndScale();
 }
 
 bool Image::hitTest(const Rect& area) {

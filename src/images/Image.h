@@ -214,6 +214,23 @@ class Image : public Control {
   // Frees the decoded pixmaps, bitmaps and frames that the image owns.
   void releaseDecodedBuffers();
 
+  // --- Rotation and scaling (ImageTransforms.cpp) ---
+  // Shows the decoded picture turned by the rotation, rebuilt from the unrotated pixels (kept as
+  // the source buffers); an unlocked rectangle takes the turned size about its centre, a locked
+  // one keeps its size and the turned picture is resampled into it. A rotation of 0 does
+  // nothing unless forced, when the unrotated buffers come back. False, the image as it was,
+  // when the turned picture would pass the picture size limit or memory ran out. Animations and
+  // borrowed pixmaps are shown as they are.
+  bool applyRotation(bool force);
+  // With a rotation, applyRotation; otherwise the picture resampled by the scaling quality to the
+  // rectangle less the focus border, or the unscaled buffers again at their own size. False, the
+  // image as it was, when memory ran out.
+  bool applyRotationAndScale();
+  // The shown pixels become the picture to paint on: kept source buffers are freed, the pixel
+  // size takes the shown pixmap's size and the rotation becomes 0 (the turn is in the pixels
+  // now). Nothing when no sources are kept.
+  void releaseSourceBuffers();
+
   // --- Drawing (ImageDraw.cpp) ---
   void draw(DrawContext* context, const Rect& clip, bool inLayer) override;
   // Draws the source rectangle (image coordinates) of the pixels at the destination.
@@ -395,6 +412,35 @@ class Image : public Control {
   char* sourcePath = nullptr;        // the file of a linked image (owned)
 
  private:
+  // Helpers of the rotation and scaling (ImageTransforms.cpp).
+  // The unrotated pixels premultiplied by their alpha (the alpha bitmap, the mask, or opaque) in
+  // a new 32-bit bitmap; null without 32-bit pixels or memory.
+  Bitmap* unrotatedPixels() const;
+  // Frees the shown buffers when source buffers are kept, else makes the shown ones the sources.
+  void keepSourceBuffers();
+  // The kept source buffers become the shown ones again; nothing when none are kept.
+  void restoreSourceBuffers();
+  // Shows premultiplied pixels: an opaque image pixmap, with withAlpha an alpha bitmap and with
+  // withMask a mask of the alpha above the threshold. False, nothing changed, without memory.
+  bool showPixels(const Bitmap& pixels, bool withAlpha, bool withMask, uint8_t threshold);
+  // Whether the decoded picture may be rebuilt: one frame of the image's own pixmaps.
+  bool canTransform() const;
+  // The shown buffers set aside while the kept sources stand in for them.
+  struct ShownCopy {
+    Pixmap image = nullptr;
+    Pixmap mask = nullptr;
+    Bitmap* maskBits = nullptr;
+    Bitmap* alpha = nullptr;
+    Rect rect;
+    bool held = false;
+  };
+  // The stored forms and the pixel properties read the unturned, unscaled picture: while a turned
+  // or scaled copy is shown, the kept sources take the shown buffers' places (with a mask bitmap
+  // read back from the source mask) and the shown ones wait in the copy. Nothing when no sources
+  // are kept.
+  ShownCopy putSourcesInPlace();
+  // Undoes putSourcesInPlace: the shown buffers and the rectangle come back.
+  void putShownBack(ShownCopy& shown);
   // Forgets a borrowed pixmap that its owner has freed since (the layer no longer knows its
   // number), so that nothing draws from or frees it; with all set, forgets every borrowed one.
   void dropBorrowedPixmaps(bool all);

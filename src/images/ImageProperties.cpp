@@ -6,6 +6,7 @@
 #include "images/Image.h"
 #include "images/ImagePixmaps.h"
 #include "images/codecs/FormatRecognition.h"
+#include "images/paint/Rotation.h"
 #include "objects/Card.h"
 #include "objects/ControlEntry.h"
 #include "objects/PropertyErrors.h"
@@ -176,6 +177,8 @@ int Image::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case kPropertyImageData:
     case kPropertyMaskData: {
       if (!imagePixmap && !(flags & kImagePicture)) decompress();
+      // The picture's own pixels at the pixel size, not a turned or scaled copy.
+      ShownCopy shown = putSourcesInPlace();
       const uint16_t w = imagePixmap ? pixelWidth : rect.width, h = imagePixmap ? pixelHeight : rect.height;
       const uint32_t perPixel = code == kPropertyImageData ? 4 : 1;
       std::string bytes(size_t{w} * h * perPixel, '\0');
@@ -198,6 +201,7 @@ int Image::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
             }
           }
       }
+      putShownBack(shown);
       value.setText(bytes.data(), static_cast<uint32_t>(bytes.size()));
       return answer(1);
     }
@@ -354,10 +358,12 @@ int Image::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       int16_t angle = 0;
       if (!parseInt16(text, angle)) return failPropertyWithText(kRuntimeNotAnInteger, value);
       const Rect before = rect;
+      const uint16_t previous = rotation;
       rotation = static_cast<uint16_t>(((angle % 360) + 360) % 360);
+      if (!isRotatedSizeAllowed(pixelWidth, pixelHeight, rotation) || !applyRotation(previous != 0))
+        rotation = previous;
       if (rotation) flags |= kImageRotationSaved;
       else flags &= ~kImageRotationSaved;
-      // Waiting: rotating the decoded pixels is the rotation step's; the picture shows unrotated.
       redrawBoth(before);
       return 1;
     }
@@ -413,6 +419,7 @@ int Image::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case kPropertyResizeQuality:
       for (uint8_t q = 0; q < 3; ++q)
         if (text.equalsNoCase(StringRef::fromCString(kQualityWords[q]))) scalingQuality = q;
+      if (applyRotationAndScale()) redrawRect(rect, false);
       return 1;
     case kPropertyText:
       if (!setStoredBytes(text)) setResultText("can't recognise the picture's format");
@@ -444,7 +451,9 @@ int Image::setPixmapHandle(bool mask, ScriptValue& value) {
     return failPropertyWithText(kRuntimeBadPixmapHandle, value);
   dropBorrowedPixmaps(false);
   if (pixmap == held) return 1;
-  // A borrowed pixmap stands still: an animation keeps the frame shown, as the image's own.
+  // A borrowed pixmap stands still: an animation keeps the frame shown, as the image's own; and
+  // it is the picture, so no unturned or unscaled pixels are kept beside it.
+  releaseSourceBuffers();
   freeFrames();
   if (!(stateFlags & borrowedBit)) destroyImagePixmap(held);
   held = pixmap;
@@ -484,6 +493,8 @@ int Image::setPixelBytes(int code, ScriptValue& value) {
   // keeps the frame shown as its still picture.
   if (!imagePixmap && !(flags & kImagePicture)) decompress();
   if (!imagePixmap) return 1;
+  // A plane of the rectangle's size goes onto the pixels as shown.
+  releaseSourceBuffers();
   freeFrames();
   Bitmap* plane = bitmapFromRows(bytes, w, h, code == kPropertyAlphaData ? 8 : 1);
   if (!plane) return 0;

@@ -164,10 +164,17 @@ void Image::commitEdits() {
   const uint32_t keptFlags = flags;
   colors = nullptr, colorNames = nullptr, colorCount = 0;
   flags &= ~kImageWideIndices;
+  // The unturned, unscaled pixels are stored (a paint gesture has made the shown ones the
+  // picture before it changed them), so the rotation stays as it is.
+  const uint16_t keptRotation = rotation;
+  ShownCopy shown = putSourcesInPlace();
   Bitmap* pixels = readBackPixels(true, true);
   const bool stored = pixels && (colorCount || (flags & kImageTrueColor)) && compress(*pixels, false, false);
   deleteBitmap(pixels);
+  putShownBack(shown);
+  rotation = keptRotation;
   if (stored) {
+    flags |= keptFlags & kImageRotationSaved;
     for (uint16_t i = 0; i < keptCount; ++i) {
       if (gPlatform) gPlatform->freeColor(keptColors[i]);
       freeMemory(keptNames ? keptNames[i] : nullptr);
@@ -261,6 +268,8 @@ int Image::exportAs(FileStream* file, FileStream* maskFile, ScriptValue& value, 
     if (!wasDecoded) releaseDecoded();
     return 2;
   }
+  // The picture is written unturned and unscaled, as it is stored.
+  ShownCopy shown = putSourcesInPlace();
   const Bitmap& pixels = imagePixmap->bits;
   const uint16_t w = pixelWidth, h = pixelHeight;
   ByteSink sink(file);
@@ -298,6 +307,7 @@ int Image::exportAs(FileStream* file, FileStream* maskFile, ScriptValue& value, 
     }
   }
   if (ok && !file) value.setText(sink.data(), sink.size());
+  putShownBack(shown);
   if (!wasDecoded) releaseDecoded();
   return ok ? 0 : 2;
 }

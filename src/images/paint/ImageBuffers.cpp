@@ -12,6 +12,8 @@
 
 void Image::ensurePixmaps() {
   if (!gPlatform) return;
+  // Painting changes the pixels as shown: a turned or scaled copy becomes the picture.
+  releaseSourceBuffers();
   const bool made = !imagePixmap;
   if (made) {
     Pixmap pixels = makeImagePixmap(rect.width, rect.height, kDecodedDepth);

@@ -39,13 +39,37 @@ uint32_t blendWords(uint32_t a, uint32_t b, uint32_t f) {
 
 }  // namespace
 
+namespace {
+
+// The quarter turns of an angle, each interval holding its turn and open below, and the angle
+// that remains, within (-45, 45].
+int quarterTurns(double angle, double& remaining) {
+  const double turn = angle - 360 * std::floor(angle / 360);
+  int quarters = 0;
+  if (turn > 45 && turn <= 135) quarters = 1;
+  else if (turn > 135 && turn <= 225) quarters = 2;
+  else if (turn > 225 && turn <= 315) quarters = 3;
+  remaining = quarters ? turn - 90 * quarters : angle - 360 * std::round(angle / 360);
+  return quarters;
+}
+
+// The size the per-depth rotators give.
+void anyAngleSize(double width, double height, double angle, double& outWidth, double& outHeight) {
+  const double radians = angle * M_PI / 180, c = std::fabs(std::cos(radians)),
+               s = std::fabs(std::sin(radians));
+  outWidth = std::max(1.0, std::ceil(width * c + height * s));
+  outHeight = std::max(1.0, std::ceil(width * s + height * c));
+}
+
+}  // namespace
+
 Bitmap* rotateAnyAngle(const Bitmap& source, double angle, bool smooth, uint32_t fill) {
   const uint8_t bits = source.bitsPerPixel;
   if (bits != 1 && bits != 8 && bits != 32) return nullptr;
   const double radians = angle * M_PI / 180, c = std::cos(radians), s = std::sin(radians);
-  const double width = std::ceil(source.width * std::fabs(c) + source.height * std::fabs(s));
-  const double height = std::ceil(source.width * std::fabs(s) + source.height * std::fabs(c));
-  Bitmap* target = newLike(source, uint64_t(std::max(width, 1.0)), uint64_t(std::max(height, 1.0)));
+  double width, height;
+  anyAngleSize(source.width, source.height, angle, width, height);
+  Bitmap* target = newLike(source, uint64_t(width), uint64_t(height));
   if (!target) return nullptr;
   const int32_t cr = int32_t(c * 256), sr = int32_t(s * 256);
   const int32_t w2 = target->width / 2, h2 = target->height / 2;
@@ -80,14 +104,18 @@ Bitmap* rotateAnyAngle(const Bitmap& source, double angle, bool smooth, uint32_t
   return target;
 }
 
+bool isRotatedSizeAllowed(uint16_t width, uint16_t height, double angle) {
+  double remaining, w = width, h = height;
+  if (quarterTurns(angle, remaining) % 2) std::swap(w, h);
+  if (remaining != 0) anyAngleSize(w, h, remaining, w, h);
+  return isPictureSizeAllowed(uint64_t(w), uint64_t(h));
+}
+
 Bitmap* rotateBitmap(const Bitmap& source, double angle, uint8_t quality, uint32_t fill) {
   if (source.bitsPerPixel != 1 && source.bitsPerPixel != 8 && source.bitsPerPixel != 32) return nullptr;
-  const double turn = angle - 360 * std::floor(angle / 360);
-  // Quarter turns by moving pixels; each interval holds its turn and is open below.
-  int quarters = 0;
-  if (turn > 45 && turn <= 135) quarters = 1;
-  else if (turn > 135 && turn <= 225) quarters = 2;
-  else if (turn > 225 && turn <= 315) quarters = 3;
+  // Quarter turns by moving pixels.
+  double remaining;
+  const int quarters = quarterTurns(angle, remaining);
   const bool across = quarters % 2 != 0;
   Bitmap* turned =
       newLike(source, across ? source.height : source.width, across ? source.width : source.height);
@@ -103,7 +131,6 @@ Bitmap* rotateBitmap(const Bitmap& source, double angle, uint8_t quality, uint32
         default: writeBitmapPixel(*turned, x, y, value); break;
       }
     }
-  const double remaining = quarters ? turn - 90 * quarters : angle - 360 * std::round(angle / 360);
   if (remaining == 0) return turned;
   Bitmap* rotated = rotateAnyAngle(*turned, remaining, quality != 0, fill);
   deleteBitmap(turned);

@@ -12,6 +12,10 @@
 // pixel size other than 1, 8 and 32, a result past the picture size limit, or no memory.
 Bitmap* rotateBitmap(const Bitmap& source, double angle, uint8_t quality, uint32_t fill = 0);
 
+// Whether rotateBitmap may turn a bitmap of that size by the angle without passing the picture
+// size limit.
+bool isRotatedSizeAllowed(uint16_t width, uint16_t height, double angle);
+
 // The per-depth rotators (1, 8 or 32 bits a pixel, as the source): a new bitmap of
 // ceil(w|cos| + h|sin|) x ceil(w|sin| + h|cos|) pixels sampling the source about its centre in
 // 1/256 pixel steps, plainly or by a bilinear blend with the fill value beyond the edges. Null

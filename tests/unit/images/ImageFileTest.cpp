@@ -179,7 +179,7 @@ TEST_F(ImageFileTest, EveryStoredFormLoadsBackTheSameAndSavesAgainIdentically) {
   for (const char* name : kNames) before.push_back(shownBy(*imageNamed(stack, name)));
   EXPECT_EQ(before[0].pixels.size(), 6u);
   EXPECT_EQ(before[0].mask, (std::vector<int>{0, 1, 1, 0, 1, 1}));
-  EXPECT_EQ(before[4].mask.size(), 15u);
+  EXPECT_EQ(before[4].mask.size(), 30u);  // 5 x 3 pixels shown scaled to the locked 10 x 3
   EXPECT_TRUE(before[6].pixels.empty());
   EXPECT_TRUE(before[8].pixels.empty());  // the codec block draws nothing yet
 
