@@ -3,6 +3,7 @@
 
 #include "images/Image.h"
 #include "images/ImagePixmaps.h"
+#include "images/paint/PixelWords.h"
 #include "images/paint/Resampling.h"
 #include "images/paint/Rotation.h"
 
@@ -10,29 +11,6 @@ namespace {
 
 uint32_t* wordsOf(const Bitmap& bitmap, int y) {
   return reinterpret_cast<uint32_t*>(bitmap.data + size_t(y) * bitmap.bytesPerRow);
-}
-
-// The pixel's colour channels multiplied by its alpha byte, rounded.
-uint32_t premultiplied(uint32_t pixel) {
-  const uint32_t a = pixel >> 24;
-  if (a == 255) return pixel;
-  uint32_t out = a << 24;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const uint32_t v = ((pixel >> shift) & 0xFF) * a + 128;
-    out |= ((v + (v >> 8)) >> 8) << shift;
-  }
-  return out;
-}
-
-// An opaque colour from a premultiplied pixel; white where nothing shows.
-uint32_t unpremultiplied(uint32_t pixel) {
-  const uint32_t a = pixel >> 24;
-  if (a == 255) return pixel;
-  if (a == 0) return 0xFFFFFFFF;
-  uint32_t out = 0xFF000000;
-  for (int shift = 0; shift < 24; shift += 8)
-    out |= std::min<uint32_t>(255, (((pixel >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
-  return out;
 }
 
 // A 1-bit copy of a mask pixmap's bits; null without memory.
@@ -61,7 +39,7 @@ Bitmap* Image::unrotatedPixels() const {
       uint32_t a = 255;
       if (alpha) a = readBitmapPixel(*alpha, x, y) & 0xFF;
       else if (mask) a = readBitmapPixel(mask->bits, x, y) ? 255 : 0;
-      to[x] = premultiplied((from[x] & 0x00FFFFFF) | a << 24);
+      to[x] = premultipliedPixel((from[x] & 0x00FFFFFF) | a << 24);
     }
   }
   return pixels;
@@ -145,7 +123,7 @@ bool Image::showPixels(const Bitmap& pixels, bool withAlpha, bool withMask, uint
       const uint32_t* from = wordsOf(pixels, y);
       uint32_t* to = wordsOf(image->bits, y);
       for (int x = 0; x < w; ++x) {
-        to[x] = unpremultiplied(from[x]);
+        to[x] = opaqueFromPremultiplied(from[x]);
         if (alpha) writeBitmapPixel(*alpha, x, y, from[x] >> 24);
         if (mask) writeBitmapPixel(*mask, x, y, (from[x] >> 24) > threshold);
       }
