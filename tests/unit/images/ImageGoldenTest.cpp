@@ -1,6 +1,9 @@
 // Images painted headless and compared with golden images: a masked image at copy and at blend
 // level 50, an image with an alpha plane, the grey placeholder of an unreadable linked image,
-// and a selected image drawn centred as an icon (no grabbers, no border).
+// a selected image drawn centred as an icon (no grabbers, no border), and one picture turned by
+// 30 degrees plainly and smoothed and scaled to 1.5 and 0.6 times by each quality.
+#include <vector>
+
 #include "../objects/MessageWorld.h"
 #include "../support/CardGolden.h"
 #include "graphics/DrawContext.h"
@@ -101,6 +104,44 @@ TEST_F(ImageGoldenTest, SelectedImageDrawnAsAnIconShowsNoGrabbers) {
   context->unlockBitmap(drawn);
   gPlatform->releaseContext(context);
   icon->deselect();
+}
+
+TEST_F(ImageGoldenTest, TurnedAndScaledPictures) {
+  stack->rect = Rect{0, 0, 200, 104};
+  card->setSize(200, 104);
+  std::vector<Image*> images;
+  // Top row: turned plainly and smoothed, then 0.6 times by nearest, bilinear and spline.
+  for (uint8_t quality : {0, 2}) {
+    Image* turned = addImage(int16_t(8 + 40 * quality / 2));
+    storePicture(*turned);
+    turned->scalingQuality = quality;
+    turned->rotation = 30;
+    turned->flags |= kImageRotationSaved;
+    images.push_back(turned);
+  }
+  for (uint8_t quality : {0, 1, 2}) {
+    Image* small = addImage(int16_t(96 + 24 * quality));
+    storePicture(*small);
+    small->rect = Rect{small->rect.x, 12, 14, 14};
+    small->flags |= kImageRectLocked;
+    small->scalingQuality = quality;
+    images.push_back(small);
+  }
+  // Bottom row: 1.5 times by each quality.
+  for (uint8_t quality : {0, 1, 2}) {
+    Image* large = addImage(int16_t(8 + 44 * quality));
+    storePicture(*large);
+    large->rect = Rect{large->rect.x, 56, 36, 36};
+    large->flags |= kImageRectLocked;
+    large->scalingQuality = quality;
+    images.push_back(large);
+  }
+  card->open();
+  for (Image* image : images) image->decompress();
+  EXPECT_EQ(images[0]->rect.width, 33);  // ceil(24 cos 30 + 24 sin 30)
+  EXPECT_EQ(images[2]->imagePixmap->bits.width, 14);
+  EXPECT_EQ(images[5]->imagePixmap->bits.width, 36);
+  EXPECT_TRUE(cardMatchesGolden(stack, "image-transforms"));
 }
 
 }  // namespace
