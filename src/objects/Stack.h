@@ -296,6 +296,9 @@ class Stack : public BaseObject {
   void pushTextCursor();
   void popTextCursor();
   void showHiddenCursor();
+  // Typing in a field of the stack: the pointer hides while it is over the window, until it
+  // moves again (mouseMove sets the tool's cursor).
+  void showTypingCursor();
   bool isIconified() const { return (stateFlags & kStackIconified) != 0; }
   bool areRedrawsDeferred() const { return (stateFlags & kStackRedrawsDeferred) != 0; }
 

@@ -26,6 +26,7 @@
 #include "shell/Application.h"
 #include "shell/ShellGlobals.h"
 #include "stackfile/AttachedStack.h"
+#include "text/Field.h"
 
 uint16_t gAutoScrollSlowDelay = 100;
 uint16_t gAutoScrollFastDelay = 25;
@@ -594,7 +595,29 @@ void Stack::uniconify() {
 
 void Stack::bringToFront(BaseObject* object) {
   if (!openCount) return;
-  // Waiting: a field holding the text cursor gives it up here once fields exist.
+  if (gFocusedField) {
+    // The field holding the text cursor gives it up to another object: its editing ends, and
+    // the focus leaves it through its card, its stack or itself.
+    if (object && object != gFocusedField) {
+      gFocusedField->removeFocus(false, true);
+      if (Field* field = gFocusedField) {
+        Stack* other = field->getStack();
+        if (other == this && currentCard) currentCard->loseFocus();
+        else if (other && (other->stateFlags & kStackHasFocus)) other->loseFocus();
+        else field->removeFocus(true, true);
+      }
+    }
+    if (gFocusedField && object) {
+      if (currentCard) {
+        currentCard->receiveFocus();
+        // The editing field asked again: it takes the focus back if the card gave it elsewhere.
+        if (object == gFocusedField && !(object->stateFlags & kHasFocus))
+          (void)currentCard->setFocusTo(object);
+      }
+      if (gOpenStacks) gOpenStacks->focusWindow(static_cast<NativeWindow*>(window));
+      return;
+    }
+  }
   constexpr uint32_t kNotNow =
       kStackClosing | kStackIconified | kStackOpening | kStackRedrawsDeferred | kStackHasFocus;
   if ((flags & kVisible) && !(stateFlags & kNotNow) && gPlatform)

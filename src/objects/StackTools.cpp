@@ -96,3 +96,5 @@ void Stack::showHiddenCursor() {
   windowCursor = cursorFromTable(kHiddenCursor);
   if (gPlatform) gPlatform->setCursor(static_cast<NativeWindow*>(window), windowCursor);
 }
+
+void Stack::showTypingCursor() { showHiddenCursor(); }

@@ -215,7 +215,10 @@ bool Field::keyDown(const char* text, uint32_t keysym) {
   if (keysym == kKeyEscape) return false;
   Card* card = getStack() ? getStack()->currentCard : nullptr;
   switch (action) {
-    case kType: (void)insertTypedText(kType, StringRef::fromCString(text), keysym); break;
+    case kType:
+      if (Stack* stack = getStack()) stack->showTypingCursor();
+      (void)insertTypedText(kType, StringRef::fromCString(text), keysym);
+      break;
     case kDeleteBack:
     case kDeleteWordBack:
     case kDeleteForward:

@@ -290,6 +290,18 @@ TEST_F(FieldKeysTest, FocusMessagesAndTheFieldThatKeepsItsSelection) {
   EXPECT_EQ(selection(a), "0,2");
 }
 
+TEST_F(FieldKeysTest, TypingHidesThePointerUntilItMoves) {
+  Field* f = editing("abc");
+  move(390, 290);
+  CursorHandle hidden = platform->getStandardCursor(kHiddenCursor);
+  ASSERT_NE(platform->lastCursor, hidden);
+  type("x");
+  EXPECT_EQ(text(f), "xabc");
+  EXPECT_EQ(platform->lastCursor, hidden);
+  move(380, 290);
+  EXPECT_NE(platform->lastCursor, hidden);
+}
+
 TEST_F(FieldKeysTest, TabbingIntoAnAdvancingFieldSelectsAllButClickingDoesNot) {
   Field* first = field("first", Rect{10, 10, 200, 30}, "one");
   Field* second = field("second", Rect{10, 60, 200, 30}, "two words", kFieldAdvanceOnReturn);
