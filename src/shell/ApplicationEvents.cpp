@@ -47,8 +47,7 @@ SendStatus sendNotice(BaseObject* object, EngineMessage message) {
 
 void endDropCaret(Field* field) {
   if (!field) return;
-  field->stateFlags &= ~kFieldShowsDropCaret;
-  field->refreshCursors();
+  field->endDropTarget();
   if (Stack* stack = field->getStack()) stack->updateCursor(false);
 }
 

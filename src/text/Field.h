@@ -220,9 +220,10 @@ class Field : public Control {
   bool dragDetected() override;
   // The offset of the character boundary nearest the window point (the end of the text below it).
   uint32_t findOffsetAtPoint(int16_t x, int16_t y);
-  // A text drag entered the field, which accepts text: the drop point follows the pointer (and
-  // the drag's action becomes a copy with control, a move of this program's own text otherwise);
-  // endDropTarget: the drag left or dropped.
+  // A text drag entered the field, which accepts text: the drop point follows the pointer, shown
+  // as a caret scrolled into view (and the drag's action becomes a copy with control, a move of
+  // this program's own text otherwise); endDropTarget: the drag left or dropped, the drop caret
+  // goes and a focused field shows its own caret again.
   void beginDropTarget();
   void endDropTarget();
   void moveCaretToMouse();
@@ -239,7 +240,9 @@ class Field : public Control {
   bool pasteDragData();
   // The selection's offsets, also while another field edits; both 0 without one.
   void getSelection(uint32_t& start, uint32_t& end);
-  void refreshCursors() { showTextCursor(false); }
+  // The cursor for the pointer over an editable field: the tool's own (the arrow) over the
+  // selected text of the editing field, the text cursor elsewhere over the text.
+  void updateCursorShape();
 
   // --- Pointer and selection (FieldPointer.cpp) ---
   // Points are relative to the window, as the pointer reports them, unless said otherwise.
@@ -299,8 +302,6 @@ class Field : public Control {
   void removeTextSelection();
   // Makes the other end of a selection across paragraphs the anchor.
   void swapSelectionAnchor();
-  // Another field that held the selection gives it up to this one.
-  static void giveUpSelection(Field* other);
   // Offers the selected text as the primary selection when the platform pastes it with the
   // middle button; the field holds the selection then.
   void offerSelectionAsPrimary();
@@ -467,8 +468,14 @@ class Field : public Control {
   // timerTick: the caret blinks while the field has the focus (the parameters are freed).
   void blinkCaret(Parameter* parameters);
   // The caret rectangle of the caret paragraph's position (or of the offset within it) in
-  // window coordinates, before the caret's own adjustments.
-  Rect caretRectAt(int32_t position);
+  // window coordinates, before the caret's own adjustments; caretRectIn for any paragraph.
+  Rect caretRectAt(int32_t position) { return caretRectIn(caretParagraph, position); }
+  Rect caretRectIn(Paragraph* paragraph, int32_t position);
+  // Scrolls so that the caret rectangle lies in the text rectangle (vertically, and across for
+  // fields other than lists), updating the bars; whether it scrolled.
+  bool scrollCaretIntoView(const Rect& caret);
+  // Shows the caret at the drop offset (dropOffset), scrolled into view.
+  void showDropCaret();
   // Composition by an input method: the composed text sits in the field at gCompositionStart,
   // replaced as it changes (insertTypedText) and removed when it ends unless kept.
   void beginComposition();
@@ -588,6 +595,8 @@ class Field : public Control {
   // Ends a selection drag: the undo step dropped and selectionChanged sent.
   void finishSelectionDrag();
   bool pointerInTextRect(int16_t x, int16_t y) const;
+  // Whether the character at the window point lies inside the editing selection.
+  bool pointIsInSelection(int32_t x, int32_t y);
   // Whether the press point lies below a list's lines, or the text is one empty paragraph.
   bool pressIsBelowText() const;
   // The text cursor over the text of an editable field, given back when the pointer leaves it.

@@ -54,14 +54,17 @@ void Field::beginDropTarget() {
 }
 
 void Field::endDropTarget() {
-  // Waiting: the drop caret is erased with the caret's handling.
+  const bool wasTarget = (stateFlags & kFieldShowsDropCaret) != 0;
   stateFlags &= ~uint32_t{kFieldShowsDropCaret};
   showTextCursor(false);
+  if (!wasTarget) return;
+  eraseCaret();
+  if (stateFlags & kHasFocus) placeCaret(false, false);
 }
 
 void Field::moveCaretToMouse() {
-  // Waiting: the drop caret is drawn, and scrolled into view, with the caret's handling.
   dropOffset = findOffsetAtPoint(gMouseX, gMouseY);
+  showDropCaret();
   // Control copies; this program's own text moves, another program's is copied.
   gDropAction = (gModifierKeys & kControlKeyBit) || !gActiveDragSource ? 2 : 1;
 }

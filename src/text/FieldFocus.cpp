@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "graphics/DrawContext.h"
+#include "graphics/InkTable.h"
+#include "graphics/LineStyle.h"
 #include "objects/Stack.h"
 #include "objects/StackList.h"
 #include "platform/Platform.h"
+#include "platform/ThemeRenderer.h"
 #include "script/EngineMessages.h"
 #include "script/Parameter.h"
 #include "shell/ShellGlobals.h"
@@ -29,7 +32,10 @@ namespace {
 
 constexpr int32_t kLeftOffset = kFieldTextLeftOffset;
 constexpr int32_t kTopOffset = kFieldTextTopOffset;
-constexpr uint16_t kLookNative5 = 5;
+// The dotted frame of a list's current line in look 5: one pixel on, one off, inverting what
+// lies under it (so that it shows on a hilited line as on a plain one).
+constexpr uint8_t kDottedDashes[2] = {1, 1};
+constexpr uint8_t kInkInvert = 10;
 
 void sendNotice(Field* field, EngineMessage message) {
   (void)field->sendMessage(engineMessageText(message), nullptr, kSendSetsTarget);  // a notice
@@ -81,6 +87,7 @@ void Field::receiveFocus() {
 
 void Field::loseFocus() {
   if (!(stateFlags & kHasFocus)) return;
+  if (Stack* stack = getStack()) stack->updateCursor(false);
   if (gCompositionActive && gFocusedField == this) endComposition(false, true);
   if (gPlatform) {
     gPlatform->setTextInputActive(false);
@@ -125,15 +132,30 @@ void Field::removeFocus(bool clearGlobal, bool tellPlatform) {
 
 // --- The caret ------------------------------------------------------------------------------------
 
-Rect Field::caretRectAt(int32_t position) {
-  if (!caretParagraph) return Rect{};
+Rect Field::caretRectIn(Paragraph* paragraph, int32_t position) {
+  if (!paragraph) return Rect{};
   const uint16_t alignment = static_cast<uint16_t>(flags & kAlignmentMask);
-  if (!caretParagraph->lines) layoutParagraph(caretParagraph);
-  const Rect r = caretParagraph->getCaretRect(position, alignment, fixedLineHeight, getEffectiveFont());
+  if (!paragraph->lines) layoutParagraph(paragraph);
+  const Rect r = paragraph->getCaretRect(position, alignment, fixedLineHeight, getEffectiveFont());
   const Rect text = getTextRect();
   return Rect{static_cast<int16_t>(text.x + alignmentOffset() - scrollX - kLeftOffset + r.x),
-              static_cast<int16_t>(text.y + paragraphTop(caretParagraph) - kTopOffset + r.y), r.width,
-              r.height};
+              static_cast<int16_t>(text.y + paragraphTop(paragraph) - kTopOffset + r.y), r.width, r.height};
+}
+
+bool Field::scrollCaretIntoView(const Rect& caret) {
+  const Rect text = getTextRect();
+  const int32_t oldX = scrollX, oldY = scrollY;
+  if (caret.y < text.y) (void)scrollVerticallyBy(caret.y - text.y, true);
+  else if (rectBottom(caret) > rectBottom(text))
+    (void)scrollVerticallyBy(rectBottom(caret) - rectBottom(text), true);
+  if (!isListMode()) {
+    if (caret.x < text.x) (void)scrollHorizontallyBy(caret.x - text.x - text.width / 4, true);
+    else if (caret.x + int32_t{gCaretWidth} > rectRight(text))
+      (void)scrollHorizontallyBy(caret.x + gCaretWidth - rectRight(text) + text.width / 4, true);
+  }
+  if (scrollX == oldX && scrollY == oldY) return false;
+  updateScrollbars(true);
+  return true;
 }
 
 void Field::placeCaret(bool scrollIntoView, bool rememberGoal) {
@@ -143,7 +165,7 @@ void Field::placeCaret(bool scrollIntoView, bool rememberGoal) {
     else eraseCaret();
   }
   const bool list = isListMode();
-  const bool native5 = gLookCode == kLookNative5;
+  const bool native5 = gLookCode == kLookClassic;
   const int32_t taller = list && !native5 ? 4 : 2;
   auto caretNow = [&]() {
     int32_t position = -1;
@@ -158,24 +180,11 @@ void Field::placeCaret(bool scrollIntoView, bool rememberGoal) {
   };
   Rect caret = caretNow();
   if (rememberGoal) gCaretGoalX = static_cast<int16_t>(caret.x - rect.x);
+  if (scrollIntoView && scrollCaretIntoView(caret)) caret = caretNow();
   const Rect text = getTextRect();
-  if (scrollIntoView) {
-    const int32_t oldX = scrollX, oldY = scrollY;
-    if (caret.y < text.y) (void)scrollVerticallyBy(caret.y - text.y, true);
-    else if (rectBottom(caret) > rectBottom(text))
-      (void)scrollVerticallyBy(rectBottom(caret) - rectBottom(text), true);
-    if (!list) {
-      if (caret.x < text.x) (void)scrollHorizontallyBy(caret.x - text.x - text.width / 4, true);
-      else if (caret.x + int32_t{gCaretWidth} > rectRight(text))
-        (void)scrollHorizontallyBy(caret.x + gCaretWidth - rectRight(text) + text.width / 4, true);
-    }
-    if (scrollX != oldX || scrollY != oldY) {
-      updateScrollbars(true);
-      caret = caretNow();
-    }
-  }
+  // A selection hides the caret; a list's hilites are not one, so its frame shows over them.
   bool show = ((stateFlags & kHasFocus) || (stateFlags & kFieldShowsDropCaret)) &&
-              (list || !(flags & kFieldReadOnly)) && !hasTextSelection();
+              (list || (!(flags & kFieldReadOnly) && !hasTextSelection()));
   if (list) {
     caret.x = static_cast<int16_t>(text.x + (native5 ? 1 : 2));
     caret.width = static_cast<uint16_t>(std::max<int32_t>(0, text.width - (native5 ? 2 : 4)));
@@ -188,6 +197,26 @@ void Field::placeCaret(bool scrollIntoView, bool rememberGoal) {
   if (show) redrawRect(caret, false);
 }
 
+void Field::showDropCaret() {
+  if (!paragraphs || !openCount) return;
+  if (gCaretShown && gCaretField && gCaretField != this) gCaretField->eraseCaret();
+  else eraseCaret();
+  uint32_t s = dropOffset, e = s;
+  Paragraph* p = locateParagraph(paragraphs, s, e);
+  auto caretNow = [&]() {
+    Rect r = caretRectIn(p, static_cast<int32_t>(s));
+    r.y = static_cast<int16_t>(r.y - 1);
+    r.height = static_cast<uint16_t>(r.height + 2);
+    return r;
+  };
+  Rect caret = caretNow();
+  if (scrollCaretIntoView(caret)) caret = caretNow();
+  gCaretRect = intersectRect(caret, getTextRect());
+  gCaretField = this;
+  gCaretShown = !gCaretRect.isEmpty();
+  if (gCaretShown) redrawRect(gCaretRect, false);
+}
+
 void Field::eraseCaret() {
   if (gCaretField != this) return;
   const bool wasShown = gCaretShown;
@@ -198,9 +227,14 @@ void Field::eraseCaret() {
 
 void Field::blinkCaret(Parameter* parameters) {
   deleteParameterList(parameters);
-  if (!(stateFlags & kHasFocus) || (stateFlags & kFieldShowsDropCaret) || !openCount) return;
-  if (gCaretShown && gCaretField == this) eraseCaret();
-  else placeCaret(false, false);
+  if (!(stateFlags & kHasFocus) || !openCount) return;
+  // A drop caret, in this field or another, stays steady while the drag lasts; the blink goes on
+  // after it.
+  const bool dropping = gCaretField && (gCaretField->stateFlags & kFieldShowsDropCaret);
+  if (!dropping) {
+    if (gCaretShown && gCaretField == this) eraseCaret();
+    else placeCaret(false, false);
+  }
   if (gPlatform) gPlatform->scheduleMessage(this, engineMessageText(kMessageTimerTick), gCaretBlinkInterval);
 }
 
@@ -302,11 +336,30 @@ void Field::takeCompositionFromPlatform() {
 }
 
 void Field::drawCaret(DrawContext* context, const Rect& clip) {
-  if (!gCaretShown || gCaretField != this || isListMode()) return;
+  if (!gCaretShown || gCaretField != this) return;
   const Rect area = intersectRect(gCaretRect, clip);
   if (area.isEmpty()) return;
-  // The caret is a bar in the text colour.
   setDrawColor(context, kStrokeSlot, kColorPlain);
   context->setClip(&area);
-  context->fillRect(&area);
+  if (!isListMode()) {
+    // The caret is a bar in the text colour.
+    context->fillRect(&area);
+    return;
+  }
+  // A list frames its current line instead: not an empty line, nor in the flat look or a popup
+  // menu's list; in look 5 the frame is dotted and inverts what lies under it.
+  if (!caretParagraph || !caretParagraph->getLength() || gLookCode == kLookFlat ||
+      (flags & kFieldIsMenuList) || (gThemeRenderer && gThemeRenderer->getKind() == kThemeKindFlat))
+    return;
+  context->setAntialiased(false);
+  if (gLookCode == kLookClassic) {
+    context->setInk(kInkInvert);
+    context->setLineStyle(0, kLineDashed, kCapButt, kJoinBevel);
+    context->setDashes(0, kDottedDashes, 2);
+    context->strokeRect(&gCaretRect);
+    context->setInk(kInkCopy);
+    context->setLineStyle(0, kLineSolid, kCapButt, kJoinBevel);
+  } else {
+    context->strokeRect(&gCaretRect);
+  }
 }

@@ -57,7 +57,6 @@ void Field::getHilitedLineNumbers(ScriptValue& value) {
 }
 
 bool Field::setHilitedLineNumbers(ScriptValue& value, bool scroll) {
-  (void)scroll;
   if (!openCount || !paragraphs || !isListMode()) return true;
   std::vector<uint32_t> lines;
   if (!parseLineNumbers(value, lines)) return false;
@@ -72,8 +71,8 @@ bool Field::setHilitedLineNumbers(ScriptValue& value, bool scroll) {
     }
     if (isLastParagraph(p)) break;
   }
-  // Waiting: scrolling the current line into view comes with the caret's handling.
   redrawRect(rect, true);
+  placeCaret(scroll, false);
   return true;
 }
 

@@ -236,7 +236,7 @@ void Field::beginSelectionAt(int32_t x, int32_t y, bool byWord) {
   stateFlags &= ~kFieldDragSelection;
   gWordMode = byWord;
   gParagraphMode = gPlatform && gPlatform->isTripleClick();
-  if (gFocusedField && gFocusedField != this) giveUpSelection(gFocusedField);
+  if (gFocusedField && gFocusedField != this) gFocusedField->removeFocus(true, true);
   const bool list = isListMode();
   const int32_t inset = int32_t{lineWidth} + getFocusBorderWidth();
   // Whether the field-relative height lies below the paragraph.
@@ -251,15 +251,11 @@ void Field::beginSelectionAt(int32_t x, int32_t y, bool byWord) {
           (flags & kFieldToggleHilite))
         gReplaceHilite = false;
       else if (unhiliteAll() > 1) redrawRect(getTextRect(), false);
-    } else if (!gParagraphMode && gFocusedField == this && !(flags & kFieldReadOnly) && hasTextSelection()) {
-      uint32_t start = 0, end = 0, at = 0, atEnd = 0;
-      if (getSelectionRange(false, start, end, false, false) &&
-          offsetsAtWindowPoint(rect.x + x, rect.y + y, false, false, true, at, atEnd) && at >= start &&
-          at < end) {
-        // A drag from here moves the text; a release without one places the caret.
-        stateFlags |= kFieldDragSelection;
-        return;
-      }
+    } else if (!gParagraphMode && gFocusedField == this && !(flags & kFieldReadOnly) &&
+               pointIsInSelection(rect.x + x, rect.y + y)) {
+      // A drag from here moves the text; a release without one places the caret.
+      stateFlags |= kFieldDragSelection;
+      return;
     }
     if (!list) removeTextSelection();
     stateFlags |= kFieldDraggingSelection;
@@ -296,18 +292,16 @@ void Field::beginSelectionAt(int32_t x, int32_t y, bool byWord) {
     setCaretAtPoint(x, y);
   }
   gFocusedField = this;
-  // A list or an editable field scrolls while the drag goes beyond its text. Waiting: scrolling
-  // the caret into view comes with the caret.
-  if ((list || !(flags & kFieldReadOnly)) && gPlatform)
-    gPlatform->scheduleMessage(this, engineMessageText(kMessageRepeatTick), gDragScrollInterval);
+  // A list or an editable field shows the caret and scrolls while the drag goes beyond its text.
+  if (!list && (flags & kFieldReadOnly)) return;
+  placeCaret(true, !list);
+  if (gPlatform) gPlatform->scheduleMessage(this, engineMessageText(kMessageRepeatTick), gDragScrollInterval);
 }
 
-void Field::giveUpSelection(Field* other) {
-  // Waiting: the other field's editing ends with focus handling (its caret and focus messages);
-  // until then its selection goes.
-  other->removeTextSelection();
-  other->redrawRect(other->getTextRect(), false);
-  if (gFocusedField == other) gFocusedField = nullptr;
+bool Field::pointIsInSelection(int32_t x, int32_t y) {
+  uint32_t start = 0, end = 0, at = 0, atEnd = 0;
+  return hasTextSelection() && getSelectionRange(false, start, end, false, false) &&
+         offsetsAtWindowPoint(x, y, false, false, true, at, atEnd) && at >= start && at < end;
 }
 
 void Field::swapSelectionAnchor() {
@@ -318,7 +312,8 @@ void Field::swapSelectionAnchor() {
 void Field::extendSelectionTo(int32_t x, int32_t y) {
   if (!isListMode() || (flags & kFieldMultiLineHilite)) gExtendMode = true;
   setCaretAtPoint(x, y);
-  // Waiting: scrolling the caret into view comes with the caret.
+  // Beyond the text the field scrolls towards the pointer.
+  placeCaret(true, true);
 }
 
 void Field::endDragSelection() {
@@ -358,7 +353,7 @@ void Field::endDragSelection() {
     redrawRect(getTextRect(), false);
   }
   offerSelectionAsPrimary();
-  // Waiting: the cursor over the selected text (the arrow) comes with the cursor shapes.
+  if (rectContains(rect, gMouseX, gMouseY)) updateCursorShape();
 }
 
 // --- Pressed links --------------------------------------------------------------------------
@@ -468,8 +463,7 @@ bool Field::mouseMove(int16_t x, int16_t y) {
   if (!(stateFlags & kFieldDraggingSelection)) {
     const bool wanted = Control::handleMouseMove(x, y);
     if (tool == kToolBrowse) {
-      const bool overText = pointerInTextRect(x, y);
-      if (!readOnly) showTextCursor(overText);
+      updateCursorShape();
       if (stateFlags & kFieldShowsDropCaret) moveCaretToMouse();
       if (readOnly && gPressedLink.field == this)
         (void)markPressedLink(rectContains(gPressedLink.area, x, y));
@@ -489,6 +483,14 @@ void Field::mouseLeave() {
   gWordMode = gExtendMode = false;
   forgetPressedLink();
   Control::handleMouseLeave();
+}
+
+void Field::updateCursorShape() {
+  if ((flags & kFieldReadOnly) || toolInForce(this) != kToolBrowse) return;
+  const bool overText = pointerInTextRect(gMouseX, gMouseY);
+  const bool overSelection = overText && gFocusedField == this && !(stateFlags & kFieldShowsDropCaret) &&
+                             pointIsInSelection(gMouseX, gMouseY);
+  showTextCursor(overText && !overSelection);
 }
 
 void Field::showTextCursor(bool on) {
@@ -514,7 +516,7 @@ bool Field::mouseDown(uint16_t button) {
       return true;
     }
     if (tool == kToolPointer || isCreationTool(tool)) {
-      if (gFocusedField == this) giveUpSelection(this);
+      if (gFocusedField == this) removeFocus(true, true);
       else if (isListMode() && unhiliteAll()) redrawRect(getTextRect(), false);
       return handleMouseDown(true);
     }
@@ -579,7 +581,16 @@ bool Field::mouseUp(uint16_t button) {
     return true;
   }
   const int tool = toolInForce(this);
-  if (tool == kToolBrowse && forwardMouseUpToScrollbars(button, horizontalBar, verticalBar)) return true;
+  if (tool == kToolBrowse && forwardMouseUpToScrollbars(button, horizontalBar, verticalBar)) {
+    // The bar scrolled a list whose hilite follows the pointer: the current line, from which the
+    // hover hilite walks, goes to the line after the first shown one.
+    if ((flags & kFieldReadOnly) && isListMode() && hilitesFollowPointer() && topParagraph &&
+        !isLastParagraph(topParagraph)) {
+      caretParagraph = topParagraph->nextAs<Paragraph>();
+      caretParagraphY = paragraphTop(caretParagraph);
+    }
+    return true;
+  }
   const bool inside = rectContains(rect, gMouseX, gMouseY);
   if (button == 1) {
     if (tool == kToolBrowse) {
@@ -671,8 +682,8 @@ bool Field::mouseDoubleUp(uint16_t button) {
   if (button == 1 && toolInForce(this) == kToolBrowse) {
     if (stateFlags & kFieldDraggingSelection) finishSelectionDrag();
     if (stateFlags & kFieldShowsDropCaret) {
-      stateFlags &= ~(kFieldShowsDropCaret | kPressed);
-      refreshCursors();
+      stateFlags &= ~uint32_t{kPressed};
+      endDropTarget();
     }
     if (forwardDoubleUpToScrollbars(button, horizontalBar, verticalBar)) return true;
     if (isListMode() && (flags & kFieldToggleHilite)) return mouseUp(button);

@@ -48,7 +48,7 @@ static uint32_t lineNumberOf(Field& field, uint32_t offset) {
 
 int Field::selectTextRange(uint32_t start, uint32_t end, bool takeFocus, bool show) {
   if (!openCount || !paragraphs || !(flags & kTakesFocus)) return 0;
-  if (gFocusedField && gFocusedField != this) giveUpSelection(gFocusedField);
+  if (gFocusedField && gFocusedField != this) gFocusedField->removeFocus(true, true);
   if (takeFocus && !(stateFlags & kHasFocus)) {
     if (Stack* stack = getStack()) stack->bringToFront(this);
     if (!(stateFlags & kHasFocus)) return 0;

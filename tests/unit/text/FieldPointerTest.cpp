@@ -2,11 +2,14 @@
 // binding: the selection a click, a drag and a release make, the messages a press and a release
 // send, list hiliting by clicks with shift and control, linked text, and the middle-button paste
 // and the primary selection.
+#include <cstdlib>
 #include <string>
 #include <tuple>
 
 #include "../objects/PointerWorld.h"
+#include "controls/Scrollbar.h"
 #include "objects/DataTransfer.h"
+#include "script/EngineMessages.h"
 #include "text/Field.h"
 #include "text/Paragraph.h"
 
@@ -234,6 +237,92 @@ TEST_F(FieldPointerTest, AMiddleClickPastesThePrimarySelectionAndTypesAShortOne)
   EXPECT_EQ(std::string(f->paragraphs->getText(), f->paragraphs->getLength()), "xacy");
 }
 
+TEST_F(FieldPointerTest, TheArrowShowsOverTheSelectedTextAndTheTextCursorElsewhere) {
+  Field* f = field("alpha beta gamma\nsecond line");
+  CursorHandle textCursor = platform->getStandardCursor(kTextCursor);
+  CursorHandle arrow = platform->getStandardCursor(kBrowseCursor);
+  auto [x0, y0] = at(f, 0, 6);
+  auto [x1, y1] = at(f, 0, 11);
+  (void)output([&] {
+    press(x0, y0);
+    move(x1, y1);
+    release();
+  });
+  ASSERT_EQ(selection(f), "6,11");
+  // Released over the space after the selected word, the text cursor stays.
+  EXPECT_EQ(platform->lastCursor, textCursor);
+  auto [x2, y2] = at(f, 0, 8);
+  move(static_cast<int16_t>(x2 + 1), y2);
+  EXPECT_EQ(platform->lastCursor, arrow);
+  auto [x3, y3] = at(f, 1, 3);
+  move(static_cast<int16_t>(x3 + 1), y3);
+  EXPECT_EQ(platform->lastCursor, textCursor);
+  move(390, 290);
+  EXPECT_EQ(platform->lastCursor, arrow);
+}
+
+TEST_F(FieldPointerTest, ADragPastTheBottomScrollsTheFieldAndTheSelectionFollows) {
+  std::string lines;
+  for (int i = 1; i <= 30; ++i) lines += "line " + std::to_string(i) + "\n";
+  Field* f = field(lines.c_str());
+  auto [x, y] = at(f, 0, 2);
+  uint32_t start = 0, firstEnd = 0, end = 0;
+  (void)output([&] {
+    press(x, y);
+    move(x, 200);  // below the field, which ends at 130
+    ASSERT_TRUE(f->getSelectionRange(false, start, firstEnd, false, false));
+    for (int i = 0; i < 5; ++i) f->deliverTimedMessage(engineMessageText(kMessageRepeatTick), nullptr);
+    release();
+  });
+  EXPECT_GT(f->scrollY, 0);
+  ASSERT_TRUE(f->getSelectionRange(false, start, end, false, false));
+  EXPECT_EQ(start, 2u);
+  EXPECT_GT(end, firstEnd);
+  // The caret's line is in view.
+  const Rect caret = f->caretRectAt(-1);
+  EXPECT_LE(rectBottom(caret), rectBottom(f->getTextRect()) + 2);
+}
+
+TEST_F(FieldPointerTest, PressingOrSelectingInAFieldEndsTheEditingOfAnotherButAListKeepsItsHilites) {
+  const char* script = "on exitField\n  put \"exit\" && the short name of me\nend exitField\n";
+  Field* list = field("one\ntwo\nthree", kFieldListMode, script);
+  Field* a = field("alpha beta", kTakesFocus, script);
+  Field* b = field("gamma delta", kTakesFocus, script);
+  a->rect.y = 140;
+  b->rect.y = 200;
+  a->rect.height = b->rect.height = 40;
+  (void)a->setName(StringRef::fromCString("a"));
+  (void)clickAt(list, 1, 1);
+  ASSERT_EQ(hilited(list), "2");
+  ASSERT_EQ(a->selectTextRange(0, 5, true, true), 1);
+  EXPECT_EQ(hilited(list), "2");
+  EXPECT_EQ(gFocusedField, a);
+  // A press in another field ends a's editing: its selection goes before it is left.
+  EXPECT_EQ(clickAt(b, 0, 2), "exit a\n");
+  EXPECT_EQ(gFocusedField, b);
+  EXPECT_FALSE(a->hasTextSelection());
+  EXPECT_EQ(selection(b), "2,2");
+}
+
+TEST_F(FieldPointerTest, AHoverListReleasedOnItsBarTakesTheLineAfterTheFirstShownAsCurrent) {
+  std::string lines;
+  for (int i = 1; i <= 20; ++i) lines += "line " + std::to_string(i) + (i < 20 ? "\n" : "");
+  Field* f = field(lines.c_str(), kFieldListMode | kFieldHiliteFollowsPointer);
+  bool changed = false;
+  ASSERT_TRUE(f->setScrollbarProperty(kPropertyVScrollbar, StringRef::fromCString("true"), f->scrollX,
+                                      f->scrollY, f->barThickness, f->horizontalBar, f->verticalBar,
+                                      changed));
+  ASSERT_NE(f->verticalBar, nullptr);
+  (void)f->scrollVerticallyBy(3 * f->fixedLineHeight, true);
+  ASSERT_NE(f->topParagraph, f->paragraphs);
+  const Rect bar = f->verticalBar->rect;
+  (void)output([&] {
+    press(static_cast<int16_t>(bar.x + bar.width / 2), static_cast<int16_t>(bar.y + bar.height / 2));
+    release();
+  });
+  EXPECT_EQ(f->caretParagraph, f->topParagraph->nextAs<Paragraph>());
+}
+
 // A window system whose drags drop at once: the drag enters the window, moves to the drop point
 // and drops there, as the events of a real drag would reach the Application.
 class DroppingPlatform : public RecordingPlatform {
@@ -242,11 +331,16 @@ class DroppingPlatform : public RecordingPlatform {
     ++drags;
     gApplication->onPointerEnter(window, data);
     (void)gApplication->onPointerMotion(window, dropX, dropY);
+    caretField = gCaretShown ? gCaretField : nullptr;
+    caretRect = gCaretRect;
     return static_cast<int>(gApplication->onDrop(window));
   }
   NativeWindow* window = nullptr;
   int16_t dropX = 0, dropY = 0;
   int drags = 0;
+  // The caret shown at the drop point just before the drop.
+  Field* caretField = nullptr;
+  Rect caretRect;
 };
 
 TEST_F(FieldPointerTest, SelectedTextDraggedWithinItsFieldMovesAndTheMoveUndoes) {
@@ -270,6 +364,11 @@ TEST_F(FieldPointerTest, SelectedTextDraggedWithinItsFieldMovesAndTheMoveUndoes)
     release();
   });
   EXPECT_EQ(dropping->drags, 1);
+  // The drop caret stood at the drop point during the drag and went with the drop.
+  EXPECT_EQ(dropping->caretField, f);
+  EXPECT_LE(std::abs(dropping->caretRect.x - dropping->dropX), 2);
+  EXPECT_FALSE(f->stateFlags & kFieldShowsDropCaret);
+  EXPECT_FALSE(gCaretShown);
   EXPECT_EQ(text(f), "alpha gammabeta ");
   EXPECT_EQ(selection(f), "11,16");
   ASSERT_TRUE(gUndoRecorder->undo());
