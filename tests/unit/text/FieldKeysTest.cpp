@@ -290,6 +290,35 @@ TEST_F(FieldKeysTest, FocusMessagesAndTheFieldThatKeepsItsSelection) {
   EXPECT_EQ(selection(a), "0,2");
 }
 
+TEST_F(FieldKeysTest, AFieldOfAnotherStackTakesTheTextCursorFromTheEditingField) {
+  Field* a = field("a", Rect{10, 10, 200, 40}, "one");
+  setScript(a, kFocusRecorder);
+  ASSERT_TRUE(card->setFocusTo(a));
+  ASSERT_TRUE(a->selectTextRange(0, 2, false, true));
+  stack->stateFlags |= kStackHasFocus;
+  Stack* other = addMainStack("other");
+  NativeWindow otherWindow;
+  other->rect = Rect{0, 0, 300, 200};
+  other->window = &otherWindow;
+  other->openCount = 1;
+  Card* otherCard = addCard(other);
+  otherCard->rect = other->rect;
+  otherCard->open();
+  Field* b = addControl<Field>(other, otherCard);
+  b->rect = Rect{10, 10, 200, 40};
+  b->flags |= kVisible;
+  otherCard->addControl(b, false);
+  ASSERT_TRUE(b->setText(0, StringRef::fromCString("two"), false));
+  // The editing field's selection goes, then its stack loses the focus and with it the field.
+  EXPECT_EQ(output([&] { other->bringToFront(b); }), "exit a\n");
+  EXPECT_FALSE(a->stateFlags & kHasFocus);
+  EXPECT_FALSE(a->hasTextSelection());
+  EXPECT_EQ(gFocusedField, b);
+  otherCard->close();
+  other->window = nullptr;
+  other->openCount = 0;
+}
+
 TEST_F(FieldKeysTest, TypingHidesThePointerUntilItMoves) {
   Field* f = editing("abc");
   move(390, 290);
