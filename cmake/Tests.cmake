@@ -161,7 +161,8 @@ if(XK_X11_TEST_SOURCES)
   target_link_libraries(xk_x11_tests PRIVATE xkengine GTest::gtest GTest::gtest_main)
   target_compile_definitions(xk_x11_tests PRIVATE XK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   foreach(group Window StackWindow Selection DragDrop Options Pointer Popup WindowTakeOver Dialog Screen
-                Snapshot ImageTransfer ImageShape FieldClipboard FieldPointer FieldTyping Player)
+                Snapshot ImageTransfer ImageShape FieldClipboard FieldPointer FieldTyping Player
+                Magnifier)
     add_test(NAME x11/${group}
       COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/run-under-xvfb.sh $<TARGET_FILE:xk_x11_tests>
               --gtest_filter=X11${group}Test.*)

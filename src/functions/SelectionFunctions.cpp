@@ -243,8 +243,22 @@ int SelectedFieldFunction::evaluate(ScriptValue& context) {
   return 1;
 }
 
-// Waiting: the image the paint tools edit comes with the paint tools.
-XK_EVALUATE_NOT_BUILT(SelectedImageFunction)
+// The image that holds the paint selection, as "image 2"; empty when none does.
+int SelectedImageFunction::evaluate(ScriptValue& context) {
+  if (!gImageWithSelection) {
+    context.setText(gEmptyText);
+    return 1;
+  }
+  ScriptValue number(context);
+  number.clear();
+  uint32_t n = 0;
+  if (gImageWithSelection->getProperty(0, kPropertyNumber, number, StringRef(), false) &&
+      number.tryNumber() && number.number > 0)
+    n = number.toNonNegativeInt();
+  context.setText(StringRef::fromCString(("image " + std::to_string(n)).c_str()));
+  context.makeTextOwned();
+  return 1;
+}
 
 // The long ids of the objects selected in edit mode, one per line.
 int SelectedObjectsFunction::evaluate(ScriptValue& context) {

@@ -1,5 +1,6 @@
 // Images: construction, copying, opening and closing, the decoded picture, input and geometry.
 #include "images/Image.h"
+#include "images/paint/Magnifier.h"
 #include "images/paint/PaintState.h"
 
 #include <cstring>
@@ -58,6 +59,7 @@ Image::~Image() {
   abandonSelection();
   stateFlags &= ~(kImagePaintTracking | kImagePolygonDrawn);  // no gesture ends while the image goes
   if (gPaintedImage == this) gPaintedImage = nullptr;
+  if (gMagnifiedImage == this) gMagnifiedImage = nullptr;
   while (openCount) close();
   releaseDecodedBuffers();
   releaseStoredData(true);
@@ -115,6 +117,7 @@ void Image::open() {
 
 void Image::close() {
   if (openCount == 1) {
+    if (stateFlags & kImageMagnified) closeMagnifier(true);
     finishPaintGesture();
     dropSelection();
     // Borrowed pixmaps go back to their owners when the image closes.
@@ -252,6 +255,11 @@ void Image::armFrameTimer() {
 }
 
 void Image::deliverTimedMessage(StringRef name, Parameter* parameters) {
+  if (namesEngineMessage(name, kMessageRepeatTick)) {
+    deleteParameterList(parameters);
+    magnifierTick();
+    return;
+  }
   if (!namesEngineMessage(name, kMessageTimerTick)) {
     Control::deliverTimedMessage(name, parameters);
     return;

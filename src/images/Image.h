@@ -337,6 +337,41 @@ class Image : public Control {
   // Crops the image to getContentBounds(0); false as crop is.
   bool cropToContent();
 
+  // --- The magnifier (paint/Magnifier.cpp) ---
+  // Shows a region of the image enlarged in the magnifier stack: the stack is sized to the
+  // image's size times the zoom at most and to 32 card pixels times the zoom at the start, the
+  // region (the stack's size over the zoom) is centred on the point (image coordinates) and kept
+  // on the part of the image the card shows, and the stack's window opens beside the image's
+  // stack. Another magnified image stops being magnified. False, nothing changed, when there is
+  // no magnifier stack.
+  bool openMagnifier(int16_t x, int16_t y);
+  // Ends magnifying (nothing when the image is not magnified); with closeStack the magnifier
+  // stack's window closes too.
+  void closeMagnifier(bool closeStack);
+  // The magnifier view redraws what shows the card rectangle; nothing when it shows none of it.
+  void refreshMagnifier(const Rect& area);
+  // Draws the view's area (the magnifier's card coordinates): the image's card over the region,
+  // each of its pixels a block of the zoom's size.
+  void drawMagnified(DrawContext* context, const Rect& area);
+  // The animated frame around the region on the card: eight one-pixel rings, striped by the
+  // marquee's phase.
+  void drawMagnifierFrame(DrawContext* context);
+  // The pointer in the view (coordinates relative to the view): the image's pointer goes to the
+  // pixel under it and a gesture under way goes on.
+  bool magnifierMouseMove(int16_t x, int16_t y);
+  // A press in the view: the eyedropper picks the view's colour there, the control key closes
+  // the magnifier, button 2 paints nothing, and the others paint as a press on the image would.
+  bool magnifierMouseDown(uint16_t button);
+  bool magnifierMouseUp();
+  // A polygon's double press is swallowed and its double release ends it.
+  bool magnifierDoubleDown(uint16_t button);
+  bool magnifierDoubleUp(uint16_t button);
+  // repeatTick of a magnified image: a creation or edit tool closes the magnifier, others step
+  // the frame's stripes on and arm the next tick.
+  void magnifierTick();
+  // Redraws as every control does, and refreshes the magnifier where it shows the area.
+  void redrawRect(const Rect& area, bool force) override;
+
   // --- Geometry and hit tests (Image.cpp) ---
   // An animated image only moves; otherwise the decoded picture follows a new size.
   void setRect(const Rect& newRect) override;

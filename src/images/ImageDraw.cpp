@@ -35,7 +35,7 @@ void Image::draw(DrawContext* context, const Rect& clip, bool contentOnly) {
   if (contentOnly) return;
   if (layer) context->endLayer();
   if (stateFlags & kImageHasSelection) drawPaintSelection(context);
-  // Waiting: the magnifier outline comes with the magnifier.
+  if (stateFlags & kImageMagnified) drawMagnifierFrame(context);
   if (stateFlags & kSelected) drawGrabbers(context);
 }
 

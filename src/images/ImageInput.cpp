@@ -6,14 +6,17 @@
 
 #include "images/paint/PaintBuffers.h"
 #include "images/paint/PaintState.h"
+#include "objects/Card.h"
 #include "objects/Stack.h"
 #include "objects/Tools.h"
 #include "objects/UndoRecord.h"
 #include "platform/Platform.h"
+#include "script/EngineMessages.h"
+#include "shell/Application.h"
 
 namespace {
 
-// The tools whose presses paint (the eyedropper's press does nothing here).
+// The tools whose presses reach the paint entry points (the eyedropper's picks a colour).
 bool isPaintingTool(int tool) {
   switch (tool) {
     case kToolBrush:
@@ -41,17 +44,23 @@ bool Image::mouseMove(int16_t x, int16_t y) {
   if (stateFlags & kTrackingMenu) return BaseObject::mouseMove(x, y);
   if (!(flags & kVisible) && !gShowInvisibleObjects) return false;
   const int tool = toolInForce(this);
-  if (stateFlags & (kImagePaintTracking | kImageMovingSelection | kImagePolygonDrawn)) {
+  const bool tracking =
+      (stateFlags & (kImagePaintTracking | kImageMovingSelection | kImagePolygonDrawn)) != 0;
+  if (tracking) {
     lastPointerX = x;
     lastPointerY = y;
     paintMouseStillDown();
-    return true;
+  } else {
+    if ((stateFlags & kImageHasSelection) && tool != kToolSelect) dropSelection();
+    if (!isPaintingTool(tool)) return Control::mouseMove(x, y);
+    lastPointerX = x;
+    lastPointerY = y;
   }
-  if ((stateFlags & kImageHasSelection) && tool != kToolSelect) dropSelection();
-  if (!isPaintingTool(tool)) return Control::mouseMove(x, y);
-  lastPointerX = x;
-  lastPointerY = y;
-  return rectContains(rect, x, y) || (stateFlags & kPressed);
+  // The paint tools but the eyedropper tell scripts where the pointer is over the picture (once a
+  // move: the card's search for the control under the pointer is no move of its own).
+  if (tool != kToolDropper && !(flags & kImageLinked) && gHoverControl == this && rectContains(rect, x, y))
+    (void)sendMessageWithTwoNumbers(engineMessageText(kMessagePointerMoved), x, y);  // a notice
+  return tracking || rectContains(rect, x, y) || (stateFlags & kPressed);
 }
 
 bool Image::mouseDown(uint16_t button) {
@@ -70,10 +79,23 @@ bool Image::mouseDown(uint16_t button) {
     }
     return true;
   }
-  if (!isPaintingTool(tool)) return Control::mouseDown(button);
+  if (!isPaintingTool(tool)) {
+    // An edit tool's press ends magnifying.
+    if (button == 1 && (tool == kToolImage || tool == kToolPointer) && (stateFlags & kImageMagnified))
+      closeMagnifier(true);
+    return Control::mouseDown(button);
+  }
   if (stateFlags & kPressed) return true;
   if (button != 1 && button != 3) return true;
   stateFlags |= kPressed;
+  if (tool == kToolDropper) {
+    // The eyedropper paints nothing: the card picks the colour under the pointer.
+    Stack* stack = getStack();
+    Card* card = getCard(0);
+    if (button == 1 && card)
+      (void)card->pickColorAt(stack ? static_cast<NativeWindow*>(stack->window) : nullptr, gMouseX, gMouseY);
+    return true;
+  }
   if (button == 3) gEraseMode = 1;
   if (!(stateFlags & kImagePixmapBorrowed)) paintMouseDown();
   return true;

@@ -370,8 +370,10 @@ int Image::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case kPropertyMagnify: {
       bool on = false;
       if (!parseBoolean(text, on)) return failPropertyWithText(kRuntimeBadBoolean, value);
-      // Waiting: the magnifier is a later step's; there is none to open.
-      return on ? failPropertyWithText(kRuntimeNoSuchSetProperty, value) : 1;
+      if (on == ((stateFlags & kImageMagnified) != 0)) return 1;
+      if (!on) closeMagnifier(true);
+      else (void)openMagnifier(static_cast<int16_t>(rect.width / 2), static_cast<int16_t>(rect.height / 2));
+      return 1;
     }
     case kPropertyHotSpot: {
       int16_t x = 0, y = 0;

@@ -14,6 +14,7 @@ class CardData;
 class Control;
 class ControlEntry;
 class Field;
+class NativeWindow;
 
 // Bits of the flags word as the card uses them.
 enum CardFlagBits : uint32_t {
@@ -119,6 +120,10 @@ class Card : public BaseObject {
   // A card-sized image copied from the template, on top of the card and under the pointer,
   // which then gets the pointer's move and the press of button 1. False when none was made.
   bool createPaintImage();
+  // The eyedropper: reads the colour at the point of the window (the screen for null) and sends
+  // colorPicked with it as "r,g,b" (8-bit components). False, nothing sent, when the window
+  // system gives no colour there.
+  bool pickColorAt(NativeWindow* window, int16_t x, int16_t y);
   bool isAreaClear(BaseObject* control, const Rect& area) override;
   void redrawRect(const Rect& area, bool force) override;
   uint16_t getFocusBorderWidth() const override;
@@ -270,7 +275,6 @@ class Card : public BaseObject {
   // Plays the release of a press whose button is already up (see mouseDown).
   void playEarlyRelease(uint16_t button, bool doubleClick);
   bool createControlByTool(int tool);
-  bool pickColor();
 };
 
 // The selection rectangle of the pointer tool: where its drag started and the rectangle now.

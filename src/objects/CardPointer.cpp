@@ -282,7 +282,8 @@ bool Card::mouseDown(uint16_t button) {
       gSelectionRect.startY = gMouseY;
       gSelectionRect.rect = Rect{gMouseX, gMouseY, 1, 1};
       return true;
-    case kToolDropper: return pickColor();
+    case kToolDropper:
+      return pickColorAt(stack ? static_cast<NativeWindow*>(stack->window) : nullptr, gMouseX, gMouseY);
     case kToolHelp: return true;
     default: return false;
   }
@@ -334,12 +335,9 @@ bool Card::createPaintImage() {
   return image->mouseDown(1);
 }
 
-bool Card::pickColor() {
-  Stack* stack = getStack();
+bool Card::pickColorAt(NativeWindow* window, int16_t x, int16_t y) {
   Color color;
-  if (!gPlatform || !gPlatform->pickPixelColor(stack ? static_cast<NativeWindow*>(stack->window) : nullptr,
-                                               gMouseX, gMouseY, &color))
-    return false;
+  if (!gPlatform || !gPlatform->pickPixelColor(window, x, y, &color)) return false;
   char text[32];
   std::snprintf(text, sizeof text, "%u,%u,%u", color.red >> 8, color.green >> 8, color.blue >> 8);
   // a notice

@@ -8,6 +8,7 @@
 #include "controls/Graphic.h"
 #include "controls/Scrollbar.h"
 #include "images/Image.h"
+#include "images/paint/MagnifierView.h"
 #include "media/Player.h"
 #include "objects/Group.h"
 #include "script/ScriptGlobals.h"
@@ -52,9 +53,7 @@ Control* newControlForTag(uint8_t tag, bool& known) {
     case kEpsObjectTag: return new (std::nothrow) EpsObject();
     case kPlayerTag: return new (std::nothrow) Player();
     case kColorPaletteTag: return new (std::nothrow) ColorPalette();
-    // Waiting: magnifier views are read once their class exists; a group holding one cannot be
-    // read.
-    case kMagnifierTag: return nullptr;
+    case kMagnifierTag: return new (std::nothrow) MagnifierView();
     default: known = false; return nullptr;
   }
 }

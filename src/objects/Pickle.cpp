@@ -208,9 +208,8 @@ BaseObject* newObjectForTag(uint8_t tag, bool& known) {
     case kCardTag: return new (std::nothrow) Card();
     case kAudioClipTag: return new (std::nothrow) AudioClip();
     case kVideoClipTag: return new (std::nothrow) VideoClip();
-    case kMagnifierTag:
     case kControl25Tag:
-      // Waiting: these classes are read once they exist; a pickle of one is refused.
+      // Waiting: this class is read once it exists; a pickle of one is refused.
       return nullptr;
     default: return newControlForTag(tag, known);
   }

@@ -289,9 +289,10 @@ int Stack::loadObjects(FileStream* stream, const char* versionText) {
       continue;
     }
     if (tag == kButtonTag || tag == kScrollbarTag || tag == kImageTag || tag == kGraphicTag ||
-        tag == kFieldTag || tag == kEpsObjectTag || tag == kColorPaletteTag || tag == kPlayerTag) {
+        tag == kFieldTag || tag == kEpsObjectTag || tag == kColorPaletteTag || tag == kPlayerTag ||
+        tag == kMagnifierTag) {
       // Of the controls only buttons, scrollbars, images, graphics, fields, EPS objects, colour
-      // palettes and players read their records yet.
+      // palettes, players and magnifier views read their records yet.
       bool known = false;
       Control* control = newControlForTag(tag, known);
       if (!control) return kStreamReadFailed;

@@ -238,6 +238,7 @@ int setToolProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
       return 1;
     case kPropertyBrushColor:
     case kPropertyPenColor:
+      readBackPaintedPixels();
       if (!setColorSetting(node, code, value, code == kPropertyBrushColor ? &gBrushColor : &gPenColor))
         return 0;
       if (gImageCache) gImageCache->release(code == kPropertyBrushColor ? gBrushPattern : gPenPattern);
@@ -265,6 +266,7 @@ int setToolProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
     }
     case kPropertyBrushPattern:
     case kPropertyPenPattern: {
+      readBackPaintedPixels();
       uint32_t id = 0;
       if (!value.toUInt32(id, line, column,
                           code == kPropertyBrushPattern ? kRuntimeBadBrushPattern : kRuntimeBadPenPattern))

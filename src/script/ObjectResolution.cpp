@@ -176,9 +176,9 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
         case kFunctionSelectedField:
         case kFunctionSelectedLine:
         case kFunctionSelectedText: start = gFocusedField; break;
+        case kFunctionSelectedImage: start = gImageWithSelection; break;
         default:
-          // Waiting: the found field and the image with a selection come with find and the paint
-          // tools; until then those functions name no object.
+          // Waiting: the found field comes with find; until then it names no object.
           start = nullptr;
           break;
       }

@@ -2,6 +2,7 @@
 // program's drag-and-drop protocol that runs across them.
 #include "controls/Button.h"
 #include "images/Image.h"
+#include "images/paint/Magnifier.h"
 #include "objects/Card.h"
 #include "objects/DataTransfer.h"
 #include "objects/Stack.h"
@@ -196,7 +197,7 @@ void Application::onWindowStateChanged(NativeWindow* window) {
 void Application::onExpose(NativeWindow* window, const Rect& area) {
   if (Stack* stack = findStackByWindow(window)) {
     stack->redrawRect(area);
-    // Waiting: the magnifier view redraws its magnified picture here once images can be painted.
+    if (gMagnifiedImage && gMagnifiedImage->getStack() == stack) gMagnifiedImage->refreshMagnifier(area);
     return;
   }
   if (gTooltip && gTooltip->ownsWindow(window)) {

@@ -137,20 +137,6 @@ TEST_F(X11StackWindowTest, OpacityReachesTheWindowManagersProperty) {
   EXPECT_NE(shown.find("= 858993459"), std::string::npos) << shown;  // 20% of 0xFFFFFFFF
 }
 
-// The pixels of the window that differ from the picture's (compared as 0x00RRGGBB).
-int differingPixels(X11Platform* x11, NativeWindow* window, Pixmap picture) {
-  const Bitmap& bits = picture->bits;
-  XImage* image = XGetImage(x11->display(), X11Platform::xidOf(window), 0, 0, bits.width, bits.height,
-                            AllPlanes, ZPixmap);
-  if (!image) return -1;
-  int differ = 0;
-  for (int y = 0; y < bits.height; ++y)
-    for (int x = 0; x < bits.width; ++x)
-      if ((XGetPixel(image, x, y) & 0xFFFFFF) != (readBitmapPixel(bits, x, y) & 0xFFFFFF)) ++differ;
-  XDestroyImage(image);
-  return differ;
-}
-
 TEST_F(X11StackWindowTest, TheTooltipAppearsInItsOwnWindowNearThePointerAndGoes) {
   NativeWindow* window = openStack();
   ASSERT_NE(window, nullptr);

@@ -1,6 +1,7 @@
 // The paint tools' settings, gesture state and paint selection.
 #include "images/paint/PaintState.h"
 
+#include "images/Image.h"
 #include "platform/Platform.h"
 
 uint16_t gLineWidth = 1;
@@ -31,3 +32,7 @@ uint8_t gMarqueePhase = 0;
 Bitmap* gSelectionMaskBitmap = nullptr;
 
 uint16_t paintPointLimit() { return gPlatform ? gPlatform->getMaxPoints() : 0x7FFF; }
+
+void readBackPaintedPixels() {
+  if (gPaintedImage && gPaintedImage->imagePixmap) deleteBitmap(gPaintedImage->readBackPixels(false, false));
+}

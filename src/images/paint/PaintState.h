@@ -42,5 +42,9 @@ extern uint8_t gMarqueePhase;         // 0-7, advanced by the marquee timer
 extern Bitmap* gSelectionMaskBitmap;  // the floating selection's mask read back
 inline constexpr uint16_t kMarqueeInterval = 200;  // milliseconds between marquee steps
 
+// Before a paint colour or pattern changes, and before another image is painted: the painted
+// image's pixels are read back into its colour table (which only screens of fewer than 16 bits
+// build). Nothing without a painted image that has pixels.
+void readBackPaintedPixels();
 // The most points a curve or polygon collects.
 uint16_t paintPointLimit();

@@ -10,6 +10,7 @@
 #include "graphics/DrawContext.h"
 #include "images/Image.h"
 #include "images/paint/FloodFill.h"
+#include "images/paint/Magnifier.h"
 #include "images/paint/PaintBuffers.h"
 #include "images/paint/PaintState.h"
 #include "objects/Stack.h"
@@ -456,12 +457,23 @@ static Rect bucketFill(Image& image) {
 
 void Image::paintMouseDown() {
   if (!gPlatform) return;
+  if (gPaintedImage != this) readBackPaintedPixels();
   gPaintedImage = this;
   ensurePixmaps();
   if (!imagePixmap || !maskPixmap || imagePixmap->bits.bitsPerPixel != 32) return;
   rotation = 0;
   gPaintAnchor = Point{lastPointerX, lastPointerY};
+  if (grabMagnifierFrame(*this)) return;
   const int tool = toolInForce(this);
+  if ((isStrokeTool(tool) || tool == kToolPencil) && (gModifierKeys & kControlKeyBit)) {
+    // The control key toggles the magnifier, centred on the pointer; nothing is painted.
+    gEraseMode = 0;
+    if (stateFlags & kImageMagnified) closeMagnifier(true);
+    else
+      (void)openMagnifier(static_cast<int16_t>(lastPointerX - rect.x),
+                          static_cast<int16_t>(lastPointerY - rect.y));
+    return;
+  }
   // Another image's selection is dropped: its floating buffers are the work copies the tools use.
   if (gImageWithSelection && gImageWithSelection != this)
     static_cast<Image*>(gImageWithSelection)->dropSelection();
@@ -470,12 +482,6 @@ void Image::paintMouseDown() {
   if (!gScriptedPointer) recordPaintUndo();
   Rect damaged;
   if (isStrokeTool(tool) || tool == kToolPencil) {
-    if (gModifierKeys & kControlKeyBit) {
-      // Waiting: the control key toggles the magnifier, which is the transforms' step; nothing
-      // is painted.
-      gEraseMode = 0;
-      return;
-    }
     stateFlags |= kImagePaintTracking;
     damaged = tool == kToolPencil ? drawPencilLine(*this) : stampStroke(*this, tool);
   } else if (tool == kToolBucket) {
@@ -509,6 +515,10 @@ void Image::paintMouseDown() {
 
 void Image::paintMouseStillDown() {
   if (!gPlatform || !imagePixmap || !maskPixmap) return;
+  if (gMagnifierRegionMoving) {
+    dragMagnifierFrame(*this);
+    return;
+  }
   const int tool = toolInForce(this);
   if (tool == kToolSelect || (stateFlags & kImageMovingSelection)) {
     selectMouseStillDown();
@@ -545,6 +555,10 @@ void Image::paintMouseUp() {
   const int tool = toolInForce(this);
   const bool polygon = (stateFlags & kImagePolygonDrawn) != 0;
   stateFlags &= ~(kImagePaintTracking | kImagePolygonDrawn);
+  if (gMagnifierRegionMoving) {
+    gMagnifierRegionMoving = 0;
+    return;
+  }
   if (!gPlatform || !imagePixmap || !maskPixmap) return;
   if (tool == kToolSelect || (stateFlags & kImageMovingSelection)) {
     selectMouseUp();

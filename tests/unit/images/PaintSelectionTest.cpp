@@ -312,4 +312,16 @@ TEST_F(PaintSelectionTest, TheMarqueeAtTwoPhasesAndAFloatingSelectionOverItsImag
   EXPECT_TRUE(cardMatchesGolden(stack, "paint-floating-selection"));
 }
 
+TEST_F(PaintSelectionTest, TheSelectedImageNamesTheImageThatHoldsTheSelection) {
+  place<Image>(Rect{300, 200, 20, 20});
+  setScript(card,
+            "on tellImage\n  put the selectedImage\nend tellImage\non tellWidth\n  put the width of the "
+            "selectedImage\nend tellWidth\n");
+  EXPECT_EQ(output([&] { sendTo(card, "tellImage", kSendHandled); }), "");
+  drag({{1, 1}, {10, 10}});
+  ASSERT_TRUE(holdsSelection());
+  EXPECT_EQ(output([&] { sendTo(card, "tellImage", kSendHandled); }), "image 1\n");
+  EXPECT_EQ(output([&] { sendTo(card, "tellWidth", kSendHandled); }), "40\n");
+}
+
 }  // namespace

@@ -345,4 +345,59 @@ TEST_F(PaintToolsTest, APaintPressOnAnEmptyCardMakesACardSizedImageAndPaintsIt) 
   EXPECT_EQ(color(0, 0, made), kWhite);
 }
 
+TEST_F(PaintToolsTest, TheEyedropperSendsTheColourUnderThePointerAndPaintsNothing) {
+  gBrushColor.red = 0xFFFF, gBrushColor.green = 0x8080, gBrushColor.blue = 0;
+  gDrawFilled = 1;
+  gLineWidth = 0;
+  gCurrentTool = kToolRectangle;
+  const std::string blank = pixels() + mask();
+  drag({{2, 2}, {20, 20}});
+  gBrushColor = Color{0xFFFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0};
+  ASSERT_EQ(stack->paint(card->rect), 1);
+  setScript(card, "on colorChanged c\n  put c\nend colorChanged\n");
+  gCurrentTool = kToolDropper;
+  const std::string painted = pixels() + mask();
+  EXPECT_EQ(click(int16_t(image->rect.x + 10), int16_t(image->rect.y + 10)), "255,128,0\n");
+  EXPECT_EQ(pixels() + mask(), painted);
+  ASSERT_TRUE(gUndoRecorder->undo());
+  EXPECT_EQ(pixels() + mask(), blank) << "the undo step is still the rectangle's";
+}
+
+TEST_F(PaintToolsTest, PaintToolsButTheEyedropperSendThePointersMovesOverThePicture) {
+  setScript(image, "on mouseMove x, y\n  put x & \",\" & y\nend mouseMove\n");
+  const int16_t x = int16_t(image->rect.x + 5), y = int16_t(image->rect.y + 6);
+  gCurrentTool = kToolPencil;
+  EXPECT_EQ(output([&] { move(x, y); }), "105,56\n");
+  EXPECT_EQ(output([&] { move(5, 5); }), "") << "outside the picture";
+  const std::string drawing = output([&] {
+    press(x, y);
+    move(int16_t(x + 1), y);
+    release();
+  });
+  EXPECT_EQ(drawing.rfind("105,56\n106,56\n", 0), 0u) << "also while the pencil draws: " << drawing;
+  gCurrentTool = kToolDropper;
+  EXPECT_EQ(output([&] { move(x, y); }), "");
+}
+
+TEST_F(PaintToolsTest, PaintColoursAndAnotherImagesPaintReadThePaintedPixelsBackIntoItsColourTable) {
+  platform->setScreenDepth(8);
+  gCurrentTool = kToolPencil;
+  clickAt(3, 4);
+  EXPECT_EQ(image->colorCount, 0);
+  setScript(card, "on setColour\n  set the penColor to \"red\"\nend setColour\n");
+  sendTo(card, "setColour", kSendHandled);
+  ASSERT_EQ(image->colorCount, 1) << "the one opaque pixel";
+  EXPECT_EQ(image->colors[0].red, 0);
+  // A red pixel, then a paint on another image reads the first one back again.
+  clickAt(5, 5);
+  Image* first = image;
+  image = place<Image>(Rect{200, 100, 40, 30});
+  image->open();
+  clickAt(1, 1);
+  EXPECT_EQ(gPaintedImage, image);
+  EXPECT_EQ(first->colorCount, 2);
+  EXPECT_EQ(image->colorCount, 0);
+  gPenColor = Color();
+}
+
 }  // namespace
