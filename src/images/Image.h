@@ -321,10 +321,14 @@ class Image : public Control {
   void selectAll();
   // Mirrors the selected pixels left to right (horizontal) or top to bottom.
   void flipSelection(bool horizontal);
-  // Rotates the selected pixels by the angle, growing an unlocked, not floating image to hold
-  // them. False, nothing changed, when the growth would pass the picture size limit or 16-bit
-  // coordinates. Waiting: the rotation itself is the transforms' step; until it comes every
-  // rotation answers false and leaves the selection as it was.
+  // Rotates the selected pixels by the angle (degrees, counter-clockwise), smoothed by the scaling
+  // quality. An unlocked image grows to hold the turned area about the selection's centre (moving
+  // its rectangle when it grows up or to the left); a locked image, or a floating selection,
+  // keeps the size and the turned area is cut to it about the centre. The turned pixels replace
+  // the selection; the corners they leave keep what was there. An image holding the turned
+  // selection (not floating) and an unlocked rectangle is then cut to its opaque pixels. False, nothing
+  // changed, when the turn or the growth would pass the picture size limit or 16-bit coordinates, or memory
+  // ran out.
   bool rotateSelection(int16_t angle);
   // Resizes the pixels to the rectangle (card coordinates), keeping the pixels under it, and
   // moves the image there; null crops to the image's own rectangle. False when memory ran out

@@ -10,6 +10,7 @@
 #include "images/paint/FloodFill.h"
 #include "images/paint/PaintBuffers.h"
 #include "images/paint/PaintState.h"
+#include "images/paint/PixelWords.h"
 #include "images/paint/Rotation.h"
 #include "objects/DataTransfer.h"
 #include "objects/Stack.h"
@@ -67,6 +68,82 @@ void chooseSelectTool() {
   if (gCurrentTool == kToolSelect) return;
   gToolBeforeSelect = gCurrentTool;
   gCurrentTool = kToolSelect;
+}
+
+void fillWhite(Pixmap pixmap) {
+  for (int y = 0; y < pixmap->bits.height; ++y)
+    for (int x = 0; x < pixmap->bits.width; ++x) writeBitmapPixel(pixmap->bits, x, y, kWhitePixel);
+}
+
+// An alpha bitmap of the image's pixel size from its mask: 255 where opaque, else 0. Null without
+// memory.
+Bitmap* alphaFromMask(const Image& image) {
+  Bitmap* alpha = gPlatform->createBitmap(8, image.pixelWidth, image.pixelHeight);
+  if (alpha)
+    for (int y = 0; y < image.pixelHeight; ++y)
+      for (int x = 0; x < image.pixelWidth; ++x)
+        writeBitmapPixel(*alpha, x, y, readBitmapPixel(image.maskPixmap->bits, x, y) ? 255 : 0);
+  return alpha;
+}
+
+// The selected pixels (of the floating buffers, else of the image over the area) as premultiplied
+// words with their alpha, else their mask, folded in, turned by the angle (smoothed by the image's
+// scaling quality). Null without memory or past the picture size limit.
+Bitmap* turnedSelection(const Image& image, bool floating, const Rect& area, int16_t angle) {
+  const int16_t sx = floating ? 0 : area.x, sy = floating ? 0 : area.y;
+  Bitmap* pixels = gPlatform->getBitmap(floating ? gPaintWorkImage : image.imagePixmap, sx, sy, area.width,
+                                        area.height, 0);
+  Bitmap* mask =
+      gPlatform->getBitmap(floating ? gPaintWorkMask : image.maskPixmap, sx, sy, area.width, area.height, 0);
+  const Bitmap* alpha = floating ? gPaintWorkAlpha : image.alphaBitmap;
+  Bitmap* turned = nullptr;
+  if (pixels && mask && pixels->bitsPerPixel == 32) {
+    for (int y = 0; y < area.height; ++y)
+      for (int x = 0; x < area.width; ++x) {
+        const uint32_t a = alpha                          ? readBitmapPixel(*alpha, sx + x, sy + y)
+                           : readBitmapPixel(*mask, x, y) ? 255
+                                                          : 0;
+        writeBitmapPixel(*pixels, x, y,
+                         premultipliedPixel((readBitmapPixel(*pixels, x, y) & 0xFFFFFF) | a << 24));
+      }
+    turned = rotateBitmap(*pixels, angle, image.scalingQuality);
+  }
+  gPlatform->destroyBitmap(pixels);
+  gPlatform->destroyBitmap(mask);
+  return turned;
+}
+
+// The canvas grows to the rectangle (card coordinates, holding the image's own): new pixmaps and
+// alpha cleared to transparent white with the old pixels copied in at their place, the undo
+// copies freed. False, nothing changed, without memory.
+bool growCanvas(Image& image, const Rect& grown) {
+  Pixmap pixels = gPlatform->createPixmap(grown.width, grown.height, image.imagePixmap->bits.depth, 0);
+  Pixmap mask = gPlatform->createPixmap(grown.width, grown.height, 1, 0);
+  Bitmap* alpha = image.alphaBitmap ? gPlatform->createBitmap(8, grown.width, grown.height) : nullptr;
+  if (!pixels || !mask || (image.alphaBitmap && !alpha)) {
+    gPlatform->destroyPixmap(pixels);
+    gPlatform->destroyPixmap(mask);
+    gPlatform->destroyBitmap(alpha);
+    return false;
+  }
+  fillWhite(pixels);
+  const int16_t dx = int16_t(image.rect.x - grown.x), dy = int16_t(image.rect.y - grown.y);
+  const uint16_t w = image.pixelWidth, h = image.pixelHeight;
+  (void)gPlatform->copyArea(image.imagePixmap, pixels, false, 0, 0, w, h, dx, dy, kRasterOpCopy);
+  (void)gPlatform->copyArea(image.maskPixmap, mask, false, 0, 0, w, h, dx, dy, kRasterOpCopy);
+  if (alpha) copyAlphaRect(*image.alphaBitmap, *alpha, 0, 0, w, h, dx, dy);
+  gPlatform->destroyPixmap(image.imagePixmap);
+  gPlatform->destroyPixmap(image.maskPixmap);
+  gPlatform->destroyBitmap(image.alphaBitmap);
+  image.imagePixmap = pixels;
+  image.maskPixmap = mask;
+  image.alphaBitmap = alpha;
+  image.pixelWidth = grown.width;
+  image.pixelHeight = grown.height;
+  image.rect = grown;
+  freeUndoCopies(*gPlatform);
+  image.readBackMask();
+  return true;
 }
 
 }  // namespace
@@ -162,13 +239,7 @@ void Image::liftSelection(bool deleteOriginal) {
 void Image::stampSelection() {
   if (!gPaintWorkMask || !gPaintWorkImage || !imagePixmap || !maskPixmap) return;
   const Rect& s = gPaintSelection;
-  if (gPaintWorkAlpha && !alphaBitmap && gPlatform) {
-    alphaBitmap = gPlatform->createBitmap(8, pixelWidth, pixelHeight);
-    if (alphaBitmap)
-      for (int y = 0; y < pixelHeight; ++y)
-        for (int x = 0; x < pixelWidth; ++x)
-          writeBitmapPixel(*alphaBitmap, x, y, readBitmapPixel(maskPixmap->bits, x, y) ? 255 : 0);
-  }
+  if (gPaintWorkAlpha && !alphaBitmap && gPlatform) alphaBitmap = alphaFromMask(*this);
   for (int y = 0; y < s.height; ++y)
     for (int x = 0; x < s.width; ++x) {
       const int tx = s.x + x, ty = s.y + y;
@@ -375,16 +446,80 @@ void Image::flipSelection(bool horizontal) {
 bool Image::rotateSelection(int16_t angle) {
   if (!(stateFlags & kImageHasSelection) || !gPlatform || !imagePixmap || !maskPixmap) return false;
   const bool floating = (stateFlags & kImageSelectionHasPixels) && gPaintWorkImage && gPaintWorkMask;
-  const Rect& s = gPaintSelection;
-  Bitmap* source = gPlatform->getBitmap(floating ? gPaintWorkImage : imagePixmap, floating ? 0 : s.x,
-                                        floating ? 0 : s.y, s.width, s.height, 0);
-  Bitmap* rotated = source ? rotateBitmap(*source, angle, scalingQuality) : nullptr;
-  gPlatform->destroyBitmap(source);
-  if (!rotated) return false;
-  // Waiting: placing the rotated pixels comes with the rotation itself; rotateBitmap answers
-  // none yet, so this is never reached.
-  deleteBitmap(rotated);
-  return false;
+  const Rect s =
+      floating ? gPaintSelection : intersectRect(gPaintSelection, Rect{0, 0, pixelWidth, pixelHeight});
+  if (!s.width || !s.height) return false;
+  Bitmap* turned = turnedSelection(*this, floating, s, angle);
+  Rect grown, placed;
+  if (!turned || !rotatedSelectionPlace(rect, floating || (flags & kImageRectLocked), s, turned->width,
+                                        turned->height, grown, placed)) {
+    deleteBitmap(turned);
+    return false;
+  }
+  // Everything that may be refused is had first, so that a refusal changes nothing.
+  Pixmap workImage = nullptr, workMask = nullptr;
+  Bitmap* workAlpha = floating ? gPlatform->createBitmap(8, placed.width, placed.height) : nullptr;
+  if (floating) {
+    workImage = gPlatform->createPixmap(placed.width, placed.height, imagePixmap->bits.depth, 0);
+    workMask = gPlatform->createPixmap(placed.width, placed.height, 1, 0);
+  }
+  const Rect before = rect;
+  const bool grows = grown.width != rect.width || grown.height != rect.height;
+  if ((floating && (!workImage || !workMask || !workAlpha)) || (grows && !growCanvas(*this, grown))) {
+    gPlatform->destroyPixmap(workImage);
+    gPlatform->destroyPixmap(workMask);
+    gPlatform->destroyBitmap(workAlpha);
+    deleteBitmap(turned);
+    return false;
+  }
+  // The selection stays over the same pixels of the grown canvas.
+  gPaintSelection.x = int16_t(gPaintSelection.x + before.x - rect.x);
+  gPaintSelection.y = int16_t(gPaintSelection.y + before.y - rect.y);
+  if (!alphaBitmap) alphaBitmap = alphaFromMask(*this);
+  clearSelectionArea();
+  if (floating) {
+    // The floating buffers take the turned selection's size.
+    freeFloatingBuffers();
+    fillWhite(workImage);
+    gPaintWorkImage = workImage;
+    gPaintWorkMask = workMask;
+    gPaintWorkAlpha = workAlpha;
+  }
+  // The turned pixels, cut equally on both sides to the placed size, go where they cover something;
+  // the corners they leave keep what is there.
+  const int cx = (turned->width - placed.width) / 2, cy = (turned->height - placed.height) / 2;
+  const int ox = floating ? 0 : placed.x, oy = floating ? 0 : placed.y;
+  Pixmap pixels = floating ? gPaintWorkImage : imagePixmap;
+  Pixmap mask = floating ? gPaintWorkMask : maskPixmap;
+  Bitmap* alpha = floating ? gPaintWorkAlpha : alphaBitmap;
+  for (int y = 0; y < placed.height; ++y)
+    for (int x = 0; x < placed.width; ++x) {
+      const uint32_t word = readBitmapPixel(*turned, cx + x, cy + y);
+      const int tx = ox + x, ty = oy + y;
+      if (!(word >> 24) || tx < 0 || ty < 0 || tx >= pixels->bits.width || ty >= pixels->bits.height)
+        continue;
+      writeBitmapPixel(mask->bits, tx, ty, 1);
+      writeBitmapPixel(pixels->bits, tx, ty, opaqueFromPremultiplied(word));
+      if (alpha) writeBitmapPixel(*alpha, tx, ty, word >> 24);
+    }
+  deleteBitmap(turned);
+  gPaintSelection = placed;
+  if (floating) {
+    gSelectionMaskBitmap = gPlatform->getBitmap(gPaintWorkMask, 0, 0, placed.width, placed.height, 0);
+  } else {
+    readBackMask();
+    stateFlags |= kImageEdited;
+    // The image keeps only what shows, unless its rectangle is locked (it keeps its size); the
+    // selection stays over the same pixels. A floating selection is not part of the image yet, so
+    // its image is not cut to the rest.
+    const Rect uncropped = rect;
+    if (!(flags & kImageRectLocked)) (void)cropToContent();
+    gPaintSelection.x = int16_t(gPaintSelection.x - (rect.x - uncropped.x));
+    gPaintSelection.y = int16_t(gPaintSelection.y - (rect.y - uncropped.y));
+    if (grows) recordPaintUndo();
+  }
+  redrawRect(unionRect(before, rect), false);
+  return true;
 }
 
 bool Image::crop(const Rect* area) {
@@ -408,8 +543,7 @@ bool Image::crop(const Rect* area) {
     gPlatform->destroyBitmap(alpha);
     return false;
   }
-  for (int y = 0; y < target.height; ++y)
-    for (int x = 0; x < target.width; ++x) writeBitmapPixel(pixels->bits, x, y, kWhitePixel);
+  fillWhite(pixels);
   // The part of the old pixels under the new rectangle; a negative offset moves the destination.
   int sx = area ? target.x - old.x : 0, sy = area ? target.y - old.y : 0, dx = 0, dy = 0;
   if (sx < 0) dx = -sx, sx = 0;

@@ -1,6 +1,7 @@
 // The paint selection driven through the pointer and its operations: marquees, lifting, moving
 // and duplicating, the earlier tool after select-all and paste, pasted images, flip, crop,
-// delete, cut and copy, rotation's placement, and the marquee and floating selection drawn.
+// delete, cut and copy, turning and where a turned selection goes, and the marquee and floating selection
+// drawn.
 #include "../support/CardGolden.h"
 #include "PaintWorld.h"
 #include "images/codecs/PngDecoder.h"
@@ -245,13 +246,78 @@ TEST_F(PaintSelectionTest, APasteUnderAPaintToolFloatsTheClipboardsImageInThePai
   gClipboard = nullptr;
 }
 
-TEST_F(PaintSelectionTest, RotationWaitsAndLeavesTheSelectionWhileItsPlacementKeepsToTheLimits) {
-  drag({{1, 1}, {10, 10}});
-  const std::string before = pixels() + mask();
-  EXPECT_FALSE(image->rotateSelection(45));
-  EXPECT_TRUE(holdsSelection());
-  EXPECT_EQ(pixels() + mask(), before);
+// The whole picture opaque: rows of distinct colours.
+void paintAll(Image& image) {
+  for (int y = 0; y < image.pixelHeight; ++y)
+    for (int x = 0; x < image.pixelWidth; ++x) {
+      writeBitmapPixel(image.imagePixmap->bits, x, y,
+                       0xFF000000u | uint32_t(x * 6) << 16 | uint32_t(y * 8) << 8);
+      writeBitmapPixel(image.maskPixmap->bits, x, y, 1);
+    }
+  image.readBackMask();
+}
 
+TEST_F(PaintSelectionTest, TurningASelectAllGrowsAnUnlockedImageUpAndLeftAndKeepsALockedOnesSize) {
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "locked" : "unlocked");
+    const Rect home{100, 50, 40, 30};
+    ASSERT_TRUE(image->crop(&home));
+    if (locked) image->flags |= kImageRectLocked;
+    paintAll(*image);
+    const uint32_t centre = color(20, 15);
+    image->selectAll();
+    ASSERT_TRUE(image->rotateSelection(45));
+    EXPECT_EQ(image->pixelWidth, image->rect.width);
+    EXPECT_EQ(image->pixelHeight, image->rect.height);
+    if (locked) {
+      EXPECT_EQ(std::vector<int>({image->rect.x, image->rect.y, image->rect.width, image->rect.height}),
+                std::vector<int>({100, 50, 40, 30}));
+      EXPECT_EQ(color(20, 15), centre);
+    } else {
+      // 40 x 30 turned by 45 degrees is 50 x 50 about the same centre: 5 more on the left, 10 on top,
+      // less what the cut to the opaque pixels takes off the turned corners.
+      EXPECT_LT(image->rect.x, 100);
+      EXPECT_GE(image->rect.x, 95);
+      EXPECT_LT(image->rect.y, 50);
+      EXPECT_GE(image->rect.y, 40);
+      EXPECT_GE(image->rect.width, 48);
+      EXPECT_GE(image->rect.height, 48);
+      EXPECT_EQ(color(120 - image->rect.x, 65 - image->rect.y), centre);
+      EXPECT_FALSE(opaque(0, 0));  // a corner the turned picture leaves
+    }
+    image->dropSelection();
+  }
+}
+
+// A turned part of the picture leaves the pixels around it as they were.
+TEST_F(PaintSelectionTest, TurningAPartKeepsItsSurroundings) {
+  paintAll(*image);
+  const uint32_t around = color(8, 8);
+  drag({{10, 10}, {20, 20}});
+  ASSERT_TRUE(image->rotateSelection(45));
+  EXPECT_EQ(image->rect.width, 40);
+  // The turned 10 x 10 square is 15 x 15 from (8, 8); its corners keep the picture.
+  EXPECT_EQ(gPaintSelection.x, 8);
+  EXPECT_EQ(gPaintSelection.width, 15);
+  EXPECT_TRUE(opaque(8, 8));
+  EXPECT_EQ(color(8, 8), around);
+}
+
+// A floating selection turns in its own buffers, and its image is not cut to the rest: the red
+// square lifted and turned a quarter is still 7 x 7 opaque pixels when it is dropped.
+TEST_F(PaintSelectionTest, AFloatingSelectionTurnsInItsOwnBuffers) {
+  drag({{1, 1}, {10, 10}});
+  drag({{5, 5}, {25, 15}});
+  ASSERT_TRUE(floating());
+  ASSERT_TRUE(image->rotateSelection(90));
+  EXPECT_TRUE(floating());
+  EXPECT_EQ(image->rect.width, 40);
+  EXPECT_EQ(opaqueCount(), 0);
+  image->dropSelection();
+  EXPECT_EQ(opaqueCount(), 49);
+}
+
+TEST_F(PaintSelectionTest, ATurnedSelectionsPlacementKeepsToTheLimits) {
   struct Case {
     Rect image;
     bool keepSize;
