@@ -7,7 +7,12 @@
 class Expression;
 class ObjectRef;
 
-// Mirrors an image or the paint selection.
+// While flip or rotate names an image, the whole image is the paint selection and the tool in
+// force comes back afterwards; without one they work on the selection of the image being
+// painted, and do nothing when there is none.
+
+// Mirrors an image or the paint selection. Compile errors 133 (the image) and 134 (no direction
+// word); run-time errors 210 (no such image) and 211 (not an image).
 class FlipImageCommand : public Statement {
  public:
   ~FlipImageCommand() override;
@@ -18,7 +23,9 @@ class FlipImageCommand : public Statement {
   ObjectRef* image = nullptr;
 };
 
-// Rotates an image or the paint selection.
+// Rotates an image or the paint selection by a whole number of degrees (rounded half away from
+// zero, taken modulo 360). Compile errors 352 (the image) and 353 (the angle); run-time errors
+// 513 (no such image), 514 (not an image, or linked to its file) and 515 (the angle is no number).
 class RotateImageCommand : public Statement {
  public:
   ~RotateImageCommand() override;
@@ -29,7 +36,10 @@ class RotateImageCommand : public Statement {
   ObjectRef* image = nullptr;
 };
 
-// Resizes an image's canvas to a rectangle.
+// Resizes an image's canvas to a rectangle of the card (left, top, right, bottom; a width or height
+// below 1 becomes 1), keeping the pixels under it; without an image it does nothing. Compile
+// errors 72 (the image) and 73 (the rectangle); run-time errors 135 (no such image), 136 (not an
+// image, or linked to its file), 137 (the rectangle's expression) and 138 (not a rectangle).
 class CropImageCommand : public Statement {
  public:
   ~CropImageCommand() override;

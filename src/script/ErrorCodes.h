@@ -80,6 +80,8 @@
   X(kCompileCreateName, 69, "create folder and create alias: the name") \
   X(kCompileCreateWord, 70, "create: a word that names nothing it can make") \
   X(kCompileCreateNothing, 71, "create: nothing after the command") \
+  X(kCompileCropImage, 72, "crop: the image") \
+  X(kCompileCropRectangle, 73, "crop: the rectangle") \
   X(kCompileDecompressArgument, 74, "decompress: the argument") \
   X(kCompileIgnoredObject, 75, "define and undefine: the object") \
   X(kCompileIgnoredName, 76, "define and undefine: no name, or a word of expressions") \
@@ -138,6 +140,8 @@
   X(kCompileFindField, 130, "find: the field after \"in\"") \
   X(kCompileFindText, 131, "find: the text") \
   X(kCompileFindNothing, 132, "find: nothing follows the command") \
+  X(kCompileFlipImage, 133, "flip: the image") \
+  X(kCompileFlipDirection, 134, "flip: no direction word") \
   X(kCompileFlushEventsArgument, 135, "flushEvents: the argument") \
   X(kCompileFocusObject, 136, "focus: the object") \
   X(kCompileFontNamesArgument, 137, "fontNames: the argument") \
@@ -346,6 +350,8 @@
   X(kCompileResetWord, 349, "reset: not a word of what reset resets") \
   X(kCompileResourceArguments, 350, "copyResource, deleteResource, getResource, getResources and setResource: the arguments") \
   X(kCompileReturnValue, 351, "return: a value") \
+  X(kCompileRotateImage, 352, "rotate: the image") \
+  X(kCompileRotateAngle, 353, "rotate: the angle") \
   X(kCompileRoundArguments, 354, "round: the arguments") \
   X(kCompileSaveStack, 355, "save: the stack") \
   X(kCompileSavePath, 356, "save: the path after \"as\"") \
@@ -582,6 +588,10 @@
   X(kRuntimeCreateName, 132, "create: the name, or the folder's or alias's path") \
   X(kRuntimeCreateAliasName, 133, "create alias: the alias's path") \
   X(kRuntimeCreateCantModify, 134, "create: the default stack cannot be changed") \
+  X(kRuntimeCropNoImage, 135, "crop: no such image") \
+  X(kRuntimeCropNotImage, 136, "crop: not an image, or one linked to its file") \
+  X(kRuntimeCropRectangle, 137, "crop: the rectangle") \
+  X(kRuntimeCropNotRectangle, 138, "crop: not a rectangle") \
   X(kRuntimeDecompressArgument, 140, "decompress: the argument") \
   X(kRuntimeNotCompressed, 141, "decompress: not a gzip member, or too short for its header, optional fields and trailer") \
   X(kRuntimeDecompressFailed, 142, "decompress: a corrupt or cut-off deflate stream, or data whose length or CRC-32 differs from the trailer's") \
@@ -646,6 +656,8 @@
   X(kRuntimeFilterPattern, 207, "filter: the pattern") \
   X(kRuntimeFilterStore, 208, "filter: putting the kept lines back") \
   X(kRuntimeFindText, 209, "find: the text") \
+  X(kRuntimeFlipNoImage, 210, "flip: no such image") \
+  X(kRuntimeFlipNotImage, 211, "flip: not an image") \
   X(kRuntimeFlushEventsArgument, 212, "flushEvents: the argument") \
   X(kRuntimeFocusRefused, 213, "focus: no control, or one that takes no focus") \
   X(kRuntimeFontNamesArgument, 214, "fontNames: the argument") \
@@ -927,6 +939,9 @@
   X(kRuntimeResourceRestricted, 510, "copyResource, deleteResource, getResource, getResources and setResource: restricted mode") \
   X(kRuntimeReturnValue, 511, "return: a value") \
   X(kRuntimeRevertFirstStack, 512, "revert: the first stack cannot be reverted") \
+  X(kRuntimeRotateNoImage, 513, "rotate: no such image") \
+  X(kRuntimeRotateNotImage, 514, "rotate: not an image, or one linked to its file") \
+  X(kRuntimeRotateAngle, 515, "rotate: the angle is no number") \
   X(kRuntimeRoundArguments, 516, "round: an argument is no number") \
   X(kRuntimeSavePath, 517, "save: the path") \
   X(kRuntimeSaveRestricted, 518, "save: refused in restricted mode") \

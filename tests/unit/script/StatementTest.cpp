@@ -61,7 +61,7 @@ TEST_F(StatementTest, PlainStatementAndStatementsNotBuiltYet) {
   EXPECT_EQ(plain->execute(context), kExecContinue);
 
   // A command that is not built yet fails visibly, at parse and at run time.
-  std::unique_ptr<Statement> set(makeStatement(kStatementFlip));
+  std::unique_ptr<Statement> set(makeStatement(kStatementScrollSelection));
   EXPECT_EQ(set->parse(scanner), 0);
   EXPECT_EQ(std::string(compileErrors.getText().text.view()), "900,1,1,put");
   EXPECT_EQ(set->execute(context), kExecError);
