@@ -512,9 +512,10 @@ void MarkupReader::handleTag(uint16_t id, bool closing, StringRef attributes) {
     case kTagTitle: title(closing); return;
     case kTagParagraph:
       if (closing) {
-        // What follows a closing paragraph tag up to the next tag is the line break between them.
-        const void* next = std::memchr(in_ + pos_, '<', size_ - pos_);
-        pos_ = next ? static_cast<uint32_t>(static_cast<const uint8_t*>(next) - in_) : size_;
+        // The white space after a closing paragraph tag is the break between paragraphs; text
+        // there starts a paragraph of its own.
+        while (pos_ < size_ && isAsciiSpace(in_[pos_])) ++pos_;
+        if (pos_ < size_ && in_[pos_] != '<') endParagraph(false);
       } else {
         // Before any text or paragraph break the first paragraph tag starts the first paragraph.
         if (paragraphTagSeen_ || length_ || paragraph_ != ring_) endParagraph(false);
