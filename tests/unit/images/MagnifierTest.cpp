@@ -194,6 +194,38 @@ TEST_F(MagnifierTest, TheFrameRoundTheRegionIsStripedByThePhaseAndDraggingItMove
   EXPECT_TRUE(sameRect(gMagnifiedRegion, Rect{0, 0, 32, 32})) << "kept on the image";
 }
 
+TEST_F(MagnifierTest, APolygonDrawnInTheViewEndsOnItsFirstPointOrByADoubleRelease) {
+  coloured(100, 100);
+  ASSERT_NE(open(50, 50), nullptr);
+  gCurrentTool = kToolPolygon;
+  for (bool byDouble : {false, true}) {
+    SCOPED_TRACE(byDouble);
+    // Vertices at the blocks (2, 2), (12, 2) and (12, 12): image pixels (36, 36), (46, 36), (46, 46).
+    viewClick(8 * 2 + 1, 8 * 2 + 1);
+    EXPECT_TRUE(image->stateFlags & kImagePolygonDrawn) << "a release does not end it";
+    viewClick(8 * 12 + 1, 8 * 2 + 1);
+    viewClick(8 * 12 + 1, 8 * 12 + 1);
+    EXPECT_TRUE(image->stateFlags & kImagePolygonDrawn);
+    if (byDouble) {
+      viewMove(8 * 20, 8 * 20);
+      hold(1);
+      (void)gApplication->onMouseDoubleDown(viewWindow(), 1);
+      EXPECT_TRUE(image->stateFlags & kImagePolygonDrawn) << "the double press is swallowed";
+      hold(0);
+      (void)gApplication->onMouseDoubleUp(viewWindow(), 1);
+    } else {
+      viewClick(8 * 2 + 1, 8 * 2 + 1);
+    }
+    EXPECT_FALSE(image->stateFlags & kImagePolygonDrawn);
+    EXPECT_EQ(color(41, 36), 0u) << "the first side";
+    EXPECT_EQ(color(46, 41), 0u) << "the second side";
+    EXPECT_EQ(color(41, 41) == 0, !byDouble) << "the closing side only on the first point";
+    image->crop(nullptr);
+    coloured(100, 100);
+    ASSERT_NE(open(50, 50), nullptr);
+  }
+}
+
 // --- The record ---
 
 using MagnifierFileTest = StackFileFolderTest;
