@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchField.h"
 #include "PeerProcess.h"
 #include "commands/TextCommands.h"
 #include "objects/Card.h"
@@ -51,25 +52,10 @@ std::string makeText() {
 }
 
 // A field with the text on a card of a stack; the card is not opened.
-struct FieldSide {
-  Stack stack;
-  Card* card = nullptr;
-  Field* field = nullptr;
+struct FieldSide : BenchField {
   std::string text;
 
-  explicit FieldSide(const std::string& all) : text(all) {
-    card = new Card();
-    card->owner = &stack;
-    card->id = stack.newObjectId();
-    card->appendTo(stack.cards);
-    stack.currentCard = card;
-    field = new Field();
-    field->owner = card;
-    field->id = stack.newObjectId();
-    stack.registerObject(field);
-    card->addControl(field, false);
-    reset();
-  }
+  explicit FieldSide(const std::string& all) : text(all) { reset(); }
   void reset() { (void)field->setText(0, StringRef(text.data(), static_cast<uint32_t>(text.size())), false); }
 };
 

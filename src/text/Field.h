@@ -212,6 +212,27 @@ class Field : public Control {
   // A shown text is laid out from the top again and redrawn.
   void replaceRangeWithParagraphs(uint32_t cardId, uint32_t start, uint32_t end, Paragraph* ring);
 
+  // --- Styled text in and out (FieldStyledText.cpp, RtfExport.cpp) ---
+  // Replaces the card's text by the paragraphs of the RTF text, refusing keys meanwhile; a
+  // reading error keeps what was read and is reported in the result. 0 when memory ran out.
+  int setRtfText(uint32_t cardId, StringRef text);
+  // Replaces the card's text by 16-bit text cut at line feeds. 0 when memory ran out.
+  int setUnicodeText(uint32_t cardId, StringRef text);
+  // The paragraphs first to last as plain text with a line feed between each two: one-byte,
+  // or 16-bit with twoByte. False when memory ran out.
+  bool copyPlainText(ScriptValue& value, Paragraph* first, Paragraph* last, bool twoByte);
+  int getUnicodeText(uint32_t cardId, ScriptValue& value);
+  // The paragraphs first to last as an RTF document: a font and a colour table as needed, the
+  // runs' fonts, sizes and colours in groups, the styles as toggles, shifts in groups of their
+  // own. False when memory ran out.
+  bool exportRtf(ScriptValue& value, Paragraph* first, Paragraph* last);
+  int getRtfText(uint32_t cardId, ScriptValue& value);
+  // A range of the card's text as RTF (525) or 16-bit text (526): empty for an empty range.
+  // Setting replaces the range by the imported paragraphs, joined to the text at both ends.
+  // 0 when memory ran out.
+  int getStyledRange(uint32_t cardId, int code, ScriptValue& value, uint32_t start, uint32_t end);
+  int setStyledRange(uint32_t cardId, int code, StringRef text, uint32_t start, uint32_t end);
+
   // --- Text drag and drop (FieldDragDrop.cpp) ---
   // A drag from a read-only field, or from a press in the selection, sends dragStarted and makes
   // the field the drag source; unless a handler takes it, a drag from the selection carries the

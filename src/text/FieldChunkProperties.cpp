@@ -189,8 +189,8 @@ int Field::getChunkProperty(uint32_t cardId, int code, ScriptValue& value, bool 
       return 1;
     }
     case kPropertyRtfText:
-      // Waiting: markup and RTF of a range come with the styled text work.
-      return fail(kErrorNotBuiltYet, StringRef());
+    case kPropertyUnicodeText:
+      return getStyledRange(cardId, code, value, start, end) ? 1 : fail(kRuntimeOutOfMemory, StringRef());
     default: return fail(kRuntimeNoChunkProperty, StringRef());
   }
   Paragraph* ring = paragraphsOfCard(cardId);
@@ -327,8 +327,8 @@ int Field::setChunkProperty(uint32_t cardId, int code, StringRef text, uint32_t 
       return 1;
     }
     case kPropertyRtfText:
-      // Waiting: markup and RTF of a range come with the styled text work.
-      return fail(kErrorNotBuiltYet, StringRef());
+    case kPropertyUnicodeText:
+      return setStyledRange(cardId, code, text, start, end) ? 1 : fail(kRuntimeOutOfMemory, StringRef());
     case kPropertyForegroundColor:
     case kPropertyBackgroundColor:
       if (text.length != 0) {

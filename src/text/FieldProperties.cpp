@@ -172,10 +172,8 @@ int Field::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
     case kPropertyListBehavior: return flag(kFieldListMode);
     case kPropertyText: return getPlainText(cardId, value) ? 1 : failProperty(kRuntimeOutOfMemory);
     case kPropertyHtmlText: return getMarkupText(cardId, value) ? 1 : failProperty(kRuntimeOutOfMemory);
-    case kPropertyRtfText:
-    case kPropertyUnicodeText:
-      // Waiting: styled text in and out comes with its own work.
-      return failProperty(kErrorNotBuiltYet);
+    case kPropertyRtfText: return getRtfText(cardId, value) ? 1 : failProperty(kRuntimeOutOfMemory);
+    case kPropertyUnicodeText: return getUnicodeText(cardId, value) ? 1 : failProperty(kRuntimeOutOfMemory);
     case kPropertyFormattedText: {
       std::string text;
       if (Paragraph* first = openCount ? paragraphs : nullptr) {
@@ -402,7 +400,9 @@ int Field::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef 
       return setText(cardId, propertyText(value), false) ? 1 : failProperty(kRuntimeOutOfMemory);
     case kPropertyHtmlText: return setMarkupText(cardId, propertyText(value));
     case kPropertyRtfText:
-    case kPropertyUnicodeText: return failProperty(kErrorNotBuiltYet);
+      return setRtfText(cardId, propertyText(value)) ? 1 : failProperty(kRuntimeOutOfMemory);
+    case kPropertyUnicodeText:
+      return setUnicodeText(cardId, propertyText(value)) ? 1 : failProperty(kRuntimeOutOfMemory);
     case kPropertyFormattedText:
       if (!setText(cardId, propertyText(value), true)) return failProperty(kRuntimeOutOfMemory);
       finishPropertySet(oldRect, oldScrollX, oldScrollY, true, false);

@@ -422,17 +422,23 @@ TextRun* Paragraph::runAt(uint16_t position, bool forInsertion) {
 
 // --- Conversions ------------------------------------------------------------------------------
 
-uint32_t Paragraph::copyTextConverted(uint8_t* destination, bool twoByteOutput) {
+uint32_t Paragraph::copyTextConverted(uint8_t* destination, uint32_t room, bool twoByteOutput) {
   ensureRuns();
   uint32_t written = 0;
   TextRun* run = runs;
   do {
     const uint8_t* source = reinterpret_cast<const uint8_t*>(text) + run->start;
     bool twoByte = (run->flags & kRunTwoByte) != 0;
-    uint32_t produced = run->length;
-    if (twoByte == twoByteOutput) std::memcpy(destination + written, source, run->length);
-    else if (twoByteOutput) convertText(source, run->length, destination + written, 65535, produced);
-    else convertWideText(source, run->length, destination + written, 65535, produced);
+    const uint32_t left = room - written;
+    uint32_t produced = std::min<uint32_t>(run->length, left);
+    if (twoByte == twoByteOutput) {
+      if (twoByte) produced &= ~1u;
+      std::memcpy(destination + written, source, produced);
+    } else if (twoByteOutput) {
+      convertText(source, run->length, destination + written, left, produced);
+    } else {
+      convertWideText(source, run->length, destination + written, left, produced);
+    }
     written += produced;
     run = run->nextAs<TextRun>();
   } while (run != runs);

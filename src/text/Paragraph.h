@@ -129,9 +129,9 @@ class Paragraph : public ListNode {
   // Re-enters every own font in the current stack's table from the old stack's.
   void remapFonts(Stack* oldStack);
   bool acceptVisitor(VisitOrder order, Visitor& visitor);
-  // Writes the whole text into the destination as two-byte or one-byte text; answers the
-  // bytes written.
-  uint32_t copyTextConverted(uint8_t* destination, bool twoByteOutput);
+  // Writes the whole text into the destination (room for `room` bytes, whole characters only)
+  // as two-byte or one-byte text; answers the bytes written.
+  uint32_t copyTextConverted(uint8_t* destination, uint32_t room, bool twoByteOutput);
   // A copy of the text (allocateMemory, null when empty) with the last byte of every line but
   // the last replaced by a line feed.
   char* getTextWithLineBreaks(uint16_t& outLength);

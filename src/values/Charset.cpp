@@ -63,6 +63,30 @@ void convertWideText(const uint8_t* source, uint32_t length, uint8_t* destinatio
   produced = convertFromTwoByte(source, count * 2, destination);
 }
 
+bool hasHostForm(uint16_t character) {
+  if (character < 0x80 || (character >= 0xA0 && character <= 0xFF)) return true;
+  const uint8_t byte = unicodeToWindows1252(character);
+  return byte != '?' && windows1252ToUnicode(byte) == character;
+}
+
+void convertWideToHostRuns(const uint16_t* text, uint32_t count, uint8_t* destination, uint32_t& consumed,
+                           uint32_t& produced) {
+  uint32_t n = 0;
+  if (count && !hasHostForm(text[0])) {
+    while (n < count && !hasHostForm(text[n])) ++n;
+    consumed = n;
+    produced = 0;
+    return;
+  }
+  for (; n < count; ++n) {
+    const uint16_t c = text[n];
+    if (c < 0x80) destination[n] = static_cast<uint8_t>(c);
+    else if (hasHostForm(c)) destination[n] = unicodeToWindows1252(c);
+    else break;
+  }
+  consumed = produced = n;
+}
+
 void appendUtf8(std::string& out, uint32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);

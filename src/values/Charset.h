@@ -25,6 +25,15 @@ void convertText(const uint8_t* source, uint32_t length, uint8_t* destination, u
 void convertWideText(const uint8_t* source, uint32_t length, uint8_t* destination, uint32_t capacity,
                      uint32_t& produced);
 
+// Two-byte text in pieces of the host set: converts the longest prefix of the `count` units whose
+// characters all have one-byte forms into `destination` (room for `count` bytes), answering its
+// units in `consumed` and its bytes in `produced`; when the first unit has no one-byte form,
+// answers in `consumed` the length of the prefix without one-byte forms and 0 in `produced`.
+void convertWideToHostRuns(const uint16_t* text, uint32_t count, uint8_t* destination, uint32_t& consumed,
+                           uint32_t& produced);
+// Whether the character has a one-byte form in the host set.
+bool hasHostForm(uint16_t character);
+
 // Appends the code point (up to 0x10FFFF) as UTF-8.
 void appendUtf8(std::string& out, uint32_t c);
 // What decodeUtf8 answers for a byte that starts no well-formed sequence.

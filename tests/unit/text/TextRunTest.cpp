@@ -196,13 +196,17 @@ TEST_F(ParagraphTextTest, TextConvertedAndWithLineBreaks) {
   p->firstRun()->splitAt(2)->flags |= kRunTwoByte;
   uint8_t out[16] = {};
   // To two-byte text the one-byte run is converted; to one-byte text the two-byte run is.
-  ASSERT_EQ(p->copyTextConverted(out, true), 6u);
+  ASSERT_EQ(p->copyTextConverted(out, sizeof out, true), 6u);
   const uint16_t* units = reinterpret_cast<const uint16_t*>(out);
   EXPECT_EQ(units[0], 'a');
   EXPECT_EQ(units[1], 'b');
   EXPECT_EQ(units[2], omega);
-  ASSERT_EQ(p->copyTextConverted(out, false), 3u);
+  ASSERT_EQ(p->copyTextConverted(out, sizeof out, false), 3u);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 3), "ab?");  // no host form for omega
+  // Only the room given is written, whole characters only.
+  std::memset(out, 0, sizeof out);
+  ASSERT_EQ(p->copyTextConverted(out, 5, true), 4u);
+  EXPECT_EQ(out[4], 0);
 
   field.rect.width = 30;
   Paragraph* wrapped = make("one two three four");
