@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/FontService.h"
@@ -40,7 +41,11 @@ class RtfWriter {
  public:
   explicit RtfWriter(std::string& out) : out_(out) {
     fonts_.push_back({kApplicationFontName, 0});
-    for (const auto& c : kPresetColors) colors_.push_back({c[0], c[1], c[2]});
+    fontIndexes_.emplace(kApplicationFontName, 0);
+    for (const auto& c : kPresetColors) {
+      colorIndexes_.emplace(keyOf({c[0], c[1], c[2]}), static_cast<int>(colors_.size()));
+      colors_.push_back({c[0], c[1], c[2]});
+    }
   }
 
   // One-byte text with bytes outside printable ASCII, the backslash and the braces escaped.
@@ -87,22 +92,22 @@ class RtfWriter {
     out_.append(text, static_cast<size_t>(n));
   }
 
+  // The index of the entry with the identical name, or of a new one.
   int fontIndex(const char* name, int script) {
     const std::string wanted = name ? name : "";
-    for (size_t i = 0; i < fonts_.size(); ++i)
-      if (fonts_[i].name == wanted) return static_cast<int>(i);
-    fonts_.push_back({wanted, script});
-    return static_cast<int>(fonts_.size() - 1);
+    const auto [at, added] = fontIndexes_.emplace(wanted, static_cast<int>(fonts_.size()));
+    if (added) fonts_.push_back({wanted, script});
+    return at->second;
   }
 
+  // The index of the first entry with the same red, green and blue bytes, or of a new one.
   int colorIndex(const Color& color) {
     const std::array<uint8_t, 3> wanted = {static_cast<uint8_t>(color.red >> 8),
                                            static_cast<uint8_t>(color.green >> 8),
                                            static_cast<uint8_t>(color.blue >> 8)};
-    for (size_t i = 0; i < colors_.size(); ++i)
-      if (colors_[i] == wanted) return static_cast<int>(i);
-    colors_.push_back(wanted);
-    return static_cast<int>(colors_.size() - 1);
+    const auto [at, added] = colorIndexes_.emplace(keyOf(wanted), static_cast<int>(colors_.size()));
+    if (added) colors_.push_back(wanted);
+    return at->second;
   }
 
   // The document start and the tables that were used.
@@ -143,8 +148,12 @@ class RtfWriter {
 
  private:
   std::string& out_;
+  static uint32_t keyOf(const std::array<uint8_t, 3>& c) { return uint32_t{c[0]} << 16 | c[1] << 8 | c[2]; }
+
   std::vector<FontEntry> fonts_;
+  std::unordered_map<std::string, int> fontIndexes_;
   std::vector<std::array<uint8_t, 3>> colors_;
+  std::unordered_map<uint32_t, int> colorIndexes_;
 };
 
 // The toggles that turn the current style into the new one: off in the order italic, bold,

@@ -505,11 +505,10 @@ void RtfReader::handleText(const Token& token) {
       g.encoding = 0;
       attributesChanged_ = true;
       if (token.number < 0) break;
-      for (size_t i = 0; i < fonts_.size(); ++i) {
-        if (fonts_[i].number != token.number) continue;
-        g.font = static_cast<int32_t>(i);
-        if (fonts_[i].charset != 1) g.encoding = kEncodingCodePage + codePageOfCharset(fonts_[i].charset);
-        break;
+      if (auto found = fontByNumber_.find(token.number); found != fontByNumber_.end()) {
+        const Font& font = fonts_[found->second];
+        g.font = static_cast<int32_t>(found->second);
+        if (font.charset != 1) g.encoding = kEncodingCodePage + codePageOfCharset(font.charset);
       }
       break;
     }
@@ -580,6 +579,7 @@ void RtfReader::handleFontTable(const Token& token) {
     fontEntryHasStar_ = false;
     if (!fontEntryPending_) return;
     if (token.character == ';') {
+      fontByNumber_.emplace(fontEntry_.number, fonts_.size());
       fonts_.push_back(fontEntry_);
       fontEntryPending_ = false;
     } else {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // One styled run as the reader hands it on (and as the plain-text import builds it).
@@ -96,8 +97,9 @@ class RtfReader {
   std::string pendingBytes_;
   std::vector<uint16_t> text_;
   std::vector<Group> groups_;
-  Group base_;              // the state outside every group
-  std::deque<Font> fonts_;  // a deque: run attributes borrow the names
+  Group base_;                                        // the state outside every group
+  std::deque<Font> fonts_;                            // a deque: run attributes borrow the names
+  std::unordered_map<int32_t, size_t> fontByNumber_;  // the first entry of each number
   std::vector<uint32_t> colors_;
   uint32_t binaryCount_ = 0;
   int32_t unicodeSkip_ = 0;
