@@ -43,5 +43,5 @@ int Variable::storeValue(const ScriptValue& newValue, int flag) {
 
 void Variable::setText(StringRef text) {
   if (text.length == 0) value.clear();
-  else value.setTextRef(text);
+  else value.setText(text);
 }

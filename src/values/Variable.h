@@ -32,7 +32,8 @@ class Variable {
   void commit(const ScriptValue& /*value*/, int /*flag*/) {}
   // Releases the value; the variable is empty.
   void clear() { value.clear(); }
-  // A non-empty text is borrowed as the value; an empty text empties the variable.
+  // A non-empty text is copied as the value (callers pass texts that do not outlive the call);
+  // an empty text empties the variable.
   void setText(StringRef text);
   // Releases the value and borrows the text (state text), whatever its length.
   void setTextRef(StringRef text) { value.setTextRef(text); }

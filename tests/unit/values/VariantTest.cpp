@@ -262,9 +262,12 @@ TEST(VariantTest, KeysAndCaseSensitivity) {
 
 TEST(VariableTest, TextsAndStores) {
   Variable variable(view("v"));
-  variable.setText(view("borrowed"));
+  // The text is copied: a result text made in a buffer that goes away stays readable.
+  std::string made = "cannot open movie " + std::to_string(12345);
+  variable.setText(view(made.c_str()));
+  made.assign(made.size(), 'X');
   EXPECT_EQ(variable.value.state, kValueText);
-  EXPECT_EQ(variable.value.ownedBytes, nullptr);
+  EXPECT_EQ(str(variable.value.text), "cannot open movie 12345");
   variable.setText(view(""));
   EXPECT_EQ(variable.value.state, kValueEmpty);  // empty, not an empty text
   variable.setTextRef(view(""));
