@@ -144,9 +144,10 @@ bool MovieStream::seek(int64_t time) {
   const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
   bool sought;
   if (rate > 0) {
+    // The stop is always set: left out, the segment would keep the stop of an earlier play.
     sought = gst_element_seek(pipeline_, rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, time * GST_MSECOND,
-                              stopTime_ < 0 ? GST_SEEK_TYPE_NONE : GST_SEEK_TYPE_SET,
-                              stopTime_ < 0 ? 0 : stopTime_ * GST_MSECOND);
+                              GST_SEEK_TYPE_SET,
+                              stopTime_ < 0 ? GST_CLOCK_TIME_NONE : GstClockTime(stopTime_ * GST_MSECOND));
   } else {
     sought = gst_element_seek(pipeline_, rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, 0,
                               GST_SEEK_TYPE_SET, time * GST_MSECOND);
@@ -168,6 +169,7 @@ bool MovieStream::play(double rate, int64_t stopTime) {
   stopTime_ = stopTime;
   int64_t from = position();
   if (rate > 0 && (from >= (stopTime >= 0 ? stopTime : duration_))) from = 0;
+  playedFrom_ = from;
   const bool wasPlaying = playing_;
   playing_ = false;  // the seek waits for the frame while paused
   if (!seek(from)) {

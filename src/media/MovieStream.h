@@ -57,6 +57,10 @@ class MovieStream {
   // Plays at the rate from the current position up to stopTime (-1: to the end), as one seek;
   // a rate of 0 pauses. Negative rates play backward to the start of the movie.
   bool play(double rate, int64_t stopTime);
+  // Where the last play started: its position then, or 0 when it started again from the start.
+  int64_t playedFrom() const { return playedFrom_; }
+  // Forgets the stop of the last play, so that seeks reach the whole movie again.
+  void clearStop() { stopTime_ = -1; }
   bool pause();
   bool isPlaying() const { return playing_; }
   // One frame forward (a step event) or back (a seek one frame length earlier), while paused.
@@ -96,6 +100,7 @@ class MovieStream {
   int64_t frameLength_ = 40;
   double rate_ = 1.0;
   int64_t stopTime_ = -1;
+  int64_t playedFrom_ = 0;
   bool playing_ = false;
   const void* lastBuffer_ = nullptr;
   uint64_t lastBufferTime_ = ~0ull;

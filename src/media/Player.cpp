@@ -40,9 +40,10 @@ bool hasUrlPrefix(const char* name) {
   return false;
 }
 
+// The text is copied: the reason of a failed open lives no longer than the call.
 void setResult(const char* text) {
   if (!gResultVariable) return;
-  if (text) gResultVariable->setText(StringRef::fromCString(text));
+  if (text) (void)gResultVariable->value.setText(StringRef::fromCString(text));
   else gResultVariable->clear();
 }
 
@@ -135,6 +136,7 @@ bool Player::openMovie() {
   }
   stream_ = std::move(stream);
   paused_ = true;
+  (void)rebuildTimeCues();
   gOpenPlayers.insert(gOpenPlayers.begin(), this);
   fitToMovie();
   stream_->setVolume(volume);
@@ -159,6 +161,7 @@ bool Player::closeMovie() {
   if (!stream_) return false;
   const bool beforeEnd = !endReached_ && stream_->position() < stream_->duration();
   stream_.reset();
+  timeCueList_.clear();
   if (gPlatform) gPlatform->cancelMessages(this, engineMessageText(kMessageRepeatTick));
   paused_ = true;
   lastTime = 0;
@@ -233,6 +236,7 @@ bool Player::setPaused(bool paused) {
     paused_ = paused;
     if (!paused) {
       endReached_ = false;
+      armTimeCues();
       queueToSelf(kMessagePlaybackStarted, nullptr);
     }
   }
@@ -249,9 +253,12 @@ void Player::applyRate() {
     paused_ = true;
     return;
   }
-  if (stream_ && stream_->play(rate, playStop()) && paused_) {
-    endReached_ = false;
-    queueToSelf(kMessagePlaybackStarted, nullptr);
+  if (stream_ && stream_->play(rate, playStop())) {
+    armTimeCues();
+    if (paused_) {
+      endReached_ = false;
+      queueToSelf(kMessagePlaybackStarted, nullptr);
+    }
   }
   paused_ = false;
 }
@@ -272,6 +279,7 @@ void Player::pollMovie() {
     switch (event) {
       case MovieEvent::kEnded:
         if (paused_) break;
+        fireTimeCues(stream_->duration());
         if (flags & kPlayerLooping) {
           const int64_t start =
               (flags & kPlayerPlaysSelectionOnly) && selectionStart > 0 ? selectionStart : 0;
@@ -295,8 +303,7 @@ void Player::pollMovie() {
 void Player::deliverTimedMessage(StringRef messageName, Parameter* parameters) {
   if (namesEngineMessage(messageName, kMessageRepeatTick)) {
     deleteParameterList(parameters);
-    if (!stream_) return;
-    pollMovie();
+    idlePass();
     if (stream_ && gPlatform)
       (void)gPlatform->scheduleMessage(this, engineMessageText(kMessageRepeatTick), kIdleMilliseconds);
     return;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "media/TimeCues.h"
 #include "objects/Control.h"
 #include "platform/Pixmap.h"
 
@@ -80,6 +81,12 @@ class Player : public Control {
   void stepBackward();
   // The rectangle less the border width when the border is drawn: where the movie and its bar go.
   Rect movieArea() const;
+  // Builds the cues of the cue text while the movie is open (none while it is closed); false at a
+  // line without a comma or past the cue limit, keeping the cues before it (TimeCueList::rebuild).
+  bool rebuildTimeCues();
+  const TimeCueList& timeCueList() const { return timeCueList_; }
+  // One idle pass: the time cues the movie passed, then the bus (pollMovie).
+  void idlePass();
 
   char* fileName = nullptr;  // owned; a path (absolute or relative to the stack) or a URL
   bool isTemporary = false;
@@ -120,6 +127,16 @@ class Player : public Control {
   void pollMovie();
   // Queues the engine's message to the player for now, with one text parameter or none.
   void queueToSelf(int message, const char* text);
+  // The media types of the movie (a comma list of names, docs/movies.md) and the panorama
+  // properties: the current node, pan, tilt and zoom 0, the lists empty (PlayerMediaInfo.cpp).
+  int getMediaInfoProperty(int code, ScriptValue& value);
+  // A panorama property set: a number (else kRuntimeBadInteger), which changes nothing.
+  int setVrProperty(ScriptValue& value);
+  // Arms the cues from the time play starts at (PlayerTimeCues.cpp).
+  void armTimeCues();
+  // Queues the message of each armed cue that forward play passed since the last pass, up to
+  // the time.
+  void fireTimeCues(int64_t time);
 
   std::unique_ptr<MovieStream> stream_;
   Pixmap frameImage_ = nullptr;  // the last frame at the movie area's size
@@ -127,7 +144,11 @@ class Player : public Control {
   bool paused_ = true;
   bool endReached_ = false;  // the movie played to its end since it was last started
   bool closing_ = false;
+  TimeCueList timeCueList_;
+  int64_t cueCheckTime_ = 0;  // where the last look for passed cues ended
 };
 
 // The players with an open movie, newest first.
 extern std::vector<Player*> gOpenPlayers;
+// The platform's time step: an idle pass of every open player (the times and flag are unused).
+void stepOpenPlayers(double now, double previous, int flag);

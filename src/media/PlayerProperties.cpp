@@ -113,6 +113,14 @@ int Player::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef
       needMovie();
       value.setInteger(naturalHeight);
       return 1;
+    case kPropertyMediaTypes:
+    case kPropertyCurrentNode:
+    case kPropertyNodes:
+    case kPropertyPan:
+    case kPropertyTilt:
+    case kPropertyZoom:
+    case kPropertyConstraints:
+    case kPropertyHotSpots: return getMediaInfoProperty(code, value);
     default: return Control::getProperty(cardId, code, value, key, effective);
   }
 }
@@ -177,6 +185,7 @@ int Player::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef
       freeMemory(timeCues);
       timeCues = nullptr;
       timeCues = copyOrNull(text);
+      (void)rebuildTimeCues();
       return 1;
     case kPropertyCurrentTime: {
       int32_t time = 0;
@@ -242,6 +251,10 @@ int Player::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef
       redrawPlayer();
       return 1;
     }
+    case kPropertyCurrentNode:
+    case kPropertyPan:
+    case kPropertyTilt:
+    case kPropertyZoom: return setVrProperty(value);
     default: return Control::setProperty(cardId, code, value, name, key, raw);
   }
 }
