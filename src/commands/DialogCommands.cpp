@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/ResultText.h"
+#include "media/MovieEffects.h"
 #include "objects/MessageState.h"
 #include "objects/Stack.h"
 #include "script/ErrorCodes.h"
@@ -30,8 +31,6 @@ namespace {
 constexpr const char* kCancelledText = "Cancel";
 // The result when the dialog stack of the kind is not there.
 constexpr const char* kNoDialogStackText = "can't find the dialog stack";
-// Waiting: the movie-effect choice comes with the movie layer.
-constexpr const char* kNotAvailableText = "can't choose: this dialog is not available";
 // There is no sound-compression dialog: the recording settings are set as properties.
 constexpr const char* kNoSoundDialogText = "no sound settings";
 // The reply of a message dialog that names no buttons, at a terminal.
@@ -383,8 +382,12 @@ ExecStatus ChoiceDialogCommand::execute(ScriptValue& context) {
   std::string titleText;
   if (!evaluateOptional(title, context, titleText)) return failRun(kRuntimeDialogTitle);
   clearResult();
-  if (kind == kDialogEffect || kind == kDialogRecord) {
-    setResultText(kind == kDialogRecord ? kNoSoundDialogText : kNotAvailableText);
+  if (kind == kDialogEffect) {
+    (void)chooseMovieEffect(context);
+    return storeReply(*this, context);
+  }
+  if (kind == kDialogRecord) {
+    setResultText(kNoSoundDialogText);
     context.clear();
     return storeReply(*this, context);
   }

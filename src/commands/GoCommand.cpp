@@ -1,6 +1,7 @@
 // The go command: its destination clauses, and going to the card they name.
 #include "commands/GoCommand.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "commands/OpenWindowCommand.h"
 #include "commands/ResultText.h"
+#include "media/Player.h"
 #include "objects/Card.h"
 #include "objects/Group.h"
 #include "objects/MessageState.h"
@@ -54,6 +56,15 @@ void setResultIfEmpty(const char* text) {
 ExecStatus softFailure() {
   setResultIfEmpty(kGoFailedText);
   return kExecContinue;
+}
+
+// Closes every open player of the stack whose window another stack takes over.
+void closePlayersOfStack(Stack* stack) {
+  const std::vector<Player*> players = gOpenPlayers;  // closing leaves the list
+  for (Player* player : players)
+    if (std::find(gOpenPlayers.begin(), gOpenPlayers.end(), player) != gOpenPlayers.end() &&
+        player->getStack() == stack)
+      player->close();
 }
 
 bool isOrdinalKey(uint32_t key) { return key >= kFirstOrdinalKey && key <= kOrdinalWordAny; }
@@ -572,7 +583,7 @@ ExecStatus GoCommand::execute(ScriptValue& context) {
         return failRun(kRuntimeGoWindow);
       windowStack->loseFocus();
       stack->close();
-      // Waiting: the window stack's open players are closed here once players play.
+      closePlayersOfStack(windowStack);
       const bool effects = visualEffectsQueued();
       if (effects) ++gWindowUpdateLock;
       if (!stack->takeOverWindow(windowStack)) {

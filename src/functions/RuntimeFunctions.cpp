@@ -4,10 +4,12 @@
 
 #include <cerrno>
 #include <cmath>
+#include <string>
 
 #include "functions/CryptoLibrary.h"
 #include "functions/PointerFunctions.h"
 #include "media/AudioClip.h"
+#include "media/Player.h"
 #include "objects/BaseObject.h"
 #include "objects/DataTransfer.h"
 #include "objects/MessageState.h"
@@ -71,10 +73,18 @@ int ClipboardKindFunction::evaluate(ScriptValue& context) {
   return 1;
 }
 
-// Waiting: the temporary players of the play command, which come with the media layer; until
-// then none plays.
+// The names of the temporary players (the play command's), newest first, after an idle pass of
+// every open movie.
 int MovieNamesFunction::evaluate(ScriptValue& context) {
-  context.setCString(kNothingPlayingText);
+  if (gPlatform) gPlatform->timeStep(gPlatform->now(), gPlatform->now(), 1);
+  std::string names;
+  for (const Player* player : gOpenPlayers) {
+    if (!player->isTemporary) continue;
+    if (!names.empty()) names += '\n';
+    names += player->name ? player->name : "";
+  }
+  if (names.empty()) context.setCString(kNothingPlayingText);
+  else context.setText(names.data(), static_cast<uint32_t>(names.size()));
   return 1;
 }
 

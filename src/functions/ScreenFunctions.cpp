@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "media/MovieEffects.h"
 #include "media/MovieLayer.h"
 #include "media/SoundRecorder.h"
 #include "objects/Stack.h"
@@ -99,9 +100,8 @@ int SoundCompressorsFunction::evaluate(ScriptValue& value) {
   return 1;
 }
 
-// Waiting: the movie layer has no effects yet, so the list is empty. The version is its own.
 int MovieEffectsFunction::evaluate(ScriptValue& value) {
-  value.setText(gEmptyText);
+  listMovieEffects(value);
   return 1;
 }
 

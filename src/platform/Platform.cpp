@@ -160,7 +160,9 @@ void Platform::systemReportA(ScriptValue& value) { value.clear(); }
 void Platform::systemReportB(ScriptValue& value) { value.clear(); }
 void Platform::systemReportC(ScriptValue& value) { value.clear(); }
 int Platform::getFontCharset(StringRef) { return 0; }
-void Platform::timeStep(double, double, int) {}
+void Platform::timeStep(double now, double previous, int flag) {
+  if (timeStepHook_) timeStepHook_(now, previous, flag);
+}
 
 // ---- Messages and the event wait ----
 

@@ -328,8 +328,11 @@ class Platform {
   void systemReportC(ScriptValue& value);
   // The character set of a font (0 the host set).
   virtual int getFontCharset(StringRef fontName);
-  // The movie clock step a built-in function asks for before it lists the players.
+  // The movie clock step a built-in function asks for before it lists the players: it runs the
+  // step hook, which the movie layer sets to give every open movie an idle pass.
   virtual void timeStep(double now, double previous, int flag);
+  using TimeStepHook = void (*)(double now, double previous, int flag);
+  void setTimeStepHook(TimeStepHook hook) { timeStepHook_ = hook; }
 
   // ---- Messages and the event wait (shared) ----
 
@@ -544,6 +547,7 @@ class Platform {
 
   PlatformClock clock_;
   WaitDeadlineHook deadlineHook_ = nullptr;
+  TimeStepHook timeStepHook_ = nullptr;
   MessageQueue queue_;
   EventPump pump_;
   ObjectMotion motion_;

@@ -325,6 +325,7 @@ int initializeProgram(int count, char** words, char** environment) {
   }
 
   gPlatform->setWindowEvents(&gApplicationWindowEvents);
+  gPlatform->setTimeStepHook(&stepOpenPlayers);
   makeBuiltInImageStack(*gPlatform);
   (void)createMarkImages();  // a mark that cannot be made is not drawn
   gPlatformFeature1 = gPlatform->hasFeature(kFeatureFileDialogs) ? 1 : 0;
