@@ -242,6 +242,7 @@
   X(kCompileMatchArguments, 237, "matchText and matchChunk: the argument list, or fewer than two arguments") \
   X(kCompileMatrixMultiplyArguments, 238, "matrixMultiply: the two arguments") \
   X(kCompileMaxArguments, 239, "max: the argument list") \
+  X(kCompileMciSendStringArgument, 240, "mciSendString: the argument") \
   X(kCompileMd5DigestArgument, 241, "md5Digest: the argument") \
   X(kCompileMeForm, 242, "me: written after \"the\"") \
   X(kCompileMedianArguments, 243, "median: the argument list") \
@@ -745,6 +746,7 @@
   X(kRuntimeMatrixMultiplyArgument, 304, "matrixMultiply: an argument") \
   X(kRuntimeMatrixMultiply, 305, "matrixMultiply: the arrays are no matrices of numbers whose sizes fit") \
   X(kRuntimeMax, 306, "max: its numbers") \
+  X(kRuntimeMciSendStringArgument, 307, "mciSendString: the command, or none (the article form)") \
   X(kRuntimeMd5DigestArgument, 308, "md5Digest: the argument, or the crypto library gave no digest") \
   X(kRuntimeMedian, 309, "median: its numbers") \
   X(kRuntimeMergeArgument, 310, "merge: the argument") \

@@ -14,6 +14,7 @@
 #include "images/paint/ImageCursors.h"
 #include "images/paint/PaintBuffers.h"
 #include "media/AudioClip.h"
+#include "media/MciCommands.h"
 #include "media/Player.h"
 #include "media/VideoClip.h"
 #include "net/Socket.h"
@@ -91,6 +92,8 @@ int shutdownProgram() {
   // The sound stops; a temporary clip that was playing goes with it. A recording is written.
   stopCurrentSound();
   stopSoundRecording();
+  // The media control devices close.
+  mci::closeAllDevices();
   delete gArgumentTexts;
   gArgumentTexts = nullptr;
   gStartupVariableNames.clear();

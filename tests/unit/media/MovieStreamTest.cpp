@@ -9,25 +9,11 @@
 #include <string>
 #include <thread>
 
+#include "TestMovies.h"
 #include "media/MovieLayer.h"
 #include "media/MovieStream.h"
 
 namespace {
-
-// The folder of the test movies, made once for the run; empty when ffmpeg is missing.
-const std::string& movieFolder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/xk-movies-XXXXXX";
-    if (!mkdtemp(pattern)) return std::string();
-    static std::string made;
-    made = pattern;
-    // The folder goes when the run ends.
-    std::atexit([] { (void)std::system(("rm -rf " + made).c_str()); });
-    const std::string command = std::string(XK_SOURCE_DIR) + "/tests/support/make-test-movies.sh " + made;
-    return std::system(command.c_str()) == 0 ? made : std::string();
-  }();
-  return folder;
-}
 
 // The mean of one channel (shift 16 red, 8 green, 0 blue) over the frame.
 double meanChannel(const MovieFrame& frame, int shift) {
@@ -42,9 +28,9 @@ bool isBlue(const MovieFrame& frame) { return meanChannel(frame, 0) > 231 && mea
 class MovieStreamTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    if (movieFolder().empty()) GTEST_SKIP() << "ffmpeg could not make the test movies";
+    if (testMovieFolder().empty()) GTEST_SKIP() << "ffmpeg could not make the test movies";
   }
-  std::string uri(const char* name) { return "file://" + movieFolder() + "/" + name; }
+  std::string uri(const char* name) { return "file://" + testMovieFolder() + "/" + name; }
   MovieStream stream;
   std::string error;
 };
