@@ -67,21 +67,34 @@ std::vector<uint32_t> bilinearPositions(uint16_t sourceCount, uint16_t targetCou
 void resampleBilinear(const Bitmap& source, Bitmap& target) {
   const std::vector<uint32_t> xs = bilinearPositions(source.width, target.width);
   const std::vector<uint32_t> ys = bilinearPositions(source.height, target.height);
+  // Per column: the left source pixel, the step to its right neighbour (0 in the last column) and
+  // the fraction; per row, e = round(fx * fy / 255) for every fraction fx.
+  struct Column {
+    uint32_t x, step, fx;
+  };
+  std::vector<Column> columns(target.width);
+  for (int c = 0; c < target.width; ++c) {
+    const uint32_t sx = xs[c] >> 8;
+    columns[c] = Column{sx, sx + 1 < source.width ? 1u : 0u, xs[c] & 0xFF};
+  }
+  uint32_t corner[256];
+  constexpr uint32_t kLanes = 0x00FF00FFu;
   for (int r = 0; r < target.height; ++r) {
     const int sy = int(ys[r] >> 8);
     const uint32_t fy = ys[r] & 0xFF;
+    for (uint32_t fx = 0; fx < 256; ++fx) {
+      const uint32_t p = fx * fy;
+      corner[fx] = (p + ((p + 128) >> 8) + 128) >> 8;
+    }
     const uint32_t* top = rowOf(source, sy);
     const uint32_t* bottom = rowOf(source, sy + 1 < source.height ? sy + 1 : sy);
     uint32_t* to = rowOf(target, r);
     for (int c = 0; c < target.width; ++c) {
-      const int sx = int(xs[c] >> 8);
-      const int nx = sx + 1 < source.width ? sx + 1 : sx;
-      const uint32_t fx = xs[c] & 0xFF;
-      const uint32_t p = fx * fy;
-      const uint32_t e = (p + ((p + 128) >> 8) + 128) >> 8;
+      const Column& column = columns[c];
+      const uint32_t fx = column.fx, e = corner[fx];
       const uint32_t wtl = 255 - fx - fy + e, wtr = fx - e, wbl = fy - e, wbr = e;
-      const uint32_t a = top[sx], b = top[nx], cc = bottom[sx], d = bottom[nx];
-      constexpr uint32_t kLanes = 0x00FF00FFu;
+      const uint32_t a = top[column.x], b = top[column.x + column.step];
+      const uint32_t cc = bottom[column.x], d = bottom[column.x + column.step];
       const uint32_t low = (a & kLanes) * wtl + (b & kLanes) * wtr + (cc & kLanes) * wbl + (d & kLanes) * wbr;
       const uint32_t high = ((a >> 8) & kLanes) * wtl + ((b >> 8) & kLanes) * wtr +
                             ((cc >> 8) & kLanes) * wbl + ((d >> 8) & kLanes) * wbr;
