@@ -79,13 +79,6 @@ void setComponents(uint8_t (&out)[3], const Color& color) {
   out[2] = static_cast<uint8_t>(color.blue >> 8u);
 }
 
-// The name before its first comma.
-std::string faceOf(const char* name) {
-  if (!name) return {};
-  const char* comma = std::strchr(name, ',');
-  return comma ? std::string(name, comma) : std::string(name);
-}
-
 // Whether text in the font is two-byte: its name ends in a comma and a script name, as the font
 // layer reads it (a font that did not open still names how its text is stored).
 bool isTwoByteFontName(const char* name) {
@@ -124,7 +117,7 @@ class ParagraphWriter {
   ParagraphWriter(std::string& out, const char* fieldName, uint16_t size, uint16_t style)
       : out_(out),
         defaultName_(fieldName),
-        defaultFace_(faceOf(fieldName)),
+        defaultFace_(faceOfFontName(fieldName)),
         defaultSize_(size),
         defaultStyle_(style),
         defaultScript_(scriptOfFontName(fieldName)) {}
@@ -160,7 +153,7 @@ void ParagraphWriter::writeRun(const char* text, TextRun* run) {
   const char* name = nullptr;
   uint16_t size = defaultSize_, style = defaultStyle_;
   const bool ownFont = run->getFontAttributes(name, size, style);
-  const std::string face = ownFont ? faceOf(name) : defaultFace_;
+  const std::string face = ownFont ? faceOfFontName(name) : defaultFace_;
   const int script = ownFont ? scriptOfFontName(name) : defaultScript_;
   Color textColor, backColor;
   const bool hasText = run->getTextColor(textColor), hasBack = run->getBackColor(backColor);

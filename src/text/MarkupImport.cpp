@@ -333,13 +333,6 @@ bool colorsDiffer(const Color& a, const Color& b) {
   return a.red != b.red || a.green != b.green || a.blue != b.blue;
 }
 
-// The name before its first comma.
-std::string cutAtComma(const char* name) {
-  if (!name) return {};
-  const char* comma = std::strchr(name, ',');
-  return comma ? std::string(name, comma) : std::string(name);
-}
-
 // --- The reader -------------------------------------------------------------------------------------
 
 class MarkupReader {
@@ -417,7 +410,7 @@ MarkupReader::MarkupReader(Field* field, StringRef text)
   uint16_t size = 0, style = 0;
   PlatformFont* font = nullptr;
   if (field) (void)field->getEffectiveTextStyle(name, size, style, font);
-  defaultName_ = cutAtComma(name);
+  defaultName_ = faceOfFontName(name);
   baseStyle_.script = static_cast<int8_t>(scriptOfFontName(name));
   stack_[0].style = baseStyle_;
   appliedStyle_ = baseStyle_;
@@ -876,6 +869,12 @@ uint16_t MarkupStyle::styleWord(uint16_t bits) {
   const uint16_t weight = (bits & 0x0F) ? (bits & 0x0F) : 5;
   const uint16_t width = (bits & 0xF0) ? (bits & 0xF0) : 0x50;
   return static_cast<uint16_t>((bits & ~0xFF) | width | weight);
+}
+
+std::string faceOfFontName(const char* name) {
+  if (!name) return {};
+  const char* comma = std::strchr(name, ',');
+  return comma ? std::string(name, comma) : std::string(name);
 }
 
 int scriptOfFontName(const char* name) {

@@ -39,6 +39,8 @@ Paragraph* importMarkupText(Field* field, StringRef text);
 
 // The script a font name names by its suffix ("DejaVu Sans,Greek"); 0 without one.
 int scriptOfFontName(const char* name);
+// The font name before its first comma (empty for null).
+std::string faceOfFontName(const char* name);
 
 // The text a field answers in the result while it imports markup already (43 characters).
 inline constexpr char kMarkupImportBusyText[] = "field is busy: it is importing markup still";
