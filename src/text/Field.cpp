@@ -18,6 +18,7 @@
 #include "shell/Allocator.h"
 #include "shell/ShellGlobals.h"
 #include "text/Paragraph.h"
+#include "values/ScriptValue.h"
 
 Field* gFocusedField = nullptr;
 Field* gFoundField = nullptr;
@@ -200,6 +201,8 @@ void Field::detachParagraphs(Paragraph* ring) {
 }
 
 void Field::attachParagraphs() {
+  // The view's paragraphs were those of the old text, which may be gone.
+  caretParagraph = topParagraph = selectionFirst = selectionLast = nullptr;
   if (Paragraph* first = paragraphs) {
     Paragraph* p = first;
     do {
@@ -212,12 +215,29 @@ void Field::attachParagraphs() {
 }
 
 void Field::resetView() {
-  // Waiting: selections and list hilites come with the field's interaction; until then there
-  // is nothing to remember and apply again.
+  // Callers redraw the whole field (one of them while drawing it), so the selection goes and
+  // comes back without redraws of its own.
+  const uint32_t quiet = stateFlags & kFieldIgnoresRedraws;
+  stateFlags |= kFieldIgnoresRedraws;
+  ScriptValue hilites;
+  bool selected = false;
+  uint32_t start = 0, end = 0;
+  if (openCount && paragraphs && caretParagraph) {
+    if (isListMode()) {
+      getHilitedLineNumbers(hilites);
+      (void)unhiliteAll();
+    } else if (gFocusedField == this) {
+      selected = getSelectionRange(false, start, end, true, false);
+      removeFocus(false, false);
+    }
+  }
   caretParagraph = topParagraph = paragraphs;
   caretParagraphY = topParagraphY = selectionFirstY = topMargin;
   selectionFirst = selectionLast = nullptr;
   scrollX = scrollY = 0;
+  if (!hilites.getText().isEmpty()) (void)setHilitedLineNumbers(hilites, false);
+  else if (selected) (void)selectTextRange(start, end, false, false);
+  stateFlags = (stateFlags & ~kFieldIgnoresRedraws) | quiet;
 }
 
 void Field::rememberScroll(uint32_t cardId, int32_t position) {

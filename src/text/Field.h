@@ -135,10 +135,12 @@ class Field : public Control {
   void setUpAsButtonText(BaseObject* button, StringRef text, bool twoByte);
 
   // --- View state (Field.cpp) ---
-  // Sets every paragraph's field, opens it for layout and resets the view.
+  // Sets every paragraph's field, opens it for layout and resets the view (the shown text was
+  // replaced, so no selection of the old text is kept).
   void attachParagraphs();
-  // Back to the top of the text: the selection (or a list's hilited lines) is remembered,
-  // caret and top paragraphs set to the first, scroll offsets cleared, then applied again.
+  // Back to the top of the text: the editing selection (or a list's hilited lines) is
+  // remembered, caret and top paragraphs set to the first, scroll offsets cleared, then the
+  // selection applied again (without redraws: the callers redraw the field).
   void resetView();
   // The tab stops as the paragraph layer asks for them; answers whether tabs are columns.
   bool getTabStops(const uint16_t*& stops, uint16_t& count) const {

@@ -232,7 +232,8 @@ Paragraph* Field::cutRangeOfCard(uint32_t cardId, uint32_t& start, uint32_t end,
   if (shown) {
     if (gFoundField == this) gFoundField = nullptr;
     foundStart = foundLength = 0;
-    // Waiting: selections come with the field's interaction; the caret paragraph's is cleared.
+    // The selection goes: every selected paragraph's range (a list's caret line) is cleared.
+    if (!isListMode()) removeTextSelection();
     if (caretParagraph) caretParagraph->setSelection(kNoPosition, kNoPosition, false, false);
     selectionFirst = selectionLast = nullptr;
   }

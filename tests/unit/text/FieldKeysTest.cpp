@@ -319,6 +319,35 @@ TEST_F(FieldKeysTest, AFieldOfAnotherStackTakesTheTextCursorFromTheEditingField)
   other->openCount = 0;
 }
 
+TEST_F(FieldKeysTest, ALayoutChangeKeepsTheSelectionAndTheCaretAndAListItsHilitesAndPutTextDropsIt) {
+  Field* f = editing("one\ntwo three\nfour");
+  ASSERT_TRUE(f->selectTextRange(4, 12, false, true));
+  ASSERT_EQ(f->setPropertyFromText(kPropertyTextSize, StringRef::fromCString("18")), 1);
+  EXPECT_EQ(selection(f), "4,12");
+  EXPECT_EQ(gFocusedField, f);
+  // Only the selected paragraph shows a selection.
+  EXPECT_FALSE(f->paragraphs->hasSelection());
+  // Text put into the field takes the selection away from every paragraph.
+  ASSERT_TRUE(f->selectTextRange(2, 6, false, true));
+  ASSERT_EQ(f->replaceRange(0, 17, 17, StringRef::fromCString("!"), false), 1);
+  for (Paragraph* p = f->paragraphs; p; p = p->nextAs<Paragraph>()) {
+    EXPECT_FALSE(p->hasSelection());
+    if (f->isLastParagraph(p)) break;
+  }
+  ASSERT_EQ(f->replaceRange(0, 17, 18, StringRef(), false), 1);
+  ASSERT_TRUE(f->selectTextRange(9, 9, false, true));
+  ASSERT_EQ(f->setPropertyFromText(kPropertyDontWrap, StringRef::fromCString("true")), 1);
+  type("!");
+  EXPECT_EQ(text(f), "one\ntwo t!hree\nfour");
+  Field* list = field("list", Rect{10, 140, 200, 80}, "a\nb\nc", kFieldListMode | kFieldReadOnly);
+  ScriptValue lines;
+  lines.setText("2", 1);
+  ASSERT_TRUE(list->setHilitedLineNumbers(lines, false));
+  ASSERT_EQ(list->setPropertyFromText(kPropertyTextSize, StringRef::fromCString("18")), 1);
+  list->getHilitedLineNumbers(lines);
+  EXPECT_EQ(lines.getText().view(), "2");
+}
+
 TEST_F(FieldKeysTest, TypingHidesThePointerUntilItMoves) {
   Field* f = editing("abc");
   move(390, 290);
