@@ -17,23 +17,24 @@
 
 namespace {
 
-// The font cursors that stand for the standard cursors 0-15.
-constexpr unsigned int kFontCursorShapes[kStandardCursorCount] = {XC_left_ptr,
-                                                                  XC_xterm,
-                                                                  XC_crosshair,
-                                                                  XC_crosshair,
-                                                                  XC_watch,
-                                                                  XC_hand2,
-                                                                  XC_fleur,
-                                                                  XC_question_arrow,
-                                                                  XC_pencil,
-                                                                  XC_spraycan,
-                                                                  XC_dotbox,
-                                                                  XC_sizing,
-                                                                  XC_sb_h_double_arrow,
-                                                                  XC_sb_v_double_arrow,
-                                                                  XC_X_cursor,
-                                                                  XC_plus};
+// The font cursors that stand for the standard cursors 0-15, in the order of the engine's cursor
+// numbers. Cursor 0 (hidden) has no font shape: it is made from an empty bitmap.
+constexpr unsigned int kFontCursorShapes[kStandardCursorCount] = {0,                   // 0 hidden
+                                                                  XC_left_ptr,         // 1 the pointer tool
+                                                                  XC_dotbox,           // 2 brush
+                                                                  XC_spraycan,         // 3 spray
+                                                                  XC_draped_box,       // 4 eraser
+                                                                  XC_cross,            // 5 bucket
+                                                                  XC_watch,            // 6 busy (turning)
+                                                                  XC_crosshair,        // 7
+                                                                  XC_hand2,            // 8 browse
+                                                                  XC_xterm,            // 9 text
+                                                                  XC_plus,             // 10
+                                                                  XC_pencil,           // 11 pencil
+                                                                  XC_tcross,           // 12 eyedropper
+                                                                  XC_crosshair,        // 13 creation tools
+                                                                  XC_watch,            // 14 forced (busy)
+                                                                  XC_question_arrow};  // 15 help
 
 // The first request error the connection reports, kept for the call that caused it.
 int gLastRequestError = 0;
@@ -838,11 +839,29 @@ void X11Platform::releasePointer() {
   XFlush(display_);
 }
 
+// A cursor that shows nothing: an empty mask over a one-pixel bitmap. None when it cannot be made.
+Cursor X11Platform::makeBlankCursor() {
+  const char empty = 0;
+  XlibPixmap blank = XCreateBitmapFromData(display_, root_, &empty, 1, 1);
+  if (!blank) return None;
+  XColor black{};
+  Cursor made = XCreatePixmapCursor(display_, blank, blank, &black, &black, 0, 0);
+  XFreePixmap(display_, blank);
+  return made;
+}
+
+unsigned int fontCursorShape(int number) {
+  return number > 0 && number < kStandardCursorCount ? kFontCursorShapes[number] : 0;
+}
+
 Cursor X11Platform::nativeCursor(CursorHandle cursor) {
   if (!cursor || !display_) return None;
   if (cursor->standardShape >= 0 && cursor->standardShape < kStandardCursorCount) {
     Cursor& made = fontCursors_[cursor->standardShape];
-    if (!made) made = XCreateFontCursor(display_, kFontCursorShapes[cursor->standardShape]);
+    if (!made)
+      made = cursor->standardShape == 0
+                 ? makeBlankCursor()
+                 : XCreateFontCursor(display_, kFontCursorShapes[cursor->standardShape]);
     return made;
   }
   if (cursor->native) return static_cast<Cursor>(reinterpret_cast<uintptr_t>(cursor->native));

@@ -28,6 +28,10 @@ class X11Window : public NativeWindow {
   XShmSegmentInfo sharedSegment{};
 };
 
+// The X font cursor shape that stands for standard cursor `number` (1-15); 0 for the hidden
+// cursor 0, which has no font shape, and for a number out of range.
+unsigned int fontCursorShape(int number);
+
 // The binding. Opening the display happens in the constructor; isReady answers whether it
 // worked (failureText says why not). The visual is 24- or 32-bit TrueColor where the display has
 // one, so the layer's 0x00RRGGBB pixels go to the server as they are; other visuals are converted
@@ -172,6 +176,7 @@ class X11Platform : public Platform {
   void putPicture(X11Window* window, const Bitmap& bits, const Rect& source, int dx, int dy, Region clip);
   void releaseSharedImage(X11Window* window);
   Cursor nativeCursor(CursorHandle cursor);
+  Cursor makeBlankCursor();
 
   // Event translation (X11Events.cpp).
   void handleKey(X11Window* window, XKeyEvent& event);

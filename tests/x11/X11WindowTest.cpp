@@ -7,6 +7,7 @@
 #include "values/Charset.h"
 #include "values/ScriptValue.h"
 
+#include <X11/cursorfont.h>
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
@@ -392,6 +393,18 @@ TEST_F(X11WindowTest, TheInputMethodsCompositionStepsReachTheComposedTextAndTheE
   platform->endComposition(window);
   EXPECT_FALSE(platform->composition().isActive());
   platform->destroyWindow(window);
+}
+
+// The standard cursors show the shapes of their tools (the table follows the engine's cursor
+// numbers); the hidden cursor has no font shape (it is made from an empty bitmap).
+TEST_F(X11WindowTest, StandardCursorsShowTheirToolsShapes) {
+  const struct {
+    int number;
+    unsigned int shape;
+  } cases[] = {{1, XC_left_ptr}, {3, XC_spraycan}, {8, XC_hand2},          {9, XC_xterm},
+               {11, XC_pencil},  {14, XC_watch},   {15, XC_question_arrow}};
+  for (const auto& c : cases) EXPECT_EQ(fontCursorShape(c.number), c.shape) << "cursor " << c.number;
+  EXPECT_EQ(fontCursorShape(0), 0u);
 }
 
 }  // namespace
