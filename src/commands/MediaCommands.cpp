@@ -2,6 +2,9 @@
 // object motion, sound recording and stacks in use.
 #include "commands/MediaCommands.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -10,12 +13,14 @@
 #include "commands/ResultText.h"
 #include "media/AudioClip.h"
 #include "media/Player.h"
+#include "media/VideoClip.h"
 #include "objects/Card.h"
 #include "objects/Group.h"
 #include "objects/MessageState.h"
 #include "objects/ObjectType.h"
 #include "objects/ScriptEngine.h"
 #include "objects/Stack.h"
+#include "objects/Templates.h"
 #include "platform/Platform.h"
 #include "script/EngineMessages.h"
 #include "script/ErrorCodes.h"
@@ -38,8 +43,10 @@ constexpr char kNoSoundText[] = "no sound output";
 constexpr char kNoSoundFoundText[] = "no sound found";
 constexpr char kCannotLoadSoundText[] = "cannot load sound";
 constexpr char kNoMovieText[] = "no movie is open";
-// The longest name that is tried as a sound file's path.
+constexpr char kNoMovieFoundText[] = "no movie found";
+// The longest name that is tried as a sound file's path, and as a movie file's.
 constexpr uint32_t kLongestPath = 4096;
+constexpr uint32_t kLongestMoviePath = 259;
 
 // An expression that may be absent: parsed with errors suppressed; when it does not parse the
 // slot is empty and the scanner is back where it was. True when it parsed.
@@ -173,6 +180,15 @@ AudioClip* loadTemporaryClip(StringRef key) {
   return clip;
 }
 
+// Whether the name is the path of an existing file that a movie can be played from.
+bool isMovieFilePath(StringRef name) {
+  if (!name.length || name.length > kLongestMoviePath || std::memchr(name.pointer, 0, name.length))
+    return false;
+  const std::string path(name.view());
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(path.c_str(), R_OK) == 0;
+}
+
 }  // namespace
 
 // --- Play and prepare ------------------------------------------------------------------------
@@ -249,8 +265,10 @@ ExecStatus PlayCommand::execute(ScriptValue& context) {
   clearResult();
   if (audio) stopCurrentSound();
   if (!name) {
-    // The movie controls act on the newest open movie; with none there is nothing to act on.
-    if (!audio && !gOpenPlayers.empty()) controlPlayer(gOpenPlayers.front());
+    // The movie controls act on the newest open movie; with none they tell so.
+    if (audio) return kExecContinue;
+    if (gOpenPlayers.empty()) setResultText(kNoMovieText);
+    else controlPlayer(gOpenPlayers.front());
     return kExecContinue;
   }
   Stack* searched = gDefaultStack;
@@ -263,7 +281,7 @@ ExecStatus PlayCommand::execute(ScriptValue& context) {
   if (context.kind == kValueArray) context.clear();
   const std::string key(context.getText().view());
   const StringRef keyRef(key.data(), static_cast<uint32_t>(key.size()));
-  return audio ? playAudioClip(searched, keyRef) : playMovie(searched, keyRef);
+  return audio ? playAudioClip(searched, keyRef) : playMovie(searched, keyRef, context);
 }
 
 ExecStatus PlayCommand::playAudioClip(Stack* searched, StringRef key) {
@@ -289,31 +307,121 @@ void PlayCommand::controlPlayer(Player* target) {
     if (stepForward) target->stepForward();
     else target->stepBackward();
   } else if (stop) {
-    // Waiting: a temporary player closes here once the play command makes them.
-    (void)target->setPaused(true);
+    if (target->isTemporary) (void)target->closeMovie();
+    else (void)target->setPaused(true);
   } else if (prepareOnly == kPlay && !target->openAndPlay()) {
     (void)target->closeMovie();
   }
 }
 
-ExecStatus PlayCommand::playMovie(Stack* searched, StringRef key) {
-  BaseObject* found = nullptr;
-  if (player && searched && searched->currentCard)
-    found = searched->currentCard->findControl(
+ExecStatus PlayCommand::playMovie(Stack* searched, StringRef key, ScriptValue& context) {
+  Player* found = nullptr;
+  if (player && searched && searched->currentCard) {
+    BaseObject* control = searched->currentCard->findControl(
         ControlDescriptor{static_cast<int>(keyKind), key, kPlayerType, static_cast<int>(layer)});
+    if (control && control->getType() == kPlayerType) found = static_cast<Player*>(control);
+  }
+  if (!found && video) {
+    found = findOpenPlayer(key, keyKind == kOrdinalById);
+    if (found && prepareOnly == kPlay && !(found->flags & kVisible)) {
+      found->flags |= kVisible;
+      found->redrawRect(found->rect, false);
+    }
+  }
   if (found) {
-    controlPlayer(static_cast<Player*>(found));
+    controlPlayer(found);
     return kExecContinue;
   }
-  // Waiting: the open movies are searched by name and id once the play command makes temporary
-  // players; until then a player control is only reached through the player word.
   if (pause || stop || stepForward || stepBack) {
     setResultText(kNoMovieText);
     return kExecContinue;
   }
-  // Waiting: a video clip, a movie file or movie data opens in a temporary player once players
-  // play movies.
-  return executeNotBuilt();
+  return playInTemporaryPlayer(searched, key, context);
+}
+
+ExecStatus PlayCommand::playInTemporaryPlayer(Stack* searched, StringRef key, ScriptValue& context) {
+  // The position and the options first, so that a failure leaves no file behind.
+  Rect place{0, 0, 1, 1};
+  Card* card = gDefaultStack ? gDefaultStack->currentCard : nullptr;
+  if (!card && searched) card = searched->currentCard;
+  if (!card) {
+    setResultText(kNoMovieText);
+    return kExecContinue;
+  }
+  if (location) {
+    if (!location->evaluate(context)) return failRun(kRuntimePlayLocation);
+    if (!parsePoint(context.getText(), place.x, place.y)) {
+      const std::string text(context.getText().view());
+      ScriptValue::recordError(kRuntimePlayLocation, line, column,
+                               StringRef(text.data(), static_cast<uint32_t>(text.size())));
+      return kExecError;
+    }
+  } else {
+    place.x = static_cast<int16_t>(card->rect.width / 2);
+    place.y = static_cast<int16_t>(card->rect.height / 2);
+  }
+  // The options have no meaning to the movie layer: evaluated, then not used.
+  if (options && !options->evaluate(context)) return failRun(kRuntimePlayOptions);
+
+  // The movie: a clip of the stack, a file, or data the name resolves to.
+  const VideoClip* model = gTemplateVideoClip;
+  const char* clipName = nullptr;
+  std::string path;
+  bool temporaryFile = true;
+  const char* failure = nullptr;
+  BaseObject* clip = nullptr;
+  if (searched) {
+    clip = searched->findByOrdinal(static_cast<int>(keyKind), key, kVideoClipType);
+    if (!clip) clip = searched->findObjectByTypeAndKey(kVideoClipType, key);
+  }
+  if (clip && clip->getType() == kVideoClipType) {
+    model = static_cast<const VideoClip*>(clip);
+    clipName = model->name;
+    path = videoClipTempFile(*model, failure);
+  } else if (isMovieFilePath(key)) {
+    // A file plays where it is, and its player is found by the name it was given.
+    path = std::string(key.view());
+    clipName = path.c_str();
+    temporaryFile = false;
+  } else {
+    ScriptValue contents;
+    contents.setText(key);
+    if (gScriptEngine) gScriptEngine->resolveValueSource(contents);
+    clearResult();
+    const StringRef bytes = contents.getText();
+    if (!bytes.length) {
+      setResultText(kNoMovieFoundText);
+      return kExecContinue;
+    }
+    path = writeMovieTempFile(bytes.pointer, bytes.length, failure);
+  }
+  if (path.empty()) {
+    setResultText(failure);
+    return kExecContinue;
+  }
+
+  Player* temporary =
+      gTemplatePlayer ? new (std::nothrow) Player(*gTemplatePlayer) : new (std::nothrow) Player();
+  if (!temporary) {
+    if (temporaryFile) (void)unlink(path.c_str());
+    setResultText(kNoMovieText);
+    return kExecContinue;
+  }
+  temporary->flags &= ~uint32_t{kDrawsBorder};
+  temporary->setSource(clipName, path.c_str(), temporaryFile);
+  if (prepareOnly == kPrepareOnly) temporary->flags &= ~uint32_t{kVisible};
+  temporary->rect = place;
+  temporary->rate = model ? model->rate : 1.0;
+  const uint32_t keepsWindows = model ? model->flags & kClipKeepsWindowsOnClose : 0;
+  temporary->flags =
+      (temporary->flags & ~kPlayerKeepsWindowsOnClose) | (keepsWindows ? kPlayerKeepsWindowsOnClose : 0);
+  if (looping) temporary->flags |= kPlayerLooping;
+  temporary->placeTemporary(card);
+  // A movie that does not open or play takes its player (and its file) away; the reason stays in
+  // the result and the script goes on.
+  const bool opened = prepareOnly == kPrepareOnly ? temporary->openMovie() : temporary->openAndPlay();
+  if (!opened) temporary->parkTemporary();
+  return kExecContinue;
 }
 
 // --- Start -----------------------------------------------------------------------------------
@@ -413,8 +521,9 @@ ExecStatus StopCommand::execute(ScriptValue& context) {
       return kExecContinue;
     default:  // player and playing
       if (target->getType() == kPlayerType) {
-        // Waiting: a temporary player closes here once the play command makes them.
-        (void)static_cast<Player*>(target)->setPaused(true);
+        auto* stopped = static_cast<Player*>(target);
+        if (stopped->isTemporary) (void)stopped->closeMovie();
+        else (void)stopped->setPaused(true);
         return kExecContinue;
       }
       stopCurrentSound();

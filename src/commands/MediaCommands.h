@@ -12,7 +12,7 @@ class Stack;
 
 // play (code 71) and prepare (75) an audio clip or a movie. Compile errors 274 (nothing to play),
 // 275 and 276 (a movie's position and options), 277 (the tempo), 278 (the stack after "of");
-// run-time error 391 (the stack or the name).
+// run-time errors 391 (the stack or the name), 392 (a movie's location) and 393 (its options).
 class PlayCommand : public Statement {
  public:
   enum Form : uint8_t { kPlay = 0, kPrepareOnly = 1 };
@@ -45,7 +45,14 @@ class PlayCommand : public Statement {
   // What follows the name: the movie's position and options, or the audio clip's tempo and notes.
   ScanStatus parseTrailingClauses(Scanner& scanner);
   ExecStatus playAudioClip(Stack* stack, StringRef key);
-  ExecStatus playMovie(Stack* stack, StringRef key);
+  // A player control (the player word), an open movie (by name or id), or else a temporary player
+  // for a video clip, a movie file or movie data. Outcomes go to the result.
+  ExecStatus playMovie(Stack* stack, StringRef key, ScriptValue& context);
+  // Opens (prepare) or plays the movie of a clip, file or data in a new temporary player on the
+  // default stack's current card, fitted about the location (the card's centre without one).
+  // Run-time errors 392 (the location) and 393 (the options); the other failures leave their text
+  // in the result and no player.
+  ExecStatus playInTemporaryPlayer(Stack* stack, StringRef key, ScriptValue& context);
   // Pauses, steps, stops (pauses) or plays the player by the words given; prepare only opens.
   void controlPlayer(Player* target);
 };

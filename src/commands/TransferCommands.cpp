@@ -12,6 +12,7 @@
 #include "images/Image.h"
 #include "import/ImportStackFile.h"
 #include "media/AudioClip.h"
+#include "media/VideoClip.h"
 #include "objects/BusyState.h"
 #include "objects/Card.h"
 #include "objects/ControlEntry.h"
@@ -278,6 +279,14 @@ ExecStatus ImportCommand::execute(ScriptValue& context) {
     } else {
       clip->addToDefaultStack();
     }
+  } else if (kind == kImportVideoClip) {
+    VideoClip* clip = new (std::nothrow) VideoClip();
+    if (!clip || !clip->loadFromFile(StringRef(path.data(), static_cast<uint32_t>(path.size())), file)) {
+      delete clip;
+      status = failWithPath(*this, kRuntimeImportFailed, path);
+    } else {
+      clip->addToDefaultStack();
+    }
   } else if (kind == kImportStack) {
     Stack* imported = nullptr;
     if (importStackFile(path.c_str(), file, imported) != 0 || !imported) {
@@ -287,8 +296,8 @@ ExecStatus ImportCommand::execute(ScriptValue& context) {
     }
   } else if (kind != kImportPaint && kind != kImportGif && kind != kImportJpeg && kind != kImportPng &&
              kind != kImportMask && kind != kImportDisplay) {
-    // Waiting: EPS objects and video clips are read by their subsystems' loaders,
-    // which later steps build; until then such a file is not imported.
+    // Waiting: EPS objects are read by their subsystem's loader, which a later step builds; until
+    // then such a file is not imported.
     status = failWithPath(*this, kRuntimeImportFailed, path);
   } else if (destination && (!(owner = resolveObject(destination, context)) ||
                              (owner->getType() != kCardType && owner->getType() != kGroupType))) {

@@ -120,6 +120,9 @@ class AudioClip : public BaseObject {
   friend void stopCurrentSound();
 };
 
+// The part of the path after its last '/', or the whole path: the name a clip read from it takes.
+StringRef pathLastComponent(StringRef path);
+
 // The clip that the play command started, or null; cleared when its playback ends or it is
 // destroyed.
 extern AudioClip* gPlayingAudioClip;

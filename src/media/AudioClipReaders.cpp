@@ -6,17 +6,12 @@
 #include "shell/Allocator.h"
 #include "stackfile/FileStream.h"
 
-namespace {
-
-// The part of the path after its last '/', or the whole path.
-StringRef lastComponent(StringRef path) {
+StringRef pathLastComponent(StringRef path) {
   uint32_t start = 0;
   for (uint32_t i = 0; i < path.length; ++i)
     if (path.pointer[i] == '/') start = i + 1;
   return StringRef(path.pointer + start, path.length - start);
 }
-
-}  // namespace
 
 bool AudioClip::loadFromFile(StringRef path, FileStream* stream) {
   freeMemory(samples);
@@ -45,7 +40,7 @@ bool AudioClip::loadFromFile(StringRef path, FileStream* stream) {
   channels = layout.channels;
   bytesPerSample = layout.bytesPerSample;
   sampleRate = layout.rate;
-  setName(lastComponent(path));
+  setName(pathLastComponent(path));
   return true;
 }
 

@@ -84,6 +84,7 @@ Player::Player(const Player& other)
       lastTime(other.lastTime) {}
 
 Player::~Player() {
+  destroying_ = true;
   while (openCount) close();
   closing_ = true;
   (void)closeMovie();
@@ -124,6 +125,7 @@ std::string Player::movieUri() const {
 }
 
 bool Player::openMovie() {
+  if (temporaryEnded_) return false;
   if (stream_ || !fileName || !*fileName) return true;
   if (openCount == 0) return false;
   auto stream = std::make_unique<MovieStream>();
@@ -169,6 +171,10 @@ bool Player::closeMovie() {
   frameImage_ = nullptr;
   deleteMovieFile();
   gOpenPlayers.erase(std::remove(gOpenPlayers.begin(), gOpenPlayers.end(), this), gOpenPlayers.end());
+  if (isTemporary) {
+    endTemporary();
+    return beforeEnd;
+  }
   // The end of a playback that the close cut short is told on the next turn.
   if (beforeEnd) queueToSelf(kMessagePlaybackStopped, name ? name : "");
   if (!closing_) redrawPlayer();
@@ -308,9 +314,20 @@ void Player::deliverTimedMessage(StringRef messageName, Parameter* parameters) {
       (void)gPlatform->scheduleMessage(this, engineMessageText(kMessageRepeatTick), kIdleMilliseconds);
     return;
   }
+  if (parkPending_ && namesEngineMessage(messageName, kMessageTimerTick)) {
+    deleteParameterList(parameters);
+    parkTemporary();
+    return;
+  }
   if (namesEngineMessage(messageName, kMessagePlaybackStopped)) {
     paused_ = true;
     redrawPlayer();
+    // A temporary player's end closes it; its card hears of it instead.
+    if (isTemporary) {
+      deleteParameterList(parameters);
+      (void)closeMovie();
+      return;
+    }
   }
   Control::deliverTimedMessage(messageName, parameters);
 }
@@ -387,7 +404,8 @@ void Player::draw(DrawContext* context, const Rect& clip, bool inLayer) {
 // --- Record ------------------------------------------------------------------------------------
 
 int Player::save(FileStream* stream, uint32_t options) {
-  if (isTemporary) return saveCustomPropertySets(stream);
+  // A temporary player lasts only while it plays; its card does not list it either.
+  if (isTemporary) return kStreamOk;
   int r = writeByte(kPlayerTag, stream);
   if (r == kStreamOk) r = saveCommonRecord(stream, (options & 1) != 0, true);
   if (r == kStreamOk) r = writeLengthPrefixedString(fileName, stream, 2);

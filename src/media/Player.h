@@ -8,6 +8,7 @@
 #include "objects/Control.h"
 #include "platform/Pixmap.h"
 
+class Card;
 class MovieStream;
 
 // Flags of a player besides the base ones (kTakesFocus also lets the bar's keys work).
@@ -36,6 +37,8 @@ class Player : public Control {
   const char* getTypeName() const override { return "player"; }
   int save(FileStream* stream, uint32_t options) override;
   int load(FileStream* stream, const char* versionText) override;
+  // A temporary player is not saved.
+  bool isSaved() const override { return !isTemporary; }
   // A press of button 1 on the bar plays or pauses (its button) or seeks (its track); on the
   // badge it shows the bar. The edit tools pause the movie.
   bool mouseDown(uint16_t button) override;
@@ -88,6 +91,17 @@ class Player : public Control {
   // One idle pass: the time cues the movie passed, then the bus (pollMovie).
   void idlePass();
 
+  // --- Temporary players of the play command (PlayerTemporary.cpp) ---
+  // Makes the player a temporary one: named with the clip's name (unnamed when null), playing the
+  // file at the path, the file deleted when the movie closes when deleteFile is set.
+  void setSource(const char* clipName, const char* path, bool deleteFile);
+  // Puts a temporary player on the card with a new id, without the new-object message; it opens
+  // with the card when the card is open.
+  void placeTemporary(Card* card);
+  // Takes a temporary player off its card and parks it for deletion between events. Once only;
+  // nothing while it is destroyed.
+  void parkTemporary();
+
   char* fileName = nullptr;  // owned; a path (absolute or relative to the stack) or a URL
   bool isTemporary = false;
   bool deleteFileWhenClosed = false;
@@ -138,6 +152,10 @@ class Player : public Control {
   // the time.
   void fireTimeCues(int64_t time);
 
+  // A temporary player's movie closed: its card is told, and it is parked now, or by its own
+  // timed message when the close runs inside its card's close. Nothing while it is destroyed.
+  void endTemporary();
+
   std::unique_ptr<MovieStream> stream_;
   Pixmap frameImage_ = nullptr;  // the last frame at the movie area's size
   uint64_t drawnFrame_ = 0;      // the stream's frame count when frameImage_ was filled
@@ -146,9 +164,16 @@ class Player : public Control {
   bool closing_ = false;
   TimeCueList timeCueList_;
   int64_t cueCheckTime_ = 0;  // where the last look for passed cues ended
+  bool destroying_ = false;
+  bool temporaryEnded_ = false;  // a temporary player's movie closed: it opens nothing again
+  bool parkPending_ = false;     // its own timed message parks it
+  bool parked_ = false;
 };
 
 // The players with an open movie, newest first.
 extern std::vector<Player*> gOpenPlayers;
 // The platform's time step: an idle pass of every open player (the times and flag are unused).
 void stepOpenPlayers(double now, double previous, int flag);
+// The first open player whose name equals the key without regard to case, or, by id, whose id
+// the key is. Null when none.
+Player* findOpenPlayer(StringRef key, bool byId);

@@ -70,6 +70,7 @@ int Player::getProperty(uint32_t cardId, int code, ScriptValue& value, StringRef
     case kPropertyPlayLoudness: value.setInteger(volume); return 1;
     case kPropertyFileName: value.setCString(fileName ? fileName : ""); return 1;
     case kPropertyKeepDecoded: return flag(kPlayerBufferedDrawing);
+    case kPropertyDontRefresh: return flag(kPlayerKeepsWindowsOnClose);
     case kPropertyCallbacks: value.setCString(timeCues ? timeCues : ""); return 1;
     case kPropertyCurrentTime: value.setInteger(currentTime()); return 1;
     case kPropertyDuration:
@@ -196,6 +197,9 @@ int Player::setProperty(uint32_t cardId, int code, ScriptValue& value, StringRef
     case kPropertyLooping:
     case kPropertyShowSelection:
       if (!readFlag(code == kPropertyLooping ? kPlayerLooping : kPlayerEditingEnabled)) return 0;
+      return redrawWhen(changed);
+    case kPropertyDontRefresh:
+      if (!readFlag(kPlayerKeepsWindowsOnClose)) return 0;
       return redrawWhen(changed);
     case kPropertyPlaySelection:
       if (!readFlag(kPlayerPlaysSelectionOnly)) return 0;

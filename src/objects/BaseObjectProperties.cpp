@@ -272,6 +272,9 @@ constexpr auto kPlayerPropertyTable = withControlEntries(
 // An audio clip's table leaves out its size, which only its samples set.
 constexpr uint16_t kAudioClipPropertyTable[] = {kPropertyName, kPropertyAltId, kPropertyScript,
                                                 kPropertyPlayLoudness, kPropertyAudioSetting40};
+// A video clip's table leaves out its size, which only its movie's bytes set.
+constexpr uint16_t kVideoClipPropertyTable[] = {kPropertyName,     kPropertyAltId,       kPropertyScript,
+                                                kPropertyPlayRate, kPropertyDontRefresh, kPropertyText};
 constexpr uint16_t kColorPalettePropertyTable[] = {kPropertyName, kPropertyRectangle, kPropertyVisible,
                                                    kPropertySelectedColor};
 static_assert(std::size(kCardPropertyTable) == 20 && std::size(kGroupPropertyTable) == 38 &&
@@ -279,7 +282,8 @@ static_assert(std::size(kCardPropertyTable) == 20 && std::size(kGroupPropertyTab
               std::size(kFieldPropertyTable) == 54 && kScrollbarPropertyTable.size() == 32 &&
               kEpsObjectPropertyTable.size() == 35 && kImagePropertyTable.size() == 32 &&
               kButtonPropertyTable.size() == 55 && kPlayerPropertyTable.size() == 35 &&
-              std::size(kColorPalettePropertyTable) == 4 && std::size(kAudioClipPropertyTable) == 5);
+              std::size(kColorPalettePropertyTable) == 4 && std::size(kAudioClipPropertyTable) == 5 &&
+              std::size(kVideoClipPropertyTable) == 6);
 
 // The property table of a class; false for a class whose table is not built yet.
 bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
@@ -328,6 +332,10 @@ bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
       codes = kAudioClipPropertyTable;
       count = std::size(kAudioClipPropertyTable);
       return true;
+    case kVideoClipType:
+      codes = kVideoClipPropertyTable;
+      count = std::size(kVideoClipPropertyTable);
+      return true;
     case kColorPaletteType:
       codes = kColorPalettePropertyTable;
       count = std::size(kColorPalettePropertyTable);
@@ -336,14 +344,6 @@ bool propertyTableOf(ObjectType type, const uint16_t*& codes, size_t& count) {
       codes = nullptr;
       count = 0;
       return false;
-  }
-}
-
-// Whether the class will have a property table once its own properties are built.
-bool waitsForPropertyTable(ObjectType type) {
-  switch (type) {
-    case kVideoClipType: return true;
-    default: return false;
   }
 }
 
@@ -1082,8 +1082,7 @@ int BaseObject::setScriptProperty(ScriptValue& value) {
 int BaseObject::getAllProperties(ScriptValue& value) {
   const uint16_t* codes = nullptr;
   size_t count = 0;
-  if (!propertyTableOf(getType(), codes, count))
-    return waitsForPropertyTable(getType()) ? failProperty(kErrorNotBuiltYet) : 1;
+  if (!propertyTableOf(getType(), codes, count)) return 1;
   Variant* all = new (std::nothrow) Variant();
   if (!all || !all->makeArray()) {
     delete all;

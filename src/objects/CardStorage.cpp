@@ -358,7 +358,10 @@ int Card::save(FileStream* stream, uint32_t options) {
   }
   if (r == kStreamOk) r = saveCustomPropertySets(stream);
   if (entries)
-    for (ControlEntry* e = entries; e && r == kStreamOk; e = following(entries, e)) r = e->save(stream);
+    for (ControlEntry* e = entries; e && r == kStreamOk; e = following(entries, e)) {
+      const Control* control = e->getControl();
+      if (!control || control->isSaved()) r = e->save(stream);
+    }
   return r;
 }
 

@@ -62,6 +62,9 @@ class Control : public BaseObject {
   // stays alive. False (kRuntimeCantDelete) without owner, while a handler of it runs, or in a
   // stack that cannot be changed.
   bool deleteObject() override;
+  // Whether the control is written with its stack and listed by its card's record: false for one
+  // that lasts only while it plays.
+  virtual bool isSaved() const { return true; }
   void placePasted() override;
   void applyUndo(UndoRecord* record) override;
   // Stores the rectangle without the focus border.

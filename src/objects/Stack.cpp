@@ -69,6 +69,22 @@ void deleteRing(T*& head) {
 
 char* copyText(const char* text) { return duplicateCString(text); }
 
+// Copies every clip of the ring into the copy's ring, with the same ids; a copy that cannot be
+// made is left out.
+template <class T>
+void copyClipRing(T* first, T*& ring, Stack* copyOwner) {
+  if (!first) return;
+  T* clip = first;
+  do {
+    if (T* copy = new (std::nothrow) T(*clip)) {
+      copy->id = clip->id;
+      copy->owner = copyOwner;
+      copy->appendTo(ring);
+    }
+    clip = clip->template nextAs<T>();
+  } while (clip != first);
+}
+
 }  // namespace
 
 Stack::Stack() {
@@ -128,9 +144,8 @@ Stack::Stack(const Stack& other) : BaseObject(other) {
   }
   appliedBlendLevel = other.blendLevel;
 
-  // Controls and clips are cloned with their ids, a group's children with theirs. Waiting:
-  // controls and video clips clone themselves once their classes are built; a clone that fails
-  // is left out.
+  // Controls and clips are cloned with their ids, a group's children with theirs; a clone that
+  // fails is left out.
   if (Control* first = other.controls) {
     Control* control = first;
     do {
@@ -159,17 +174,8 @@ Stack::Stack(const Stack& other) : BaseObject(other) {
       card = card->nextAs<Card>();
     } while (card != first);
   }
-  if (AudioClip* first = other.audioClips) {
-    AudioClip* clip = first;
-    do {
-      if (auto* copy = new (std::nothrow) AudioClip(*clip)) {
-        copy->id = clip->id;
-        copy->owner = this;
-        copy->appendTo(audioClips);
-      }
-      clip = clip->nextAs<AudioClip>();
-    } while (clip != first);
-  }
+  copyClipRing(other.audioClips, audioClips, this);
+  copyClipRing(other.videoClips, videoClips, this);
   currentCard = cards;
 }
 

@@ -20,9 +20,8 @@
 namespace {
 
 constexpr char kUnknownRecordText[] = "file is damaged: it holds a record of an unknown kind";
-// Waiting: controls other than buttons, scrollbars, images, graphics, fields, EPS objects and colour
-// palettes, and video clips, read their own records once their classes are built; until then a file
-// that holds them cannot be read (and is never written).
+// Waiting: the further control of tag 25 reads its own record once its class is built; until then
+// a file that holds one cannot be read (and is never written).
 constexpr char kObjectsWaitingText[] = "can't read controls or clips yet";
 
 void setResult(const char* text) {
@@ -307,6 +306,14 @@ int Stack::loadObjects(FileStream* stream, const char* versionText) {
       // In the list first, like a card, so that a failed load frees it with the stack.
       clip->owner = this;
       clip->appendTo(audioClips);
+      if ((r = clip->load(stream, versionText)) != kStreamOk) return r;
+      continue;
+    }
+    if (tag == kVideoClipTag) {
+      VideoClip* clip = new (std::nothrow) VideoClip();
+      if (!clip) return kStreamReadFailed;
+      clip->owner = this;
+      clip->appendTo(videoClips);
       if ((r = clip->load(stream, versionText)) != kStreamOk) return r;
       continue;
     }

@@ -828,6 +828,8 @@
   X(kRuntimePlaceNotGroup, 389, "place: the object is no group on a card or stack") \
   X(kRuntimePlaceNotCard, 390, "place: the object is no card") \
   X(kRuntimePlayName, 391, "play and prepare: the stack, or the name of what to play") \
+  X(kRuntimePlayLocation, 392, "play and prepare: a movie's location is no point; the source is its text") \
+  X(kRuntimePlayOptions, 393, "play and prepare: a movie's options") \
   X(kRuntimePlusLeft, 394, "\"+\": the left operand is no number") \
   X(kRuntimePlusRight, 395, "\"+\": the right operand is no number") \
   X(kRuntimePlusOverflow, 396, "\"+\": the sum overflows") \

@@ -274,11 +274,13 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
       found = stack->findByOrdinal(static_cast<int>(controlClause->key), key.text, type);
       if (!found) found = stack->findObjectByTypeAndKey(type, key.text);
     }
-    // A clip that is no clip of the stack may be the one playing (a temporary clip among them).
-    // Waiting: open players are searched by name once players exist.
+    // A clip that is no clip of the stack may be the one playing (a temporary clip among them),
+    // and a video clip an open movie (a temporary player among them), by its name or id.
     if (!found && type == kAudioClipType && controlClause->key == kOrdinalByNameOrNumber &&
         gPlayingAudioClip && gPlayingAudioClip->nameEquals(key.text))
       found = gPlayingAudioClip;
+    if (!found && type == kVideoClipType && !isOrdinalKey(controlClause->key))
+      found = findOpenPlayer(key.text, controlClause->key == kOrdinalById);
     if (!found) {
       recordRun(kRuntimeNoSuchControl, key.text);
       return 0;

@@ -178,7 +178,7 @@ enum OperatorCode : int { XK_OPERATOR_CODES(XK_OPERATOR_ENUMERATOR) };
   X(Screen, 351) X(CurrentCard, 352) X(TabGroupBehavior, 353) X(RadioBehavior, 354) X(HilitedButton, 355) \
   X(HilitedButtonId, 356) X(HilitedButtonName, 357) X(ConstantTrue358, 358) X(Extent, 359) \
   X(BackgroundBehavior, 360) X(InnerBounds, 361) X(Title, 362) X(Marked, 363) X(DefaultButton, 364) \
-  X(GroupIds, 365) X(GroupNames, 366) X(Callbacks, 369) X(CurrentTime, 370) X(Duration, 371) \
+  X(GroupIds, 365) X(GroupNames, 366) X(DontRefresh, 367) X(Callbacks, 369) X(CurrentTime, 370) X(Duration, 371) \
   X(Looping, 372) X(PlayRate, 373) X(ShowBadge, 374) X(ShowController, 375) X(StartTime, 378) \
   X(EndTime, 379) X(TimeScale, 380) X(PlaySelection, 381) X(ShowSelection, 382) X(Paused, 383) \
   X(TrackCount, 385) X(Tracks, 386) X(EnabledTracks, 387) X(MediaTypes, 388) X(CurrentNode, 389) \

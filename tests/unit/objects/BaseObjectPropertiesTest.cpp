@@ -11,6 +11,7 @@
 #include "objects/Stack.h"
 #include "script/ErrorList.h"
 #include "shell/ShellGlobals.h"
+#include "values/ArrayValue.h"
 #include "values/ScriptValue.h"
 
 namespace {
@@ -175,11 +176,12 @@ TEST_F(BaseObjectPropertiesTest, FlagsInkTranslucencyAndLayer) {
   ScriptValue value;
   EXPECT_EQ(button->getProperty(0, 9999, value, StringRef(), false), 0);
   EXPECT_EQ(firstError(), 348u);
-  // A video clip's properties array waits for the clip's own properties.
+  // A video clip's properties array lists its own table.
   gRuntimeErrors->clear();
   VideoClip clip;
-  EXPECT_EQ(clip.getProperty(0, 338, value, StringRef(), false), 0);
-  EXPECT_EQ(firstError(), 900u);
+  EXPECT_EQ(clip.getProperty(0, 338, value, StringRef(), false), 1);
+  ASSERT_NE(value.getArray(), nullptr);
+  EXPECT_EQ(value.getArray()->getArray()->count(), 6u);
 }
 
 TEST_F(BaseObjectPropertiesTest, ScriptIsCompiledWhenSetAndRefusedWhileLocked) {
