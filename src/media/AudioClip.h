@@ -123,6 +123,11 @@ class AudioClip : public BaseObject {
 // The part of the path after its last '/', or the whole path: the name a clip read from it takes.
 StringRef pathLastComponent(StringRef path);
 
+// The whole of a clip's file from its start, in a block from allocateMemory that the caller
+// frees, with its length in `count`. Null for a missing or empty stream, one too long for a
+// 32-bit count (refused before anything is allocated), a failed allocation or a short read.
+uint8_t* readClipFileBytes(FileStream* stream, uint32_t& count);
+
 // The clip that the play command started, or null; cleared when its playback ends or it is
 // destroyed.
 extern AudioClip* gPlayingAudioClip;

@@ -13,21 +13,29 @@ StringRef pathLastComponent(StringRef path) {
   return StringRef(path.pointer + start, path.length - start);
 }
 
+uint8_t* readClipFileBytes(FileStream* stream, uint32_t& count) {
+  count = 0;
+  if (!stream) return nullptr;
+  const uint64_t size = stream->size();
+  if (size == 0 || size > UINT32_MAX) return nullptr;
+  auto* buffer = static_cast<uint8_t*>(allocateMemory(static_cast<uint32_t>(size)));
+  if (!buffer) return nullptr;
+  uint32_t read = static_cast<uint32_t>(size);
+  if (!stream->seek(0, FileStream::kFromStart) || stream->read(buffer, 1, read) != 0 || read != size) {
+    freeMemory(buffer);
+    return nullptr;
+  }
+  count = read;
+  return buffer;
+}
+
 bool AudioClip::loadFromFile(StringRef path, FileStream* stream) {
   freeMemory(samples);
   samples = nullptr;
   sampleByteCount = 0;
-  if (!stream) return false;
-  const uint64_t size = stream->size();
-  // The count of sample bytes is 32-bit: a larger file is refused before anything is allocated.
-  if (size == 0 || size > UINT32_MAX) return false;
-  auto* buffer = static_cast<uint8_t*>(allocateMemory(static_cast<uint32_t>(size)));
+  uint32_t count = 0;
+  uint8_t* buffer = readClipFileBytes(stream, count);
   if (!buffer) return false;
-  uint32_t count = static_cast<uint32_t>(size);
-  if (!stream->seek(0, FileStream::kFromStart) || stream->read(buffer, 1, count) != 0 || count != size) {
-    freeMemory(buffer);
-    return false;
-  }
   SoundFileLayout layout;
   if (!readSoundFileLayout(buffer, count, layout)) {
     freeMemory(buffer);

@@ -60,17 +60,10 @@ bool VideoClip::loadFromFile(StringRef path, FileStream* stream) {
   freeMemory(movieBytes);
   movieBytes = nullptr;
   movieByteCount = 0;
-  if (!stream) return false;
-  const uint64_t size = stream->size();
-  // The record's count is 32-bit: a larger file is refused before anything is allocated.
-  if (size == 0 || size > UINT32_MAX) return false;
-  auto* buffer = static_cast<uint8_t*>(allocateMemory(static_cast<uint32_t>(size)));
+  // The record's count is 32-bit: the reader refuses a larger file.
+  uint32_t count = 0;
+  uint8_t* buffer = readClipFileBytes(stream, count);
   if (!buffer) return false;
-  uint32_t count = static_cast<uint32_t>(size);
-  if (!stream->seek(0, FileStream::kFromStart) || stream->read(buffer, 1, count) != 0 || count != size) {
-    freeMemory(buffer);
-    return false;
-  }
   movieBytes = buffer;
   movieByteCount = count;
   setName(pathLastComponent(path));
