@@ -1,5 +1,5 @@
 // Players in a real window under Xvfb: a paused movie shows in the stack window exactly the frame
-// that the movie layer decodes headless at the same time.
+// that the movie layer decodes headless at the same time; the left arrow steps a focused one back.
 #include <cstdlib>
 #include <string>
 
@@ -81,6 +81,31 @@ TEST_F(X11PlayerTest, APausedMovieShowsTheHeadlessFrameOfItsTime) {
   XDestroyImage(shown);
   EXPECT_EQ(differ, 0);
   EXPECT_EQ(red, 64 * 48);  // the first second of the movie is red
+}
+
+TEST_F(X11PlayerTest, TheLeftArrowStepsAFocusedPlayerBackOneFrame) {
+  const std::string movie = folder + "/movie.avi";
+  Player* player = addControl<Player>(stack, card);
+  player->flags &= ~kDrawsBorder;
+  player->rect = Rect{40, 30, 64, 48};
+  player->fileName = duplicateCString(movie.c_str());
+  card->addControl(player, false);
+  ASSERT_EQ(stack->openWindow(stack->rect, 16, nullptr, 0, 0), 1);
+  auto* window = static_cast<NativeWindow*>(stack->window);
+  ASSERT_NE(window, nullptr);
+  pump(0.3);
+  ASSERT_TRUE(player->openMovie());
+  player->setCurrentTime(1000);
+  ASSERT_TRUE(card->setFocusTo(player));
+  X11Test::run("xdotool windowfocus --sync " + std::to_string(window->number));
+  pump(0.2);
+  ASSERT_EQ(player->currentTime(), 1000);
+
+  // The key goes through the server, the window's key event and the card's focused control.
+  X11Test::run("xdotool key Left >/dev/null 2>&1 &");
+  for (int i = 0; i < 250 && player->currentTime() == 1000; ++i) pump(0.02);
+  EXPECT_EQ(player->currentTime(), 960);  // one frame of a 25-frame movie
+  EXPECT_TRUE(player->isPaused());
 }
 
 }  // namespace
