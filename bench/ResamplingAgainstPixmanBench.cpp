@@ -14,7 +14,6 @@
 #include <limits>
 #include <random>
 
-#include "BestTime.h"
 #include "images/paint/Resampling.h"
 #include "images/paint/Rotation.h"
 #include "platform/Bitmap.h"
@@ -48,6 +47,15 @@ pixman_image_t* wrap(const Bitmap& bitmap) {
                                   reinterpret_cast<uint32_t*>(bitmap.data), int(bitmap.bytesPerRow));
 }
 
+// The time of one run of the work in nanoseconds. Each iteration times both sides one after the
+// other, so a busy machine slows both alike.
+template <typename Work>
+double timeOf(Work work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+}
+
 void report(benchmark::State& state, double ours, double peer, double target) {
   state.counters["ours_ns"] = ours;
   state.counters["peer_ns"] = peer;
@@ -62,9 +70,6 @@ void BM_ScaleAgainstPixman(benchmark::State& state) {
   const Bitmap& source = picture();
   Bitmap* ours = newBitmap(32, uint16_t(side), uint16_t(side));
   Bitmap* theirs = newBitmap(32, uint16_t(side), uint16_t(side));
-  const double oursNs =
-      bestOf(state, [&] { benchmark::DoNotOptimize(resampleBitmap(source, *ours, quality)); });
-
   pixman_image_t* from = wrap(source);
   pixman_image_t* to = wrap(*theirs);
   const double scale = double(kSide) / side;
@@ -84,12 +89,14 @@ void BM_ScaleAgainstPixman(benchmark::State& state) {
   } else {
     pixman_image_set_filter(from, quality == 1 ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
   }
-  double peerNs = std::numeric_limits<double>::infinity();
-  for (int64_t i = 0; i < state.iterations(); ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, side, side);
-    peerNs = std::min(
-        peerNs, std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+  double oursNs = std::numeric_limits<double>::infinity(), peerNs = oursNs;
+  for (auto _ : state) {
+    oursNs =
+        std::min(oursNs, timeOf([&] { benchmark::DoNotOptimize(resampleBitmap(source, *ours, quality)); }));
+    peerNs =
+        std::min(peerNs, timeOf([&] {
+                   pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, side, side);
+                 }));
   }
   free(parameters);
   pixman_image_unref(from);
@@ -102,16 +109,12 @@ BENCHMARK(BM_ScaleAgainstPixman)
     ->ArgsProduct({{1600, 640}, {0, 1, 2}})
     ->ArgNames({"side", "quality"})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(15);
 
 // A smoothed turn by 30 degrees, each side making a picture that holds the whole turned source.
 void BM_TurnAgainstPixman(benchmark::State& state) {
   const Bitmap& source = picture();
-  Bitmap* turned = nullptr;
-  const double oursNs = bestOf(state, [&] {
-    deleteBitmap(turned);
-    turned = rotateBitmap(source, 30, 1);
-  });
+  Bitmap* turned = rotateBitmap(source, 30, 1);
   const int w = turned->width, h = turned->height;
   Bitmap* theirs = newBitmap(32, uint16_t(w), uint16_t(h));
   pixman_image_t* from = wrap(source);
@@ -125,12 +128,15 @@ void BM_TurnAgainstPixman(benchmark::State& state) {
        {0, 0, pixman_fixed_1}}};
   pixman_image_set_transform(from, &transform);
   pixman_image_set_filter(from, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-  double peerNs = std::numeric_limits<double>::infinity();
-  for (int i = 0; i < 5; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, w, h);
-    peerNs = std::min(
-        peerNs, std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+  double oursNs = std::numeric_limits<double>::infinity(), peerNs = oursNs;
+  for (auto _ : state) {
+    oursNs = std::min(oursNs, timeOf([&] {
+                        deleteBitmap(turned);
+                        turned = rotateBitmap(source, 30, 1);
+                      }));
+    peerNs = std::min(peerNs, timeOf([&] {
+                        pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, w, h);
+                      }));
   }
   pixman_image_unref(from);
   pixman_image_unref(to);
@@ -138,6 +144,6 @@ void BM_TurnAgainstPixman(benchmark::State& state) {
   deleteBitmap(theirs);
   report(state, oursNs, peerNs, 0);
 }
-BENCHMARK(BM_TurnAgainstPixman)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TurnAgainstPixman)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace

@@ -33,8 +33,20 @@ bool resampleSpline(const Bitmap& source, Bitmap& target);
 // The resampler of the quality. False only when the spline's buffer cannot be had.
 bool resampleBitmap(const Bitmap& source, Bitmap& target, uint8_t quality);
 
-// One channel of one row or column for the spline: count source words a step apart (in words)
-// into targetCount target words, the channel at the bit shift ORed into each (the caller clears
-// the target). work holds the spline's scratch; it grows as needed.
-void resampleChannel(const uint32_t* source, int64_t sourceStep, int sourceCount, uint32_t* target,
-                     int64_t targetStep, int targetCount, int shift, std::vector<double>& work);
+// The spline's scratch for one line: the elimination multipliers of the last knot count (they
+// depend on the count only, so every line of an axis shares them) and per-knot values, slopes and
+// integrals of the four channels.
+struct SplineWork {
+  int knots = 0;
+  std::vector<double> factor, values, slopes, prefix;
+  // Makes the multipliers for n knots (kept when n is the last count) and room for a line.
+  void prepare(int n);
+};
+
+// All four channels of one row or column for the spline: sourceCount words a step apart (in
+// words) into targetCount words a step apart, each target word written whole. Each channel is
+// taken as byte / 255 and stored as trunc(value * 255 + 0.5), clamped: a copy at the same count
+// or of one sample, the mean into one target, linear between two samples, else the natural
+// spline sampled (enlarging) or averaged over each target's interval (reducing).
+void resampleChannels(const uint32_t* source, int64_t sourceStep, int sourceCount, uint32_t* target,
+                      int64_t targetStep, int targetCount, SplineWork& work);

@@ -75,23 +75,35 @@ TEST(ResamplingTest, BilinearSamplesAtExactlySteppedPositions) {
   }
 }
 
-TEST(ResamplingTest, BilinearBlendsFourNeighboursWithinOneLevel) {
-  BitmapPtr source = randomBitmap(4, 4, 11), target = make(7, 5);
-  resampleBilinear(*source, *target);
-  const std::vector<int> xs = {0, 146, 292, 438, 585, 731, 877}, ys = {0, 204, 409, 614, 819};
-  for (int r = 0; r < 5; ++r)
-    for (int c = 0; c < 7; ++c) {
-      const int x = xs[c] >> 8, y = ys[r] >> 8, fx = xs[c] & 0xFF, fy = ys[r] & 0xFF;
-      const int nx = std::min(x + 1, 3), ny = std::min(y + 1, 3);
-      for (int shift : {0, 8, 16, 24}) {
-        const double blend = ((255 - fx) * (255 - fy) * channel(at(*source, x, y), shift) +
-                              fx * (255 - fy) * channel(at(*source, nx, y), shift) +
-                              (255 - fx) * fy * channel(at(*source, x, ny), shift) +
-                              fx * fy * channel(at(*source, nx, ny), shift)) /
-                             (255.0 * 255.0);
-        EXPECT_NEAR(channel(at(*target, c, r), shift), blend, 1.0) << c << "," << r;
+TEST(ResamplingTest, BilinearBlendsFourNeighboursWithinALevelAndAHalf) {
+  // Small and odd sizes both ways, so pixel pairs, the odd last pixel and the repeated last
+  // column all meet the reference. The corner weight is rounded to 1/255 before the blend: up to
+  // one level besides the result's own rounding.
+  struct Case {
+    uint16_t fromWidth, fromHeight, toWidth, toHeight;
+  };
+  const Case cases[] = {{4, 4, 7, 5}, {37, 23, 61, 17}, {61, 17, 37, 23}, {2, 9, 3, 4}};
+  for (const Case& k : cases) {
+    BitmapPtr source = randomBitmap(k.fromWidth, k.fromHeight, 11), target = make(k.toWidth, k.toHeight);
+    resampleBilinear(*source, *target);
+    for (int r = 0; r < k.toHeight; ++r)
+      for (int c = 0; c < k.toWidth; ++c) {
+        // Positions in 1/256 pixel: i * from / to, truncated.
+        const int px = c * k.fromWidth * 256 / k.toWidth, py = r * k.fromHeight * 256 / k.toHeight;
+        const int x = px >> 8, y = py >> 8, fx = px & 0xFF, fy = py & 0xFF;
+        const int nx = std::min(x + 1, k.fromWidth - 1), ny = std::min(y + 1, k.fromHeight - 1);
+        for (int shift : {0, 8, 16, 24}) {
+          const double blend = ((255 - fx) * (255 - fy) * channel(at(*source, x, y), shift) +
+                                fx * (255 - fy) * channel(at(*source, nx, y), shift) +
+                                (255 - fx) * fy * channel(at(*source, x, ny), shift) +
+                                fx * fy * channel(at(*source, nx, ny), shift)) /
+                               (255.0 * 255.0);
+          ASSERT_NEAR(channel(at(*target, c, r), shift), blend, 1.5)
+              << k.fromWidth << "x" << k.fromHeight << "->" << k.toWidth << "x" << k.toHeight << " at " << c
+              << "," << r << " shift " << shift;
+        }
       }
-    }
+  }
 }
 
 TEST(ResamplingTest, BilinearOnOnePixelWideSourceRepeatsTheColumn) {
