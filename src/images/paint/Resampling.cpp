@@ -69,10 +69,6 @@ std::vector<uint32_t> bilinearPositions(uint16_t sourceCount, uint16_t targetCou
   return positions;
 }
 
-}  // namespace
-
-namespace {
-
 // One target pixel of the exact blend: the corner weight e = round(fx * fy / 255), the others
 // from it, and the four products divided by 255 per channel.
 uint32_t blendPixel(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t fx, uint32_t fy, uint32_t e) {
