@@ -139,6 +139,8 @@ bool PrintCommand::evaluateCorner(Expression* corner, ScriptValue& context, Poin
 // inside a busy state. Fails (with the run-time errors of the header) before printing anything;
 // what the job itself meets (a cancelled job, a printer error) is left in the result.
 ExecStatus PrintCommand::execute(ScriptValue& context) {
+  // Printing writes a file or runs the print spooler, as `open printing` would.
+  if (gRestrictedMode) return failRun(kRuntimeRestricted);
   clearResult();
   Stack* stack = gDefaultStack;
   Card* card = nullptr;

@@ -590,6 +590,8 @@ ScanStatus AcceptCommand::parse(Scanner& scanner) {
 }
 
 ExecStatus AcceptCommand::execute(ScriptValue& context) {
+  // A listening socket lets the network in, as an opened one reaches out: both refused.
+  if (gRestrictedMode) return failRun(kRuntimeRestricted);
   clearResult();
   ScriptValue number(context);
   number.clear();

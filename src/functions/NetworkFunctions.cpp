@@ -68,6 +68,8 @@ ScanStatus HostNameOfAddressFunction::parse(Scanner& scanner, ArticleForm articl
 }
 
 int HostNameOfAddressFunction::evaluate(ScriptValue& value) {
+  // A lookup asks the network's name servers: restricted mode keeps scripts off the network.
+  if (refusedInRestrictedMode(*this, kRuntimeRestricted)) return 0;
   if (!argument->evaluate(value)) return recordFunctionError(*this, kRuntimeHostAddressToNameArgument);
   std::string name, error;
   const bool found = lookupHostName(textOf(value), name, error);
@@ -83,6 +85,7 @@ ScanStatus HostAddressesFunction::parse(Scanner& scanner, ArticleForm articleFla
 }
 
 int HostAddressesFunction::evaluate(ScriptValue& value) {
+  if (refusedInRestrictedMode(*this, kRuntimeRestricted)) return 0;
   if (!argument->evaluate(value)) return recordFunctionError(*this, kRuntimeHostNameToAddressArgument);
   std::string lines, error;
   const bool found = lookupHostAddresses(textOf(value), lines, error);

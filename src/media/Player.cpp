@@ -19,6 +19,7 @@
 #include "script/Parameter.h"
 #include "script/ScriptGlobals.h"
 #include "shell/Allocator.h"
+#include "shell/ShellGlobals.h"
 #include "stackfile/FileStream.h"
 #include "stackfile/RecordTags.h"
 #include "stackfile/StreamIO.h"
@@ -39,6 +40,9 @@ bool hasUrlPrefix(const char* name) {
     if (std::strncmp(name, prefix, std::strlen(prefix)) == 0) return true;
   return false;
 }
+
+// A name the movie layer would fetch over the network (every prefix but file://).
+bool isNetworkName(const char* name) { return hasUrlPrefix(name) && std::strncmp(name, "file://", 7) != 0; }
 
 // The text is copied: the reason of a failed open lives no longer than the call.
 void setResult(const char* text) {
@@ -128,6 +132,12 @@ bool Player::openMovie() {
   if (temporaryEnded_) return false;
   if (stream_ || !fileName || !*fileName) return true;
   if (openCount == 0) return false;
+  if (gRestrictedMode && isNetworkName(fileName)) {
+    // Restricted mode keeps scripts off the network, as it refuses network URLs.
+    deleteMovieFile();
+    setResult("restricted mode refuses network movies");
+    return false;
+  }
   auto stream = std::make_unique<MovieStream>();
   std::string error;
   const std::string uri = movieUri();
