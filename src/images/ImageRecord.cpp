@@ -158,8 +158,8 @@ int Image::saveExtendedData(BlockWriter& writer, bool dropIds) {
 int Image::loadExtendedData(BlockReader& reader, const char* versionText, uint32_t bytesLeft) {
   if (bytesLeft == 0) return kStreamOk;
   int r = reader.readByte(scalingQuality);
+  // Kept as stored, whatever its value: the resamplers draw an unknown quality as nearest.
   if (r != kStreamOk) return r;
-  if (scalingQuality > 2) scalingQuality = 0;
   if (bytesLeft == 1) return kStreamOk;
   return BaseObject::loadExtendedData(reader, versionText, bytesLeft - 1);
 }

@@ -261,6 +261,28 @@ TEST_F(ImageFileTest, OlderFilesStoreTheBlendInkInTheInkByte) {
   }
 }
 
+// A scaling quality the resamplers do not know (3 draws as nearest; a newer file may hold any
+// byte) loads back as stored, so saving again loses nothing.
+TEST_F(ImageFileTest, AnyScalingQualityByteLoadsBackAndSavesAgainIdentically) {
+  for (uint8_t quality : {3, 200}) {
+    Image image;
+    image.scalingQuality = quality;
+    std::unique_ptr<FileStream> out(FileStream::openMemoryWriter());
+    ASSERT_EQ(image.save(out.get(), 0), kStreamOk);
+    ASSERT_EQ(writeByte(kCardTag, out.get()), kStreamOk);  // the next record ends the property sets
+    const std::string bytes(reinterpret_cast<const char*>(out->bytes()), out->size());
+    std::unique_ptr<FileStream> in(FileStream::openMemory(reinterpret_cast<const uint8_t*>(bytes.data()) + 1,
+                                                          static_cast<uint32_t>(bytes.size() - 1)));
+    Image back;
+    ASSERT_EQ(back.load(in.get(), "2.7"), kStreamOk);
+    EXPECT_EQ(back.scalingQuality, quality);
+    std::unique_ptr<FileStream> again(FileStream::openMemoryWriter());
+    ASSERT_EQ(back.save(again.get(), 0), kStreamOk);
+    ASSERT_EQ(writeByte(kCardTag, again.get()), kStreamOk);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(again->bytes()), again->size()), bytes);
+  }
+}
+
 // One older version stored 16 and 256 colours without black with indices one width wider: a
 // 256-colour image of that version reads big-endian 16-bit indices.
 TEST_F(ImageFileTest, TheWideIndexVersionReadsSixteenBitIndices) {
