@@ -271,6 +271,8 @@ ScanStatus Scanner::parseExpressionTree(ExpressionExtent extent, CommaMode comma
       // + and - are prefix operators where an operand is expected, binary ones after an operand.
       int kind = entry->kind;
       if (kind == kWordPrefixOrBinary) kind = expectOperand ? kWordPrefixOperator : kWordBinaryOperator;
+      // The plural word marked also names the card's marked property (the marked of card 2).
+      if (kind == kWordPlural && entry->code == kObjectMarked) kind = kWordProperty;
       switch (kind) {
         case kWordArticle: article = kAfterArticle; break;
         case kWordObject: {
