@@ -177,10 +177,11 @@ int ObjectRef::resolve(ScriptValue& context, BaseObject*& object, uint32_t& card
         case kFunctionSelectedLine:
         case kFunctionSelectedText: start = gFocusedField; break;
         case kFunctionSelectedImage: start = gImageWithSelection; break;
-        default:
-          // Waiting: the found field comes with find; until then it names no object.
-          start = nullptr;
-          break;
+        case kFunctionFoundChunk:
+        case kFunctionFoundField:
+        case kFunctionFoundLine:
+        case kFunctionFoundText: start = gFoundField; break;
+        default: start = nullptr; break;
       }
       break;
     case kReferenceOwner: {
@@ -418,13 +419,11 @@ int ObjectRef::getFunctionRange(Field* field, uint32_t& start, uint32_t& end) {
     case kFunctionClickLine:
     case kFunctionMouseLine: return field->findOffsetsAtPoint(true, false, atPress, true, start, end);
     case kFunctionSelectedChunk:
-    case kFunctionSelectedLine:
     case kFunctionSelectedText: return field->getSelectionRange(false, start, end, false, false);
+    case kFunctionSelectedLine: return field->getSelectionRange(true, start, end, false, false);
     case kFunctionFoundChunk:
-    case kFunctionFoundLine:
-    case kFunctionFoundText:
-      // Waiting: the found range comes with find; none is known.
-      return 1;
+    case kFunctionFoundText: return field->getFoundRange(false, start, end);
+    case kFunctionFoundLine: return field->getFoundRange(true, start, end);
     default: end = field->getTotalLength(); return 1;
   }
 }
