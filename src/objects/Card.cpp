@@ -362,7 +362,7 @@ int Card::relayerControl(Control* control, int layer) {
       }
     } else if (referenceEntry) {
       referenceEntry->insertAfter(entry);
-    } else if (layer <= 1) {
+    } else if (layer <= 1 && layer != kTopLayer) {
       entry->prependTo(entries);
     } else {
       entry->appendTo(entries);

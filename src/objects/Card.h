@@ -167,8 +167,10 @@ class Card : public BaseObject {
   void replaceEntryReferences(ControlEntry* oldEntry, ControlEntry* newEntry);
   void forgetControlReferences(Control* control);
   void forgetDefaultButton(Button* button);
-  // Moves a control of this open card to a layer (1 = bottom, beyond the count = top). 0 when
-  // refused (card not open, control on another card, inside a group while grouped moves are
+  // The layer that always means the top: a new group's place layer.
+  static constexpr int kTopLayer = -1;
+  // Moves a control of this open card to a layer (1 = bottom, beyond the count or kTopLayer =
+  // top). 0 when refused (card not open, control on another card, inside a group while grouped moves are
   // off, or a group that the group at that layer cannot hold: kMaximumGroupNesting), else 1.
   int relayerControl(Control* control, int layer);
   void notifyControls();

@@ -197,7 +197,7 @@ class Group : public Control {
   uint16_t titleLength = 0;
   char* title = nullptr;
   Rect contentBounds;
-  int32_t placeLayer = -1;
+  int32_t placeLayer = -1;  // its layer on its card when placed; -1 (a new group): the top
   uint8_t pressed = 0;
 
  private:
