@@ -268,6 +268,9 @@ bool setPrintSetting(uint32_t code, ScriptValue& value) {
 int getPrintProperty(PropertyRef&, uint32_t code, ScriptValue& value) { return getPrintSetting(code, value); }
 
 int setPrintProperty(PropertyRef& node, uint32_t code, ScriptValue& value) {
+  // Choosing a printer asks the print system (lpstat): a process, refused in restricted mode.
+  if (gRestrictedMode && (code == kPropertyPrinterName || code == kPropertyPrinterSettings))
+    return fail(node, kRuntimeRestricted);
   const StringRef text = value.getText();
   return setPrintSetting(code, value) ? 1 : fail(node, kRuntimeBadPrintSetting, text);
 }
