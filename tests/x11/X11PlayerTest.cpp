@@ -34,22 +34,29 @@ class X11PlayerTest : public X11MessageTest {
     if (!folder.empty()) (void)std::system(("rm -rf " + folder).c_str());
   }
 
+  // A borderless 64 x 48 player of the movie at 40,30 on the card, shown in the stack's window.
+  void openPlayerWindow(const std::string& movie) {
+    player = addControl<Player>(stack, card);
+    player->flags &= ~kDrawsBorder;
+    player->rect = Rect{40, 30, 64, 48};
+    player->fileName = duplicateCString(movie.c_str());
+    card->addControl(player, false);
+    if (stack->openWindow(stack->rect, 16, nullptr, 0, 0) != 1) return;
+    window = static_cast<NativeWindow*>(stack->window);
+    pump(0.3);
+  }
+
   std::string folder;
   Stack* stack = nullptr;
   Card* card = nullptr;
+  Player* player = nullptr;
+  NativeWindow* window = nullptr;
 };
 
 TEST_F(X11PlayerTest, APausedMovieShowsTheHeadlessFrameOfItsTime) {
   const std::string movie = folder + "/movie.avi";
-  Player* player = addControl<Player>(stack, card);
-  player->flags &= ~kDrawsBorder;
-  player->rect = Rect{40, 30, 64, 48};
-  player->fileName = duplicateCString(movie.c_str());
-  card->addControl(player, false);
-  ASSERT_EQ(stack->openWindow(stack->rect, 16, nullptr, 0, 0), 1);
-  auto* window = static_cast<NativeWindow*>(stack->window);
+  openPlayerWindow(movie);
   ASSERT_NE(window, nullptr);
-  pump(0.3);
   ASSERT_TRUE(player->openMovie());
   player->setCurrentTime(500);
   ASSERT_EQ(stack->redrawRect(player->rect), 1);
@@ -85,15 +92,8 @@ TEST_F(X11PlayerTest, APausedMovieShowsTheHeadlessFrameOfItsTime) {
 
 TEST_F(X11PlayerTest, TheLeftArrowStepsAFocusedPlayerBackOneFrame) {
   const std::string movie = folder + "/movie.avi";
-  Player* player = addControl<Player>(stack, card);
-  player->flags &= ~kDrawsBorder;
-  player->rect = Rect{40, 30, 64, 48};
-  player->fileName = duplicateCString(movie.c_str());
-  card->addControl(player, false);
-  ASSERT_EQ(stack->openWindow(stack->rect, 16, nullptr, 0, 0), 1);
-  auto* window = static_cast<NativeWindow*>(stack->window);
+  openPlayerWindow(movie);
   ASSERT_NE(window, nullptr);
-  pump(0.3);
   ASSERT_TRUE(player->openMovie());
   player->setCurrentTime(1000);
   ASSERT_TRUE(card->setFocusTo(player));
