@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "media/MovieLayer.h"
 
@@ -56,6 +57,44 @@ bool MovieStream::open(const std::string& uri, std::string& errorText) {
     errorText = "movie library is not available";
     return false;
   }
+  // playbin3's stream decoder now and then never exposes the streams of a file (a race inside
+  // the library, met under load): a local file that has not prerolled in its share of the wait
+  // is opened afresh. A network URI may be slow by nature and has the whole wait at once.
+  static constexpr GstClockTime kLocalShares[] = {2 * GST_SECOND, 3 * GST_SECOND, 5 * GST_SECOND};
+  static constexpr GstClockTime kWholeWait[] = {kPrerollWait};
+  const bool local = uri.compare(0, 7, "file://") == 0;
+  bool prerolled = false;
+  for (const GstClockTime share :
+       local ? std::span<const GstClockTime>(kLocalShares) : std::span<const GstClockTime>(kWholeWait)) {
+    if (!makePipeline(uri, errorText)) return false;
+    if ((prerolled = waitForPreroll(share))) break;
+    close();
+  }
+  if (!prerolled) {
+    errorText = "cannot open movie";
+    return false;
+  }
+  std::vector<std::string> texts;
+  (void)pollBus(texts);  // the collection and the selection of the preroll
+  gint64 length = 0;
+  if (gst_element_query_duration(pipeline_, GST_FORMAT_TIME, &length)) duration_ = toMilliseconds(length);
+  if (GstSample* sample = gst_app_sink_try_pull_preroll(GST_APP_SINK(videoSink_), 0)) {
+    GstVideoInfo info;
+    if (gst_video_info_from_caps(&info, gst_sample_get_caps(sample))) {
+      naturalWidth_ = static_cast<uint32_t>(GST_VIDEO_INFO_WIDTH(&info));
+      naturalHeight_ = static_cast<uint32_t>(GST_VIDEO_INFO_HEIGHT(&info));
+      if (GST_VIDEO_INFO_FPS_N(&info) > 0)
+        frameLength_ = std::max<int64_t>(1, 1000 * GST_VIDEO_INFO_FPS_D(&info) / GST_VIDEO_INFO_FPS_N(&info));
+    }
+    gst_sample_unref(sample);
+  }
+  (void)pollFrame();
+  return true;
+}
+
+// Makes the playbin3 of the URI with its sinks. False, nothing left, with the reason in errorText
+// when an element cannot be made.
+bool MovieStream::makePipeline(const std::string& uri, std::string& errorText) {
   pipeline_ = gst_element_factory_make("playbin3", nullptr);
   if (!pipeline_) {
     errorText = "movie library has no playbin3";
@@ -77,34 +116,14 @@ bool MovieStream::open(const std::string& uri, std::string& errorText) {
   g_object_set(textSink_, "sync", FALSE, "max-buffers", 0u, "drop", FALSE, nullptr);
   g_object_set(pipeline_, "uri", uri.c_str(), "video-sink", videoSink_, "text-sink", textSink_, "audio-sink",
                audioSink, nullptr);
-  if (!waitForPreroll()) {
-    errorText = "cannot open movie";
-    close();
-    return false;
-  }
-  std::vector<std::string> texts;
-  (void)pollBus(texts);  // the collection and the selection of the preroll
-  gint64 length = 0;
-  if (gst_element_query_duration(pipeline_, GST_FORMAT_TIME, &length)) duration_ = toMilliseconds(length);
-  if (GstSample* sample = gst_app_sink_try_pull_preroll(GST_APP_SINK(videoSink_), 0)) {
-    GstVideoInfo info;
-    if (gst_video_info_from_caps(&info, gst_sample_get_caps(sample))) {
-      naturalWidth_ = static_cast<uint32_t>(GST_VIDEO_INFO_WIDTH(&info));
-      naturalHeight_ = static_cast<uint32_t>(GST_VIDEO_INFO_HEIGHT(&info));
-      if (GST_VIDEO_INFO_FPS_N(&info) > 0)
-        frameLength_ = std::max<int64_t>(1, 1000 * GST_VIDEO_INFO_FPS_D(&info) / GST_VIDEO_INFO_FPS_N(&info));
-    }
-    gst_sample_unref(sample);
-  }
-  (void)pollFrame();
   return true;
 }
 
 // Sets the pipeline to paused and waits for the preroll. False on an error or after the wait.
-bool MovieStream::waitForPreroll() {
+bool MovieStream::waitForPreroll(GstClockTime wait) {
   if (gst_element_set_state(pipeline_, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) return false;
   GstState state = GST_STATE_NULL;
-  return gst_element_get_state(pipeline_, &state, nullptr, kPrerollWait) == GST_STATE_CHANGE_SUCCESS &&
+  return gst_element_get_state(pipeline_, &state, nullptr, wait) == GST_STATE_CHANGE_SUCCESS &&
          state == GST_STATE_PAUSED;
 }
 

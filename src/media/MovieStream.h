@@ -85,7 +85,8 @@ class MovieStream {
   bool enableTracks(const std::vector<uint32_t>& ids);
 
  private:
-  bool waitForPreroll();
+  bool makePipeline(const std::string& uri, std::string& errorText);
+  bool waitForPreroll(uint64_t wait);
   void handleMessage(void* message, std::vector<MovieEvent>& events, std::vector<std::string>& texts);
   void readCollection(GstStreamCollection* collection);
   void pullTexts(std::vector<MovieEvent>& events, std::vector<std::string>& texts);
