@@ -78,6 +78,18 @@ Card::Card(const Card& other) : BaseObject(other) {
   }
 }
 
+void Card::dropEntryOf(uint32_t id) {
+  for (ControlEntry* e = entries; e; e = following(entries, e))
+    if (e->getId() == id) {
+      if (focused == e) focused = nullptr;
+      if (lastFocused == e) lastFocused = nullptr;
+      if (underPointer == e) underPointer = nullptr;
+      e->removeFrom(entries);
+      delete e;
+      return;
+    }
+}
+
 Card::~Card() {
   while (openCount > 0) close();
   if (gRemovedEntry.card == this) gRemovedEntry = RemovedEntryReferences();

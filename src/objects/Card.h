@@ -160,6 +160,9 @@ class Card : public BaseObject {
   bool matchesFilter(uint32_t controlId, bool markedOnly) const;
   ControlEntry* refreshEntryCaches();
   void dropEntryCaches();
+  // Unlinks and destroys the entry of the control id, if the card has one (a copy leaving out a
+  // control that is never saved).
+  void dropEntryOf(uint32_t id);
   // Drops every entry whose control the stack no longer holds (nothing for a detached card).
   // Entries keep their controls while the stack's controls, the message path and the card's
   // stack do not change, so the walk is taken only after such a change.

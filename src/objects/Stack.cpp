@@ -11,6 +11,7 @@
 #include <ctime>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "controls/Button.h"
 #include "media/AudioClip.h"
@@ -145,10 +146,17 @@ Stack::Stack(const Stack& other) : BaseObject(other) {
   appliedBlendLevel = other.blendLevel;
 
   // Controls and clips are cloned with their ids, a group's children with theirs; a clone that
-  // fails is left out.
+  // fails is left out, and so is a control that is never saved (a temporary player of the play
+  // command), with its cards' entries.
+  std::vector<uint32_t> leftOut;
   if (Control* first = other.controls) {
     Control* control = first;
     do {
+      if (!control->isSaved()) {
+        leftOut.push_back(control->id);
+        control = control->nextAs<Control>();
+        continue;
+      }
       BaseObject* copy = control->getType() == kGroupType
                              ? static_cast<Group*>(control)->cloneInto(false, 0, true)
                              : control->clone(false, 0);
@@ -168,6 +176,7 @@ Stack::Stack(const Stack& other) : BaseObject(other) {
         copy->id = card->id;
         copy->owner = this;
         copy->appendTo(cards);
+        for (const uint32_t id : leftOut) copy->dropEntryOf(id);
         copy->collectControlStates(card);
         copy->remapControls(nullptr);
       }
