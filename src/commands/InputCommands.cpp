@@ -57,8 +57,15 @@ void deliverMove(Stack* stack, int16_t x, int16_t y) {
 }
 
 void deliverPress(Stack* stack, uint16_t button) {
-  if (windowOf(stack) && gApplication) (void)gApplication->onMouseDown(windowOf(stack), button);
-  else (void)stack->mouseDown(button);
+  if (windowOf(stack) && gApplication) {
+    (void)gApplication->onMouseDown(windowOf(stack), button);
+    return;
+  }
+  // Without a window the press goes straight to the stack: the click is recorded as the
+  // application records a window's press.
+  gClickStack = stack;
+  gClickLocation = Point{gMouseX, gMouseY};
+  (void)stack->mouseDown(button);
 }
 
 void deliverRelease(Stack* stack, uint16_t button) {
