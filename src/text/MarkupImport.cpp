@@ -612,6 +612,8 @@ void MarkupReader::attributeTag(uint16_t id, bool closing, StringRef attributes)
     hasImage_ = false;
     hasLink_ = false;
     pushOrPop(change, id, true);
+    // The text after an image starts a run of its own: it takes its whole style afresh.
+    appliedStyle_ = baseStyle_;
     return;
   }
   pushOrPop(change, id, false);
