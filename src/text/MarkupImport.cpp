@@ -570,11 +570,13 @@ void MarkupReader::attributeTag(uint16_t id, bool closing, StringRef attributes)
     const std::string value = decodeAttribute(StringRef(p + valueStart, valueEnd - valueStart));
     auto is = [&name](const char* word) { return name.equalsNoCase(StringRef::fromCString(word)); };
     if (is(kAttributeFace)) {
+      // A font name ends at a zero byte, as the run keeps it.
+      const std::string face = value.substr(0, value.find('\0'));
       // A face list names its first face; a name ending in ",w" is kept whole.
-      const size_t comma = value.find(',');
-      const bool wide = value.size() >= 2 && value[value.size() - 2] == ',' &&
-                        (value.back() == 'w' || value.back() == 'W') && comma == value.size() - 2;
-      change.fontName = wide || comma == std::string::npos ? value : value.substr(0, comma);
+      const size_t comma = face.find(',');
+      const bool wide = face.size() >= 2 && face[face.size() - 2] == ',' &&
+                        (face.back() == 'w' || face.back() == 'W') && comma == face.size() - 2;
+      change.fontName = wide || comma == std::string::npos ? face : face.substr(0, comma);
       change.hasFontName = true;
       if (change.script < 0) change.script = 0;
     } else if (is(kAttributeSize)) {
