@@ -2,6 +2,7 @@
 // same inputs on every run, under the build's sanitizers, without libFuzzer.
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +38,14 @@ void saveCurrentInput() {
     std::fclose(out);
     std::fprintf(stderr, "smoke: the failing input is in %s\n", gCrashPath.c_str());
   }
+}
+
+// A trap or an abort of the target's own checks: the input is saved, then the signal ends the
+// process as it would have.
+void saveAndRaise(int signal) {
+  saveCurrentInput();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
 }
 
 void runOne(const Input& input) {
@@ -150,6 +159,8 @@ int main(int argc, char** argv) {
 #if defined(__SANITIZE_ADDRESS__)
   __sanitizer_set_death_callback(saveCurrentInput);
 #endif
+  std::signal(SIGILL, saveAndRaise);
+  std::signal(SIGABRT, saveAndRaise);
 
   std::vector<Input> seeds = readSeeds(argv[1]);
   if (seeds.empty()) seeds.emplace_back();

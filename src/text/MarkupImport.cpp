@@ -567,16 +567,16 @@ void MarkupReader::attributeTag(uint16_t id, bool closing, StringRef attributes)
       while (i < n && !isAsciiSpace(p[i])) ++i;
       valueEnd = i;
     }
-    const std::string value = decodeAttribute(StringRef(p + valueStart, valueEnd - valueStart));
+    // A value ends at a zero byte, as the runs keep their names, images and links.
+    std::string value = decodeAttribute(StringRef(p + valueStart, valueEnd - valueStart));
+    if (const size_t zero = value.find('\0'); zero != std::string::npos) value.erase(zero);
     auto is = [&name](const char* word) { return name.equalsNoCase(StringRef::fromCString(word)); };
     if (is(kAttributeFace)) {
-      // A font name ends at a zero byte, as the run keeps it.
-      const std::string face = value.substr(0, value.find('\0'));
       // A face list names its first face; a name ending in ",w" is kept whole.
-      const size_t comma = face.find(',');
-      const bool wide = face.size() >= 2 && face[face.size() - 2] == ',' &&
-                        (face.back() == 'w' || face.back() == 'W') && comma == face.size() - 2;
-      change.fontName = wide || comma == std::string::npos ? face : face.substr(0, comma);
+      const size_t comma = value.find(',');
+      const bool wide = value.size() >= 2 && value[value.size() - 2] == ',' &&
+                        (value.back() == 'w' || value.back() == 'W') && comma == value.size() - 2;
+      change.fontName = wide || comma == std::string::npos ? value : value.substr(0, comma);
       change.hasFontName = true;
       if (change.script < 0) change.script = 0;
     } else if (is(kAttributeSize)) {
@@ -594,7 +594,7 @@ void MarkupReader::attributeTag(uint16_t id, bool closing, StringRef attributes)
       change.script = 0;
       if (lookupFolded(kLanguages, StringRef(value.data(), static_cast<uint32_t>(value.size())), script))
         change.script = static_cast<int8_t>(script);
-    } else if (is(kAttributeSource) && id == kTagImage) {
+    } else if (is(kAttributeSource) && id == kTagImage && !value.empty()) {
       image = true;
       hasImage_ = true;
       image_ = value;
