@@ -650,6 +650,8 @@ void MarkupReader::title(bool closing) {
     (void)paragraph_->deleteRange(static_cast<uint16_t>(titleStart_), static_cast<uint16_t>(applied_));
     length_ = applied_ = paragraph_->length;
     appliedStyle_ = titleStyle_;
+    // The text that follows must not stretch an image's run that the deletion left last.
+    (void)paragraph_->runAt(static_cast<uint16_t>(length_), true);
   }
   titleStart_ = 0;
   if (!field_) return;
