@@ -695,6 +695,12 @@ void MarkupReader::putChar(uint8_t byte) {
 }
 
 void MarkupReader::putCode(uint16_t code) {
+  // A paragraph holds no line feed: a referenced one ends the paragraph, as it does in
+  // preformatted text.
+  if (code == '\n') {
+    endParagraph(false);
+    return;
+  }
   if (twoByteNow()) {
     putBytes(&code, 2);
     return;
