@@ -188,20 +188,13 @@ int AudioClip::save(FileStream* stream, uint32_t options) {
 
 int AudioClip::load(FileStream* stream, const char* versionText) {
   int r = loadCommonRecord(stream, versionText);
-  uint32_t count = 0;
-  if (r == kStreamOk) r = readU32BigEndian(count, stream);
   if (r != kStreamOk) return r;
-  // A count the stream cannot hold is a damaged file: refused before anything is allocated.
-  if (count > stream->remaining()) return kStreamReadFailed;
   freeMemory(samples);
   samples = nullptr;
   sampleByteCount = 0;
   dropSavedForm();
-  if (count) {
-    if (!(samples = static_cast<uint8_t*>(allocateMemory(count)))) return kStreamReadFailed;
-    sampleByteCount = count;
-    if ((r = readFromStream(samples, 1, count, stream)) != kStreamOk) return r;
-  }
+  // A count the stream cannot hold is a damaged file: refused before anything is allocated.
+  if ((r = readU32CountedBytes(samples, sampleByteCount, stream)) != kStreamOk) return r;
   if ((r = readU16BigEndian(encoding, stream)) != kStreamOk) return r;
   if ((r = readU16BigEndian(channels, stream)) != kStreamOk) return r;
   if ((r = readU16BigEndian(bytesPerSample, stream)) != kStreamOk) return r;

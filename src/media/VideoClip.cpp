@@ -86,18 +86,11 @@ int VideoClip::save(FileStream* stream, uint32_t options) {
 
 int VideoClip::load(FileStream* stream, const char* versionText) {
   int r = loadCommonRecord(stream, versionText);
-  uint32_t count = 0;
-  if (r == kStreamOk) r = readU32BigEndian(count, stream);
   if (r != kStreamOk) return r;
-  if (count > stream->remaining()) return kStreamReadFailed;
   freeMemory(movieBytes);
   movieBytes = nullptr;
   movieByteCount = 0;
-  if (count) {
-    if (!(movieBytes = static_cast<uint8_t*>(allocateMemory(count)))) return kStreamReadFailed;
-    movieByteCount = count;
-    if ((r = readFromStream(movieBytes, 1, count, stream)) != kStreamOk) return r;
-  }
+  if ((r = readU32CountedBytes(movieBytes, movieByteCount, stream)) != kStreamOk) return r;
   uint32_t fixed = 0;
   if ((r = readU32BigEndian(fixed, stream)) != kStreamOk) return r;
   rate = static_cast<int32_t>(fixed) / kRateScale;

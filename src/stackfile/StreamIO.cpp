@@ -316,6 +316,15 @@ int readLengthPrefixedBytes(uint8_t*& data, uint32_t& length, FileStream* stream
   return kStreamOk;
 }
 
+int readU32CountedBytes(uint8_t*& data, uint32_t& count, FileStream* stream) {
+  data = nullptr;
+  int r = readU32BigEndian(count, stream);
+  if (r != kStreamOk || count == 0) return r;
+  r = readCountedBuffer(data, count, stream);
+  if (r != kStreamOk) count = 0;
+  return r;
+}
+
 int readRestIntoValue(FileStream* stream, ScriptValue& value) {
   if (!stream) return kStreamReadFailed;
   uint64_t rest = stream->remaining();

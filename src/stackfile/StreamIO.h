@@ -74,6 +74,10 @@ int writeLengthPrefixedBytes(const uint8_t* data, uint32_t length, FileStream* s
 // count 0 (length 0).
 int readLengthPrefixedBytes(uint8_t*& data, uint32_t& length, FileStream* stream, bool twoByte, int width);
 
+// A u32 count and that many bytes, as they are: `data` a new buffer of `count` bytes plus a zero
+// byte, or null for count 0. A count past the stream's end fails before anything is allocated.
+int readU32CountedBytes(uint8_t*& data, uint32_t& count, FileStream* stream);
+
 // Reads from the position to the end of the stream into the value (kind text).
 int readRestIntoValue(FileStream* stream, ScriptValue& value);
 // Reads one line into a buffer of `capacity` bytes (capacity - 1 bytes at most, always
